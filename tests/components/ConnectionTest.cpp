@@ -1,0 +1,202 @@
+#include "TestDatabase.h"
+#include "components/AppError.h"
+#include "components/Procedures.h"
+
+#include <QTimeZone>
+
+using namespace qx;
+using namespace qx::test;
+
+namespace {
+
+class ConnectionTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        db().executeScript(QStringLiteral("CREATE TABLE tbProbe (IDKey TEXT, Name TEXT, Amount REAL, TransDate %1)")
+                               .arg(db().isSQLite() ? QStringLiteral("TEXT") : QStringLiteral("TIMESTAMP")));
+        db().executeScript(QStringLiteral("CREATE TABLE billing.tbProbeBill (IDKey TEXT, Amount REAL)"));
+    }
+    int count(const QString& table) {
+        return db().query(QStringLiteral("SELECT COUNT(*) AS n FROM ") + table).value(0).toInt();
+    }
+};
+
+TEST_P(ConnectionTest, BindsAwkwardTextExactly) {
+    const QStringList values{QStringLiteral("O'Neil"), QStringLiteral("a\"b;--"), QStringLiteral("Peñafrancia Ñ 日本"),
+                             QStringLiteral("x").repeated(5000), QStringLiteral("?"), QStringLiteral(":name")};
+    for (const QString& v : values)
+        db().execute(QStringLiteral("INSERT INTO tbProbe (IDKey, Name) VALUES (?, ?)"), {QStringLiteral("K"), v});
+    for (const QString& v : values) {
+        Recordset rs = db().query(QStringLiteral("SELECT Name FROM tbProbe WHERE Name = ?"), {v});
+        ASSERT_EQ(rs.recordCount(), 1) << v.left(20).toStdString();
+        EXPECT_EQ(rs.text(QStringLiteral("name")), v);
+    }
+}
+
+TEST_P(ConnectionTest, FieldsAreFoundIgnoringCaseAndNullStaysNull) {
+    db().execute(QStringLiteral("INSERT INTO tbProbe (IDKey, Name, Amount) VALUES (?, ?, ?)"),
+                 {QStringLiteral("1"), QVariant(), 12.5});
+    Recordset rs = db().query(QStringLiteral("SELECT IDKey, Name, Amount FROM tbProbe"));
+    ASSERT_FALSE(rs.eof());
+    EXPECT_EQ(rs.text(QStringLiteral("IDKEY")), QStringLiteral("1"));
+    EXPECT_EQ(rs.text(QStringLiteral("idkey")), QStringLiteral("1"));
+    EXPECT_TRUE(rs.isNull(QStringLiteral("NAME")));
+    EXPECT_EQ(rs.text(QStringLiteral("Name")), QString());
+    EXPECT_EQ(rs.number(QStringLiteral("AMOUNT")), 12.5);
+    EXPECT_THROW(rs.value(QStringLiteral("Missing")), AppError);
+    rs.moveNext();
+    EXPECT_TRUE(rs.eof());
+    EXPECT_THROW(rs.value(QStringLiteral("IDKey")), AppError);
+}
+
+TEST_P(ConnectionTest, NamedBindsAndCaseInsensitiveLike) {
+    db().execute(QStringLiteral("INSERT INTO tbProbe (IDKey, Name) VALUES (:k, :n)"),
+                 QVariantMap{{QStringLiteral("k"), QStringLiteral("A")}, {QStringLiteral("n"), QStringLiteral("Amoxicillin")}});
+    Recordset rs = db().query(QStringLiteral("SELECT IDKey FROM tbProbe WHERE UPPER(Name) LIKE UPPER(?)"),
+                              {QStringLiteral("amox%")});
+    EXPECT_EQ(rs.recordCount(), 1);
+}
+
+TEST_P(ConnectionTest, ReturningRowsCanBeReadInsideATransaction) {
+    db().execute(QStringLiteral("INSERT INTO tbProbe (IDKey, Amount) VALUES ('C', 7)"));
+    Transaction tx(db());
+    Recordset rs = db().query(QStringLiteral("UPDATE tbProbe SET Amount = Amount + 1 WHERE IDKey = ? RETURNING Amount - 1 AS claimed"),
+                              {QStringLiteral("C")});
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.number(QStringLiteral("claimed")), 7.0);
+    tx.commit();
+    EXPECT_EQ(db().query(QStringLiteral("SELECT Amount FROM tbProbe")).number(QStringLiteral("Amount")), 8.0);
+}
+
+TEST_P(ConnectionTest, RollbackSpansTwoDatabases) {
+    {
+        Transaction tx(db());
+        db().execute(QStringLiteral("INSERT INTO tbProbe (IDKey) VALUES ('1')"));
+        db().execute(QStringLiteral("INSERT INTO billing.tbProbeBill (IDKey) VALUES ('1')"));
+    }
+    EXPECT_EQ(count(QStringLiteral("tbProbe")), 0);
+    EXPECT_EQ(count(QStringLiteral("billing.tbProbeBill")), 0);
+
+    {
+        Transaction tx(db());
+        db().execute(QStringLiteral("INSERT INTO tbProbe (IDKey) VALUES ('2')"));
+        db().execute(QStringLiteral("INSERT INTO billing.tbProbeBill (IDKey) VALUES ('2')"));
+        tx.commit();
+    }
+    EXPECT_EQ(count(QStringLiteral("tbProbe")), 1);
+    EXPECT_EQ(count(QStringLiteral("billing.tbProbeBill")), 1);
+}
+
+TEST_P(ConnectionTest, InnerStepLeftUncommittedDoomsTheSave) {
+    Transaction outer(db());
+    db().execute(QStringLiteral("INSERT INTO tbProbe (IDKey) VALUES ('1')"));
+    {
+        Transaction inner(db());
+        db().execute(QStringLiteral("INSERT INTO billing.tbProbeBill (IDKey) VALUES ('1')"));
+    }
+    EXPECT_THROW(outer.commit(), AppError);
+    EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(count(QStringLiteral("tbProbe")), 0);
+}
+
+TEST_P(ConnectionTest, FailedStatementRaisesWithTheStatement) {
+    try {
+        db().execute(QStringLiteral("INSERT INTO tbNoSuchTable (x) VALUES (?)"), {1});
+        FAIL() << "no error";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.number(), kDbErrorNumber);
+        EXPECT_TRUE(e.description().contains(QStringLiteral("tbNoSuchTable")));
+    }
+}
+
+TEST_P(ConnectionTest, DateTimesReadBackUnchanged) {
+    // Run under TZ=Asia/Manila as well as UTC (ctest registers both).
+    const QDateTime written(QDate(2026, 12, 31), QTime(23, 30, 15));
+    db().execute(QStringLiteral("INSERT INTO tbProbe (IDKey, TransDate) VALUES (?, ?)"), {QStringLiteral("D"), written});
+    Recordset rs = db().query(QStringLiteral("SELECT TransDate FROM tbProbe"));
+    EXPECT_EQ(rs.dateTime(QStringLiteral("TransDate")), written);
+    Recordset byDate = db().query(QStringLiteral("SELECT IDKey FROM tbProbe WHERE TransDate >= ? AND TransDate < ?"),
+                                  {QDateTime(QDate(2026, 12, 31), QTime(0, 0)), QDateTime(QDate(2027, 1, 1), QTime(0, 0))});
+    EXPECT_EQ(byDate.recordCount(), 1);
+    const QDateTime now = db().serverNow();
+    EXPECT_LT(qAbs(now.secsTo(QDateTime::currentDateTime())), 24 * 3600);
+}
+
+TEST_P(ConnectionTest, ColumnProbeFindsColumnsInAnyCase) {
+    EXPECT_TRUE(db().columnExists(QString(), QStringLiteral("tbProbe"), QStringLiteral("TRANSDATE")));
+    EXPECT_TRUE(db().columnExists(QStringLiteral("billing"), QStringLiteral("tbProbeBill"), QStringLiteral("amount")));
+    EXPECT_FALSE(db().columnExists(QString(), QStringLiteral("tbProbe"), QStringLiteral("S2ID")));
+}
+
+TEST_P(ConnectionTest, SecondWorkstationSeesCommittedWorkOnly) {
+    auto other = testDatabase().openAnother();
+    db().execute(QStringLiteral("INSERT INTO tbProbe (IDKey) VALUES ('1')"));
+    EXPECT_EQ(other->query(QStringLiteral("SELECT COUNT(*) FROM tbProbe")).value(0).toInt(), 1);
+    EXPECT_NE(other->hostId(), db().hostId());
+}
+
+// A procedure declared as a server would declare it.
+ProcedureRegistration probeProcedure{{
+    QStringLiteral("Test_ProbeInsert"),
+    {{QStringLiteral("@StrCode"), ParamType::Text, 5},
+     {QStringLiteral("@Qty"), ParamType::Integer},
+     {QStringLiteral("@Amount"), ParamType::Money},
+     {QStringLiteral("@When"), ParamType::DateTime},
+     {QStringLiteral("@Echo"), ParamType::Text, 0, ParamDirection::Out}},
+    [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
+        c.execute(QStringLiteral("INSERT INTO tbProbe (IDKey, Name, Amount, TransDate) VALUES (?, ?, ?, ?)"),
+                  {a.value(QStringLiteral("STRCODE")), QString::number(a.integer(QStringLiteral("QTY"))),
+                   a.value(QStringLiteral("AMOUNT")), a.value(QStringLiteral("WHEN"))});
+        a.set(QStringLiteral("ECHO"), a.text(QStringLiteral("STRCODE")));
+        return c.query(QStringLiteral("SELECT COUNT(*) AS n FROM tbProbe"));
+    }}};
+
+TEST_P(ConnectionTest, ProcedureMatchesNamesInUpperCaseAndCutsTexts) {
+    QVariantMap outputs;
+    auto rs = db().callProcedure(QStringLiteral("test_probeinsert"),
+                                 {{QStringLiteral("@strcode"), QStringLiteral("ABCDEFGH")},
+                                  {QStringLiteral("QTY"), QStringLiteral(" 12 ")},
+                                  {QStringLiteral("amount"), 10.25},
+                                  {QStringLiteral("@when"), QStringLiteral("12/10/2026 08:05:00")},
+                                  {QStringLiteral("@NotDeclared"), QStringLiteral("ignored")}},
+                                 &outputs);
+    ASSERT_TRUE(rs.has_value());
+    EXPECT_EQ(rs->value(0).toInt(), 1);
+    EXPECT_EQ(outputs.value(QStringLiteral("ECHO")).toString(), QStringLiteral("ABCDE"));
+    Recordset row = db().query(QStringLiteral("SELECT IDKey, Name, Amount, TransDate FROM tbProbe"));
+    EXPECT_EQ(row.text(QStringLiteral("IDKey")), QStringLiteral("ABCDE"));
+    EXPECT_EQ(row.text(QStringLiteral("Name")), QStringLiteral("12"));
+    EXPECT_EQ(row.dateTime(QStringLiteral("TransDate")), QDateTime(QDate(2026, 12, 10), QTime(8, 5)));
+}
+
+TEST_P(ConnectionTest, ProcedureErrorsLeaveNothingBehind) {
+    EXPECT_THROW(db().callProcedure(QStringLiteral("No_Such_Procedure")), AppError);
+    EXPECT_THROW(db().callProcedure(QStringLiteral("Test_ProbeInsert"), {{QStringLiteral("@Qty"), QStringLiteral("XXX")}}),
+                 AppError);
+    EXPECT_EQ(count(QStringLiteral("tbProbe")), 0);
+}
+
+QX_ON_BOTH_ENGINES(ConnectionTest);
+
+TEST(DatabaseUrlTest, ParsesBothForms) {
+    DatabaseUrl s = DatabaseUrl::parse(QStringLiteral("sqlite:/tmp/x"));
+    EXPECT_EQ(s.engine, Engine::SQLite);
+    EXPECT_EQ(s.sqliteDir, QStringLiteral("/tmp/x"));
+    DatabaseUrl p = DatabaseUrl::parse(QStringLiteral("postgresql://ann:s%40cret@db.local:6543/hosp"));
+    EXPECT_EQ(p.engine, Engine::PostgreSQL);
+    EXPECT_EQ(p.user, QStringLiteral("ann"));
+    EXPECT_EQ(p.password, QStringLiteral("s@cret"));
+    EXPECT_EQ(p.host, QStringLiteral("db.local"));
+    EXPECT_EQ(p.port, 6543);
+    EXPECT_EQ(p.dbname, QStringLiteral("hosp"));
+    DatabaseUrl sock = DatabaseUrl::parse(QStringLiteral("postgresql://postgres@/qx?host=/tmp/pg&port=5999"));
+    EXPECT_EQ(sock.host, QStringLiteral("/tmp/pg"));
+    EXPECT_EQ(sock.port, 5999);
+    EXPECT_EQ(DatabaseUrl::parse(sock.toString()).host, QStringLiteral("/tmp/pg"));
+    EXPECT_THROW(DatabaseUrl::parse(QStringLiteral("mysql://x")), AppError);
+}
+
+} // namespace
