@@ -1,5 +1,7 @@
 #pragma once
 #include <QString>
+#include <functional>
+#include <optional>
 
 namespace qx {
 
@@ -8,19 +10,57 @@ namespace DrugCatalog {
 class Drug;
 }
 
+// What a slip's first posted line tells its header.
+struct PostedSlipFirstLine {
+    QString userId;
+    QString dispenserName;
+    QString encoder;
+    QString transDate;
+};
+
 // Stages a posted charge slip again from what was posted, for its print or a reprint.
 struct PostedSlipRestage {
     QString idNum;       // the patient the slip was posted to
     QString slipNumber;
     QString key;         // the staging key; empty: the user of the slip's first posted line
     bool toDump = false;  // the preview ("dump") rows, else the charge-slip rows
+    // The reprints of the posted lists: the item looked up by its code alone, the line's dosage
+    // staged, and described by `describe` when given.
+    bool byCodeOnly = false;
+    bool withDosage = false;
+    std::function<QString(const DrugCatalog::Drug&)> describe;
 };
 
 // Reads the slip's posted lines back (Pharma_GetChargePrint), clears what the key staged for the
 // patient and slip, and stages every line whose item the drug component still finds, described as
 // the slips print it. Runs on the caller's transaction. Answers the key used; empty, with nothing
 // cleared, when the slip has no posted line.
-QString RestagePostedChargeSlip(Connection& con, DrugCatalog::Drug& drug, const PostedSlipRestage& restage);
+QString RestagePostedChargeSlip(Connection& con, DrugCatalog::Drug& drug, const PostedSlipRestage& restage,
+                                PostedSlipFirstLine* firstLine = nullptr);
+
+// A posted credit memo or adjustment slip staged again for its reprint.
+struct PostedMemoRestage {
+    QString idNum;
+    QString memoNumber;
+    QString key;  // the staging key (the workstation)
+    // The description a line's item prints; nothing leaves the line off the reprint.
+    std::function<std::optional<QString>(const QString& itemCode)> describe;
+};
+
+// Reads the memo's posted lines back (Pharma_GetCMPrint), clears exactly what the key staged for
+// the patient and memo, and stages every described line: quantity made positive, amount as
+// posted, the charge slip it came from. Runs on the caller's transaction. False, with nothing
+// cleared, when the memo has no posted line.
+bool RestagePostedCreditMemo(Connection& con, const PostedMemoRestage& restage, PostedSlipFirstLine* firstLine = nullptr);
+
+// A memo line's description from the item master: the generic name, the description and the name
+// in brackets, or the name and the description for an item without a generic name; the code
+// itself for a code the master lacks.
+QString ItemMasterMemoDescription(Connection& con, const QString& itemCode);
+
+// The charge-slip line form of the in-patient list's reprint: the drug name, the description in
+// brackets and the generic name, or the name and the description without a generic name.
+QString BracketedDescriptionCharge(const DrugCatalog::Drug& drug);
 
 // What a staged charge line prints for the item just found: the name and description at site QVH
 // or for a drug without a generic name, else the generic name, the description and the name in
