@@ -2,12 +2,17 @@
 #include "platform/Colors.h"
 
 #include <QString>
+#include <array>
 
 class QLabel;
+class QLineEdit;
 
 namespace qx {
 
 class Connection;
+namespace InpatientFile {
+class Patient;
+}
 
 // What the in-patient charging screens (manual posting, the request screen) show and refuse
 // about an admission above their grids. Each reads afresh; nothing is cached between patients.
@@ -35,6 +40,14 @@ void ShowSponsorship(Connection& con, QLabel& label, const QString& admission);
 // With room mark-up pricing on, the room's mark-up and class are shown when the admission has a
 // row for them; otherwise both labels are left as they are.
 void ShowRoomMarkUp(Connection& con, QLabel& markUp, QLabel& roomClass, const QString& admission);
+
+// The header of the screens that serve an admission's requests (in-patient, take-home): the
+// patients-med notice, the executive package and the sponsorship, then in `patInfo` the
+// admission (7), hospital number (0), "<station id> - <station>" (1), name (2), doctor (3),
+// "<requesting station> (<room>)" (4), company (8), age (9) and sex (10), and the doctor's code.
+void ShowRequestAdmission(Connection& con, const InpatientFile::Patient& patient, const QString& requestingStation,
+                          const std::array<QLabel*, 11>& patInfo, QLineEdit& doctorCode, QLabel& execPackage,
+                          QLabel& sponsorship);
 
 // The VIP label's blink: the background colour after the given one.
 ColorValue NextVIPBlinkColor(ColorValue current);
