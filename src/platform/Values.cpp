@@ -231,20 +231,52 @@ QString numberText(double v) {
     return s.left(e) + u'E' + s.mid(e + 1);
 }
 
-QString hour12(int h) { return QString::number(h % 12 == 0 ? 12 : h % 12); }
+// Appends the decimal digits of n, at least `width` of them.
+char* putNumber(char* out, int n, int width = 1) {
+    unsigned v = n < 0 ? 0u - unsigned(n) : unsigned(n);
+    if (n < 0)
+        *out++ = '-';
+    char digits[10];
+    int count = 0;
+    do {
+        digits[count++] = char('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    while (count < width)
+        digits[count++] = '0';
+    while (count > 0)
+        *out++ = digits[--count];
+    return out;
+}
 
+// Written into one buffer: work lists turn a date into text for every row they show.
 QString generalDateText(const QDateTime& dt) {
     const QTime t = dt.time();
-    const QString time = hour12(t.hour()) + u':' + QString::number(t.minute()).rightJustified(2, u'0')
-                         + u':' + QString::number(t.second()).rightJustified(2, u'0')
-                         + (t.hour() < 12 ? QStringLiteral(" AM") : QStringLiteral(" PM"));
     const QDate d = dt.date();
-    const QString date = QStringLiteral("%1/%2/%3").arg(d.month()).arg(d.day()).arg(d.year());
-    if (d == kSerialEpoch)
-        return time;
-    if (t == QTime(0, 0))
-        return date;
-    return date + u' ' + time;
+    char text[48];
+    char* end = text;
+    const bool withDate = d != kSerialEpoch;
+    const bool withTime = !withDate || t != QTime(0, 0);
+    if (withDate) {
+        end = putNumber(end, d.month());
+        *end++ = '/';
+        end = putNumber(end, d.day());
+        *end++ = '/';
+        end = putNumber(end, d.year());
+    }
+    if (withDate && withTime)
+        *end++ = ' ';
+    if (withTime) {
+        end = putNumber(end, t.hour() % 12 == 0 ? 12 : t.hour() % 12);
+        *end++ = ':';
+        end = putNumber(end, t.minute(), 2);
+        *end++ = ':';
+        end = putNumber(end, t.second(), 2);
+        *end++ = ' ';
+        *end++ = t.hour() < 12 ? 'A' : 'P';
+        *end++ = 'M';
+    }
+    return QString::fromLatin1(text, end - text);
 }
 
 // ---- Numeric patterns ----

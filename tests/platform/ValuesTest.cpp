@@ -126,6 +126,9 @@ TEST(TextTest, ValuesReadAsText) {
         {kAfternoon, "12/9/2026 2:05:07 PM"},
         {QDateTime(QDate(2026, 12, 9), QTime(0, 0)), "12/9/2026"},
         {QTime(9, 3, 0), "9:03:00 AM"},
+        {QDateTime(QDate(2026, 1, 2), QTime(0, 5, 9)), "1/2/2026 12:05:09 AM"},
+        {QDateTime(QDate(2026, 1, 2), QTime(12, 0)), "1/2/2026 12:00:00 PM"},
+        {QDateTime(QDate(2026, 10, 31), QTime(23, 59, 59)), "10/31/2026 11:59:59 PM"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Text(c.value), QString::fromUtf8(c.expected)) << c.value.toString().toStdString();
