@@ -1,5 +1,6 @@
 #include "components/Connection.h"
 #include "components/AppError.h"
+#include "components/PostgresRows.h"
 #include "components/Procedures.h"
 #include "components/RowCursor.h"
 #include "components/StatementCache.h"
@@ -363,8 +364,22 @@ Recordset Connection::fetchAll(QSqlQuery& q) {
     };
     sqlite3_stmt* const statement = sqliteStatement(q);
     if (!statement) {
-        while (q.next())
-            readRow([&](int i) { return q.value(i); });
+        if (!q.next()) {
+            q.finish();
+            return Recordset(std::move(names), std::move(rows));
+        }
+        // As on SQLite: the driver read the first row, the others come straight from the engine.
+        readRow([&](int i) { return q.value(i); });
+        if (PostgresRows rest(q); rest.usable()) {
+            const QString error = rest.readRest(rows);
+            if (!error.isEmpty()) {
+                q.finish();
+                fail(QStringLiteral("Reading the rows failed"), q.lastQuery(), error);
+            }
+        } else {
+            while (q.next())
+                readRow([&](int i) { return q.value(i); });
+        }
     } else if (q.next()) {
         // The driver stepped to the first row when it ran the statement; the others are read
         // straight from the engine, in UTF-8 as stored, without the driver's per-value copies.

@@ -4,6 +4,7 @@
 #include "components/Procedures.h"
 
 #include <QTimeZone>
+#include <cmath>
 
 using namespace qx;
 using namespace qx::test;
@@ -83,6 +84,52 @@ TEST_P(ConnectionTest, EveryRowReadsAsTheFirst) {
         EXPECT_EQ(blobs.valueAt(1, 0), blobs.valueAt(0, 0));
         EXPECT_EQ(blobs.valueAt(1, 0).toByteArray(), QByteArray("\x00\xff", 2));
     }
+}
+
+// On PostgreSQL the later rows are converted by our own code: each type it reads must come out
+// as the driver gives the first row, edge values included.
+TEST_P(ConnectionTest, LaterRowsOfEveryServerTypeReadAsTheFirst) {
+    if (db().isSQLite())
+        GTEST_SKIP() << "a PostgreSQL reader";
+    const char* const values[] = {
+        "'abc'::text", "''::text", "NULL::text", "' a '::varchar(5)", "'ab'::char(4)", "'nm'::name",
+        "'Peñafrancia Ñ 日本'::text", "7::int2", "-5::int2", "2147483647::int4", "NULL::int4",
+        "-5::int8", "9007199254740993::int8", "NULL::int8", "1.25::float8", "0.1::float4", "-0.0::float8",
+        "1.5e-7::float8", "'NaN'::float8", "'-Infinity'::float8", "123.456::numeric", "'Infinity'::numeric",
+        "1.23456789012345678::numeric", "12345678901234567890::numeric", "NULL::numeric", "true", "false",
+        "NULL::bool", "TIMESTAMP '2026-12-11 20:34:06'", "TIMESTAMP '2026-12-11 00:00:00'",
+        "TIMESTAMP '2026-12-11 20:34:06.5'", "TIMESTAMP '2026-12-11 20:34:06.0005'",
+        "TIMESTAMP '2026-12-31 23:59:59.9999'", "TIMESTAMP '0099-01-01 10:00'", "'infinity'::timestamp",
+        "NULL::timestamp", "DATE '2026-02-03'", "'1 day'::interval",
+    };
+    const auto text = [](const QVariant& v) {
+        if (v.typeId() == QMetaType::QDateTime)
+            return v.toDateTime().toString(Qt::ISODateWithMs) + QString::number(int(v.toDateTime().timeSpec()));
+        if (v.typeId() == QMetaType::Double && std::isnan(v.toDouble()))
+            return QStringLiteral("nan");
+        return v.toString();
+    };
+    for (const char* value : values) {
+        const QString sql = QStringLiteral("SELECT %1 AS v, n FROM generate_series(1, 3) n ORDER BY n").arg(QLatin1String(value));
+        const Recordset rs = db().query(sql);
+        ASSERT_EQ(rs.recordCount(), 3) << value;
+        const QVariant first = rs.valueAt(0, 0);
+        for (int row = 1; row < 3; ++row) {
+            const QVariant later = rs.valueAt(row, 0);
+            EXPECT_EQ(rs.valueAt(row, 1).toInt(), row + 1) << value;
+            EXPECT_EQ(later.typeId(), first.typeId()) << value;
+            EXPECT_EQ(later.isNull(), first.isNull()) << value;
+            EXPECT_EQ(text(later), text(first)) << value;
+        }
+    }
+}
+
+// A statement that fails partway through its rows raises instead of handing back the rows read so far.
+TEST_P(ConnectionTest, FailurePartwayThroughTheRowsRaises) {
+    if (db().isSQLite())
+        GTEST_SKIP() << "a PostgreSQL reader";
+    EXPECT_THROW(db().query(QStringLiteral("SELECT n, 1 / (20000 - n) AS q FROM generate_series(1, 30000) n")), AppError);
+    EXPECT_EQ(db().query(QStringLiteral("SELECT n FROM generate_series(1, 4) n")).recordCount(), 4);
 }
 
 TEST_P(ConnectionTest, NamedBindsAndCaseInsensitiveLike) {

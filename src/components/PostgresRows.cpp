@@ -1,0 +1,159 @@
+#include "components/PostgresRows.h"
+
+#include <QByteArrayView>
+#include <QDateTime>
+#include <QSqlDriver>
+#include <QSqlQuery>
+#include <QSqlResult>
+#include <cmath>
+#include <libpq-fe.h>
+#include <limits>
+
+namespace qx {
+
+namespace {
+
+// Type numbers of the server's catalogue.
+enum : unsigned {
+    kBool = 16,
+    kName = 19,
+    kInt8 = 20,
+    kInt2 = 21,
+    kInt4 = 23,
+    kText = 25,
+    kFloat4 = 700,
+    kFloat8 = 701,
+    kBpchar = 1042,
+    kVarchar = 1043,
+    kTimestamp = 1114,
+    kNumeric = 1700,
+};
+
+template <typename T> T handleOf(const QVariant& handle, const char* typeName) {
+    if (handle.isValid() && qstrcmp(handle.typeName(), typeName) == 0)
+        return *static_cast<T const*>(handle.constData());
+    return nullptr;
+}
+
+double doubleOf(QByteArrayView text) {
+    if (text == "NaN")
+        return std::numeric_limits<double>::quiet_NaN();
+    if (text == "Infinity")
+        return std::numeric_limits<double>::infinity();
+    if (text == "-Infinity")
+        return -std::numeric_limits<double>::infinity();
+    return text.toDouble();
+}
+
+// Reads `count` digits at `text`; -1 when one is not a digit.
+int digitsAt(const char* text, int count) {
+    int value = 0;
+    for (int i = 0; i < count; ++i) {
+        if (text[i] < '0' || text[i] > '9')
+            return -1;
+        value = value * 10 + (text[i] - '0');
+    }
+    return value;
+}
+
+// "yyyy-MM-dd hh:mm:ss" with an optional fraction, the server's usual text, read without the
+// general date parser; fractions are rounded to milliseconds as that parser does.
+QDateTime timestampOf(const char* text, int length) {
+    const bool plain = length >= 19 && text[4] == '-' && text[7] == '-' && text[10] == ' ' && text[13] == ':' &&
+                       text[16] == ':' && (length == 19 || (length > 20 && text[19] == '.'));
+    const int year = plain ? digitsAt(text, 4) : -1;
+    const int month = plain ? digitsAt(text + 5, 2) : -1;
+    const int day = plain ? digitsAt(text + 8, 2) : -1;
+    const int hour = plain ? digitsAt(text + 11, 2) : -1;
+    const int minute = plain ? digitsAt(text + 14, 2) : -1;
+    const int second = plain ? digitsAt(text + 17, 2) : -1;
+    const int fraction = length > 20 ? digitsAt(text + 20, length - 20) : 0;
+    if (year < 1000 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0 || fraction < 0 || length > 26)
+        return QDateTime::fromString(QString::fromLatin1(text, length), Qt::ISODate);
+    QDateTime value(QDate(year, month, day), QTime(hour, minute, second));
+    if (length > 20) {
+        const double seconds = fraction / std::pow(10.0, length - 20);
+        value = value.addMSecs(std::llround(seconds * 1000));
+    }
+    return value;
+}
+
+} // namespace
+
+bool isConvertedHere(unsigned oid) {
+    switch (oid) {
+    case kBool: case kName: case kInt8: case kInt2: case kInt4: case kText: case kFloat4: case kFloat8:
+    case kBpchar: case kVarchar: case kTimestamp: case kNumeric:
+        return true;
+    default:
+        return false;
+    }
+}
+
+QVariant postgresNull(unsigned oid) {
+    switch (oid) {
+    case kBool: return QVariant(QMetaType::fromType<bool>());
+    case kInt8: return QVariant(QMetaType::fromType<qlonglong>());
+    case kInt2: case kInt4: return QVariant(QMetaType::fromType<int>());
+    case kFloat4: case kFloat8: case kNumeric: return QVariant(QMetaType::fromType<double>());
+    case kTimestamp: return QVariant(QMetaType::fromType<QDateTime>());
+    default: return QVariant(QMetaType::fromType<QString>());
+    }
+}
+
+QVariant postgresValue(unsigned oid, const char* text, int length) {
+    const QByteArrayView bytes(text, length);
+    switch (oid) {
+    case kBool: return length > 0 && text[0] == 't';
+    case kInt8:
+        // Whole numbers of 8 bytes come as unsigned unless negative, as the driver gives them.
+        if (length > 0 && text[0] == '-')
+            return bytes.toLongLong();
+        return bytes.toULongLong();
+    case kInt2: case kInt4: return bytes.toInt();
+    case kFloat4: case kFloat8: case kNumeric: return doubleOf(bytes);
+    case kTimestamp: return timestampOf(text, length);
+    default: return QString::fromUtf8(text, length);
+    }
+}
+
+PostgresRows::PostgresRows(const QSqlQuery& q) {
+    const QSqlResult* result = q.result();
+    if (!result || !q.driver())
+        return;
+    auto* connection = handleOf<PGconn*>(q.driver()->handle(), "pg_conn*");
+    auto* first = handleOf<PGresult*>(result->handle(), "pg_result*");
+    if (!connection || !first || PQresultStatus(first) != PGRES_SINGLE_TUPLE)
+        return;
+    for (int i = 0; i < PQnfields(first); ++i) {
+        if (!isConvertedHere(PQftype(first, i)) || PQfformat(first, i) != 0)
+            return;
+        types_ << unsigned(PQftype(first, i));
+    }
+    connection_ = connection;
+    usable_ = true;
+}
+
+QString PostgresRows::readRest(QVector<QVariantList>& rows) {
+    auto* connection = static_cast<PGconn*>(connection_);
+    QString error;
+    const int fields = int(types_.size());
+    while (PGresult* result = PQgetResult(connection)) {
+        const ExecStatusType status = PQresultStatus(result);
+        if (status == PGRES_SINGLE_TUPLE) {
+            QVariantList row;
+            row.reserve(fields);
+            for (int i = 0; i < fields; ++i)
+                row.append(PQgetisnull(result, 0, i)
+                               ? postgresNull(types_[i])
+                               : postgresValue(types_[i], PQgetvalue(result, 0, i), PQgetlength(result, 0, i)));
+            rows.append(std::move(row));
+        } else if (status != PGRES_TUPLES_OK && error.isEmpty()) {
+            error = QString::fromUtf8(PQresultErrorMessage(result)).trimmed();
+        }
+        PQclear(result);
+    }
+    return error;
+}
+
+} // namespace qx
