@@ -100,9 +100,9 @@ void seed(Connection& c) {
                                        QStringLiteral("CASH")};
                });
     tx.commit();
-    // As a server that has run its statistics over the tables.
+    // As a server whose autovacuum has been over the tables: statistics and visibility.
     if (!c.isSQLite())
-        c.executeScript(QStringLiteral("ANALYZE"));
+        c.executeScript(QStringLiteral("VACUUM ANALYZE"));
 }
 
 double clickMs(frmPharma& window, const QString& key, int* rows) {
