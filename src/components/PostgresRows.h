@@ -14,9 +14,9 @@ QVariant postgresValue(unsigned oid, const char* text, int length);
 QVariant postgresNull(unsigned oid);
 
 // The rows a forward-only PostgreSQL query still has after the driver read the first, taken
-// straight from the client library: the driver's own reading costs about as much per row as
-// the server spends on a long work list. Usable only when the query streams rows one at a
-// time and every column has a type converted here.
+// straight from the client library: the driver's general date parsing alone costs a work list
+// of 100,000 rows tens of milliseconds. Usable only when the query streams rows one at a time
+// and every column has a type converted here.
 class PostgresRows {
 public:
     explicit PostgresRows(const QSqlQuery& q);
