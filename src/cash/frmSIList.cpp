@@ -1,10 +1,10 @@
 #include "cash/frmSIList.h"
 
+#include "charging/PatientLookupBoxes.h"
 #include "components/Connection.h"
 #include "platform/ControlEvents.h"
 #include "platform/ErrorHandling.h"
 #include "platform/FlexGrid.h"
-#include "platform/KeyCodes.h"
 #include "platform/PictureButton.h"
 #include "platform/Values.h"
 #include "shell/RecordsetGrid.h"
@@ -75,16 +75,8 @@ frmSIList::frmSIList(QWidget* parent) : QDialog(parent) {
     connect(cmdSelect, &QPushButton::clicked, this, &frmSIList::cmdSelect_Click);
     connect(grdSIList, &FlexGrid::dblClick, this, &frmSIList::cmdSelect_Click);
     auto* searchEvents = new ControlEvents(txtSearch);
-    connect(searchEvents, &ControlEvents::keyPress, this, [this](int& keyAscii) {
-        if (keyAscii == keys::Return) {
-            keyAscii = 0;
-            cmdFind_Click();
-            return;
-        }
-        const QChar typed(keyAscii);
-        if (typed.isLower())
-            keyAscii = typed.toUpper().unicode();
-    });
+    connect(searchEvents, &ControlEvents::keyPress, this,
+            [this](int& keyAscii) { LookupBoxKeyPress(keyAscii, [this] { cmdFind_Click(); }); });
 }
 
 void frmSIList::showEvent(QShowEvent* event) {
