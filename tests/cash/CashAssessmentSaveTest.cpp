@@ -1,6 +1,7 @@
 #include "Builders.h"
 #include "CashEntryFixture.h"
 #include "ConcurrentSaves.h"
+#include "FailureInjection.h"
 #include "SourceTree.h"
 
 #include "cash/frmSISequence.h"
@@ -158,16 +159,7 @@ TEST_P(CashAssessmentSaveTest, SaveWritesTheLinesStagingAndLogUnderOneNumber) {
 }
 
 TEST_P(CashAssessmentSaveTest, AFailureAfterTheThirdLineLeavesNothing) {
-    if (db().isSQLite()) {
-        db().executeScript(QStringLiteral("CREATE TRIGGER billing.trRefuseAssessment BEFORE INSERT ON tbCashAssessment "
-                                          "WHEN NEW.ItemID = 'BOOM' BEGIN SELECT RAISE(ABORT, 'line refused'); END"));
-    } else {
-        db().executeScript(QStringLiteral("CREATE FUNCTION billing.refuse_assessment() RETURNS trigger AS $$ BEGIN "
-                                          "IF NEW.ItemID = 'BOOM' THEN RAISE EXCEPTION 'line refused'; END IF; "
-                                          "RETURN NEW; END $$ LANGUAGE plpgsql"));
-        db().executeScript(QStringLiteral("CREATE TRIGGER trRefuseAssessment BEFORE INSERT ON billing.tbCashAssessment "
-                                          "FOR EACH ROW EXECUTE FUNCTION billing.refuse_assessment()"));
-    }
+    RefuseInserts(db(), QStringLiteral("billing.tbCashAssessment"), QStringLiteral("NEW.ItemID = 'BOOM'"), true);
     addItem(db(), {.itemId = QStringLiteral("BOOM"), .genericId = QStringLiteral("G-BOOM")});
     openShown();
     fillThree();

@@ -1,6 +1,7 @@
 #include "../platform/WidgetInput.h"
 #include "../platform/report/ReportTestSupport.h"
 #include "Builders.h"
+#include "FailureInjection.h"
 #include "ScriptedPickers.h"
 #include "ScriptedPlatform.h"
 #include "SourceTree.h"
@@ -341,21 +342,12 @@ TEST_P(frmCashReplaceTest, SaveTakesTheReceiptBackAndIssuesTheReplacementsInOneT
 }
 
 TEST_P(frmCashReplaceTest, AFailureMidSaveLeavesNothingAndTheOpenerIsRegistered) {
-    if (db().isSQLite()) {
-        db().executeScript(QStringLiteral("CREATE TRIGGER trRefuseIssue BEFORE INSERT ON tbInvStockCard "
-                                          "WHEN NEW.Quantity > 0 BEGIN SELECT RAISE(ABORT, 'issue refused'); END"));
-    } else {
-        db().executeScript(QStringLiteral("CREATE FUNCTION refuse_issue() RETURNS trigger AS $$ BEGIN "
-                                          "IF NEW.Quantity > 0 THEN RAISE EXCEPTION 'issue refused'; END IF; "
-                                          "RETURN NEW; END $$ LANGUAGE plpgsql"));
-        db().executeScript(QStringLiteral("CREATE TRIGGER trRefuseIssue BEFORE INSERT ON tbInvStockCard "
-                                          "FOR EACH ROW EXECUTE FUNCTION refuse_issue()"));
-    }
+    RefuseInserts(db(), QStringLiteral("tbInvStockCard"), QStringLiteral("NEW.Quantity > 0"), true);
     openShown();
     lookUp(QStringLiteral("OR-50"));
     line(1, QStringLiteral("1002"), QStringLiteral("1"));
     form->cmdSave->click();
-    EXPECT_TRUE(platform.messages->last().text.contains(QStringLiteral("issue refused")));
+    EXPECT_TRUE(platform.messages->last().text.contains(QStringLiteral("line refused")));
     EXPECT_EQ(stockCard(), QStringList());
     EXPECT_EQ(grid()->textMatrix(1, frmCashReplace::colCode), "1002") << "the lines are kept";
     form.reset();

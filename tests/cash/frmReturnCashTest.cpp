@@ -1,5 +1,6 @@
 #include "ConcurrentSaves.h"
 #include "CreditAdviseFixture.h"
+#include "FailureInjection.h"
 
 #include "cash/CashWindowOpeners.h"
 #include "cash/frmReturnCash.h"
@@ -321,16 +322,7 @@ TEST_P(frmReturnCashTest, BlankSaveAndAQuotedPayeeAndAFailureLeavingNothing) {
               "O'BRIEN, ANA");
 
     // A failure at the second line leaves no advise row, credit, claim or counter move.
-    if (db().isSQLite()) {
-        db().executeScript(QStringLiteral("CREATE TRIGGER billing.trRefuseAdvise BEFORE INSERT ON tbCashCreditAdvise "
-                                          "WHEN NEW.ItemID = 'PARA' BEGIN SELECT RAISE(ABORT, 'advise refused'); END"));
-    } else {
-        db().executeScript(QStringLiteral("CREATE FUNCTION billing.refuse_advise() RETURNS trigger AS $$ BEGIN "
-                                          "IF NEW.ItemID = 'PARA' THEN RAISE EXCEPTION 'advise refused'; END IF; "
-                                          "RETURN NEW; END $$ LANGUAGE plpgsql"));
-        db().executeScript(QStringLiteral("CREATE TRIGGER trRefuseAdvise BEFORE INSERT ON billing.tbCashCreditAdvise "
-                                          "FOR EACH ROW EXECUTE FUNCTION billing.refuse_advise()"));
-    }
+    RefuseInserts(db(), QStringLiteral("billing.tbCashCreditAdvise"), QStringLiteral("NEW.ItemID = 'PARA'"), true);
     const qint64 advisesBefore = count(QStringLiteral("SELECT COUNT(*) FROM billing.tbCashCreditAdvise"));
     const qint64 creditsBefore = count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard"));
     const qint64 claimsBefore = count(QStringLiteral("SELECT COUNT(*) FROM tbInvDocumentClaim"));
@@ -338,7 +330,7 @@ TEST_P(frmReturnCashTest, BlankSaveAndAQuotedPayeeAndAFailureLeavingNothing) {
     line(1, QStringLiteral("1"));
     line(2, QStringLiteral("1"));
     form->cmdSave->click();
-    EXPECT_TRUE(platform.messages->last().text.contains(QStringLiteral("advise refused")));
+    EXPECT_TRUE(platform.messages->last().text.contains(QStringLiteral("line refused")));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM billing.tbCashCreditAdvise")), advisesBefore);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard")), creditsBefore);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvDocumentClaim")), claimsBefore);

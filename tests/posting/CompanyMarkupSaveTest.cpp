@@ -1,5 +1,6 @@
 #include "CompanyMarkupFixture.h"
 
+#include "FailureInjection.h"
 #include "SourceTree.h"
 #include "platform/Values.h"
 #include "charging/SlipPrinting.h"
@@ -83,21 +84,6 @@ protected:
                         QStringLiteral("<date>"));
         return printed;
     }
-    void refuseItem(const QString& item) {
-        if (db().isSQLite()) {
-            db().executeScript(QStringLiteral("CREATE TRIGGER trRefuseCompanyMed BEFORE INSERT ON tbPharmaCompanyMeds "
-                                              "WHEN NEW.ItemID = '%1' BEGIN SELECT RAISE(ABORT, 'line refused'); END")
-                                   .arg(item));
-        } else {
-            db().executeScript(QStringLiteral("CREATE FUNCTION refuse_company_med() RETURNS trigger AS $$ BEGIN "
-                                              "IF NEW.ItemID = '%1' THEN RAISE EXCEPTION 'line refused'; END IF; "
-                                              "RETURN NEW; END $$ LANGUAGE plpgsql")
-                                   .arg(item));
-            db().executeScript(QStringLiteral("CREATE TRIGGER trRefuseCompanyMed BEFORE INSERT ON tbPharmaCompanyMeds "
-                                              "FOR EACH ROW EXECUTE FUNCTION refuse_company_med()"));
-        }
-    }
-
     QTemporaryDir printFolder;
 };
 
@@ -170,7 +156,7 @@ TEST_P(CompanyMarkupSaveTest, OutPatientSaveOfANewVisitAndTheApprovedSupervisor)
 }
 
 TEST_P(CompanyMarkupSaveTest, AFailureAfterTheSecondLineLeavesNothingAndUsesNoNumber) {
-    refuseItem(QStringLiteral("1003"));
+    RefuseInserts(db(), QStringLiteral("tbPharmaCompanyMeds"), QStringLiteral("NEW.ItemID = '1003'"), true);
     openIP();
     ip->txtMarkUp->setText(QStringLiteral("0"));
     line(*ip, 1, QStringLiteral("8080"), QStringLiteral("1"));
@@ -185,8 +171,7 @@ TEST_P(CompanyMarkupSaveTest, AFailureAfterTheSecondLineLeavesNothingAndUsesNoNu
     EXPECT_EQ(at(*ip, 3, S::colCode), "1003");
     EXPECT_FALSE(ip->EntrySaved());
     // The number shown is still the next one.
-    db().executeScript(QStringLiteral("DROP TRIGGER trRefuseCompanyMed") +
-                 (db().isSQLite() ? QString() : QStringLiteral(" ON tbPharmaCompanyMeds")));
+    RefuseInserts(db(), QStringLiteral("tbPharmaCompanyMeds"), QString(), false);
     ip->cmdSave->click();
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE RefNum = ?"), {Trim(shown)}), 3);
 }

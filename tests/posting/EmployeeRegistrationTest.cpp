@@ -1,4 +1,5 @@
 #include "Builders.h"
+#include "FailureInjection.h"
 #include "ScriptedPlatform.h"
 #include "TestDatabase.h"
 #include "platform/FlexGrid.h"
@@ -58,21 +59,6 @@ protected:
                        rs.text(QStringLiteral("AccountNum"));
         return out;
     }
-    void refuseVisits() {
-        if (db().isSQLite()) {
-            db().executeScript(QStringLiteral("CREATE TRIGGER patient_data.trRefuseVisit BEFORE INSERT ON tbOutPatient "
-                                              "BEGIN SELECT RAISE(ABORT, 'visit refused'); END"));
-        } else {
-            db().executeScript(QStringLiteral("CREATE FUNCTION patient_data.refuse_visit() RETURNS trigger AS $$ BEGIN "
-                                              "RAISE EXCEPTION 'visit refused'; END $$ LANGUAGE plpgsql"));
-            db().executeScript(QStringLiteral("CREATE TRIGGER trRefuseVisit BEFORE INSERT ON patient_data.tbOutPatient "
-                                              "FOR EACH ROW EXECUTE FUNCTION patient_data.refuse_visit()"));
-        }
-    }
-    void allowVisits() {
-        db().executeScript(db().isSQLite() ? QStringLiteral("DROP TRIGGER patient_data.trRefuseVisit")
-                                           : QStringLiteral("DROP TRIGGER trRefuseVisit ON patient_data.tbOutPatient"));
-    }
     static QStringList listed(const frmEmployeeList& list) {
         QStringList rows;
         for (int row = 1; row < list.flexMSHList->rows(); ++row)
@@ -102,7 +88,7 @@ TEST_P(EmployeeRegistrationTest, RegistersNumberedVisitsOnTheAccount) {
 TEST_P(EmployeeRegistrationTest, AFailedRegistrationLeavesNoVisitAndNoNumberUsed) {
     clsEmployeeReg& reg = gEmployeeReg();
     reg.setOPD_ID(QStringLiteral("77B"));
-    refuseVisits();
+    RefuseInserts(db(), QStringLiteral("patient_data.tbOutPatient"), QString(), true);
     EXPECT_FALSE(reg.SaveData(db(), QStringLiteral("H000101"), QStringLiteral("STAFF"), QStringLiteral("C")));
     EXPECT_EQ(reg.OPD_ID(), "77B");
     EXPECT_TRUE(visits(db()).isEmpty());
@@ -110,7 +96,7 @@ TEST_P(EmployeeRegistrationTest, AFailedRegistrationLeavesNoVisitAndNoNumberUsed
     EXPECT_TRUE(platform.messages->last().text.startsWith(
         QStringLiteral("An error has occured. Please contact IT Personnel for assistance.")));
     EXPECT_EQ(platform.programEnd->ended(), 0);
-    allowVisits();
+    RefuseInserts(db(), QStringLiteral("patient_data.tbOutPatient"), QString(), false);
     ASSERT_TRUE(reg.SaveData(db(), QStringLiteral("H000101"), QStringLiteral("STAFF"), QStringLiteral("C")));
     EXPECT_EQ(reg.OPD_ID(), "1B");
 }

@@ -1,5 +1,6 @@
 #include "frmEmployeeFixture.h"
 
+#include "FailureInjection.h"
 #include "PostingSaveFixture.h"
 #include "SlipPreview.h"
 #include "charging/SlipPrinting.h"
@@ -66,17 +67,6 @@ protected:
         for (const auto& box : platform.messages->boxes())
             out << box.text;
         return out;
-    }
-    void refuseBilling() {
-        if (db().isSQLite()) {
-            db().executeScript(QStringLiteral("CREATE TRIGGER billing.trRefuseBill BEFORE INSERT ON tbBillCharges "
-                                              "BEGIN SELECT RAISE(ABORT, 'billing refused'); END"));
-        } else {
-            db().executeScript(QStringLiteral("CREATE FUNCTION billing.refuse_bill() RETURNS trigger AS $$ BEGIN "
-                                              "RAISE EXCEPTION 'billing refused'; END $$ LANGUAGE plpgsql"));
-            db().executeScript(QStringLiteral("CREATE TRIGGER trRefuseBill BEFORE INSERT ON billing.tbBillCharges "
-                                              "FOR EACH ROW EXECUTE FUNCTION billing.refuse_bill()"));
-        }
     }
 };
 
@@ -197,13 +187,13 @@ TEST_P(frmEmployeeSaveTest, SupervisorRefusalWritesNothingAndApprovalStampsTheLi
 }
 
 TEST_P(frmEmployeeSaveTest, AFailureAtTheBillingLineLeavesNothing) {
-    refuseBilling();
+    RefuseInserts(db(), QStringLiteral("billing.tbBillCharges"), QString(), true);
     twoLines();
     applyTypeA(2);  // 10 %
     const QString shown = Trim(form->lblAccount[2]->text());
     form->cmdSave->click();
     ASSERT_GE(platform.messages->boxes().size(), 1u);
-    EXPECT_TRUE(messageTexts().first().contains(QStringLiteral("billing refused")));
+    EXPECT_TRUE(messageTexts().first().contains(QStringLiteral("line refused")));
     EXPECT_FALSE(messageTexts().contains(QStringLiteral("Saving completed successfully.")));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM billing.tbBillCharges")), 0);
