@@ -9,6 +9,36 @@
 
 namespace qx {
 
+namespace {
+
+bool digitsAt(QStringView text, qsizetype from, qsizetype count) {
+    for (qsizetype i = from; i < from + count; ++i)
+        if (!text[i].isDigit())
+            return false;
+    return true;
+}
+
+// A cell as a bound grid shows it. SQLite keeps date-times as text in the layer's one stored
+// form ("yyyy-MM-dd", "yyyy-MM-dd hh:mm:ss", with ".zzz" when it has milliseconds); those show
+// in the general date form, as the same column read from PostgreSQL does.
+QString cellText(const QVariant& value) {
+    if (value.typeId() != QMetaType::QString)
+        return Text(value);
+    const QString text = value.toString();
+    const qsizetype n = text.size();
+    const bool stored = (n == 10 || n == 19 || n == 23) && text[4] == u'-' && text[7] == u'-' && digitsAt(text, 0, 4) &&
+                        digitsAt(text, 5, 2) && digitsAt(text, 8, 2) &&
+                        (n == 10 || (text[10] == u' ' && text[13] == u':' && text[16] == u':' && digitsAt(text, 11, 2) &&
+                                     digitsAt(text, 14, 2) && digitsAt(text, 17, 2))) &&
+                        (n != 23 || (text[19] == u'.' && digitsAt(text, 20, 3)));
+    if (!stored)
+        return text;
+    const QDateTime when = parseDbDateTime(value);
+    return when.isValid() ? Text(when) : text;
+}
+
+} // namespace
+
 void BindRecordset(FlexGrid& grid, const Recordset& rs) {
     const int headerRows = grid.fixedRows();
     const int firstNewCol = grid.cols();
@@ -20,7 +50,7 @@ void BindRecordset(FlexGrid& grid, const Recordset& rs) {
     for (int record = 0; record < rs.recordCount(); ++record)
         for (int col = 0; col < grid.cols(); ++col)
             grid.setTextMatrix(headerRows + record, col,
-                               col < rs.fieldCount() ? Text(rs.valueAt(record, col)) : QString());
+                               col < rs.fieldCount() ? cellText(rs.valueAt(record, col)) : QString());
 }
 
 void BindRecordsetAsList(FlexGrid& grid, const Recordset& rs, const QStringList& headers) {
@@ -38,7 +68,7 @@ void BindRecordsetAsList(FlexGrid& grid, const Recordset& rs, const QStringList&
         grid.setRows(1 + std::max(1, rs.recordCount()));
         for (int record = 0; record < rs.recordCount(); ++record)
             for (int col = 0; col < rs.fieldCount(); ++col)
-                grid.setTextMatrix(1 + record, col, Text(rs.valueAt(record, col)));
+                grid.setTextMatrix(1 + record, col, cellText(rs.valueAt(record, col)));
         // As a freshly bound grid: the first line current.
         grid.setRow(1);
     }

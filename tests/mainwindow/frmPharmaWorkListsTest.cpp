@@ -193,6 +193,8 @@ TEST_P(WorkListEnginesTest, RequestListsFollowTheOrderPaintStatAndKeepTheRow) {
     EXPECT_EQ(column(1), QStringLiteral("1002,1001"));  // sorted by name
     EXPECT_EQ(header().section(u'|', 0, 3), QStringLiteral("Hospital #|Admission #|Patient Name|Room"));
     EXPECT_EQ(column(5), QStringLiteral("3F,3F"));
+    // Dates in the general form on either engine, though SQLite keeps them as text.
+    EXPECT_EQ(column(6).section(u',', 0, 0), QStringLiteral("1/5/2026 11:00:00 AM"));
     EXPECT_TRUE(w.command(QStringLiteral("mnuPending"))->isEnabled());
     // The STAT row is bold red on peach in columns 0 to 7 only; the other row keeps its colours.
     {
