@@ -29,8 +29,9 @@ void TellIfPatientsMed(Connection& con, const QString& admission);
 bool IsVIPPatient(Connection& con, const QString& admission);
 
 // The charge-slip number the next save will try, for display only: the user's terminal counter
-// at site QVH, the number kept per patient with pharmacy switch 22, else the drug component's.
-QString ShownDispensingChargeSlip(Connection& con, const QString& admission);
+// at site QVH, the number kept per patient (admission or visit) with pharmacy switch 22, else the
+// drug component's.
+QString ShownDispensingChargeSlip(Connection& con, const QString& patientKey);
 
 // The package label shows the executive package's name, or hides when there is none.
 void ShowExecutivePackage(Connection& con, QLabel& label, const QString& admission);

@@ -5,6 +5,7 @@
 #include "charging/ChargeEligibility.h"
 #include "charging/ChargeGrid.h"
 #include "charging/DoctorLookup.h"
+#include "charging/InpatientBanner.h"
 #include "charging/Numbering.h"
 #include "charging/OutPatientPricing.h"
 #include "charging/PatientLookupBoxes.h"
@@ -149,16 +150,7 @@ void frmEntryOP::cmdDocCode_Click() {
 }
 
 void frmEntryOP::showChargeSlip() {
-    Connection& con = SQLConnection();
-    if (gSiteCode == QLatin1String("QVH")) {
-        lblChargeSlip->setText(GetTerminalChargeSlipNo(con, gEmployeeCode));
-        return;
-    }
-    DrugCatalog::ChargeslipNumbers& slips = gComponents.gDrug->Drug().Chargeslip();
-    if (GetPharmaSwitch(con, QStringLiteral("22")))
-        lblChargeSlip->setText(slips.CurrentDispensingChargeSlip(Trim(txtIDNum->text())));
-    else
-        lblChargeSlip->setText(slips.CurrentDispensingChargeSlip());
+    lblChargeSlip->setText(ShownDispensingChargeSlip(SQLConnection(), txtIDNum->text()));
 }
 
 void frmEntryOP::setOutPriceBlink(bool on) { SetOutPriceBlink(*tmrPrice, *lblPrice, on); }
