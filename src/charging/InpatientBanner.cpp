@@ -51,9 +51,9 @@ bool IsVIPPatient(Connection& con, const QString& admission) {
     return tagIsSet(patient2Tags(con, admission), QStringLiteral("VIP"));
 }
 
-QString ShownDispensingChargeSlip(Connection& con, const QString& admission) {
+QString ShownDispensingChargeSlip(Connection& con, const QString& patientKey) {
     // The save claims from the same series.
-    return ChargeSlipSeriesFor(con, gComponents.gDrug->Drug().Chargeslip(), Trim(admission))->current();
+    return ChargeSlipSeriesFor(con, gComponents.gDrug->Drug().Chargeslip(), Trim(patientKey))->current();
 }
 
 void ShowExecutivePackage(Connection& con, QLabel& label, const QString& admission) {

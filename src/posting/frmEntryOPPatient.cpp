@@ -6,12 +6,10 @@
 #include "charging/ChargeGrid.h"
 #include "charging/DoctorLookup.h"
 #include "charging/InpatientBanner.h"
-#include "charging/Numbering.h"
 #include "charging/OutPatientPricing.h"
 #include "charging/PatientLookupBoxes.h"
 #include "components/AccountFirms.h"
 #include "components/Connection.h"
-#include "components/DrugCatalog.h"
 #include "components/OutpatientFile.h"
 #include "components/OutpatientRecent.h"
 #include "components/OutpatientRoster.h"
@@ -22,7 +20,6 @@
 #include "shell/HospitalSettings.h"
 #include "shell/PatientChecks.h"
 #include "shell/Session.h"
-#include "shell/Switches.h"
 #include "shell/clsPatient.h"
 
 #include <QLabel>
