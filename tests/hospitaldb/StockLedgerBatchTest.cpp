@@ -1,4 +1,5 @@
 #include "Builders.h"
+#include "FailureInjection.h"
 #include "TestDatabase.h"
 #include "components/AppError.h"
 #include "hospitaldb/StockLedger.h"
@@ -65,20 +66,6 @@ protected:
         // An earlier save on the slip: sequence numbers go on from it.
         hospitaldb::postStockCardEntry(db(), issue(QStringLiteral("PARA500"), 1).entry, -1);
     }
-    void refuseLinesRemarked(const QString& remark) {
-        if (db().isSQLite()) {
-            db().executeScript(QStringLiteral("CREATE TRIGGER trRefuseLine BEFORE INSERT ON tbInvStockCard "
-                                              "WHEN NEW.Remarks = '%1' BEGIN SELECT RAISE(ABORT, 'line refused'); END")
-                                   .arg(remark));
-            return;
-        }
-        db().executeScript(QStringLiteral("CREATE FUNCTION refuse_line() RETURNS trigger AS $$ BEGIN "
-                                          "IF NEW.Remarks = '%1' THEN RAISE EXCEPTION 'line refused'; END IF; "
-                                          "RETURN NEW; END $$ LANGUAGE plpgsql")
-                               .arg(remark));
-        db().executeScript(QStringLiteral("CREATE TRIGGER trRefuseLine BEFORE INSERT ON tbInvStockCard "
-                                          "FOR EACH ROW EXECUTE FUNCTION refuse_line()"));
-    }
 };
 
 // The lines of one save, posted one by one and then all at once from the same start, write the
@@ -130,7 +117,7 @@ TEST_P(StockLedgerBatchTest, BatchWritesWhatOneByOneWrites) {
 // A line refused anywhere in the save (first, inside or across a chunk of rows, last) leaves no
 // line and no stock movement, also when the save is the caller's transaction.
 TEST_P(StockLedgerBatchTest, FailureAtAnyLineLeavesNothing) {
-    refuseLinesRemarked(QStringLiteral("REFUSE"));
+    RefuseInserts(db(), QStringLiteral("tbInvStockCard"), QStringLiteral("NEW.Remarks = 'REFUSE'"), true);
     const Snapshot card = cardRows(db());
     const Snapshot stock = stockRows(db());
     for (int failing : {0, 40, 63, 64, 69}) {

@@ -1,3 +1,4 @@
+#include "FailureInjection.h"
 #include "WorkQueueFixture.h"
 #include "charging/frmView.h"
 #include "mainwindow/frmListPharmaCommunication.h"
@@ -176,8 +177,7 @@ TEST_P(CreditMemoListTest, AnAlreadyConfirmedLineOrANoChangesNothing) {
 TEST_P(CreditMemoListTest, AFailingUpdateSaysItCannotSaveAndPrintsNothing) {
     if (!db().isSQLite())
         GTEST_SKIP() << "the refusing trigger is written for SQLite";
-    db().execute(QStringLiteral("CREATE TRIGGER refuse_confirm BEFORE UPDATE ON tbPharmaCommunication "
-                                "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    RefuseUpdates(db(), QStringLiteral("tbPharmaCommunication"), QString(), true);
     platform.messages->answer(vbYes);
     onList([&](frmListPharmaCommunication& w) {
         choose(w, QStringLiteral("CM0001"), QStringLiteral("PARA500"));

@@ -1,4 +1,5 @@
 #include "Builders.h"
+#include "FailureInjection.h"
 #include "MainWindowFixture.h"
 #include "PrintOuts.h"
 #include "ScriptedInputBox.h"
@@ -188,12 +189,11 @@ TEST_P(AssessmentCommandsTest, ReprintThatFailsWhileStagingKeepsTheEarlierRowsAn
         GTEST_SKIP() << "the failure is injected with a SQLite trigger";
     db().execute(QStringLiteral("INSERT INTO tbPharmaChargePrint (UserID, RefNum, IdNum, ItemID, Description) "
                                 "VALUES ('E042', 'PH000100', 'CASH', 'OLD', 'STALE')"));
-    db().execute(QStringLiteral("CREATE TRIGGER fail_amox BEFORE INSERT ON tbPharmaChargePrint WHEN NEW.ItemID = 'AMOX500' "
-                                "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
+    RefuseInserts(db(), QStringLiteral("tbPharmaChargePrint"), QStringLiteral("NEW.ItemID = 'AMOX500'"), true);
     onList(QStringLiteral("_4.2.1"), {"PH000100", "DELA CRUZ, JUAN"});
     window->mnuReprintAssess_Click();
     ASSERT_EQ(platform.messages->boxes().size(), 1u);
-    EXPECT_TRUE(platform.messages->last().text.contains(QStringLiteral("disk full")));
+    EXPECT_TRUE(platform.messages->last().text.contains(QStringLiteral("line refused")));
     EXPECT_EQ(staged(), QStringList{QStringLiteral("E042|CASH|PH000100|OLD|STALE|0|0|0|0||0|0|0|0|0|0|0")});
     EXPECT_TRUE(printed().isEmpty());
     EXPECT_TRUE(userLog().isEmpty());

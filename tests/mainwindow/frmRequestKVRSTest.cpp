@@ -1,3 +1,4 @@
+#include "FailureInjection.h"
 #include "WorkQueueFixture.h"
 #include "charging/frmView.h"
 #include "mainwindow/WorkQueueWindowOpeners.h"
@@ -152,8 +153,7 @@ TEST_P(PackageRequestTest, ProcessMarksTheRequestPrintsItsSlipAndRefusesASecondT
 TEST_P(PackageRequestTest, AFailedProcessIsToldAndPrintsNothing) {
     if (!db().isSQLite())
         GTEST_SKIP() << "the refusing trigger is written for SQLite";
-    db().execute(QStringLiteral("CREATE TRIGGER refuse_process BEFORE UPDATE ON tbKVRSPackageRequestItem "
-                                "BEGIN SELECT RAISE(ABORT, 'refused'); END"));
+    RefuseUpdates(db(), QStringLiteral("tbKVRSPackageRequestItem"), QString(), true);
     onWindow([&](frmRequestKVRS& w) { w.cmdProcess->click(); });
     ASSERT_EQ(platform.messages->boxes().size(), 1u);
     EXPECT_TRUE(platform.messages->last().text.startsWith(QStringLiteral("Package request KV0001 was not processed.\n")));

@@ -1,4 +1,5 @@
 #include "CatalogueOpening.h"
+#include "FailureInjection.h"
 #include "IncomeFixture.h"
 #include "platform/DatePicker.h"
 #include "platform/report/ReportTestSupport.h"
@@ -375,21 +376,13 @@ TEST_P(IncomeSummaryTest, AFailingLoadKeepsThePreviousRowsAndOpensNothing) {
     const QStringList before = summaryRows(db());
     ASSERT_EQ(before, (QStringList{"I 12/09/2026 338.60", "O 12/09/2026 50.00", "C 12/09/2026 135.75"}));
     // The cash load fails: a trigger refuses its rows.
-    if (db().isSQLite())
-        db().executeScript(QStringLiteral("CREATE TEMP TRIGGER qx_refuse_cash BEFORE INSERT ON tbPharmaIncomeSummary "
-                                          "WHEN NEW.PatientKind = 'C' BEGIN SELECT RAISE(ABORT, 'cash refused'); END"));
-    else
-        db().executeScript(QStringLiteral(
-            "CREATE FUNCTION pg_temp.qx_refuse_cash() RETURNS trigger LANGUAGE plpgsql AS "
-            "$$BEGIN RAISE EXCEPTION 'cash refused'; END$$; "
-            "CREATE TRIGGER qx_refuse_cash BEFORE INSERT ON tbPharmaIncomeSummary FOR EACH ROW "
-            "WHEN (NEW.PatientKind = 'C') EXECUTE FUNCTION pg_temp.qx_refuse_cash()"));
+    RefuseInserts(db(), QStringLiteral("tbPharmaIncomeSummary"), QStringLiteral("NEW.PatientKind = 'C'"), true);
     requests.clear();
     platform.messages->clear();
     summaryChooser(QDate(2026, 12, 1), QDate(2026, 12, 10)).cmdGenerate->click();
     EXPECT_TRUE(requests.empty());
     ASSERT_EQ(platform.messages->boxes().size(), 1u);
-    EXPECT_TRUE(platform.messages->boxes()[0].text.contains(QStringLiteral("cash refused")));
+    EXPECT_TRUE(platform.messages->boxes()[0].text.contains(QStringLiteral("line refused")));
     EXPECT_EQ(summaryRows(db()), before);
 }
 

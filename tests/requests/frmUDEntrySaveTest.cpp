@@ -1,5 +1,6 @@
 #include "frmUDEntryFixture.h"
 
+#include "FailureInjection.h"
 #include "SourceTree.h"
 #include "charging/frmView.h"
 #include "platform/report/ReportPrinter.h"
@@ -221,16 +222,7 @@ TEST_P(frmUDEntrySaveTest, RefusedSavesTellTheLineAndPostNothing) {
 }
 
 TEST_P(frmUDEntrySaveTest, AFailureMidSaveLeavesNothingPosted) {
-    if (db().isSQLite()) {
-        db().executeScript(QStringLiteral("CREATE TRIGGER trRefuseUD BEFORE INSERT ON tbInvStockCard "
-                                          "WHEN NEW.ItemID = 'CEF1G' BEGIN SELECT RAISE(ABORT, 'line refused'); END"));
-    } else {
-        db().executeScript(QStringLiteral("CREATE FUNCTION refuse_ud() RETURNS trigger AS $$ BEGIN "
-                                          "IF NEW.ItemID = 'CEF1G' THEN RAISE EXCEPTION 'line refused'; END IF; "
-                                          "RETURN NEW; END $$ LANGUAGE plpgsql"));
-        db().executeScript(QStringLiteral("CREATE TRIGGER trRefuseUD BEFORE INSERT ON tbInvStockCard "
-                                          "FOR EACH ROW EXECUTE FUNCTION refuse_ud()"));
-    }
+    RefuseInserts(db(), QStringLiteral("tbInvStockCard"), QStringLiteral("NEW.ItemID = 'CEF1G'"), true);
     openShown();
     form->cmdSave_Click();
     EXPECT_EQ(platform.programEnd->ended(), 1);

@@ -1,5 +1,6 @@
 #include "ReturnScreenFixture.h"
 
+#include "FailureInjection.h"
 #include "PrintOuts.h"
 #include "SourceTree.h"
 #include "platform/report/ReportPrinter.h"
@@ -90,24 +91,6 @@ protected:
         return mode == Screen::kReturn ? numbers().CurrentCreditMemo() : numbers().CurrentAdjustmentSlip();
     }
     QStringList printed() { return printedTexts(printFolder.path()); }
-    void refuseOnUpdate(const QString& table) {
-        if (db().isSQLite()) {
-            db().executeScript(QStringLiteral("CREATE TRIGGER trInjected BEFORE UPDATE ON %1 "
-                                              "BEGIN SELECT RAISE(ABORT, 'injected failure'); END")
-                                   .arg(table));
-        } else {
-            db().executeScript(QStringLiteral("CREATE FUNCTION injected_failure() RETURNS trigger AS $$ BEGIN "
-                                              "RAISE EXCEPTION 'injected failure'; END $$ LANGUAGE plpgsql"));
-            db().executeScript(QStringLiteral("CREATE TRIGGER trInjected BEFORE UPDATE ON %1 "
-                                              "FOR EACH ROW EXECUTE FUNCTION injected_failure()")
-                                   .arg(table));
-        }
-    }
-    void dropInjected(const QString& table) {
-        db().executeScript(db().isSQLite() ? QStringLiteral("DROP TRIGGER trInjected")
-                                           : QStringLiteral("DROP TRIGGER trInjected ON %1").arg(table));
-    }
-
     QTemporaryDir printFolder;
 };
 
@@ -281,7 +264,7 @@ TEST_P(ReturnSaveTest, AFailureAfterTheLinesLeavesNothing) {
                               .lateCharges = true});
     issue(QStringLiteral("1003"), QStringLiteral("PARA500"), QStringLiteral("CS0003"), 2, 125.5);
     issue(QStringLiteral("1003"), QStringLiteral("AMOX500"), QStringLiteral("CS0003"), 3, 36);
-    refuseOnUpdate(QStringLiteral("tbPharmaCMPrint"));
+    RefuseUpdates(db(), QStringLiteral("tbPharmaCMPrint"), QString(), true);
     auto form = open<frmReturn>();
     find(*form, QStringLiteral("1003"));
     const QString number = current(Screen::kReturn);
@@ -294,7 +277,7 @@ TEST_P(ReturnSaveTest, AFailureAfterTheLinesLeavesNothing) {
 
     ASSERT_EQ(platform.messages->boxes().size(), 1u);
     EXPECT_TRUE(platform.messages->last().text.startsWith(QStringLiteral("The entries were not posted; nothing was saved.")));
-    EXPECT_TRUE(platform.messages->last().text.contains(QStringLiteral("injected failure")));
+    EXPECT_TRUE(platform.messages->last().text.contains(QStringLiteral("line refused")));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE CreditMemoNum IS NOT NULL")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbPharmaCMPrint")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvDocumentClaim")), 0);
@@ -306,7 +289,7 @@ TEST_P(ReturnSaveTest, AFailureAfterTheLinesLeavesNothing) {
     EXPECT_EQ(form->TotalCharges(), QStringLiteral("137.50"));
 
     // Mended, the same entry saves under the same number and clears the late charges.
-    dropInjected(QStringLiteral("tbPharmaCMPrint"));
+    RefuseUpdates(db(), QStringLiteral("tbPharmaCMPrint"), QString(), false);
     platform.messages->clear();
     form->cmdSave->click();
     EXPECT_EQ(platform.messages->texts().join(u'\n').toStdString(), "");
