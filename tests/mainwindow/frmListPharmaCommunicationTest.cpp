@@ -175,8 +175,6 @@ TEST_P(CreditMemoListTest, AnAlreadyConfirmedLineOrANoChangesNothing) {
 }
 
 TEST_P(CreditMemoListTest, AFailingUpdateSaysItCannotSaveAndPrintsNothing) {
-    if (!db().isSQLite())
-        GTEST_SKIP() << "the refusing trigger is written for SQLite";
     RefuseUpdates(db(), QStringLiteral("tbPharmaCommunication"), QString(), true);
     platform.messages->answer(vbYes);
     onList([&](frmListPharmaCommunication& w) {

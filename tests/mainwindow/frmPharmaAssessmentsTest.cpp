@@ -185,8 +185,6 @@ TEST_P(AssessmentCommandsTest, ReprintPreviewsUnderSwitch16AndAsksRemarksAtOXBEN
 }
 
 TEST_P(AssessmentCommandsTest, ReprintThatFailsWhileStagingKeepsTheEarlierRowsAndPrintsNothing) {
-    if (GetParam() != Engine::SQLite)
-        GTEST_SKIP() << "the failure is injected with a SQLite trigger";
     db().execute(QStringLiteral("INSERT INTO tbPharmaChargePrint (UserID, RefNum, IdNum, ItemID, Description) "
                                 "VALUES ('E042', 'PH000100', 'CASH', 'OLD', 'STALE')"));
     RefuseInserts(db(), QStringLiteral("tbPharmaChargePrint"), QStringLiteral("NEW.ItemID = 'AMOX500'"), true);

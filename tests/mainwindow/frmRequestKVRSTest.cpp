@@ -151,8 +151,6 @@ TEST_P(PackageRequestTest, ProcessMarksTheRequestPrintsItsSlipAndRefusesASecondT
 }
 
 TEST_P(PackageRequestTest, AFailedProcessIsToldAndPrintsNothing) {
-    if (!db().isSQLite())
-        GTEST_SKIP() << "the refusing trigger is written for SQLite";
     RefuseUpdates(db(), QStringLiteral("tbKVRSPackageRequestItem"), QString(), true);
     onWindow([&](frmRequestKVRS& w) { w.cmdProcess->click(); });
     ASSERT_EQ(platform.messages->boxes().size(), 1u);
