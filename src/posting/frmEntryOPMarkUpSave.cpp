@@ -10,8 +10,8 @@
 #include "platform/FlexGrid.h"
 #include "platform/Values.h"
 #include "platform/report/Report.h"
+#include "posting/OutPatientSlipHeader.h"
 #include "shell/PatientChecks.h"
-#include "shell/Session.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -88,22 +88,8 @@ void frmEntryOPMarkUp::cmdPrintSave_Click() {
 int frmEntryOPMarkUp::slipCopies() const { return GetChargeSlipCopies(true); }
 
 std::shared_ptr<report::Report> frmEntryOPMarkUp::openSlip(const QString& slipNumber, const QString& visit) {
-    Connection& con = SQLConnection();
-    ChargeSlipHeader header;
-    header.name = Trim(lblPatInfo[0]->text());
-    header.patientId = visit;
-    header.hospNum = Trim(lblPatInfo[1]->text());
-    header.room = Trim(lblDoctor->text());
-    header.encoder = gEmployeeName;
-    header.transType = QStringLiteral("MP");
-    header.account = QStringLiteral("(") + Trim(txtAcctNum->text()) + QStringLiteral(")") + Trim(lblAccount->text());
-    // The slip's lines were staged under the workstation and this slip.
-    header.printKey = gHostID;
-    header.slipNumber = slipNumber;
-    header.station = stationName(GetStation(con, visit, QString()));
-    header.age = Trim(lblPatInfo[3]->text());
-    header.sex = Trim(lblPatInfo[2]->text());
-    header.position = gEmployeePosition;
+    ChargeSlipHeader header = OutPatientSlipHeader(lblPatInfo, *lblDoctor, *txtAcctNum, *lblAccount, visit, slipNumber);
+    header.station = stationName(GetStation(SQLConnection(), visit, QString()));
     std::shared_ptr<report::Report> report;
     SetChargeSlipReport(report, QStringLiteral("OPDChargeSlip.rpt"), header);
     return report;

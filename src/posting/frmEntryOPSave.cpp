@@ -16,6 +16,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Values.h"
 #include "platform/report/Report.h"
+#include "posting/OutPatientSlipHeader.h"
 #include "shell/HospitalSettings.h"
 #include "shell/Session.h"
 
@@ -148,19 +149,8 @@ bool frmEntryOP::Save(int mode) {
 
 void frmEntryOP::PrintChargeSlip(const QString& visitId) {
     generalProcedure(kOPSaveModule, QStringLiteral("PrintChargeSlip"), [&] {
-        ChargeSlipHeader header;
-        header.name = Trim(lblPatInfo[0]->text());
-        header.patientId = visitId;
-        header.hospNum = Trim(lblPatInfo[1]->text());
-        header.room = Trim(lblDoctor->text());
-        header.encoder = gEmployeeName;
-        header.transType = QStringLiteral("MP");
-        header.account = QStringLiteral("(") + Trim(txtAcctNum->text()) + QStringLiteral(")") + Trim(lblAccount->text());
-        header.printKey = gHostID;
-        header.slipNumber = Trim(lblChargeSlip->text());
-        header.age = Trim(lblPatInfo[3]->text());
-        header.sex = Trim(lblPatInfo[2]->text());
-        header.position = gEmployeePosition;
+        const ChargeSlipHeader header =
+            OutPatientSlipHeader(lblPatInfo, *lblDoctor, *txtAcctNum, *lblAccount, visitId, Trim(lblChargeSlip->text()));
         std::shared_ptr<report::Report> report;
         SetChargeSlipReport(report, QStringLiteral("OPDChargeSlip.rpt"), header);
         // The out-patient slip asks no copies: the site default decides them (2 at site ZMX).
