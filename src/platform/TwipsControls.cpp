@@ -4,12 +4,19 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QStyle>
 
 namespace qx {
 
 QLabel* twipsLabel(QWidget* parent, const QString& text, QRect twips) {
     auto* l = new QLabel(text, parent);
     l->setGeometry(twipsToPixels(twips.x(), twips.y(), twips.width(), twips.height()));
+    return l;
+}
+
+QLabel* twipsBoxLabel(QWidget* parent, QRect twips, const QString& text) {
+    QLabel* l = twipsLabel(parent, text, twips);
+    l->setFrameShape(QFrame::Box);
     return l;
 }
 
@@ -22,8 +29,18 @@ QPushButton* twipsButton(QWidget* parent, const QString& caption, QRect twips, c
     return b;
 }
 
+QPushButton* twipsPictureButton(QWidget* parent, QRect twips, const QString& toolTip) {
+    QPushButton* b = twipsButton(parent, QString(), twips, toolTip);
+    b->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    return b;
+}
+
 void setTwipsGeometry(QWidget* widget, int left, int top, int width, int height) {
     widget->setGeometry(twipsToPixels(left, top, width, height));
+}
+
+void setTwipsGeometry(QWidget* widget, QRect twips) {
+    setTwipsGeometry(widget, twips.x(), twips.y(), twips.width(), twips.height());
 }
 
 QLabel* twipsValueLabel(QWidget* parent, int left, int top, int width, Qt::Alignment alignment) {

@@ -14,11 +14,16 @@ namespace qx {
 // Controls placed as the screens are designed: the rectangle is left, top, width and height in
 // twips.
 QLabel* twipsLabel(QWidget* parent, const QString& text, QRect twips);
+// A label framed as a box, as the screens show the values they look up.
+QLabel* twipsBoxLabel(QWidget* parent, QRect twips, const QString& text = QString());
 // Buttons never become the dialog's default: Enter belongs to the grid and the editors.
 QPushButton* twipsButton(QWidget* parent, const QString& caption, QRect twips, const QString& toolTip = QString());
+// A look-up button beside a box, showing the style's look-up picture in place of a caption.
+QPushButton* twipsPictureButton(QWidget* parent, QRect twips, const QString& toolTip = QString());
 
 // Moves a control to a rectangle given in twips.
 void setTwipsGeometry(QWidget* widget, int left, int top, int width, int height);
+void setTwipsGeometry(QWidget* widget, QRect twips);
 // A label that shows a value, sunken as the screens' value boxes are, one text line high.
 QLabel* twipsValueLabel(QWidget* parent, int left, int top, int width, Qt::Alignment alignment = Qt::AlignLeft);
 

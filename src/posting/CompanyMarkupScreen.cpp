@@ -7,7 +7,7 @@
 #include "platform/ControlEvents.h"
 #include "platform/ErrorHandling.h"
 #include "platform/FlexGrid.h"
-#include "platform/Twips.h"
+#include "platform/TwipsControls.h"
 #include "platform/Values.h"
 #include "shell/HospitalSettings.h"
 
@@ -18,16 +18,6 @@
 #include <QPushButton>
 
 namespace qx {
-
-namespace {
-QPushButton* markupButton(QWidget* parent, const QString& caption, const QString& tip, QRect twips) {
-    auto* b = new QPushButton(caption, parent);
-    b->setAutoDefault(false);
-    b->setToolTip(tip);
-    b->setGeometry(twipsToPixels(twips.x(), twips.y(), twips.width(), twips.height()));
-    return b;
-}
-} // namespace
 
 CompanyMarkupScreen::CompanyMarkupScreen(QWidget* parent, const QString& module, Columns columns)
     : QDialog(parent), cols_(columns), module_(module) {
@@ -59,24 +49,24 @@ ChargeGridConfig CompanyMarkupScreen::markupGridConfig(int cols) {
 void CompanyMarkupScreen::buildGrid(const QString& formatString, const std::vector<int>& widths, int cols,
                                     QRect frameTwips, QRect gridTwips, int buttonsTop) {
     Frame1 = new QGroupBox(QStringLiteral("&List of Requests"), this);
-    Frame1->setGeometry(twipsToPixels(frameTwips.x(), frameTwips.y(), frameTwips.width(), frameTwips.height()));
+    setTwipsGeometry(Frame1, frameTwips);
     flexMSEntry = new FlexGrid(this);
     flexMSEntry->setObjectName(QStringLiteral("flexMSEntry"));
-    flexMSEntry->setGeometry(twipsToPixels(gridTwips.x(), gridTwips.y(), gridTwips.width(), gridTwips.height()));
+    setTwipsGeometry(flexMSEntry, gridTwips);
     ChargeGridConfig config = markupGridConfig(cols);
     config.formatString = formatString;
     config.colWidths = widths;
     chargeGrid_ = new ChargeGrid(flexMSEntry, config);
 
-    cmdPosted = markupButton(this, QStringLiteral("&List of Posted Medicines"), QStringLiteral("Posted Mediciines"),
-                             {120, buttonsTop, 2600, 495});
-    cmdClearRow = markupButton(this, QStringLiteral("&Cancel Request"), QStringLiteral("Cancel Request"),
-                               {2800, buttonsTop, 1600, 495});
-    cmdSave = markupButton(this, QStringLiteral("&Save"), QStringLiteral("Save Entry"), {6400, buttonsTop, 1600, 495});
-    cmdPrintSave = markupButton(this, QStringLiteral("&Print"), QStringLiteral("Print/Save Entry"),
-                                {8100, buttonsTop, 1600, 495});
-    cmdClose = markupButton(this, QStringLiteral("E&xit"), QStringLiteral("Close this Window"),
-                            {9800, buttonsTop, 1600, 495});
+    cmdPosted = twipsButton(this, QStringLiteral("&List of Posted Medicines"), {120, buttonsTop, 2600, 495},
+                            QStringLiteral("Posted Mediciines"));
+    cmdClearRow = twipsButton(this, QStringLiteral("&Cancel Request"), {2800, buttonsTop, 1600, 495},
+                              QStringLiteral("Cancel Request"));
+    cmdSave = twipsButton(this, QStringLiteral("&Save"), {6400, buttonsTop, 1600, 495}, QStringLiteral("Save Entry"));
+    cmdPrintSave = twipsButton(this, QStringLiteral("&Print"), {8100, buttonsTop, 1600, 495},
+                               QStringLiteral("Print/Save Entry"));
+    cmdClose = twipsButton(this, QStringLiteral("E&xit"), {9800, buttonsTop, 1600, 495},
+                           QStringLiteral("Close this Window"));
 
     connect(chargeGrid_, &ChargeGrid::cellEntered, this, &CompanyMarkupScreen::flexMSEntry_EnterCell);
     connect(chargeGrid_, &ChargeGrid::gridFocused, this, &CompanyMarkupScreen::flexMSEntry_GotFocus);
@@ -92,14 +82,11 @@ void CompanyMarkupScreen::buildGrid(const QString& formatString, const std::vect
 }
 
 void CompanyMarkupScreen::buildMarkUpBox(QWidget* parent, QRect captionTwips, QRect boxTwips) {
-    auto* caption = new QLabel(QStringLiteral("COMPANY MARKUP:"), parent);
-    caption->setGeometry(twipsToPixels(captionTwips.x(), captionTwips.y(), captionTwips.width(), captionTwips.height()));
-    QPalette palette = caption->palette();
-    palette.setColor(QPalette::WindowText, Qt::red);
-    caption->setPalette(palette);
+    QLabel* caption = twipsLabel(parent, QStringLiteral("COMPANY MARKUP:"), captionTwips);
+    paintRole(caption, QPalette::WindowText, colors::Red);
     txtMarkUp = new QLineEdit(parent);
     txtMarkUp->setObjectName(QStringLiteral("txtMarkUp"));
-    txtMarkUp->setGeometry(twipsToPixels(boxTwips.x(), boxTwips.y(), boxTwips.width(), boxTwips.height()));
+    setTwipsGeometry(txtMarkUp, boxTwips);
     txtMarkUp->setAlignment(Qt::AlignCenter);
     txtMarkUp->setMaxLength(5);
     caption->setBuddy(txtMarkUp);

@@ -14,6 +14,7 @@
 #include "platform/ErrorHandling.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
+#include "platform/TwipsControls.h"
 #include "platform/Values.h"
 #include "shell/Session.h"
 #include "shell/WindowOpeners.h"
@@ -22,29 +23,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStyle>
 
 namespace qx {
 
 namespace {
 const QString kMarkupModule = QStringLiteral("frmEntryMarkup");
-
-QLabel* markupCaption(QWidget* parent, const QString& text, QRect twips, bool boxed = false) {
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(twipsToPixels(twips.x(), twips.y(), twips.width(), twips.height()));
-    if (boxed)
-        l->setFrameShape(QFrame::Box);
-    return l;
-}
-
-QPushButton* markupPictureButton(QWidget* parent, const QString& tip, QRect twips) {
-    auto* b = new QPushButton(parent);
-    b->setAutoDefault(false);
-    b->setToolTip(tip);
-    b->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    b->setGeometry(twipsToPixels(twips.x(), twips.y(), twips.width(), twips.height()));
-    return b;
-}
 } // namespace
 
 ChargeGridConfig frmEntryMarkup::gridConfig(int gridWidth) {
@@ -66,9 +49,9 @@ frmEntryMarkup::frmEntryMarkup(QWidget* parent)
               7200);
 
     Frame2 = new QGroupBox(QStringLiteral("&Previous Orders"), this);
-    Frame2->setGeometry(twipsToPixels(120, 5700, 11520, 1400));
+    setTwipsGeometry(Frame2, 120, 5700, 11520, 1400);
     flexMSHPrevious = new FlexGrid(this);
-    flexMSHPrevious->setGeometry(twipsToPixels(240, 5940, kGridWidth, 1080));
+    setTwipsGeometry(flexMSHPrevious, 240, 5940, kGridWidth, 1080);
     profile_ = ItemProfile(flexMSHPrevious, ItemProfile::Variant::ManualPosting);
 
     ManualItemEntryConfig entry = markupItemEntryConfig(txtFind, colOverStockChoice);
@@ -89,14 +72,14 @@ frmEntryMarkup::~frmEntryMarkup() = default;
 
 void frmEntryMarkup::buildPatientPanel() {
     fraPatInfo = new QGroupBox(QStringLiteral("Patient Information"), this);
-    fraPatInfo->setGeometry(twipsToPixels(120, 60, 11520, 1620));
+    setTwipsGeometry(fraPatInfo, 120, 60, 11520, 1620);
     QWidget* f = fraPatInfo;
-    auto* findLabel = markupCaption(f, QStringLiteral("&Admission No."), {120, 300, 1200, 315});
+    auto* findLabel = twipsLabel(f, QStringLiteral("&Admission No."), {120, 300, 1200, 315});
     txtFind = new QLineEdit(f);
     txtFind->setObjectName(QStringLiteral("txtFind"));
-    txtFind->setGeometry(twipsToPixels(1350, 300, 1400, 315));
+    setTwipsGeometry(txtFind, 1350, 300, 1400, 315);
     findLabel->setBuddy(txtFind);
-    cmdFind = markupPictureButton(f, QStringLiteral("Find Patient"), {2770, 300, 360, 315});
+    cmdFind = twipsPictureButton(f, {2770, 300, 360, 315}, QStringLiteral("Find Patient"));
 
     struct Field { int index; const char* caption; QRect captionAt; QRect labelAt; };
     const Field fields[] = {
@@ -109,13 +92,13 @@ void frmEntryMarkup::buildPatientPanel() {
     };
     for (const Field& field : fields) {
         if (field.caption)
-            markupCaption(f, QString::fromLatin1(field.caption), field.captionAt);
-        lblPatInfo[field.index] = markupCaption(f, QString(), field.labelAt, true);
+            twipsLabel(f, QString::fromLatin1(field.caption), field.captionAt);
+        lblPatInfo[field.index] = twipsBoxLabel(f, field.labelAt);
     }
-    markupCaption(f, QStringLiteral("Doctor"), {120, 1020, 1200, 315});
+    twipsLabel(f, QStringLiteral("Doctor"), {120, 1020, 1200, 315});
     txtDocCode = new QLineEdit(f);
-    txtDocCode->setGeometry(twipsToPixels(1350, 1020, 1000, 315));
-    cmdDocCode = markupPictureButton(f, QStringLiteral("Find Doctor"), {2370, 1020, 360, 315});
+    setTwipsGeometry(txtDocCode, 1350, 1020, 1000, 315);
+    cmdDocCode = twipsPictureButton(f, {2370, 1020, 360, 315}, QStringLiteral("Find Doctor"));
     buildMarkUpBox(f, {8800, 1020, 1700, 315}, {10500, 1020, 900, 315});
 
     connect(cmdFind, &QPushButton::clicked, this, &frmEntryMarkup::cmdFind_Click);

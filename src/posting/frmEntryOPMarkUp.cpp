@@ -17,6 +17,7 @@
 #include "platform/ErrorHandling.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
+#include "platform/TwipsControls.h"
 #include "platform/Values.h"
 #include "shell/Session.h"
 #include "shell/WindowOpeners.h"
@@ -29,7 +30,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStyle>
 #include <QTimer>
 
 namespace qx {
@@ -37,29 +37,11 @@ namespace qx {
 namespace {
 const QString kOPMarkUpModule = QStringLiteral("frmEntryOPMarkUp");
 
-QLabel* opCaption(QWidget* parent, const QString& text, QRect twips, bool boxed = false) {
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(twipsToPixels(twips.x(), twips.y(), twips.width(), twips.height()));
-    if (boxed)
-        l->setFrameShape(QFrame::Box);
-    return l;
-}
-
 QLineEdit* opBox(QWidget* parent, QRect twips) {
     auto* box = new QLineEdit(parent);
-    box->setGeometry(twipsToPixels(twips.x(), twips.y(), twips.width(), twips.height()));
+    setTwipsGeometry(box, twips);
     return box;
 }
-
-QPushButton* opPicture(QWidget* parent, QRect twips) {
-    auto* b = new QPushButton(parent);
-    b->setAutoDefault(false);
-    b->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogContentsView));
-    b->setGeometry(twipsToPixels(twips.x(), twips.y(), twips.width(), twips.height()));
-    return b;
-}
-
-void place(QWidget* w, QRect twips) { w->setGeometry(twipsToPixels(twips.x(), twips.y(), twips.width(), twips.height())); }
 } // namespace
 
 ChargeGridConfig frmEntryOPMarkUp::gridConfig(int gridWidth) {
@@ -104,38 +86,37 @@ frmEntryOPMarkUp::~frmEntryOPMarkUp() = default;
 
 void frmEntryOPMarkUp::buildPatientPanel() {
     fraPatInfo = new QGroupBox(QStringLiteral("&Patient Information"), this);
-    fraPatInfo->setGeometry(twipsToPixels(120, 60, 11520, 1800));
+    setTwipsGeometry(fraPatInfo, 120, 60, 11520, 1800);
     QWidget* f = fraPatInfo;
-    opCaption(f, QStringLiteral("&OPD No."), {120, 300, 1150, 315})->setBuddy(txtHospNum = opBox(f, {1300, 300, 1400, 315}));
-    cmdHospNum = opPicture(f, {2720, 300, 360, 315});
-    opCaption(f, QStringLiteral("Name"), {3200, 300, 550, 315});
-    lblPatInfo[0] = opCaption(f, QString(), {3780, 300, 4100, 315}, true);
-    opCaption(f, QStringLiteral("Hosp. #"), {8000, 300, 700, 315});
-    lblPatInfo[1] = opCaption(f, QString(), {8730, 300, 1300, 315}, true);
-    opCaption(f, QStringLiteral("Sex"), {10100, 300, 400, 315});
-    lblPatInfo[2] = opCaption(f, QString(), {10520, 300, 400, 315}, true);
-    opCaption(f, QStringLiteral("Age"), {120, 1380, 400, 315});
-    lblPatInfo[3] = opCaption(f, QString(), {560, 1380, 900, 315}, true);
-    opCaption(f, QStringLiteral("&Account No."), {120, 660, 1150, 315})
+    twipsLabel(f, QStringLiteral("&OPD No."), {120, 300, 1150, 315})
+        ->setBuddy(txtHospNum = opBox(f, {1300, 300, 1400, 315}));
+    cmdHospNum = twipsPictureButton(f, {2720, 300, 360, 315});
+    twipsLabel(f, QStringLiteral("Name"), {3200, 300, 550, 315});
+    lblPatInfo[0] = twipsBoxLabel(f, {3780, 300, 4100, 315});
+    twipsLabel(f, QStringLiteral("Hosp. #"), {8000, 300, 700, 315});
+    lblPatInfo[1] = twipsBoxLabel(f, {8730, 300, 1300, 315});
+    twipsLabel(f, QStringLiteral("Sex"), {10100, 300, 400, 315});
+    lblPatInfo[2] = twipsBoxLabel(f, {10520, 300, 400, 315});
+    twipsLabel(f, QStringLiteral("Age"), {120, 1380, 400, 315});
+    lblPatInfo[3] = twipsBoxLabel(f, {560, 1380, 900, 315});
+    twipsLabel(f, QStringLiteral("&Account No."), {120, 660, 1150, 315})
         ->setBuddy(txtAcctNum = opBox(f, {1300, 660, 1400, 315}));
-    cmdAcctNum = opPicture(f, {2720, 660, 360, 315});
-    lblAccount = opCaption(f, QString(), {3200, 660, 4680, 315}, true);
-    opCaption(f, QStringLiteral("&Doctor's Code"), {120, 1020, 1150, 315})
+    cmdAcctNum = twipsPictureButton(f, {2720, 660, 360, 315});
+    lblAccount = twipsBoxLabel(f, {3200, 660, 4680, 315});
+    twipsLabel(f, QStringLiteral("&Doctor's Code"), {120, 1020, 1150, 315})
         ->setBuddy(txtDocCode = opBox(f, {1300, 1020, 1400, 315}));
-    cmdDocCode = opPicture(f, {2720, 1020, 360, 315});
-    lblDoctor = opCaption(f, QString(), {3200, 1020, 4680, 315}, true);
-    opCaption(f, QStringLiteral("Charge Slip"), {8000, 660, 950, 315});
-    lblChargeSlip = opCaption(f, QString(), {8980, 660, 1400, 315}, true);
+    cmdDocCode = twipsPictureButton(f, {2720, 1020, 360, 315});
+    lblDoctor = twipsBoxLabel(f, {3200, 1020, 4680, 315});
+    twipsLabel(f, QStringLiteral("Charge Slip"), {8000, 660, 950, 315});
+    lblChargeSlip = twipsBoxLabel(f, {8980, 660, 1400, 315});
     buildMarkUpBox(f, {8000, 1020, 1700, 315}, {9700, 1020, 900, 315});
     txtHospNum->setObjectName(QStringLiteral("txtHospNum"));
 
-    lblPrice = opCaption(this, QStringLiteral("OUT PATIENT PRICE"), {120, 1900, 2600, 315});
-    QPalette red = lblPrice->palette();
-    red.setColor(QPalette::WindowText, Qt::red);
-    lblPrice->setPalette(red);
+    lblPrice = twipsLabel(this, QStringLiteral("OUT PATIENT PRICE"), {120, 1900, 2600, 315});
+    paintRole(lblPrice, QPalette::WindowText, colors::Red);
     lblPrice->hide();
     chkGSIS = new QCheckBox(QStringLiteral("&GSIS Member"), this);
-    place(chkGSIS, {2800, 1900, 1600, 300});
+    setTwipsGeometry(chkGSIS, {2800, 1900, 1600, 300});
 
     connect(cmdHospNum, &QPushButton::clicked, this, &frmEntryOPMarkUp::cmdHospNum_Click);
     connect(cmdAcctNum, &QPushButton::clicked, this, &frmEntryOPMarkUp::cmdAcctNum_Click);
@@ -153,25 +134,25 @@ void frmEntryOPMarkUp::buildTotals() {
     discounts_ = new TypeABDiscounts(this, flexMSEntry,
                                      {.amount = colAmount, .mark = colDiscountMark, .discount = colDiscount, .gross = colGross});
     discounts_->totalCharges = [this] { return TotalCharges(); };
-    place(discounts_->chkTypeA, {4500, 1900, 1800, 300});
-    place(discounts_->TypeA, {4500, 2180, 2400, 380});
-    place(discounts_->cmbA, {60, 40, 1300, 300});
-    place(discounts_->cmdApplyA, {1420, 30, 900, 320});
-    place(discounts_->chkTypeB, {7000, 1900, 1800, 300});
-    place(discounts_->TypeB, {7000, 2180, 4600, 380});
-    place(discounts_->cmbB1, {300, 40, 1300, 300});
-    place(discounts_->cmbB2, {2000, 40, 1300, 300});
-    place(discounts_->cmdApplyB, {3500, 30, 900, 320});
+    setTwipsGeometry(discounts_->chkTypeA, {4500, 1900, 1800, 300});
+    setTwipsGeometry(discounts_->TypeA, {4500, 2180, 2400, 380});
+    setTwipsGeometry(discounts_->cmbA, {60, 40, 1300, 300});
+    setTwipsGeometry(discounts_->cmdApplyA, {1420, 30, 900, 320});
+    setTwipsGeometry(discounts_->chkTypeB, {7000, 1900, 1800, 300});
+    setTwipsGeometry(discounts_->TypeB, {7000, 2180, 4600, 380});
+    setTwipsGeometry(discounts_->cmbB1, {300, 40, 1300, 300});
+    setTwipsGeometry(discounts_->cmbB2, {2000, 40, 1300, 300});
+    setTwipsGeometry(discounts_->cmdApplyB, {3500, 30, 900, 320});
 
-    opCaption(this, QStringLiteral("Di&scount"), {120, 7400, 800, 315})->setBuddy(discounts_->txtDiscount);
-    place(discounts_->txtDiscount, {950, 7400, 600, 315});
-    opCaption(this, QStringLiteral("%"), {1580, 7400, 200, 315});
-    opCaption(this, QStringLiteral("Gross "), {2000, 7400, 700, 315});
-    lblGross = opCaption(this, QString(), {2700, 7400, 1300, 315}, true);
-    opCaption(this, QStringLiteral("Discount"), {4200, 7400, 800, 315});
-    lblDiscount = opCaption(this, QString(), {5000, 7400, 1300, 315}, true);
-    opCaption(this, QStringLiteral("Net Amt."), {6500, 7400, 800, 315});
-    lblNet = opCaption(this, QString(), {7300, 7400, 1300, 315}, true);
+    twipsLabel(this, QStringLiteral("Di&scount"), {120, 7400, 800, 315})->setBuddy(discounts_->txtDiscount);
+    setTwipsGeometry(discounts_->txtDiscount, {950, 7400, 600, 315});
+    twipsLabel(this, QStringLiteral("%"), {1580, 7400, 200, 315});
+    twipsLabel(this, QStringLiteral("Gross "), {2000, 7400, 700, 315});
+    lblGross = twipsBoxLabel(this, {2700, 7400, 1300, 315});
+    twipsLabel(this, QStringLiteral("Discount"), {4200, 7400, 800, 315});
+    lblDiscount = twipsBoxLabel(this, {5000, 7400, 1300, 315});
+    twipsLabel(this, QStringLiteral("Net Amt."), {6500, 7400, 800, 315});
+    lblNet = twipsBoxLabel(this, {7300, 7400, 1300, 315});
     discounts_->lblGross = lblGross;
     discounts_->lblDiscount = lblDiscount;
     discounts_->lblNet = lblNet;
