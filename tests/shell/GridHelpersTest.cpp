@@ -1,5 +1,7 @@
 #include "platform/FlexGrid.h"
+#include "components/Recordset.h"
 #include "shell/GridHelpers.h"
+#include "shell/RecordsetGrid.h"
 
 #include <gtest/gtest.h>
 
@@ -69,6 +71,31 @@ TEST(GridHelpersTest, HighlightColoursTheCurrentCell) {
     empty.setRows(0);
     SetGridHighlight(empty, true);
     EXPECT_EQ(empty.rows(), 0);
+}
+
+// Only text in the stored date form shows as a date: anything near it stays as it is.
+TEST(RecordsetGridTest, StoredDateTimesShowInTheGeneralForm) {
+    const std::pair<QVariant, const char*> cases[] = {
+        {QStringLiteral("2026-01-05 11:00:00"), "1/5/2026 11:00:00 AM"},
+        {QStringLiteral("2026-01-05 23:04:05.250"), "1/5/2026 11:04:05 PM"},
+        {QStringLiteral("2026-01-05 00:00:00"), "1/5/2026"},
+        {QStringLiteral("2026-12-31"), "12/31/2026"},
+        {QDateTime(QDate(2026, 1, 5), QTime(11, 0)), "1/5/2026 11:00:00 AM"},
+        {QStringLiteral("2026-13-01"), "2026-13-01"},
+        {QStringLiteral("2026-02-30 10:00:00"), "2026-02-30 10:00:00"},
+        {QStringLiteral("-026-01-05"), "-026-01-05"},
+        {QStringLiteral("2026-01-05T11:00:00"), "2026-01-05T11:00:00"},
+        {QStringLiteral("RQ-01-0005"), "RQ-01-0005"},
+        {QStringLiteral("2026-01-05 11:00"), "2026-01-05 11:00"},
+        {QVariant(QMetaType::fromType<QString>()), ""},
+    };
+    QVector<QVariantList> rows;
+    for (const auto& c : cases)
+        rows << QVariantList{c.first};
+    FlexGrid grid;
+    BindRecordsetAsList(grid, Recordset(QStringList{QStringLiteral("When")}, rows));
+    for (int i = 0; i < int(std::size(cases)); ++i)
+        EXPECT_EQ(grid.textMatrix(i + 1, 0), QString::fromUtf8(cases[i].second)) << i;
 }
 
 } // namespace
