@@ -1,11 +1,11 @@
 #include "components/PostgresRows.h"
+#include "components/Recordset.h"
 
 #include <QByteArrayView>
 #include <QDateTime>
 #include <QSqlDriver>
 #include <QSqlQuery>
 #include <QSqlResult>
-#include <cmath>
 #include <libpq-fe.h>
 #include <limits>
 
@@ -45,37 +45,11 @@ double doubleOf(QByteArrayView text) {
     return text.toDouble();
 }
 
-// Reads `count` digits at `text`; -1 when one is not a digit.
-int digitsAt(const char* text, int count) {
-    int value = 0;
-    for (int i = 0; i < count; ++i) {
-        if (text[i] < '0' || text[i] > '9')
-            return -1;
-        value = value * 10 + (text[i] - '0');
-    }
-    return value;
-}
-
-// "yyyy-MM-dd hh:mm:ss" with an optional fraction, the server's usual text, read without the
-// general date parser; fractions are rounded to milliseconds as that parser does.
+// The server's usual text is read digit by digit; anything else as the driver reads it.
 QDateTime timestampOf(const char* text, int length) {
-    const bool plain = length >= 19 && text[4] == '-' && text[7] == '-' && text[10] == ' ' && text[13] == ':' &&
-                       text[16] == ':' && (length == 19 || (length > 20 && text[19] == '.'));
-    const int year = plain ? digitsAt(text, 4) : -1;
-    const int month = plain ? digitsAt(text + 5, 2) : -1;
-    const int day = plain ? digitsAt(text + 8, 2) : -1;
-    const int hour = plain ? digitsAt(text + 11, 2) : -1;
-    const int minute = plain ? digitsAt(text + 14, 2) : -1;
-    const int second = plain ? digitsAt(text + 17, 2) : -1;
-    const int fraction = length > 20 ? digitsAt(text + 20, length - 20) : 0;
-    if (year < 1000 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0 || fraction < 0 || length > 26)
-        return QDateTime::fromString(QString::fromLatin1(text, length), Qt::ISODate);
-    QDateTime value(QDate(year, month, day), QTime(hour, minute, second));
-    if (length > 20) {
-        const double seconds = fraction / std::pow(10.0, length - 20);
-        value = value.addMSecs(std::llround(seconds * 1000));
-    }
-    return value;
+    if (auto plain = readPlainDateTime(QLatin1StringView(text, length)))
+        return *plain;
+    return QDateTime::fromString(QString::fromLatin1(text, length), Qt::ISODate);
 }
 
 } // namespace

@@ -75,4 +75,49 @@ QDateTime parseDbDateTime(const QVariant& v) {
     return QDateTime::fromString(s, Qt::ISODateWithMs);
 }
 
+namespace {
+
+// The number written in `count` digits at `from`; -1 when one is not a digit.
+template <typename View> int numberAt(View text, qsizetype from, qsizetype count) {
+    int value = 0;
+    for (qsizetype i = from; i < from + count; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
+}
+
+template <typename View> std::optional<QDateTime> readPlain(View text) {
+    const qsizetype n = text.size();
+    const bool withTime = n >= 19;
+    if ((n != 10 && !withTime) || n == 20 || n > 26 || text[4] != u'-' || text[7] != u'-')
+        return std::nullopt;
+    if (withTime && (text[10] != u' ' || text[13] != u':' || text[16] != u':' || (n > 19 && text[19] != u'.')))
+        return std::nullopt;
+    const int year = numberAt(text, 0, 4), month = numberAt(text, 5, 2), day = numberAt(text, 8, 2);
+    const int hour = withTime ? numberAt(text, 11, 2) : 0, minute = withTime ? numberAt(text, 14, 2) : 0;
+    const int second = withTime ? numberAt(text, 17, 2) : 0, fraction = n > 20 ? numberAt(text, 20, n - 20) : 0;
+    if (year < 0 || month < 0 || day < 0 || hour < 0 || minute < 0 || second < 0 || fraction < 0)
+        return std::nullopt;
+    const QDate date(year, month, day);
+    const QTime time(hour, minute, second);
+    if (!date.isValid() || !time.isValid())
+        return std::nullopt;
+    QDateTime value(date, time);
+    if (n > 20) {
+        int micros = fraction;
+        for (qsizetype digits = n - 20; digits < 6; ++digits)
+            micros *= 10;
+        value = value.addMSecs((micros + 500) / 1000);  // half a millisecond rounds up, as Qt's parser does
+    }
+    return value;
+}
+
+} // namespace
+
+std::optional<QDateTime> readPlainDateTime(QStringView text) { return readPlain(text); }
+std::optional<QDateTime> readPlainDateTime(QLatin1StringView text) { return readPlain(text); }
+
 } // namespace qx

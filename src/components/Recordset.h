@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVector>
+#include <optional>
 
 namespace qx {
 
@@ -59,5 +60,11 @@ private:
 
 // Reads the one date-time text format the layer writes (and the ISO forms around it).
 QDateTime parseDbDateTime(const QVariant& v);
+
+// Reads the plain forms a database writes a date-time in, "yyyy-MM-dd" and "yyyy-MM-dd hh:mm:ss"
+// with up to six fraction digits (rounded to milliseconds), digit by digit; nullopt for any
+// other text or an impossible date. Long lists read one per row, too many for the general parser.
+std::optional<QDateTime> readPlainDateTime(QStringView text);
+std::optional<QDateTime> readPlainDateTime(QLatin1StringView text);
 
 } // namespace qx
