@@ -1,9 +1,11 @@
 #include "mainwindow/frmClearPatient.h"
 
+#include "components/AppError.h"
 #include "components/Connection.h"
 #include "components/PlatformServices.h"
 #include "mainwindow/frmDischargeNotice.h"
 #include "mainwindow/frmPharma.h"
+#include "platform/ErrorHandling.h"
 #include "shell/clsPatient.h"
 
 #include <QBoxLayout>
@@ -78,7 +80,15 @@ frmClearPatient::frmClearPatient() {
 
 void frmClearPatient::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    Form_Load();
+    // A failure to read the notice is told; the window stays, empty, and the program goes on.
+    tellingErrors([this] { Form_Load(); });
+}
+
+Recordset frmClearPatient::loadNotice() const {
+    return SQLConnection()
+        .callProcedure(QStringLiteral("Pharma_LoadDischargeNoticePatient"),
+                       {{QStringLiteral("@IDNum"), idNum_}, {QStringLiteral("@DepartmentID"), QStringLiteral("PH")}})
+        .value_or(Recordset());
 }
 
 void frmClearPatient::Form_Load() {
@@ -87,11 +97,7 @@ void frmClearPatient::Form_Load() {
     txtClearRemarks->setReadOnly(false);
     cmdSave->setEnabled(true);
     cmdIgnore->setText(QStringLiteral("&Ignore"));
-    const Recordset rs = SQLConnection()
-                             .callProcedure(QStringLiteral("Pharma_LoadDischargeNoticePatient"),
-                                            {{QStringLiteral("@IDNum"), idNum_},
-                                             {QStringLiteral("@DepartmentID"), QStringLiteral("PH")}})
-                             .value_or(Recordset());
+    const Recordset rs = loadNotice();
     if (!rs.isEmpty()) {
         const auto text = [&rs](const char* field) { return rs.text(QString::fromLatin1(field)); };
         const auto when = [&rs](const char* field) { return GeneralDateText(rs.dateTime(QString::fromLatin1(field))); };
@@ -130,11 +136,16 @@ void frmClearPatient::Form_Load() {
 }
 
 void frmClearPatient::cmdSave_Click() {
-    if (gPatientInfo().checkPatientCMPendingRequest(SQLConnection(), txtAdmNo->text())) {
+    bool creditMemoPending = false;
+    if (!tellingErrors([&] {
+            creditMemoPending = gPatientInfo().checkPatientCMPendingRequest(SQLConnection(), txtAdmNo->text());
+        }))
+        return;
+    if (creditMemoPending) {
         MsgBox(QStringLiteral("Patient has pending credit memo request."), vbInformation, QStringLiteral("Quillax"));
         return;
     }
-    {
+    try {
         HourglassScope hourglass;
         // The remarks keep their apostrophes as backquotes, as the clearances have always been stored.
         SQLConnection().callProcedure(QStringLiteral("Pharma_ClearPatientForDischarge"),
@@ -142,6 +153,23 @@ void frmClearPatient::cmdSave_Click() {
                                        {QStringLiteral("@DepartmentID"), QStringLiteral("PH")},
                                        {QStringLiteral("@UserID"), gEmployeeCode},
                                        {QStringLiteral("@Remarks"), QString(txtClearRemarks->text()).replace(u'\'', u'`')}});
+    } catch (...) {
+        const AppError failure = currentError();
+        // The procedure refuses a notice that is no longer open: another workstation cleared it.
+        bool clearedElsewhere = false;
+        tellingErrors([&] {
+            const Recordset notice = loadNotice();
+            clearedElsewhere = !notice.isEmpty() && !notice.isNull(QStringLiteral("ClearDate"));
+        });
+        if (!clearedElsewhere) {
+            ShowErrorMessage(failure.description());
+            return;
+        }
+        MsgBox(QStringLiteral("Patient has already been cleared at another workstation."), vbInformation,
+               QStringLiteral("Quillax"));
+        // The window shows the clearance as it was recorded there.
+        tellingErrors([this] { Form_Load(); });
+        return;
     }
     MsgBox(QStringLiteral("Patient has been cleared for discharge."), vbInformation);
     close();

@@ -1,4 +1,6 @@
 #pragma once
+#include "components/Recordset.h"
+
 #include <QDialog>
 
 class QLineEdit;
@@ -42,6 +44,8 @@ protected:
 
 private:
     frmClearPatient();
+    // The admission's pharmacy notice as the database holds it now.
+    Recordset loadNotice() const;
     QString idNum_;
 };
 

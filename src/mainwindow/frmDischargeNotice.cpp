@@ -4,6 +4,7 @@
 #include "components/Connection.h"
 #include "components/PlatformServices.h"
 #include "mainwindow/frmPharma.h"
+#include "platform/ErrorHandling.h"
 #include "platform/Twips.h"
 
 #include <QBoxLayout>
@@ -102,7 +103,8 @@ frmDischargeNotice::frmDischargeNotice() {
 
 void frmDischargeNotice::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    Form_Load();
+    // A failure to read the list is told; the window stays and the program goes on.
+    tellingErrors([this] { Form_Load(); });
 }
 
 void frmDischargeNotice::Form_Load() {
@@ -153,7 +155,12 @@ void frmDischargeNotice::cmdSelect_Click() {
     if (!row || !row->isSelected())
         return;
     idNum_ = row->text(2);
-    if (CheckPending(idNum_)) {
+    bool pending = false;
+    if (!tellingErrors([&] { pending = CheckPending(idNum_); })) {
+        valid_ = false;
+        return;
+    }
+    if (pending) {
         MsgBox(QStringLiteral("Sorry, but you cannot clear patient with pending requests.\nPlease process the request/s first."),
                vbInformation, QStringLiteral("With Pending"));
         valid_ = false;
@@ -164,9 +171,11 @@ void frmDischargeNotice::cmdSelect_Click() {
 }
 
 void frmDischargeNotice::cmdPrint_Click() {
-    frmView& report = noticeReportWindow();
-    report.setWhatReport(17);
-    showModal(report);
+    tellingErrors([] {
+        frmView& report = noticeReportWindow();
+        report.setWhatReport(17);
+        showModal(report);
+    });
 }
 
 void frmDischargeNotice::cmdClose_Click() {

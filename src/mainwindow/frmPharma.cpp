@@ -11,6 +11,7 @@
 #include "shell/PatientChecks.h"
 #include "shell/PharmaUserRights.h"
 #include "shell/UserLog.h"
+#include "shell/WorkingEmployee.h"
 #include "shell/frmAuditTrail.h"
 #include "shell/frmLogOff.h"
 #include "shell/frmOptions.h"
@@ -23,10 +24,12 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScopeGuard>
 #include <QStatusBar>
 #include <QTimer>
+#include <span>
 
 namespace qx {
 
@@ -58,6 +61,11 @@ const GovernedCommands kGovernedCommands[] = {
     {&PharmaUserRights::canDrugInquiry, {QStringLiteral("mnuDrugsInquiry"), QStringLiteral("tbrPharma.Buttons(11)")}},
     {&PharmaUserRights::canVerification, {QStringLiteral("mnuVerification")}},
     {&PharmaUserRights::canViewReport, {QStringLiteral("mnuReport")}},
+};
+// The toolbar buttons the node click sets by the two rights kept in the session.
+const GovernedCommands kNodeClickButtons[] = {
+    {&PharmaUserRights::canProcessRequest, {QStringLiteral("tbrPharma.Buttons(1)")}},
+    {&PharmaUserRights::canUnitDose, {QStringLiteral("tbrPharma.Buttons(2)")}},
 };
 const QStringList kIncomeReportMenus = {QStringLiteral("mnuDailyIncome"), QStringLiteral("mnuMonthlyCash")};
 const QString kCorrectedReportMenu = QStringLiteral("mnuListOfCorrectedItems");
@@ -91,15 +99,24 @@ frmPharma::frmPharma(QWidget* parent) : QMainWindow(parent) {
     TimerAutoLock->setInterval(1000);
     connect(TimerAutoLock, &QTimer::timeout, this, &frmPharma::TimerAutoLock_Timer);
 
-    // Whoever unlocks the workstation works under his own rights from then on; the audit trail
-    // left open by the employee before him closes unless he may open it himself.
-    connect(&frmLogOff::Default(), &frmLogOff::employeeLoggedIn, this, [this](const QString& employeeCode) {
-        eventHandler(kFrmPharmaModule, QStringLiteral("LoadUserSettings"), [&] {
-            LoadUserSettings(employeeCode);
-            if (auditTrail_ && auditTrail_->isVisible() && !mayOpenUserSettings())
-                auditTrail_->close();
-        });
+    // Whoever unlocks the workstation works under his own rights from then on.
+    NoteWindowOpeners();
+    connect(&frmLogOff::Default(), &frmLogOff::employeeLoggedIn, this, [this] {
+        eventHandler(kFrmPharmaModule, QStringLiteral("LoadUserSettings"), [this] { answerForWorkingEmployee(); });
     });
+}
+
+void frmPharma::answerForWorkingEmployee() {
+    LoadUserSettings(gEmployeeCode);
+    mnuIncomeSummary->setVisible(frmLogOff::Default().Rights().contains(QLatin1Char('S'), Qt::CaseSensitive));
+    // The process commands and buttons 1 and 2 are the selected node's to set, under the new rights.
+    if (nodeClicked_)
+        treCategory_NodeClick(treCategory->currentItem());
+    // The windows the login component guards close, unsaved, before someone who may not open them.
+    if (!mayOpenUserSettings())
+        for (QWidget* guarded : std::initializer_list<QWidget*>{auditTrail_, userSetting_})
+            if (guarded && guarded->isVisible())
+                guarded->close();
 }
 
 QString frmPharma::ShiftTitle(int shift) {
@@ -218,9 +235,13 @@ void frmPharma::applyLocation() {
 }
 
 void frmPharma::Form_Activate() {
-    // The lock screen still open is still deciding between a login and an exit.
-    if (frmLogOff::Default().isVisible())
+    // The lock still open is still deciding between a login and an exit; should the window come
+    // in front of it, the lock comes back in front.
+    frmLogOff& lock = frmLogOff::Default();
+    if (lock.Locked()) {
+        lock.Present(*this);
         return;
+    }
     eventHandler(kFrmPharmaModule, QStringLiteral("Form_Activate"), [this] {
         if (gFirstActivation) {
             // The shift prompt's own closing activates the window again: that activation waits
@@ -237,7 +258,8 @@ void frmPharma::Form_Activate() {
             gFirstActivation = false;
         }
         applyLocation();
-        if (!frmLogOff::Default().Entered()) {
+        // Only an exit the user confirmed at the lock ends the program from here.
+        if (frmLogOff::Default().ExitConfirmed()) {
             close();
             return;
         }
@@ -257,6 +279,7 @@ void frmPharma::Form_Activate() {
 void frmPharma::LoadUserSettings(const QString& employeeCode) {
     generalProcedure(kFrmPharmaModule, QStringLiteral("LoadUserSettings"), [&] {
         const PharmaUserRights rights = ReadPharmaUserRights(SQLConnection(), employeeCode);
+        rightsFor_ = employeeCode;
         for (const GovernedCommands& governed : kGovernedCommands)
             for (const QString& name : governed.commands)
                 if (QAction* action = command(name))
@@ -277,16 +300,51 @@ void frmPharma::LoadUserSettings(const QString& employeeCode) {
     });
 }
 
+std::optional<PharmaRight> frmPharma::governingRight(const QString& controlName) const {
+    for (const auto& table : {std::span<const GovernedCommands>(kGovernedCommands), std::span<const GovernedCommands>(kNodeClickButtons)})
+        for (const GovernedCommands& governed : table)
+            for (const QString& name : governed.commands) {
+                if (name == controlName)
+                    return governed.right;
+                // A governed submenu governs every command under it.
+                if (const QMenu* submenu = menu(name); submenu && submenu->findChild<QAction*>(controlName))
+                    return governed.right;
+            }
+    return std::nullopt;
+}
+
+void frmPharma::keepRightsCurrent() {
+    if (!rightsFor_.isEmpty() && !IsWorkingEmployee(rightsFor_))
+        LoadUserSettings(gEmployeeCode);
+}
+
+bool frmPharma::workingEmployeeMayRun(const QString& controlName) {
+    const std::optional<PharmaRight> right = governingRight(controlName);
+    if (!right || rightsFor_.isEmpty() || IsWorkingEmployee(rightsFor_))
+        return true;
+    // The commands still show someone else's rights: they follow the employee working, and his
+    // own right decides this command.
+    keepRightsCurrent();
+    if (WorkingEmployeeHolds(*right))
+        return true;
+    TellUnauthorizedAccess();
+    return false;
+}
+
 void frmPharma::TimerAutoLock_Timer() {
     ignoringErrors([this] {
         if (IdleSeconds() <= lngIdleLimit_)
             return;
-        frmLogOff& lock = frmLogOff::Default();
-        if (lock.isVisible())
-            return;  // the lock already open stays the only one
-        showModal(lock);
-        returnFromLockScreen();
+        lockWorkstation();
     });
+}
+
+void frmPharma::lockWorkstation() {
+    // The lock already open stays the only one; Lock brings it back in front.
+    const bool wasLocked = frmLogOff::Default().Locked();
+    frmLogOff::Default().Lock(*this);
+    if (!wasLocked)
+        returnFromLockScreen();
 }
 
 void frmPharma::returnFromLockScreen() {

@@ -2,6 +2,7 @@
 #include "components/Recordset.h"
 #include "platform/Announcer.h"
 #include "shell/Session.h"
+#include "shell/WorkingEmployee.h"
 #include "shell/WindowOpeners.h"
 
 #include <QMainWindow>
@@ -10,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QAction;
@@ -439,6 +441,20 @@ private:
     // The login component's answer whether this employee may open the rights editor and the audit trail.
     static bool mayOpenUserSettings();
     void returnFromLockScreen();
+    // Shows the lock screen over the window (Log-Off and the idle lock alike).
+    void lockWorkstation();
+    // Everything the rights decide, applied again for the employee now working: after a login
+    // at the lock, or when a command finds them applied for someone else.
+    void answerForWorkingEmployee();
+    // The right that governs a menu command or toolbar button by its object name; none for the
+    // commands every employee may use.
+    std::optional<PharmaRight> governingRight(const QString& controlName) const;
+    // The rights applied again when they were applied for someone other than the employee working.
+    void keepRightsCurrent();
+    // True when the employee working may run the command; tells him otherwise.
+    bool workingEmployeeMayRun(const QString& controlName);
+    QString rightsFor_;  // whose rights the commands show
+    bool nodeClicked_ = false;
 
     std::array<QAction*, 19> toolbarButtons_{};  // by index; 0 unused
     qint64 lngIdleLimit_ = 59;

@@ -78,6 +78,11 @@ constexpr int kCorrectionWithAdjustmentSlip = 2;
 bool frmPharma::HasOwnHandler(const QString& controlName) { return ownCommandHandlers().count(controlName) > 0; }
 
 void frmPharma::RunCommand(const QString& controlName) {
+    bool allowed = false;
+    eventHandler(kCommandsModule, controlName + QStringLiteral("_Click"),
+                 [&] { allowed = workingEmployeeMayRun(controlName); });
+    if (!allowed)
+        return;
     if (const auto own = ownCommandHandlers().find(controlName); own != ownCommandHandlers().end()) {
         (this->*own->second)();
         return;

@@ -4,6 +4,7 @@
 
 #include "platform/ErrorHandling.h"
 #include "platform/FlexGrid.h"
+#include "platform/KeyboardTree.h"
 #include "platform/PictureButton.h"
 #include "platform/Twips.h"
 #include "platform/Values.h"
@@ -76,10 +77,13 @@ void frmPharma::createPanes() {
     fraCategory = new QGroupBox(QStringLiteral("&Category"), client);
     fraCategory->setObjectName(QStringLiteral("fraCategory"));
     fraCategory->setGeometry(paneTwipRect(10, 0, kCategoryWidthTwips, 3000));
-    treCategory = new QTreeWidget(fraCategory);
+    auto* tree = new KeyboardTree(fraCategory);
+    treCategory = tree;
     treCategory->setObjectName(QStringLiteral("treCategory"));
     treCategory->setHeaderHidden(true);
+    // A node made current from the keyboard is chosen as a click chooses it.
     connect(treCategory, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* node) { treCategory_NodeClick(node); });
+    connect(tree, &KeyboardTree::currentChangedByKey, this, [this](QTreeWidgetItem* node) { treCategory_NodeClick(node); });
 
     fraList = new QGroupBox(QStringLiteral("Patient &List"), client);
     fraList->setObjectName(QStringLiteral("fraList"));

@@ -191,6 +191,8 @@ QAction* frmPharma::tbrPharmaButton(int index) const {
 
 void frmPharma::tbrPharma_ButtonClick(int index) {
     eventHandler(kMenusModule, QStringLiteral("tbrPharma_ButtonClick"), [&] {
+        if (const QAction* button = tbrPharmaButton(index); button && !workingEmployeeMayRun(button->objectName()))
+            return;
         if (const auto plain = kButtonCommands.find(index); plain != kButtonCommands.end()) {
             (this->*plain->second)();
         } else if (const auto drop = kDropDownCommands.find(index); drop != kDropDownCommands.end()) {
@@ -210,6 +212,8 @@ void frmPharma::tbrPharma_ButtonMenuClick(int buttonIndex, int itemIndex) {
             if (drop == kDropDownCommands.end())
                 return;
             const DropDownCommands& commands = drop->second;
+            if (!workingEmployeeMayRun(tbrPharmaButton(buttonIndex)->objectName()))
+                return;
             if (itemIndex == 1)
                 (this->*commands.inPatient)();
             else if (itemIndex == 2)

@@ -75,6 +75,7 @@ void frmPharma::flexMSHList_DblClick() {
         // The root has no branch to serve.
         if (!node || !node->parent())
             return;
+        keepRightsCurrent();
         const QString parentKey = NodeKey(node->parent());
         bool handled = false;
         for (const RowDispatch& branch : kRowDispatch) {

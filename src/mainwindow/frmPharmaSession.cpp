@@ -43,10 +43,9 @@ bool frmPharma::mayOpenUserSettings() {
 void frmPharma::mnuLogOff_Click() {
     eventHandler(kFrmPharmaSessionModule, QStringLiteral("mnuLogOff_Click"), [this] {
         frmLogOff& lock = frmLogOff::Default();
-        lock.setEntered(false);
-        showModal(lock);
-        mnuIncomeSummary->setVisible(lock.Rights().contains(QLatin1Char('S'), Qt::CaseSensitive));
-        returnFromLockScreen();
+        if (!lock.Locked())
+            lock.setEntered(false);
+        lockWorkstation();
     });
 }
 

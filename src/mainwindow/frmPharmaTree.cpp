@@ -155,6 +155,7 @@ bool frmPharma::LoadTreeView() {
 
 void frmPharma::treCategory_NodeClick(QTreeWidgetItem* node) {
     eventHandler(kTreeModule, QStringLiteral("treCategory_NodeClick"), [&] {
+        nodeClicked_ = true;
         // The pending-request indicator goes quiet; the detectors of the strip re-arm with it.
         timerB->stop();
         TimerOutB->stop();

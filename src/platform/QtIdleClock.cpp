@@ -5,7 +5,9 @@
 
 namespace qx {
 
-QtIdleClock::QtIdleClock() {
+QtIdleClock::QtIdleClock() : QtIdleClock(X11IdleTime::forApplication()) {}
+
+QtIdleClock::QtIdleClock(std::unique_ptr<X11IdleTime> display) : display_(std::move(display)) {
     sinceInput_.start();
     if (QCoreApplication::instance())
         QCoreApplication::instance()->installEventFilter(this);
@@ -14,6 +16,14 @@ QtIdleClock::QtIdleClock() {
 QtIdleClock::~QtIdleClock() {
     if (QCoreApplication::instance())
         QCoreApplication::instance()->removeEventFilter(this);
+}
+
+qint64 QtIdleClock::idleMilliseconds() {
+    // A display that stops answering leaves the program's own input to count.
+    if (display_)
+        if (const qint64 displayIdle = display_->idleMilliseconds(); displayIdle >= 0)
+            return displayIdle;
+    return sinceInput_.elapsed();
 }
 
 bool QtIdleClock::eventFilter(QObject* watched, QEvent* event) {

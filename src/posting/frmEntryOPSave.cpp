@@ -19,6 +19,7 @@
 #include "posting/OutPatientSlipHeader.h"
 #include "shell/HospitalSettings.h"
 #include "shell/Session.h"
+#include "shell/WorkingEmployee.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -73,6 +74,8 @@ bool frmEntryOP::Validate() {
 bool frmEntryOP::Save(int mode) {
     return generalProcedure(kOPSaveModule, QStringLiteral("Save"), [&] {
         verifyID_.clear();
+        if (!WorkingEmployeeMay(&PharmaUserRights::canManualPosting, *this))
+            return false;
         if (!Validate())
             return false;
         Connection& con = SQLConnection();

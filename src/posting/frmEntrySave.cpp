@@ -20,6 +20,7 @@
 #include "shell/PatientChecks.h"
 #include "shell/Session.h"
 #include "shell/Switches.h"
+#include "shell/WorkingEmployee.h"
 #include "shell/frmDeletePassword.h"
 #include "shell/frmShift.h"
 
@@ -60,6 +61,8 @@ void frmEntry::cmdPrintSave_Click() {
 }
 
 void frmEntry::saveWithMode(int mode) {
+    if (!WorkingEmployeeMay(&PharmaUserRights::canManualPosting, *this))
+        return;
     if (!Validate())
         return;
     if (!Save(mode))

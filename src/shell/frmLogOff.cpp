@@ -10,12 +10,16 @@
 #include "platform/Values.h"
 #include "shell/Session.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QScopeGuard>
+#include <QScreen>
 #include <QTimer>
 #include <QValidator>
+#include <QWindow>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -150,6 +154,51 @@ frmLogOff::frmLogOff(QWidget* parent) : QDialog(parent) {
 frmLogOff& frmLogOff::Default() {
     static frmLogOff* instance = new frmLogOff;
     return *instance;
+}
+
+bool frmLogOff::ExitConfirmed() const { return !entered_ && gExitRequested; }
+
+void frmLogOff::Lock(QWidget& over) {
+    if (locked_) {
+        Present(over);
+        return;
+    }
+    locked_ = true;
+    const auto unlocked = qScopeGuard([this] { locked_ = false; });
+    // A menu left open would keep the keyboard and the mouse from the lock.
+    while (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    placeOver(over);
+    showModal(*this);
+}
+
+void frmLogOff::Present(QWidget& over) {
+    if (!locked_)
+        return;
+    const QWidget* modal = QApplication::activeModalWidget();
+    if (isVisible() && (isActiveWindow() || (modal && modal != this)))
+        return;
+    placeOver(over);
+    show();
+    raise();
+    activateWindow();
+    if (!txtPassword->hasFocus())
+        txtEmplNo->setFocus();
+}
+
+void frmLogOff::placeOver(QWidget& over) {
+    QWidget* const owner = over.window();
+    // Centred on the window it locks, whatever windows came and went before, and kept in front of
+    // it by the window manager.
+    QRect area = owner->frameGeometry();
+    if (const QScreen* screen = owner->screen()) {
+        const QRect onScreen = area.intersected(screen->availableGeometry());
+        area = onScreen.isEmpty() ? screen->availableGeometry() : onScreen;
+    }
+    move(area.center() - QPoint(width() / 2, height() / 2));
+    winId();
+    if (QWindow* lockWindow = windowHandle())
+        lockWindow->setTransientParent(owner->windowHandle());
 }
 
 void frmLogOff::Form_Load() {
@@ -292,6 +341,8 @@ void frmLogOff::showEvent(QShowEvent* event) {
         Form_Load();
     }
     QDialog::showEvent(event);
+    raise();
+    activateWindow();
 }
 
 void frmLogOff::closeEvent(QCloseEvent* event) {

@@ -22,6 +22,17 @@ public:
     // True after a successful login here; False after a confirmed exit.
     bool Entered() const { return entered_; }
     void setEntered(bool value) { entered_ = value; }
+    // True after the user confirmed the exit question here and nobody logged in since.
+    bool ExitConfirmed() const;
+    // Locks the workstation: shows the lock modally, centred over `over`'s window, in front, with
+    // the focus in the employee number, until a login or a confirmed exit. While it is locked a
+    // second call only brings the lock back in front.
+    void Lock(QWidget& over);
+    // True from Lock until the login or the exit that ends it.
+    bool Locked() const { return locked_; }
+    // Brings the open lock back in front of `over`'s window, unless one of its own questions is
+    // showing over it.
+    void Present(QWidget& over);
     // Checks the typed number and password; on success the employee becomes the session's user.
     bool AllowEntry();
     // The rights letters of the employee who last logged in here; empty until then.
@@ -54,11 +65,13 @@ protected:
 private:
     void showNormalPicture();
     void leave();
+    void placeOver(QWidget& over);
 
     bool entered_ = false;
     QString rights_;
     bool loaded_ = false;
     bool leaving_ = false;
+    bool locked_ = false;
 };
 
 } // namespace qx

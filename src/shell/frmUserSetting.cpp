@@ -9,6 +9,7 @@
 #include "platform/Values.h"
 #include "shell/HospitalSettings.h"
 #include "shell/Session.h"
+#include "shell/WorkingEmployee.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -230,6 +231,8 @@ void frmUserSetting::chkSelectAll_Click() {
 }
 
 void frmUserSetting::cmdSave_Click() {
+    if (!WorkingEmployeeMayEditRightsIn(*this))
+        return;
     // The boxes are saved for the employee whose rights they show; with nobody listed there is
     // nobody to save them for.
     const QString employee = shownEmployee_;

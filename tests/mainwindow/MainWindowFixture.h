@@ -1,4 +1,5 @@
 #pragma once
+#include "Builders.h"
 #include "ScriptedPlatform.h"
 #include "TestDatabase.h"
 #include "components/PasswordScramble.h"
@@ -62,23 +63,10 @@ protected:
     // An employee of the pharmacy who can unlock the workstation.
     void addEmployee(const QString& id, const QString& password, const QString& first, const QString& last,
                      const QString& right1 = QString(), const QString& right2 = QString()) {
-        db().execute(QStringLiteral("INSERT INTO password.tbPasswordMain (EmployeeID, Password, DepartmentID, Right_Code1, "
-                                    "Right_Code2) VALUES (?, ?, '15', ?, ?)"),
-                     {id, ScrambleText(QStringLiteral("E"), kPasswordKey, password), right1, right2});
-        db().execute(QStringLiteral("INSERT INTO password.tbPasswordMaster (EmployeeID, LastName, FirstName) "
-                                    "VALUES (?, ?, ?)"),
-                     {id, last, first});
+        addPharmacyEmployee(db(), id, password, first, last, right1, right2);
     }
     // The employee's rights row: the nine common rights in the save order, 1 on and 0 off.
-    void saveRights(const QString& employee, const QString& nineDigits) {
-        QVariantMap values{{QStringLiteral("@EmployeeID"), employee}};
-        const char* const columns[] = {"canManualPosting", "canProcessRequest", "canUnitDose",
-                                       "canReturned", "canCorrection", "canViewPostedMeds",
-                                       "canDrugInquiry", "canVerification", "canViewReport"};
-        for (int i = 0; i < 9; ++i)
-            values.insert(QLatin1Char('@') + QString::fromLatin1(columns[i]), nineDigits.at(i) == QLatin1Char('1'));
-        db().callProcedure(QStringLiteral("Pharma_SaveEmployeeSettings"), values);
-    }
+    void saveRights(const QString& employee, const QString& nineDigits) { savePharmacyRights(db(), employee, nineDigits); }
     void setSatellite(bool satellite) {
         db().callProcedure(QStringLiteral("Pharma_SaveComputerLocation"),
                            {{QStringLiteral("@isSatelite"), satellite ? 1 : 0}});

@@ -1,4 +1,5 @@
 #include "Builders.h"
+#include "FailureInjection.h"
 #include "MainWindowFixture.h"
 #include "mainwindow/frmClearPatient.h"
 #include "mainwindow/frmDischargeNotice.h"
@@ -136,6 +137,48 @@ TEST_P(DischargeNoticeTest, ClearanceIsRecordedOnceAndShownReadOnlyAfter) {
                                      {QStringLiteral("@UserID"), QStringLiteral("1234")},
                                      {QStringLiteral("@Remarks"), QString()}}),
                  AppError);
+}
+
+// Two pharmacists clear one patient: the second is told, sees the clearance recorded, and the
+// program goes on; any other failure of the save is told too.
+TEST_P(DischargeNoticeTest, ClearanceRacedByAnotherWorkstationIsToldNotFatal) {
+    const auto clearElsewhere = [this] {
+        db().callProcedure(QStringLiteral("Pharma_ClearPatientForDischarge"),
+                           {{QStringLiteral("@IDNum"), QStringLiteral("1001")},
+                            {QStringLiteral("@DepartmentID"), QStringLiteral("PH")},
+                            {QStringLiteral("@UserID"), QStringLiteral("1001")},
+                            {QStringLiteral("@Remarks"), QStringLiteral("BY WARD B")}});
+    };
+    platform.modal->onShow<frmDischargeNotice>([&](frmDischargeNotice& w) { choose(w, QStringLiteral("1001")); });
+    platform.modal->onShow<frmClearPatient>([&](frmClearPatient& w) {
+        w.txtClearRemarks->setText(QStringLiteral("MINE"));
+        // A failure that is no race: told, nothing cleared, the window stays open for another try.
+        RefuseUpdates(db(), QStringLiteral("patient_data.tbDischargeNotice"), QString(), true);
+        w.cmdSave->click();
+        RefuseUpdates(db(), QStringLiteral("patient_data.tbDischargeNotice"), QString(), false);
+        EXPECT_TRUE(platform.messages->last().text.contains(QStringLiteral("line refused")))
+            << platform.messages->last().text.toStdString();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_TRUE(w.cmdSave->isEnabled());
+
+        clearElsewhere();
+        w.cmdSave->click();
+        EXPECT_EQ(platform.messages->last().text, QStringLiteral("Patient has already been cleared at another workstation."));
+        EXPECT_EQ(platform.messages->last().title, QStringLiteral("Quillax"));
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.txtClearedBy->text(), QStringLiteral("1001"));
+        EXPECT_EQ(w.txtClearRemarks->text(), QStringLiteral("BY WARD B"));
+        EXPECT_FALSE(w.cmdSave->isEnabled());
+        EXPECT_EQ(w.cmdIgnore->text(), QStringLiteral("&Close"));
+        w.cmdIgnore->click();
+    });
+    mainWindow->Load_Discharge_Notice();
+    EXPECT_EQ(platform.programEnd->ended(), 0);
+    const Recordset notice =
+        db().query(QStringLiteral("SELECT UserID, ClearRemarks FROM patient_data.tbDischargeNotice WHERE IDNum = '1001'"));
+    EXPECT_EQ(notice.text(QStringLiteral("UserID")) + u'|' + notice.text(QStringLiteral("ClearRemarks")),
+              QStringLiteral("1001|BY WARD B"));
+    EXPECT_TRUE(mainWindow->tmrNotice->isActive());
 }
 
 QX_ON_BOTH_ENGINES(DischargeNoticeTest);

@@ -1,6 +1,10 @@
 #include "MainWindowFixture.h"
 #include "components/WardStations.h"
+#include "Builders.h"
+#include "platform/CommandState.h"
 #include "platform/FlexGrid.h"
+#include "platform/WidgetInput.h"
+#include "suite/InpatientFilePatient.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -193,6 +197,75 @@ TEST_F(frmPharmaNodeClickTest, JumpsOpenTheirBranchAndRightArrowGoesToTheGrid) {
     window.flexMSHList->setEnabled(true);
     QApplication::sendEvent(window.treCategory, &right);
     EXPECT_EQ(QApplication::focusWidget(), window.flexMSHList);
+}
+
+// Keys move through the tree as clicks do: each new current node sets its commands and shows its
+// own list, so Enter on a row serves it by the command of the list shown.
+TEST_P(frmPharmaTreeTest, KeysChooseNodesAsClicksDoAndEnterServesTheListShown) {
+    addStation(QStringLiteral("3F"), QStringLiteral("STATION 3F"));
+    addItem(db());
+    addAdmittedPatient(db());
+    addPendingRequest(db());
+    gComponents.gPatient = std::make_shared<suite::InpatientFilePatient>([this] { return &db(); });
+    gComponents.gPatient->InitConnect(db().connectionString());
+    registerSpyOpeners({"mnuPending.frmCommEntry", "mnuPending.frmCommEntryOP", "mnuProcessTranscription"});
+    gCanProcessRequest = true;
+    gFirstActivation = false;
+    frmLogOff::Default().setEntered(true);
+    frmPharma window;
+    window.resize(1200, 800);
+    ASSERT_TRUE(window.LoadTreeView());
+    window.command(QStringLiteral("mnuFIFO"))->setChecked(false);
+    window.show();
+    window.treCategory->expandAll();
+    window.treCategory->setFocus();
+    QApplication::processEvents();
+    const auto listShown = [&] {
+        QStringList cells;
+        for (int r = 0; r < window.flexMSHList->rows(); ++r)
+            for (int c = 0; c < window.flexMSHList->cols(); ++c)
+                cells << window.flexMSHList->textMatrix(r, c);
+        return cells.join(u'|');
+    };
+    struct Step { Qt::Key key; QString text; const char* node; bool pending; bool enter; const char* opened; };
+    const Step steps[] = {
+        {Qt::Key_Down, {}, "_1.1", true, true, "mnuPending.frmCommEntry(PatientID=1001,RequestedStationID=3F)"},
+        {Qt::Key_Down, {}, "_1.2", true, false, ""},
+        {Qt::Key_Down, {}, "@3F", true, false, ""},
+        {Qt::Key_Down, {}, "_2", false, false, ""},
+        {Qt::Key_Down, {}, "_2.1", false, false, ""},  // no out-patient request: nothing to process
+        {Qt::Key_Down, {}, "_4", false, false, ""},
+        {Qt::Key_Down, {}, "_4.1", false, true, ""},  // the request row is gone: nothing to serve
+        {Qt::Key_End, {}, "_4.3.2", false, false, ""},
+        {Qt::Key_Home, {}, "_0", false, false, ""},
+        {Qt::Key_C, QStringLiteral("c"), "_4", false, false, ""},  // type-ahead: "Cash"
+        {Qt::Key_Up, {}, "_2.1", false, false, ""},
+    };
+    QTreeWidgetItem* all = window.TreeNode(QStringLiteral("_1"));
+    ASSERT_EQ(window.treCategory->currentItem(), all);
+    for (const Step& s : steps) {
+        opened.clear();
+        pressKey(window.treCategory, s.key, s.text);
+        const QString key = frmPharma::NodeKey(window.treCategory->currentItem());
+        ASSERT_EQ(key.toStdString(), s.node);
+        EXPECT_EQ(commandEnabled(window.command(QStringLiteral("mnuPending"))), s.pending) << s.node;
+        EXPECT_EQ(commandEnabled(window.tbrPharmaButton(1)), s.pending) << s.node;
+        // The list shown is the node's: reading it again changes nothing.
+        const QString shown = listShown();
+        window.ClickTreeView();
+        EXPECT_EQ(listShown(), shown) << s.node;
+        if (s.enter) {
+            window.flexMSHList->setFocus();
+            window.flexMSHList->setRow(1);
+            pressKey(window.flexMSHList, Qt::Key_Return, QStringLiteral("\r"));
+            window.treCategory->setFocus();
+        }
+        EXPECT_EQ(opened.join(u';').toStdString(), s.opened) << s.node;
+    }
+    // A node the program selects itself loads nothing: only clicks and keys choose.
+    const QString before = listShown();
+    window.treCategory->setCurrentItem(window.TreeNode(QStringLiteral("_1.1")));
+    EXPECT_EQ(listShown(), before);
 }
 
 } // namespace

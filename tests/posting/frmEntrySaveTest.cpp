@@ -3,6 +3,9 @@
 #include "PostingSaveFixture.h"
 #include "SlipPreview.h"
 
+#include "shell/WorkingEmployee.h"
+#include "shell/frmLogOff.h"
+
 #include <QCheckBox>
 
 namespace qx::test {
@@ -212,6 +215,45 @@ TEST_P(frmEntrySaveTest, CancelledLineIsLoggedOnTheScreenAsOpened) {
     form->cmdClearRow_Click();
     EXPECT_EQ(form->grdItemList->textMatrix(2, frmEntry::colCode), "");
     EXPECT_EQ(userLog(), (QStringList{"Cancelled Request ItemID# : 1002 | Under Patient : DELA CRUZ, JUAN SANTOS"}));
+}
+
+// The chief pharmacist opened the screen and the workstation locked: whoever unlocks saves the
+// lines only with the right to post by hand, or when he opened the screen himself.
+TEST_P(frmEntrySaveTest, AfterAHandOverSaveAsksTheRightOfTheEmployeeWorking) {
+    NoteWindowOpeners();
+    addPharmacyEmployee(db(), QStringLiteral("1234"), QStringLiteral("CHIEF"), QStringLiteral("MARIA"), QStringLiteral("SANTOS"));
+    addPharmacyEmployee(db(), QStringLiteral("1002"), QStringLiteral("PHARMA2"), QStringLiteral("ANA"), QStringLiteral("GARCIA"));
+    addPharmacyEmployee(db(), QStringLiteral("1001"), QStringLiteral("PHARMA1"), QStringLiteral("JOSE"), QStringLiteral("REYES"));
+    savePharmacyRights(db(), QStringLiteral("1001"), QStringLiteral("100000000"));
+    savePharmacyRights(db(), QStringLiteral("1002"), QStringLiteral("011111111"));
+    struct Case { const char* employee; const char* password; bool posts; };
+    const Case cases[] = {
+        {"1002", "PHARMA2", false},  // every right but manual posting
+        {"1001", "PHARMA1", true},
+        {"1234", "CHIEF", true},  // no rights row, but he opened the screen
+    };
+    for (const Case& c : cases) {
+        const QString employee = QString::fromLatin1(c.employee);
+        gEmployeeCode = QStringLiteral("1234");
+        twoLines();
+        platform.modal->onShow<frmLogOff>([&](frmLogOff& lock) {
+            lock.txtEmplNo->setText(employee);
+            lock.txtPassword->setText(QString::fromLatin1(c.password));
+            lock.Image1_Click();
+        });
+        frmLogOff::Default().Lock(*form);
+        ASSERT_EQ(gEmployeeCode, employee);
+        platform.messages->clear();
+        form->cmdSave->click();
+        const qint64 posted = count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE UserID = ?"), {employee});
+        EXPECT_EQ(posted, c.posts ? 2 : 0) << c.employee;
+        if (!c.posts) {
+            EXPECT_EQ(platform.messages->texts(), QStringList{QStringLiteral("Unauthorized Access...")});
+            EXPECT_EQ(cell(1, frmEntry::colCode), QStringLiteral("1001")) << "the lines stay for the one who opened it";
+        }
+    }
+    EXPECT_EQ(stockCardLines(), 4);
+    frmLogOff::Default().setEntered(false);
 }
 
 QX_ON_BOTH_ENGINES(frmEntrySaveTest);

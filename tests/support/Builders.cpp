@@ -1,5 +1,7 @@
 #include "Builders.h"
 
+#include "components/PasswordScramble.h"
+
 namespace qx::test {
 
 namespace {
@@ -108,6 +110,25 @@ void addPendingRequest(Connection& c, const RequestSpec& r) {
                              "DoctorID, Dosage, Remarks, UserID) VALUES (?, ?, ?, ?, '', 'PH', ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
               {r.idNum, r.hospNum, r.itemId, r.quantity, inOut, r.stationId, r.requestNumber, int(r.stat),
                r.requestDate, r.doctorId, r.dosage, r.remarks, r.userId});
+}
+
+void addPharmacyEmployee(Connection& c, const QString& id, const QString& password, const QString& first,
+                         const QString& last, const QString& right1, const QString& right2) {
+    c.execute(QStringLiteral("INSERT INTO password.tbPasswordMain (EmployeeID, Password, DepartmentID, Right_Code1, "
+                             "Right_Code2) VALUES (?, ?, '15', ?, ?)"),
+              {id, ScrambleText(QStringLiteral("E"), kPasswordKey, password), right1, right2});
+    c.execute(QStringLiteral("INSERT INTO password.tbPasswordMaster (EmployeeID, LastName, FirstName) VALUES (?, ?, ?)"),
+              {id, last, first});
+}
+
+void savePharmacyRights(Connection& c, const QString& employee, const QString& nineDigits) {
+    QVariantMap values{{QStringLiteral("@EmployeeID"), employee}};
+    const char* const columns[] = {"canManualPosting", "canProcessRequest", "canUnitDose",
+                                   "canReturned", "canCorrection", "canViewPostedMeds",
+                                   "canDrugInquiry", "canVerification", "canViewReport"};
+    for (int i = 0; i < 9; ++i)
+        values.insert(QLatin1Char('@') + QString::fromLatin1(columns[i]), nineDigits.at(i) == QLatin1Char('1'));
+    c.callProcedure(QStringLiteral("Pharma_SaveEmployeeSettings"), values);
 }
 
 } // namespace qx::test

@@ -106,4 +106,12 @@ struct RequestSpec {
 };
 void addPendingRequest(Connection& c, const RequestSpec& request = {});
 
+// An employee of the pharmacy (department 15) who can log in and unlock the workstation, with
+// up to two right letters ("A", "S").
+void addPharmacyEmployee(Connection& c, const QString& id, const QString& password, const QString& first,
+                         const QString& last, const QString& right1 = QString(), const QString& right2 = QString());
+// The employee's rights row, written by the rights editor's own procedure: the nine common
+// rights in its order, '1' on and '0' off.
+void savePharmacyRights(Connection& c, const QString& employee, const QString& nineDigits);
+
 } // namespace qx::test

@@ -1,0 +1,119 @@
+#include "Builders.h"
+#include "HandOverFixture.h"
+#include "platform/CommandState.h"
+#include "shell/frmUserSetting.h"
+#include "suite/InpatientFilePatient.h"
+
+#include <QCheckBox>
+#include <QTreeWidget>
+
+namespace qx::test {
+namespace {
+
+// A workstation handed over at the lock: whatever is open answers for the employee now working.
+class frmPharmaHandOverTest : public HandOverTestOn<DbTest> {
+protected:
+    QStringList rightsRows() {
+        QStringList rows;
+        for (Recordset rs = db().query(QStringLiteral("SELECT EmployeeID, canManualPosting, canProcessRequest, "
+                                                      "canViewReport FROM tbPharmaUserSettings ORDER BY EmployeeID"));
+             !rs.eof(); rs.moveNext())
+            rows << rs.text(QStringLiteral("EmployeeID")) + u'|' + rs.text(QStringLiteral("canManualPosting")) + u'|' +
+                        rs.text(QStringLiteral("canProcessRequest")) + u'|' + rs.text(QStringLiteral("canViewReport"));
+        return rows;
+    }
+};
+
+TEST_P(frmPharmaHandOverTest, RightsEditorClosesBeforeAnAssistantAndRefusesHisForcedSave) {
+    auto window = openWindow();
+    const QStringList before = rightsRows();
+    QPointer<frmUserSetting> editor;
+    platform.modal->onShow<frmUserSetting>([&](frmUserSetting& w) {
+        editor = &w;
+        unlockNextBy(QStringLiteral("1002"), QStringLiteral("PHARMA2"));
+        idleLock(*window);
+        EXPECT_FALSE(w.isVisible()) << "the editor outlived the hand-over";
+        // Forced through anyway: the assistant ticks every right for himself and saves.
+        w.LoadUserRights(QStringLiteral("1002"));
+        w.chkSelectAll->setChecked(true);
+        w.chkSelectAll_Click();
+        platform.messages->clear();
+        w.cmdSave_Click();
+    });
+    window->mnuUserSetting->trigger();
+    ASSERT_TRUE(editor);
+    EXPECT_EQ(platform.messages->texts(), QStringList{QStringLiteral("Unauthorized Access...")});
+    EXPECT_EQ(rightsRows(), before);
+    EXPECT_EQ(platform.modal->leftOpen(), 0);
+    // The editor's closing applied the assistant's rights: none.
+    EXPECT_FALSE(commandEnabled(window->command(QStringLiteral("mnuManualPosting"))));
+    EXPECT_EQ(platform.programEnd->ended(), 0);
+}
+
+TEST_P(frmPharmaHandOverTest, ProcessButtonAndIncomeSummaryFollowEachIdleUnlock) {
+    db().execute(QStringLiteral("INSERT INTO build_file.tbCoStation (StationID, Station, Status) VALUES ('3F', 'STATION 3F', 'A')"));
+    addItem(db());
+    addAdmittedPatient(db());
+    addPendingRequest(db());
+    gComponents.gPatient = std::make_shared<suite::InpatientFilePatient>([this] { return &db(); });
+    gComponents.gPatient->InitConnect(db().connectionString());
+    auto window = openWindow();
+    QTreeWidgetItem* all = window->TreeNode(QStringLiteral("_1.1"));
+    window->treCategory->setCurrentItem(all);
+    window->treCategory_NodeClick(all);
+    QAction* pending = window->command(QStringLiteral("mnuPending"));
+    ASSERT_TRUE(commandEnabled(window->tbrPharmaButton(1)));
+    ASSERT_TRUE(window->mnuIncomeSummary->isVisible());
+
+    struct Step { const char* employee; const char* password; bool process, incomeSummary; };
+    const Step steps[] = {
+        {"1002", "PHARMA2", false, false},
+        {"8", "ADMIN", true, true},
+        {"1002", "PHARMA2", false, false},
+    };
+    for (const Step& s : steps) {
+        unlockNextBy(QString::fromLatin1(s.employee), QString::fromLatin1(s.password));
+        idleLock(*window);
+        window->Form_Activate();
+        ASSERT_EQ(gEmployeeCode, QString::fromLatin1(s.employee));
+        EXPECT_EQ(commandEnabled(window->tbrPharmaButton(1)), s.process) << s.employee;
+        EXPECT_EQ(commandEnabled(pending), s.process) << s.employee;
+        EXPECT_EQ(window->mnuIncomeSummary->isVisible(), s.incomeSummary) << s.employee;
+        EXPECT_EQ(frmPharma::NodeKey(window->treCategory->currentItem()), QStringLiteral("_1.1"));
+    }
+    EXPECT_TRUE(platform.messages->texts().isEmpty()) << platform.messages->texts().join(u'|').toStdString();
+}
+
+// Should a hand-over ever pass the commands by, their handlers still ask the employee working.
+TEST_P(frmPharmaHandOverTest, GovernedCommandsAskTheEmployeeWorkingWhenTheirStatesAnswerForAnother) {
+    registerSpyOpeners({"mnuPending.frmCommEntry", "mnuManualInPatient", "mnuListInPatient", "mnuEmployeesMeds"});
+    auto window = openWindow();
+    putListRow(*window, QStringLiteral("_1.1"), {"H000001", "0001234", "DELA CRUZ", "301", "STATION 3F", "3F"});
+    window->tbrPharmaButton(1)->setEnabled(true);
+    // The assistant took over without the lock telling the window.
+    gEmployeeCode = QStringLiteral("1002");
+    struct Case { const char* how; std::function<void()> run; };
+    const Case cases[] = {
+        {"button 1", [&] { window->tbrPharma_ButtonClick(1); }},
+        {"manual posting menu", [&] { window->RunCommand(QStringLiteral("mnuManualInPatient")); }},
+        {"posted list choice", [&] { window->tbrPharma_ButtonMenuClick(10, 1); }},
+    };
+    for (const Case& c : cases) {
+        gEmployeeCode = QStringLiteral("1002");
+        window->LoadUserSettings(QStringLiteral("8"));
+        platform.messages->clear();
+        c.run();
+        EXPECT_EQ(platform.messages->texts(), QStringList{QStringLiteral("Unauthorized Access...")}) << c.how;
+        EXPECT_TRUE(opened.isEmpty()) << c.how << ": " << opened.join(u'|').toStdString();
+        EXPECT_FALSE(commandEnabled(window->command(QStringLiteral("mnuManualPosting")))) << c.how;
+    }
+    // A command no right governs still runs for him.
+    window->LoadUserSettings(QStringLiteral("8"));
+    window->RunCommand(QStringLiteral("mnuEmployeesMeds"));
+    EXPECT_EQ(opened, QStringList{QStringLiteral("mnuEmployeesMeds")});
+}
+
+QX_ON_BOTH_ENGINES(frmPharmaHandOverTest);
+
+} // namespace
+} // namespace qx::test
