@@ -1,8 +1,6 @@
-#include "MainWindowFixture.h"
+#include "HandOverFixture.h"
 #include "platform/CommandState.h"
-#include "platform/WidgetInput.h"
 #include "shell/frmAuditTrail.h"
-#include "suite/StaffLoginCurrentUser.h"
 
 #include <QLabel>
 
@@ -12,35 +10,8 @@ namespace {
 // Whoever unlocks the workstation is, from then on, the employee every check answers for: the
 // session's identity, the login component's, the menus' rights and the two windows the login
 // component guards.
-class frmPharmaReloginTest : public MainWindowTestOn<DbTest> {
+class frmPharmaReloginTest : public HandOverTestOn<DbTest> {
 protected:
-    void SetUp() override {
-        MainWindowTestOn<DbTest>::SetUp();
-        if (IsSkipped())
-            return;
-        addEmployee(QStringLiteral("8"), QStringLiteral("ADMIN"), QStringLiteral("MARIA"), QStringLiteral("SANTOS"),
-                    QStringLiteral("A"), QStringLiteral("S"));
-        addEmployee(QStringLiteral("1002"), QStringLiteral("PHARMA2"), QStringLiteral("ANA"), QStringLiteral("GARCIA"));
-        saveRights(QStringLiteral("8"), QStringLiteral("111111111"));  // the assistant has no rights row
-        realLogin = std::make_shared<suite::StaffLoginCurrentUser>(testDatabase().url());
-        realLogin->setPasswordDeptCode(QStringLiteral("15"));
-        ASSERT_EQ(realLogin->logIn(QStringLiteral("8"), QStringLiteral("ADMIN")),
-                  suite::StaffLoginCurrentUser::LoginResult::Accepted);
-        gComponents.gCurrentUser = realLogin;
-        gEmployeeCode = realLogin->EmployeeCode();
-        gEmployeeName = realLogin->EmployeeName();
-    }
-
-    // Unlocks the lock screen from the keyboard: number, password, Enter.
-    void unlockByKeys(const QString& employee, const QString& password) {
-        platform.modal->onShow<frmLogOff>([employee, password](frmLogOff& w) {
-            typeText(w.txtEmplNo, employee);
-            w.txtPassword->setFocus();
-            typeText(w.txtPassword, password);
-            pressKey(w.txtPassword, Qt::Key_Return, QStringLiteral("\r"));
-        });
-    }
-
     // Every command a right governs.
     static QList<QAction*> governedCommands(frmPharma& window) {
         const char* const names[] = {"mnuPending",      "mnuAutoDispense",          "mnuManualPosting",
@@ -65,8 +36,6 @@ protected:
         const bool auditTrail = window.AuditTrailWindow() && window.AuditTrailWindow()->isVisible();
         return {editor, auditTrail};
     }
-
-    std::shared_ptr<suite::StaffLoginCurrentUser> realLogin;
 };
 
 TEST_P(frmPharmaReloginTest, AdminThenAssistantThenAdminAgain) {
@@ -85,7 +54,7 @@ TEST_P(frmPharmaReloginTest, AdminThenAssistantThenAdminAgain) {
 
     for (const Step& s : steps) {
         const QString employee = QString::fromLatin1(s.employee);
-        unlockByKeys(employee, QString::fromLatin1(s.password));
+        unlockNextBy(employee, QString::fromLatin1(s.password));
         window->mnuLogOff->trigger();
         window->Form_Activate();
 
