@@ -18,6 +18,7 @@
 #include "shell/HospitalSettings.h"
 #include "shell/Session.h"
 #include "shell/Switches.h"
+#include "shell/WorkingEmployee.h"
 #include "shell/frmDeletePassword.h"
 #include "shell/frmShift.h"
 
@@ -68,6 +69,8 @@ DrugCatalog::StockCardArgs adviseCreditLine(Connection& con, const QString& item
 } // namespace
 
 bool frmReturnCash::SaveCM() {
+    if (!WorkingEmployeeMay(&PharmaUserRights::canReturned, *this))
+        return false;
     QString user = gEmployeeCode;
     if (gHasValidation) {
         frmDeletePassword& approval = frmDeletePassword::Default();

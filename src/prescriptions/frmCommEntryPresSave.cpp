@@ -19,6 +19,7 @@
 #include "shell/HospitalSettings.h"
 #include "shell/Session.h"
 #include "shell/Switches.h"
+#include "shell/WorkingEmployee.h"
 #include "shell/frmShift.h"
 
 #include <QLabel>
@@ -122,6 +123,8 @@ int frmCommEntryPres::InactiveDrugs() {
 }
 
 bool frmCommEntryPres::saveDispensing() {
+    if (!WorkingEmployeeMay(&PharmaUserRights::canProcessRequest, *this))
+        return false;
     Connection& con = SQLConnection();
     DrugCatalog::Drug& drug = gComponents.gDrug->Drug();
     const auto cell = [this](int row, int col) { return flexMSEntry->textMatrix(row, col); };

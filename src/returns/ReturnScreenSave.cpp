@@ -15,6 +15,7 @@
 #include "shell/HospitalSettings.h"
 #include "shell/PatientChecks.h"
 #include "shell/Session.h"
+#include "shell/WorkingEmployee.h"
 #include "shell/frmShift.h"
 
 #include <QLabel>
@@ -144,6 +145,10 @@ void ReturnScreen::cmdSave_Click() {
 }
 
 ReturnScreen::SaveOutcome ReturnScreen::saveEntry() {
+    if (!WorkingEmployeeMay(returnOrAdjustment_ == kAdjustment ? &PharmaUserRights::canCorrection
+                                                               : &PharmaUserRights::canReturned,
+                            *this))
+        return SaveOutcome::Refused;
     // Only an approval given on this screen for this patient is recorded.
     QString verifyId = supervisorVerifyID_;
     if (!RunSaveChecks(saveChecks(*this, verifyId)))

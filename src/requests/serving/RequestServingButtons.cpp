@@ -14,6 +14,7 @@
 #include "shell/HospitalSettings.h"
 #include "shell/PatientChecks.h"
 #include "shell/Session.h"
+#include "shell/WorkingEmployee.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -36,6 +37,8 @@ RequestServingScreen DescribeRequestServing(RequestScreenWindow& screen, const Q
 }
 
 void ServeRequests(const RequestServingScreen& screen, bool print) {
+    if (!WorkingEmployeeMay(&PharmaUserRights::canProcessRequest, *screen.window))
+        return;
     QString verifyId;
     if (!ValidateRequestServing(screen, verifyId))
         return;

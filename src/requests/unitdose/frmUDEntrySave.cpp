@@ -16,6 +16,7 @@
 #include "platform/report/Report.h"
 #include "shell/PatientChecks.h"
 #include "shell/Session.h"
+#include "shell/WorkingEmployee.h"
 #include "shell/frmShift.h"
 
 #include <QLabel>
@@ -41,6 +42,8 @@ int frmUDEntry::EntryCheck() const {
 }
 
 int frmUDEntry::save() {
+    if (!WorkingEmployeeMay(&PharmaUserRights::canUnitDose, *this))
+        return -1;
     const int incomplete = EntryCheck();
     if (incomplete >= 1) {
         MsgBox(QStringLiteral("There is incomplete entry in line # ") + QString::number(incomplete) +
