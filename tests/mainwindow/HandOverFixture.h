@@ -1,6 +1,7 @@
 #pragma once
 #include "MainWindowFixture.h"
 #include "platform/WidgetInput.h"
+#include "shell/WorkingEmployee.h"
 #include "suite/StaffLoginCurrentUser.h"
 
 namespace qx::test {
@@ -29,6 +30,8 @@ protected:
         gComponents.gCurrentUser = realLogin;
         gEmployeeCode = realLogin->EmployeeCode();
         gEmployeeName = realLogin->EmployeeName();
+        // As the main window does at start, for screens opened without it.
+        NoteWindowOpeners();
     }
 
     // Unlocks the lock screen from the keyboard: number, password, Enter.

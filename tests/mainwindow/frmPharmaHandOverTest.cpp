@@ -1,6 +1,12 @@
 #include "Builders.h"
 #include "HandOverFixture.h"
+#include "cash/frmReturnCash.h"
 #include "platform/CommandState.h"
+#include "posting/frmEntry.h"
+#include "posting/frmEntryOP.h"
+#include "prescriptions/frmCommEntryPres.h"
+#include "requests/unitdose/frmUDEntry.h"
+#include "returns/ReturnScreen.h"
 #include "shell/frmUserSetting.h"
 #include "suite/InpatientFilePatient.h"
 
@@ -111,6 +117,56 @@ TEST_P(frmPharmaHandOverTest, GovernedCommandsAskTheEmployeeWorkingWhenTheirStat
     window->LoadUserSettings(QStringLiteral("8"));
     window->RunCommand(QStringLiteral("mnuEmployeesMeds"));
     EXPECT_EQ(opened, QStringList{QStringLiteral("mnuEmployeesMeds")});
+}
+
+// Every screen a right governs, opened by the chief pharmacist and saved after a hand-over: the
+// assistant without that right, with no rights at all or with every other one, is refused before
+// anything is read or posted.
+TEST_P(frmPharmaHandOverTest, EachGovernedSaveAsksItsOwnRight) {
+    struct Case {
+        const char* screen;
+        const char* allButIt;  // the nine rights in the editor's order
+        std::function<std::unique_ptr<QWidget>()> open;
+        std::function<void(QWidget&)> save;
+    };
+    const auto returnScreen = [](qint16 mode) {
+        return [mode] {
+            auto screen = std::make_unique<frmReturn>();
+            screen->setReturnOrAdjustment(mode);
+            return std::unique_ptr<QWidget>(std::move(screen));
+        };
+    };
+    const Case cases[] = {
+        {"frmEntry", "011111111", [] { return std::make_unique<frmEntry>(); },
+         [](QWidget& w) { static_cast<frmEntry&>(w).cmdSave_Click(); }},
+        {"frmEntryOP", "011111111", [] { return std::make_unique<frmEntryOP>(); },
+         [](QWidget& w) { static_cast<frmEntryOP&>(w).cmdSave_Click(); }},
+        {"frmCommEntryPres", "101111111", [] { return std::make_unique<frmCommEntryPres>(); },
+         [](QWidget& w) { static_cast<frmCommEntryPres&>(w).cmdSave_Click(); }},
+        {"frmUDEntry", "110111111", [] { return std::make_unique<frmUDEntry>(); },
+         [](QWidget& w) { static_cast<frmUDEntry&>(w).cmdSave_Click(); }},
+        {"frmReturn (return)", "111011111", returnScreen(ReturnScreen::kReturn),
+         [](QWidget& w) { static_cast<frmReturn&>(w).cmdSave_Click(); }},
+        {"frmReturn (correction)", "111101111", returnScreen(ReturnScreen::kAdjustment),
+         [](QWidget& w) { static_cast<frmReturn&>(w).cmdSave_Click(); }},
+        {"frmReturnCash", "111011111", [] { return std::make_unique<frmReturnCash>(); },
+         [](QWidget& w) { static_cast<frmReturnCash&>(w).cmdSave_Click(); }},
+    };
+    for (const Case& c : cases) {
+        for (const char* rights : {"000000000", c.allButIt}) {
+            savePharmacyRights(db(), QStringLiteral("1002"), QString::fromLatin1(rights));
+            gEmployeeCode = QStringLiteral("8");
+            std::unique_ptr<QWidget> screen = c.open();
+            screen->show();
+            gEmployeeCode = QStringLiteral("1002");
+            platform.messages->clear();
+            c.save(*screen);
+            EXPECT_EQ(platform.messages->texts(), QStringList{QStringLiteral("Unauthorized Access...")})
+                << c.screen << " with rights " << rights;
+            screen->hide();
+        }
+    }
+    EXPECT_EQ(db().query(QStringLiteral("SELECT COUNT(*) AS n FROM tbInvStockCard")).number(QStringLiteral("n")), 0);
 }
 
 QX_ON_BOTH_ENGINES(frmPharmaHandOverTest);

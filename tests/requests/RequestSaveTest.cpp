@@ -3,6 +3,7 @@
 #include "FailureInjection.h"
 #include "charging/SlipPrinting.h"
 #include "charging/frmView.h"
+#include "shell/WorkingEmployee.h"
 #include "shell/frmShift.h"
 
 namespace qx::test {
@@ -90,6 +91,32 @@ TEST_P(RequestSaveTest, SavePostsServedLinesRevokesCancelledKeepsDelayed) {
         db().execute(QStringLiteral("DELETE FROM tbPharmaOverStockLog"));
         db().execute(QStringLiteral("UPDATE tbInvent SET OnHand = 100"));
         db().execute(QStringLiteral("UPDATE station.tbNurseCommunicationFile SET RecordStatus = NULL, ProcessBy = NULL"));
+    }
+}
+
+// Both request screens opened by one employee and saved by another after a hand-over: refused
+// without the right to serve requests, whatever his other rights; served under his code with it.
+TEST_P(RequestSaveTest, AfterAHandOverTheSaveAsksTheRightToServeRequests) {
+    NoteWindowOpeners();
+    for (bool inpatient : {true, false}) {
+        SCOPED_TRACE(inpatient ? "in-patient" : "out-patient");
+        struct Case { const char* rights; bool serves; };
+        for (const Case& c : {Case{"101111111", false}, Case{"010000000", true}}) {
+            savePharmacyRights(db(), QStringLiteral("1002"), QString::fromLatin1(c.rights));
+            gEmployeeCode = QStringLiteral("1234");
+            ServedScreen s = open(inpatient);
+            gEmployeeCode = QStringLiteral("1002");
+            platform.messages->clear();
+            s.press(s.save());
+            const qint64 served = count(
+                QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE UserID = '1002' AND IdNum = ?"), {s.patientId()});
+            EXPECT_EQ(served > 0, c.serves) << c.rights;
+            if (!c.serves) {
+                EXPECT_EQ(platform.messages->texts(), QStringList{QStringLiteral("Unauthorized Access...")});
+                EXPECT_TRUE(s.window()->isVisible());
+                s.window()->close();
+            }
+        }
     }
 }
 
