@@ -118,7 +118,6 @@ double clickMs(frmPharma& window, const QString& key, int* rows) {
 
 bool run(Engine engine, const char* name) {
     bench::SeededSession session(engine, name, seed);
-    Connection& c = session.connection();
     gSiteCode = QStringLiteral("GIVRC");
     gSeparateER = true;
     gCanProcessRequest = true;

@@ -328,8 +328,9 @@ TEST_P(ConnectionTest, ProcedureCallsCommitOnlyWhatTheyWrote) {
     // move on too: the exact number is asserted on SQLite, where the cost lay.
     const auto expectCommits = [this](qint64 expected, const std::function<void()>& work) {
         const qint64 commits = writeCommitsOf(db(), work);
-        if (GetParam() == Engine::SQLite)
+        if (GetParam() == Engine::SQLite) {
             EXPECT_EQ(commits, expected);
+        }
     };
     expectCommits(0, [&] { EXPECT_EQ(db().callProcedure(QStringLiteral("Test_ProbeRead"))->value(0).toInt(), 0); });
     expectCommits(1, [&] { db().callProcedure(QStringLiteral("Test_ProbeInsert"), {{QStringLiteral("@strCode"), QStringLiteral("W")}}); });

@@ -156,7 +156,7 @@ TEST_F(WorkListTest, ListsSearchIndexesAndReadOpenLinesFromTheIndexAlone) {
     gSeparateER = true;
     addRequestFixture();
     addAssessment(QStringLiteral("PH000001"), QStringLiteral("WALK-IN: ROBERTO SY"), QStringLiteral("OR-1"));
-    frmPharma& w = build(QStringLiteral("VOJ"));
+    build(QStringLiteral("VOJ"));
     const QStringList smallTables{QStringLiteral("tbHospitalInfo"), QStringLiteral("tbPharmaSwitch")};
     struct Case { const char* node; const char* openLineIndex; };
     const Case cases[] = {
@@ -177,9 +177,10 @@ TEST_F(WorkListTest, ListsSearchIndexesAndReadOpenLinesFromTheIndexAlone) {
             EXPECT_EQ(scans, QStringList()) << statement.sql.toStdString() << "\n" << plan.toStdString();
             plans += plan + u'\n';
         }
-        if (c.openLineIndex)
+        if (c.openLineIndex) {
             EXPECT_TRUE(plans.contains(QStringLiteral("USING COVERING INDEX ") + QLatin1String(c.openLineIndex)))
                 << plans.toStdString();
+        }
     }
 }
 

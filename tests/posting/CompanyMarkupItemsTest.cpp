@@ -259,7 +259,7 @@ TEST_P(CompanyMarkupItemsTest, SubstituteIsLookedUpAndPricedByTheScreensRule) {
         EXPECT_EQ(at(*screen, 1, S::colCode), "8080");
         EXPECT_EQ(at(*screen, 1, S::colUnitPrice), "100");
         EXPECT_EQ(at(*screen, 1, S::colAmount), "1200.00");
-        EXPECT_EQ(at(*screen, 1, outPatient ? OP::colListCost : IP::colListCost), "80");
+        EXPECT_EQ(at(*screen, 1, outPatient ? int(OP::colListCost) : int(IP::colListCost)), "80");
     }
 }
 

@@ -37,8 +37,9 @@ TEST_P(frmEmployeeItemsTest, LookUpRefusals) {
         form->flexMSEntry->setTextMatrix(1, 1, QStringLiteral("1003"));
         type(2, 1, QString::fromLatin1(c.typed));
         EXPECT_EQ(lastMessage(), c.wantMessage);
-        if (*c.wantMessage)
+        if (*c.wantMessage) {
             EXPECT_EQ(platform.messages->last().title, c.wantTitle);
+        }
         EXPECT_EQ(cell(2, 2), c.wantDescription);
         EXPECT_EQ(cell(2, 1), c.wantCommitted ? c.typed : "");
         // A refused code keeps the editor open on it; a taken one moves on to the dosage.

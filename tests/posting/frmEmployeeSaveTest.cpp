@@ -125,8 +125,9 @@ TEST_P(frmEmployeeSaveTest, ChecksInTheirOrder) {
         platform.messages->clear();
         EXPECT_EQ(form->IsValidated(), !*c.wantMessage);
         EXPECT_EQ(lastMessage(), c.wantMessage);
-        if (QByteArray(c.wantMessage) == overLimit)
+        if (QByteArray(c.wantMessage) == overLimit) {
             EXPECT_EQ(platform.messages->last().title, "MESSAGE");
+        }
         EXPECT_EQ(form->lblCredit->isVisibleTo(form.get()), gSiteCode == QLatin1String("QVH"));
         form.reset();
     }

@@ -81,10 +81,12 @@ TEST_P(frmEmployeeVisitTest, FindsThePatient) {
             EXPECT_EQ(platform.messages->boxes().front().text, "Is this a fringe benefit?");
             EXPECT_EQ(platform.messages->boxes().front().title, "IMPORTANT");
         }
-        if (c.wantEntry && !c.wantNew)
+        if (c.wantEntry && !c.wantNew) {
             EXPECT_EQ(form->txtAcctNum->text(), "ACME");
-        if (c.wantNew)
+        }
+        if (c.wantNew) {
             EXPECT_EQ(form->txtAcctNum->text(), "");
+        }
         // The slip number of the visit is shown.
         EXPECT_EQ(form->lblAccount[2]->text().isEmpty(), !c.wantEntry);
         form->ClearAll();

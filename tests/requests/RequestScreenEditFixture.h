@@ -94,12 +94,14 @@ protected:
             EXPECT_EQ(cell(c.row, Screen::kColCode), c.code);
             EXPECT_EQ(picker->calls, c.pickerCall.isEmpty() ? QStringList{} : QStringList{c.pickerCall});
             EXPECT_EQ(lastMessage(), c.message);
-            if (!c.message.isEmpty())
+            if (!c.message.isEmpty()) {
                 EXPECT_EQ(this->platform.messages->last().style, c.buttons);
+            }
             EXPECT_EQ(form->grdItemList->col(), c.taken ? Screen::kColDosage : Screen::kColCode);
             EXPECT_EQ(form->grdItemList->row(), c.row);
-            if (!c.taken)
+            if (!c.taken) {
                 EXPECT_TRUE(form->chargeGrid()->isEditorVisible());
+            }
             if (c.typed == QLatin1String("9999")) {
                 EXPECT_EQ(form->txtEntry()->text(), c.typed);
                 EXPECT_TRUE(form->txtEntry()->hasFocus());
@@ -154,8 +156,9 @@ protected:
             EXPECT_EQ(cell(1, Screen::kColScanned), c.flag);
             EXPECT_TRUE(showsPicture(1, c.wrongPicture ? form->pictures().wrong : form->pictures().check));
             EXPECT_EQ(cell(1, Screen::kColCode), c.code);
-            if (!c.description.isEmpty())
+            if (!c.description.isEmpty()) {
                 EXPECT_EQ(cell(1, Screen::kColDescription), c.description);
+            }
             EXPECT_EQ(cell(1, Screen::kColDosage), c.dosage);
             EXPECT_EQ(lastMessage(), c.message);
             expectEditorOn(c.editorRow);

@@ -49,9 +49,9 @@ struct ServedScreen {
     }
     bool validate() const { return inpatient ? ip->Validate() : op->Validate(); }
     bool cancelledForm() const { return inpatient ? ip->CancelledForm() : op->CancelledForm(); }
-    int postedCol() const { return inpatient ? frmCommEntry::kColPosted : frmCommEntryOP::kColPosted; }
-    int overStockCol() const { return inpatient ? frmCommEntry::kColLogChoice : frmCommEntryOP::kColLogChoice; }
-    int scanCol() const { return inpatient ? frmCommEntry::kColScanned : frmCommEntryOP::kColScanned; }
+    int postedCol() const { return inpatient ? int(frmCommEntry::kColPosted) : int(frmCommEntryOP::kColPosted); }
+    int overStockCol() const { return inpatient ? int(frmCommEntry::kColLogChoice) : int(frmCommEntryOP::kColLogChoice); }
+    int scanCol() const { return inpatient ? int(frmCommEntry::kColScanned) : int(frmCommEntryOP::kColScanned); }
     QString patientId() const { return inpatient ? QStringLiteral("1001") : QStringLiteral("5001A"); }
     QString cell(int row, int col) const { return grid()->textMatrix(row, col); }
     void set(int row, int col, const QString& text) const { grid()->setTextMatrix(row, col, text); }

@@ -176,8 +176,9 @@ protected:
             EXPECT_EQ(platform.messages->last().text, QString(c.text).replace(QStringLiteral("%1"), s.banner(3)->text()));
             EXPECT_EQ(platform.messages->last().style, c.style);
             EXPECT_EQ(platform.messages->last().title, c.title);
-            if (c.title == QLatin1String("Message"))
+            if (c.title == QLatin1String("Message")) {
                 EXPECT_EQ(QApplication::focusWidget(), s.doctor());
+            }
             EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard")), 0);
         }
     }

@@ -132,8 +132,9 @@ TEST_P(frmUDEntryItemsTest, DosageLookUp) {
         EXPECT_EQ(cell(2, frmUDEntry::kColDosage), c.dosage);
         EXPECT_EQ(cell(2, frmUDEntry::kColRequested), c.frequency);
         EXPECT_EQ(form->flexMSEntry->col(), c.moved ? frmUDEntry::kColIssued : frmUDEntry::kColDosage);
-        if (!c.moved)
+        if (!c.moved) {
             EXPECT_EQ(form->txtEntry()->text(), c.editor);
+        }
     }
 }
 

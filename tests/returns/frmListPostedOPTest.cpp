@@ -256,10 +256,12 @@ TEST_P(frmListPostedOPReprintTest, ReprintsBySlipKindSwitchSiteAndCopies) {
         const QStringList texts = printed();
         ASSERT_EQ(texts.size(), c.jobs);
         EXPECT_EQ(previews, c.previews);
-        if (c.jobs)
+        if (c.jobs) {
             EXPECT_TRUE(texts[0].contains(QString::fromLatin1(c.report))) << texts[0].toStdString();
-        if (c.previews)
+        }
+        if (c.previews) {
             EXPECT_TRUE(previewed.contains(QStringLiteral("OUT-PATIENT CHARGE SLIP")));
+        }
     }
     EXPECT_EQ(column(QStringLiteral("SELECT UserID, IdNum, RefNum, ItemID, Description, Quantity, Amount, UnitPrice "
                                     "FROM tbPharmaChargePrint ORDER BY id")),

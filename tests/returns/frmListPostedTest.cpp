@@ -313,8 +313,9 @@ TEST_P(frmListPostedReprintTest, ReprintsTheSlipOfTheSelectedRowUnderThisWorksta
         EXPECT_TRUE(form->cmdPrint->isEnabled());
         const QStringList texts = printed();
         ASSERT_EQ(texts.size(), c.jobs);
-        if (c.jobs)
+        if (c.jobs) {
             EXPECT_TRUE(texts[0].contains(QString::fromLatin1(c.report))) << texts[0].toStdString();
+        }
         EXPECT_EQ(userLog().value(userLog().size() - 1),
                   "Re-Printed List Posted Medicines under Patient : DELA CRUZ, JUAN SANTOS");
     }

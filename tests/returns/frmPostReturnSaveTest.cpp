@@ -176,16 +176,18 @@ TEST_P(PostReturnSaveTest, ChecksStopThePostingInTheirOrder) {
         EXPECT_EQ(requestRows(), before);
         EXPECT_TRUE(creditLines().isEmpty());
         EXPECT_TRUE(printed().isEmpty());
-        if (QString::fromLatin1(c.name) == QLatin1String("remarks only blanks"))
+        if (QString::fromLatin1(c.name) == QLatin1String("remarks only blanks")) {
             EXPECT_TRUE(form->txtRemarks->hasFocus());
+        }
         if (c.zeroLine && !c.discharged) {
             EXPECT_EQ(form->flexMSEntry->row(), zeroRow);
             EXPECT_TRUE(form->chargeGrid()->isEditorVisible());
         }
         // The marks made before the question stay on the grid.
-        if (!c.zeroLine)
+        if (!c.zeroLine) {
             EXPECT_EQ(form->flexMSEntry->textMatrix(rowOf(*form, QStringLiteral("CS0004")), frmPostReturn::colStatus),
                       QStringLiteral("RETURNED"));
+        }
     }
 }
 
