@@ -39,12 +39,11 @@ OutPatientPricedItem pricedItemOf(const QString& code, const DrugCatalog::Invent
 }
 
 OutPatientUnitPrice ComputeOutPatientUnitPrice(Connection& con, const OutPatientPricedItem& item,
-                                               const OutPatientPriceContext& ctx, OutPatientPriceTable table) {
+                                               const OutPatientPriceContext& ctx) {
     const double d = ctx.discountPercent;
     const QString spoLess = plain(lessDiscount(item.sellingPriceOut, d));
     const QString spiLess = plain(lessDiscount(item.sellingPriceIn, d));
     const auto same = [](const QString& price) { return OutPatientUnitPrice{price, price}; };
-    const bool substitute = table == OutPatientPriceTable::Substitute;
 
     if (gOPDPrice && ctx.seniorMarkerShown)
         return same(Format(lessDiscount(item.sellingPriceOut, d) / kVATFactor, QStringLiteral("######0.00")));
@@ -61,21 +60,14 @@ OutPatientUnitPrice ComputeOutPatientUnitPrice(Connection& con, const OutPatient
             return plain(lessDiscount(GetVelmiraPrice(con, item.code, kMainPharmacyLocation), d));
         return spoLess;
     };
-    if (substitute && gVelmira)
-        return {sponsorship(), std::nullopt};
     if (gMarkUpGroup)
         return {Format(item.rateA + item.rateA * item.markupIn / 100, QStringLiteral("#######0.00")), spiLess};
     if (ctx.siteCode == QLatin1String("FLQC") && !IsCompanyBlank(con, ctx.visitId, ctx.siteCode))
         return {plain(lessDiscount(item.rateB, d)), spiLess};
-    if (!substitute && gVelmira)
+    if (gVelmira)
         return {sponsorship(), spiLess};
     if (ctx.seniorMarkerShown)
         return {Format(lessDiscount(item.sellingPriceIn, d) / kVATFactor, QStringLiteral("########0.00")), spiLess};
-    if (substitute) {
-        if (ctx.siteCode == QLatin1String("OXBEN") && GetOPDCompanyClass(con, ctx.visitId) == QLatin1String("I"))
-            return {spiLess, spiLess};
-        return {spoLess, spiLess};
-    }
     QString unit = spoLess;
     if ((ctx.siteCode == QLatin1String("OXBEN") && GetOPDCompanyClass(con, ctx.visitId) == QLatin1String("I")) ||
         (ctx.siteCode == QLatin1String("BELQ") && !GetOPDCompanyClass(con, ctx.visitId).isEmpty()))

@@ -48,15 +48,9 @@ struct OutPatientUnitPrice {
     std::optional<QString> listPrice;
 };
 
-// Which table of the out-patient rule applies: an item entered on the code column, or a
-// substitute chosen at the over-stock prompt (the sponsorship step ahead of the mark-up group,
-// no BELQ rule, the sponsorship and GSIS steps writing no list price).
-enum class OutPatientPriceTable { ItemEntry, Substitute };
-
 // The out-patient unit-price rule: the first step whose condition holds gives the unit price.
 OutPatientUnitPrice ComputeOutPatientUnitPrice(Connection& con, const OutPatientPricedItem& item,
-                                               const OutPatientPriceContext& context,
-                                               OutPatientPriceTable table = OutPatientPriceTable::ItemEntry);
+                                               const OutPatientPriceContext& context);
 
 // Everything pricing an entered item writes on its line.
 struct OutPatientLinePrice {

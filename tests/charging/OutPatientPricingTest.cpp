@@ -124,26 +124,6 @@ TEST_P(OutPatientPricingTest, UnitPriceRuleAndAmountSteps) {
     }
 }
 
-TEST_P(OutPatientPricingTest, SubstituteTableTakesSponsorshipFirstAndWritesNoListPriceForIt) {
-    gVelmira = true;
-    gMarkUpGroup = true;
-    const OutPatientUnitPrice programme =
-        ComputeOutPatientUnitPrice(db(), item("PARA500"), visit("5001A"), OutPatientPriceTable::Substitute);
-    EXPECT_EQ(programme.unitPrice, QStringLiteral("3.5"));
-    EXPECT_FALSE(programme.listPrice);
-    const OutPatientUnitPrice other =
-        ComputeOutPatientUnitPrice(db(), item("PARA500"), visit("5002H"), OutPatientPriceTable::Substitute);
-    EXPECT_EQ(other.unitPrice, QStringLiteral("4.75"));
-    EXPECT_FALSE(other.listPrice);
-    // On the entry table the mark-up group comes first.
-    EXPECT_EQ(ComputeOutPatientUnitPrice(db(), item("PARA500"), visit("5001A")).unitPrice, QStringLiteral("5.00"));
-    gVelmira = gMarkUpGroup = false;
-    const OutPatientUnitPrice industrial = ComputeOutPatientUnitPrice(
-        db(), item("PARA500"), visit("5006I", "INDCO", "OXBEN"), OutPatientPriceTable::Substitute);
-    EXPECT_EQ(industrial.unitPrice, QStringLiteral("5.25"));
-    EXPECT_EQ(industrial.listPrice, QStringLiteral("5.25"));
-}
-
 TEST_P(OutPatientPricingTest, QuantityCommitReprices) {
     struct Case { const char* name; std::function<void()> settings; const char* code; double unit, fixed; const char* visit; const char* amount; };
     const auto none = [] {};
