@@ -25,6 +25,14 @@ RequestScreenWindow::RequestScreenWindow(const QString& module, QWidget* parent)
 RequestScreenWindow::~RequestScreenWindow() = default;
 
 QLineEdit* RequestScreenWindow::txtEntry() const { return chargeGrid_->editor()->textBox(); }
+QPushButton* RequestScreenWindow::cmdEntry() const { return chargeGrid_->editor()->lookupButton(); }
+UpDown* RequestScreenWindow::UpDownCtl() const { return chargeGrid_->editor()->spinner(); }
+
+void RequestScreenWindow::PutTextBox(int intRow, int intCol, double sngWhichCtrl, int intMax) {
+    chargeGrid_->putTextBox(intRow, intCol, sngWhichCtrl, intMax);
+}
+
+bool RequestScreenWindow::ExcemptCol(int col) const { return chargeGrid_->isExempt(col); }
 
 void RequestScreenWindow::startBody(QSize window, QSize body) {
     unload();
@@ -98,6 +106,19 @@ void RequestScreenWindow::buildRequestButtons(int top) {
     cmdSave = twipsButton(body_, QStringLiteral("&Save"), {1700, top, 1300, 495});
     cmdCancel = twipsButton(body_, QStringLiteral("&Cancel Request"), {3080, top, 1600, 495});
     cmdDelay = twipsButton(body_, QStringLiteral("&Delay Request"), {4760, top, 1600, 495});
+}
+
+RequestScreenGrid RequestScreenWindow::screenGrid(const RequestScreenColumns& columns) {
+    return {.module = module_,
+            .columns = columns,
+            .window = this,
+            .gridFrame = Frame1,
+            .chargeGrid = chargeGrid_,
+            .profile = &profile_,
+            .greyedBox = pictures_.greyedBox,
+            .total = lblPatInfo[6],
+            .patientId = lblPatInfo[7],
+            .patientName = lblPatInfo[2]};
 }
 
 void RequestScreenWindow::unload() {

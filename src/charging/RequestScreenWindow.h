@@ -1,6 +1,7 @@
 #pragma once
 #include "charging/ItemProfile.h"
 #include "charging/RequestLineLoader.h"
+#include "charging/RequestScreenGrid.h"
 
 #include <QDialog>
 #include <QRect>
@@ -15,11 +16,12 @@ namespace qx {
 
 class ChargeGrid;
 class FlexGrid;
+class UpDown;
 struct ChargeGridConfig;
 
-// What the in-patient and out-patient request screens have alike: the caller's properties, the
-// patient header, the list of requests with its cell editor, the previous orders and the first
-// buttons. One instance of each screen serves every use; each showing builds the controls afresh
+// What the request screens (in-patient, out-patient, take-home) have alike: the caller's
+// properties, the patient header, the list of requests with its cell editor, the previous orders
+// and the first buttons. One instance of each screen serves every use; each showing builds the controls afresh
 // and closing unloads them.
 class RequestScreenWindow : public QDialog {
     Q_OBJECT
@@ -41,6 +43,10 @@ public:
     const RequestGridPictures& pictures() const { return pictures_; }
     ItemProfile& profile() { return profile_; }
     QLineEdit* txtEntry() const;
+    QPushButton* cmdEntry() const;
+    UpDown* UpDownCtl() const;
+    void PutTextBox(int intRow, int intCol, double sngWhichCtrl, int intMax);
+    bool ExcemptCol(int col) const;
     // The line the barcode check waits on, kept from one use of the screen to the next.
     int BarcodeCheckRow() const { return barcodeCheckRow_; }
 
@@ -90,6 +96,8 @@ protected:
     QLabel* buildPriceTypeLegend(int left, int top);
     // "Print / Save", "Save", "Cancel Request" and "Delay Request", left to right.
     void buildRequestButtons(int top);
+    // The shared request-grid steps over this window's grid, header and profile.
+    RequestScreenGrid screenGrid(const RequestScreenColumns& columns);
 
     QString module_;
     QString patientID_;

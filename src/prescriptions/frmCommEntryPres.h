@@ -1,12 +1,8 @@
 #pragma once
-#include "charging/ItemProfile.h"
-#include "charging/RequestLineLoader.h"
 #include "charging/RequestLineStates.h"
 #include "charging/RequestRowTests.h"
+#include "charging/AdmissionRequestWindow.h"
 #include "platform/Colors.h"
-
-#include <QDialog>
-#include <array>
 
 class QGroupBox;
 class QLabel;
@@ -17,10 +13,7 @@ class QTimer;
 
 namespace qx {
 
-class ChargeGrid;
 class ColorLegend;
-class FlexGrid;
-class UpDown;
 struct ChargeGridConfig;
 struct ItemCodeRequest;
 struct RequestScreenGrid;
@@ -30,7 +23,7 @@ struct SeniorDiscountLine;
 // take-home lines with stock and prices, issued, substituted or cancelled line by line. One
 // instance serves every opening; each showing loads the window afresh from the properties its
 // caller set, and every way out unloads it.
-class frmCommEntryPres : public QDialog {
+class frmCommEntryPres : public AdmissionRequestWindow {
     Q_OBJECT
 public:
     enum Column {
@@ -51,18 +44,9 @@ public:
     ~frmCommEntryPres() override;
     static frmCommEntryPres& Default();
 
-    // ---- Public properties (kept between openings) ----
-    QString PatientID() const { return patientID_; }
-    void setPatientID(const QString& value) { patientID_ = value; }
-    QString RequestedStationID() const { return requestedStationID_; }
-    void setRequestedStationID(const QString& value) { requestedStationID_ = value; }
-    QString Station() const { return station_; }
-    void setStation(const QString& value) { station_ = value; }
-    bool CancelledForm() const { return cancelledForm_; }
-    void setCancelledForm(bool value) { cancelledForm_ = value; }
+    // ---- Public properties (kept between openings; the others are the request screens') ----
     bool isHomeMed() const { return isHomeMed_; }
     void setisHomeMed(bool value) { isHomeMed_ = value; }
-    bool isLoaded() const { return body_ != nullptr; }
 
     // ---- Loading (frmCommEntryPresLoad.cpp) ----
     void Form_Load();
@@ -83,15 +67,13 @@ public:
     void cmdDocCode_Click();
     void txtDocCode_KeyPress(int& keyAscii);
     void cmdPosted_Click();
-    void cmdClose_Click();
-    void timerB_Timer();
 
     // ---- Saving and printing (frmCommEntryPresSave.cpp) ----
     // "&Save": the checks, then the lines posted in passes of MaximumReceiptEntry lines, each
     // under its own charge slip, all in one transaction; the screen closes.
     void cmdSave_Click();
     // The print command: the save with a slip printed per pass, then (Kelvar hospitals) the
-    // doctor's prescription; the screen closes once the save is done.
+    // doctor's prescription, whether or not the save posted; then the screen closes.
     void cmdPrintSave_Click();
     void cmdPinrtPresSave_Click();
     // Prints "ChargeSlip.rpt" of the slip number in its copies, straight to the printer.
@@ -105,7 +87,6 @@ public:
     // ---- Grid and editor ----
     void flexMSEntry_EnterCell();
     void flexMSEntry_GotFocus();
-    int BarcodeCheckRow() const { return barcodeCheckRow_; }
     // The senior-citizen mark (pointer over column 11) or the price override (current column 7),
     // as a double click or Space in the grid asks.
     void flexMSEntry_DblClick(int mouseCol);
@@ -115,60 +96,30 @@ public:
     void txtEntry_DblClick();
     // The "..." action: the item (or the barcode check) on the code column, the dosage on its own.
     void cmdEntry_Click();
-    void PutTextBox(int intRow, int intCol, double sngWhichCtrl, int intMax);
-    bool ExcemptCol(int col) const;
-    ChargeGrid* chargeGrid() const { return chargeGrid_; }
-    const RequestGridPictures& pictures() const { return pictures_; }
-    ItemProfile& profile() { return profile_; }
-    QLineEdit* txtEntry() const;
-    QPushButton* cmdEntry() const;
-    UpDown* UpDownCtl() const;
     // Where this grid keeps what the shared row tests read.
     static RequestRowColumns rowColumns();
 
-    // ---- Controls (rebuilt at every load) ----
-    QGroupBox* fraPatInfo = nullptr;
-    std::array<QLabel*, 14> Label1{};
-    std::array<QLabel*, 11> lblPatInfo{};
-    QLineEdit* txtDocCode = nullptr;
-    QPushButton* cmdDocCode = nullptr;
-    QLabel* lblTargetLocationID = nullptr;
-    QLabel* lblMarkUp = nullptr;
-    QLabel* lblRoomClass = nullptr;
-    QCheckBox* chkSenior = nullptr;
-    QLineEdit* txtDiscount = nullptr;
-    QLabel* lblExecPackage = nullptr;
-    QLabel* lblVelmira = nullptr;
-    QLabel* lblVIP = nullptr;
-    QGroupBox* Frame1 = nullptr;
+    // ---- Controls of this screen (rebuilt at every load) ----
+    // The list of requests under this screen's own name.
     FlexGrid* flexMSEntry = nullptr;
+    QCheckBox* chkSenior = nullptr;
     QGroupBox* Frame2 = nullptr;
-    FlexGrid* flexMSHPrevious = nullptr;
     QGroupBox* Frame3 = nullptr;
     ColorLegend* Frame4 = nullptr;
-    QPushButton* cmdCancel = nullptr;
     QPushButton* cmdPrintPrescription = nullptr;
     QPushButton* cmdPinrtPresSave = nullptr;
-    QPushButton* cmdPrintSave = nullptr;
-    QPushButton* cmdSave = nullptr;
-    QPushButton* cmdClose = nullptr;
-    QPushButton* cmdPosted = nullptr;
-    QTimer* timerB = nullptr;
 
-    ColorValue vipColor() const { return vipColor_; }
     bool isSeniorPatient() const { return senior_; }
     bool entriesSaved() const { return entriesSaved_; }
 
 protected:
     bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
-    void reject() override;
 
 private:
     void buildForm();
     void buildHeader();
     void buildLowerPanels();
-    void unload();
     void connectGridEvents();
     void layOutGrid();
     bool loadPatient();
@@ -196,25 +147,17 @@ private:
     // ---- Saving (frmCommEntryPresSave.cpp) ----
     // True when the save got past its checks and its posting committed.
     bool saveDispensing();
+    // The issued quantities written back to the open requests, then the doctor's prescription;
+    // CancelledForm is cleared only when some prescription printed.
+    void printPrescription();
     void connectSaveButtons();
 
-    QString patientID_;
-    QString requestedStationID_;
-    QString station_;
-    bool cancelledForm_ = false;
     bool isHomeMed_ = false;
     bool senior_ = false;
     bool entriesSaved_ = false;
     bool printRequested_ = false;
     bool printAfterSave_ = false;
     bool saveValidated_ = false;
-    QWidget* body_ = nullptr;
-    ChargeGrid* chargeGrid_ = nullptr;
-    RequestGridPictures pictures_;
-    ItemProfile profile_;
-    ColorValue vipColor_ = 0xC0C0FF;
-    // The line the barcode check walks from; kept from one opening to the next.
-    int barcodeCheckRow_ = 0;
 };
 
 } // namespace qx

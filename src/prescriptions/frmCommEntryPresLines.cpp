@@ -57,20 +57,11 @@ bool frmCommEntryPres::event(QEvent* e) {
 
 RequestScreenGrid frmCommEntryPres::requestGrid() {
     // The take-home grid has no optional columns (supplier, PNF, generic name).
-    return {.module = kPresLinesModule,
-            .columns = {.code = kColCode, .description = kColDescription, .dosage = kColDosage,
-                        .issued = kColIssued, .amount = kColAmount, .remarks = kColRemarks,
-                        .unitPrice = kColSellPriceIn, .genericMark = kColGenericMark, .seniorCheck = kColSCDiscount,
-                        .seniorMark = kColMark, .oldAmount = kColOldAmount, .proposedPrice = kColPriceTaken,
-                        .fixedCharge = kColFixedCharge, .lastMarked = kLastFixedPriceCol},
-            .window = this,
-            .gridFrame = Frame1,
-            .chargeGrid = chargeGrid_,
-            .profile = &profile_,
-            .greyedBox = pictures_.greyedBox,
-            .total = lblPatInfo[6],
-            .patientId = lblPatInfo[7],
-            .patientName = lblPatInfo[2]};
+    return screenGrid({.code = kColCode, .description = kColDescription, .dosage = kColDosage,
+                       .issued = kColIssued, .amount = kColAmount, .remarks = kColRemarks,
+                       .unitPrice = kColSellPriceIn, .genericMark = kColGenericMark, .seniorCheck = kColSCDiscount,
+                       .seniorMark = kColMark, .oldAmount = kColOldAmount, .proposedPrice = kColPriceTaken,
+                       .fixedCharge = kColFixedCharge, .lastMarked = kLastFixedPriceCol});
 }
 
 RequestLineActions frmCommEntryPres::lineActions() {

@@ -51,20 +51,7 @@ void frmCommEntryPres::Form_Load() {
         Frame4->fill(SQLConnection());
         MarkAntiBiotic();
     }
-    if (senior_) {
-        chargeGrid_->hideEditor();
-        cmdCancel->setEnabled(false);
-    } else {
-        cmdCancel->setEnabled(true);
-        txtDiscount->setEnabled(false);
-    }
-    cmdPrintSave->setEnabled(false);
-    cmdSave->setEnabled(false);
-    // Nobody loaded: there is no admission whose VIP flag could be read.
-    const QString admission = Trim(lblPatInfo[7]->text());
-    if (!admission.isEmpty() && IsVIPPatient(SQLConnection(), admission))
-        lblVIP->show();
-    requestGrid().openEditorForScan();
+    finishAdmissionLoad(senior_, requestGrid());
 }
 
 void frmCommEntryPres::layOutGrid() {

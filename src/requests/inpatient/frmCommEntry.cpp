@@ -33,7 +33,7 @@ QLineEdit* hiddenBox(QWidget* parent) {
 }
 } // namespace
 
-frmCommEntry::frmCommEntry(QWidget* parent) : RequestScreenWindow(kCommEntryModule, parent) {}
+frmCommEntry::frmCommEntry(QWidget* parent) : AdmissionRequestWindow(kCommEntryModule, parent) {}
 
 frmCommEntry::~frmCommEntry() = default;
 
@@ -81,36 +81,7 @@ void frmCommEntry::buildForm() {
 }
 
 void frmCommEntry::buildHeader() {
-    buildPatientHeader({});
-    QWidget* f = fraPatInfo;
-    Label1[8] = twipsLabel(f, QStringLiteral("&Senior Citizen"), {11400, 300, 1200, 285});
-    Label1[8]->hide();
-    Label1[9] = twipsLabel(f, QStringLiteral("%"), {13300, 300, 200, 285});
-    Label1[9]->hide();
-    Label1[13] = twipsLabel(f, QStringLiteral("LocationID:"), {11400, 1020, 1000, 285});
-    lblTargetLocationID = twipsLabel(f, QString(), {12450, 1020, 1000, 285});
-    txtDiscount = new QLineEdit(f);
-    txtDiscount->setGeometry(twipsToPixels(12650, 300, 600, 285));
-    txtDiscount->hide();
-    lblRoomClass = twipsLabel(f, QString(), {11400, 660, 1800, 285});
-    lblMarkUp = twipsLabel(f, QString(), {13300, 660, 1500, 285});
-    for (QLabel* red : {lblRoomClass, lblMarkUp}) {
-        paintRole(red, QPalette::WindowText, 255);
-        red->hide();
-    }
-
-    lblExecPackage = twipsLabel(body_, QStringLiteral("Executive Package"), {120, 60, 4000, 300});
-    lblExecPackage->hide();
-    lblVelmira = twipsLabel(body_, QStringLiteral("VELMIRA  PATIENT"), {4300, 60, 2400, 300});
-    lblVelmira->setFrameShape(QFrame::Box);
-    lblVelmira->setAlignment(Qt::AlignCenter);
-    lblVelmira->hide();
-    lblVIP = twipsLabel(body_, QStringLiteral("VIP"), {6900, 60, 700, 300});
-    lblVIP->setAlignment(Qt::AlignCenter);
-    lblVIP->setAutoFillBackground(true);
-    lblVIP->hide();
-    cmdPosted = twipsButton(body_, QStringLiteral("&List of Posted Medicines"), {12400, 30, 2780, 360});
-
+    buildAdmissionHeader(11400);
     connect(cmdDocCode, &QPushButton::clicked, this, &frmCommEntry::cmdDocCode_Click);
     connect(new ControlEvents(txtDocCode), &ControlEvents::keyPress, this, &frmCommEntry::txtDocCode_KeyPress);
     connect(cmdPosted, &QPushButton::clicked, this, &frmCommEntry::cmdPosted_Click);
@@ -146,32 +117,13 @@ void frmCommEntry::buildLowerPanels() {
     Initial = hiddenBox(body_);
     txtIndicate = hiddenBox(body_);
 
-    timerB = new QTimer(body_);
-    timerB->setInterval(250);
-    connect(timerB, &QTimer::timeout, this, &frmCommEntry::timerB_Timer);
-    timerB->start();
+    startVIPBlink();
     connect(cmdClose, &QPushButton::clicked, this, &frmCommEntry::cmdClose_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmCommEntry::cmdCancel_Click);
     connect(cmdDelay, &QPushButton::clicked, this, &frmCommEntry::cmdDelay_Click);
     connect(chkOPPrice, &QCheckBox::clicked, this, &frmCommEntry::chkOPPrice_Click);
     connect(cmdPrintBarCode, &QPushButton::clicked, this, &frmCommEntry::cmdPrintBarCode_Click);
     connectServingButtons();
-}
-
-QPushButton* frmCommEntry::cmdEntry() const { return chargeGrid_->editor()->lookupButton(); }
-UpDown* frmCommEntry::UpDownCtl() const { return chargeGrid_->editor()->spinner(); }
-
-void frmCommEntry::PutTextBox(int intRow, int intCol, double sngWhichCtrl, int intMax) {
-    chargeGrid_->putTextBox(intRow, intCol, sngWhichCtrl, intMax);
-}
-
-bool frmCommEntry::ExcemptCol(int col) const { return chargeGrid_->isExempt(col); }
-
-void frmCommEntry::timerB_Timer() {
-    ignoringErrors([&] {
-        vipColor_ = NextVIPBlinkColor(vipColor_);
-        paintRole(lblVIP, QPalette::Window, vipColor_);
-    });
 }
 
 } // namespace qx

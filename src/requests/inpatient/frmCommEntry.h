@@ -1,6 +1,6 @@
 #pragma once
 #include "charging/RequestLineStates.h"
-#include "charging/RequestScreenWindow.h"
+#include "charging/AdmissionRequestWindow.h"
 #include "platform/Colors.h"
 
 class QGroupBox;
@@ -24,7 +24,7 @@ struct RequestServingScreen;
 // "Communication File Entry ( IN-PATIENT )": one admitted patient's pending requests from one
 // nursing station, served with stock and prices. One instance serves every use; each showing
 // loads the window afresh from the properties its caller set, and closing unloads it.
-class frmCommEntry : public RequestScreenWindow {
+class frmCommEntry : public AdmissionRequestWindow {
     Q_OBJECT
 public:
     // Grid columns the editing and serving code address by number.
@@ -66,12 +66,8 @@ public:
 
     // ---- Grid and editor ----
     static ChargeGridConfig gridConfig();
-    void PutTextBox(int intRow, int intCol, double sngWhichCtrl, int intMax);
-    bool ExcemptCol(int col) const;
     // The total of the Amount column, "###0.00".
     QString TotalCharges() const;
-    QPushButton* cmdEntry() const;
-    UpDown* UpDownCtl() const;
 
     // ---- Row tests and grid events (frmCommEntryEvents.cpp) ----
     bool BlankRow(int row) const;
@@ -113,16 +109,8 @@ public:
     void cmdDocCode_Click();
     void txtDocCode_KeyPress(int& keyAscii);
     void cmdPosted_Click();
-    void timerB_Timer();
 
     // ---- Controls of this screen (rebuilt at every load) ----
-    QLabel* lblTargetLocationID = nullptr;
-    QLabel* lblMarkUp = nullptr;
-    QLabel* lblRoomClass = nullptr;
-    QLineEdit* txtDiscount = nullptr;
-    QLabel* lblExecPackage = nullptr;
-    QLabel* lblVelmira = nullptr;
-    QLabel* lblVIP = nullptr;
     QGroupBox* Frame2 = nullptr;
     QGroupBox* Frame3 = nullptr;
     ColorLegend* Frame4 = nullptr;
@@ -133,7 +121,6 @@ public:
     QLineEdit* txtIDNum = nullptr;
     QLineEdit* Initial = nullptr;
     QLineEdit* txtIndicate = nullptr;
-    QTimer* timerB = nullptr;
 
     // The legend colour of a line Medicare does not cover.
     static constexpr ColorValue kNonMedicareColor = 12640511;
@@ -161,8 +148,6 @@ private:
     RequestScreenGrid requestGrid();
     RequestServingScreen servingScreen();
     void connectServingButtons();
-
-    unsigned vipColor_ = 0xC0C0FF;
 };
 
 } // namespace qx

@@ -51,23 +51,9 @@ void frmCommEntry::Form_Load() {
         }
     }
 
-    Connection& con = SQLConnection();
     if (gShowColorAntibioticClass)
         ShowColorLegend();
-    if (senior) {
-        chargeGrid_->hideEditor();
-        cmdCancel->setEnabled(false);
-    } else {
-        cmdCancel->setEnabled(true);
-        txtDiscount->setEnabled(false);
-    }
-    cmdPrintSave->setEnabled(false);
-    cmdSave->setEnabled(false);
-    // Nobody loaded: the admission of the patient shown is unknown, so no VIP flag is looked for.
-    const QString admission = Trim(lblPatInfo[7]->text());
-    if (!admission.isEmpty() && IsVIPPatient(con, admission))
-        lblVIP->show();
-    requestGrid().openEditorForScan();
+    finishAdmissionLoad(senior, requestGrid());
     SetSupplierColWidth();
     SetPNFColWidth();
     SetGenericNameColWidth();

@@ -7,16 +7,7 @@
 namespace qx {
 
 RequestScreenGrid frmCommEntry::requestGrid() {
-    return {.module = QStringLiteral("frmCommEntry"),
-            .columns = {.fixedCharge = kColFixedCharge, .lastMarked = kLastMarkedCol},
-            .window = this,
-            .gridFrame = Frame1,
-            .chargeGrid = chargeGrid_,
-            .profile = &profile_,
-            .greyedBox = pictures_.greyedBox,
-            .total = lblPatInfo[6],
-            .patientId = lblPatInfo[7],
-            .patientName = lblPatInfo[2]};
+    return screenGrid({.fixedCharge = kColFixedCharge, .lastMarked = kLastMarkedCol});
 }
 
 RequestLineActions frmCommEntry::lineActions() { return requestGrid().lineActions(); }

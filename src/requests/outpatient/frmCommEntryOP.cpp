@@ -145,16 +145,7 @@ void frmCommEntryOP::cmdDocCode_Click() {
 }
 
 RequestScreenGrid frmCommEntryOP::requestGrid() {
-    return {.module = kOPModule,
-            .columns = {.fixedCharge = kColFixedCharge, .lastMarked = kLastMarkedCol},
-            .window = this,
-            .gridFrame = Frame1,
-            .chargeGrid = chargeGrid_,
-            .profile = &profile_,
-            .greyedBox = pictures_.greyedBox,
-            .total = lblPatInfo[6],
-            .patientId = lblPatInfo[7],
-            .patientName = lblPatInfo[2]};
+    return screenGrid({.fixedCharge = kColFixedCharge, .lastMarked = kLastMarkedCol});
 }
 
 RequestLineActions frmCommEntryOP::lineActions() { return requestGrid().lineActions(); }
