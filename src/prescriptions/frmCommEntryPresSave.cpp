@@ -92,26 +92,25 @@ void frmCommEntryPres::cmdPrintSave_Click() {
         saveValidated_ = false;
         printRequested_ = true;
         printAfterSave_ = true;
-        // A save stopped by a check or a failure keeps the screen and prints no prescription.
-        if (!saveDispensing())
-            return;
-        // The issued quantities went back to the requests inside the save, before it served them.
-        if (gPharmaSwitches.IsKelvarHospital()) {
-            PrintDoctorPrescription(SQLConnection(), Trim(lblPatInfo[7]->text()), txtDocCode->text(),
-                                    QStringLiteral("1"));
-            cancelledForm_ = false;
-        }
+        // Whatever the save did, the patient leaves with the doctor's prescription where the
+        // hospital prints one; lines the save did not post stay pending in the database.
+        saveDispensing();
+        if (gPharmaSwitches.IsKelvarHospital())
+            printPrescription();
         close();
     });
 }
 
 void frmCommEntryPres::cmdPrintPrescription_Click() {
-    eventHandler(kPresSaveModule, QStringLiteral("cmdPrintPrescription_Click"), [&] {
-        const QString admission = Trim(lblPatInfo[7]->text());
-        UpdateNurseRequestQuantity(SQLConnection(), *flexMSEntry, prescriptionColumns(), admission);
-        PrintDoctorPrescription(SQLConnection(), admission, txtDocCode->text(), QStringLiteral("1"));
+    eventHandler(kPresSaveModule, QStringLiteral("cmdPrintPrescription_Click"), [&] { printPrescription(); });
+}
+
+void frmCommEntryPres::printPrescription() {
+    const QString admission = Trim(lblPatInfo[7]->text());
+    // After a save the served requests are no longer open, so this writes back nothing more.
+    UpdateNurseRequestQuantity(SQLConnection(), *flexMSEntry, prescriptionColumns(), admission);
+    if (PrintDoctorPrescription(SQLConnection(), admission, txtDocCode->text(), QStringLiteral("1")) > 0)
         cancelledForm_ = false;
-    });
 }
 
 int frmCommEntryPres::InactiveDrugs() {

@@ -247,10 +247,12 @@ TEST_P(frmCommEntryPresSaveTest, TheSlipNumberComesFromAFreeReferenceOrTheCounte
         const QString slip = c.postedUnderReference ? c.reference : before;
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE RefNum = ?"), {slip}), 3);
         EXPECT_EQ(current() == before, c.postedUnderReference) << "the counter moves only for its own number";
-        if (c.kind != Single)
+        if (c.kind != Single) {
             EXPECT_EQ(numbers.CurrentDispensingChargeSlip(), single) << "the single counter is left alone";
-        if (c.kind == Terminal)
+        }
+        if (c.kind == Terminal) {
             EXPECT_TRUE(slip.startsWith(u'C') && slip.endsWith(u'M')) << slip.toStdString();
+        }
         EXPECT_EQ(homeMeds(), (QStringList{"AMOX500|" + slip + "|P", "CEF1G|" + slip + "|P", "PARA500|" + slip + "|P"}));
         db().execute(QStringLiteral("DELETE FROM tbInvStockCard"));
         db().execute(QStringLiteral("UPDATE station.tbNurseHomeMeds SET RecordStatus = NULL, ReferenceNum = NULL"));
@@ -342,8 +344,9 @@ TEST_P(frmCommEntryPresSaveTest, ChecksRefuseTheSave) {
         platform.messages->answer(static_cast<MsgBoxResult>(c.answer));
         press(f.cmdSave);
         EXPECT_EQ(lastMessage(), c.message);
-        if (c.answer == vbNo)
+        if (c.answer == vbNo) {
             EXPECT_EQ(platform.messages->last().title, QStringLiteral("MESSAGE"));
+        }
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard")), 0);
         EXPECT_EQ(requestStates(), (QStringList{"RQ1|", "RQ2|", "RQ3|"}));
         EXPECT_TRUE(f.isVisible());
@@ -438,16 +441,48 @@ TEST_P(frmCommEntryPresSaveTest, PrintSavePrintsEachPassAndThePrescription) {
     }
 }
 
-// Print/Save stopped by a check of the save keeps the screen and prints nothing.
-TEST_P(frmCommEntryPresSaveTest, PrintSaveStoppedByACheckPrintsNothing) {
+// Print/Save whose save is stopped by a check posts nothing, prints the doctor's prescription at a
+// Kelvar hospital (nothing elsewhere) and closes the screen; CancelledForm is cleared only when a
+// prescription printed.
+TEST_P(frmCommEntryPresSaveTest, PrintSaveStoppedByACheckStillPrintsThePrescriptionAndCloses) {
+    ASSERT_TRUE(installShippedReport(platform.folders->program, QStringLiteral("DocPrescription.rpt")));
+    QTemporaryDir out;
+    report::setPrintFolder(out.path());
+    struct Case {
+        const char* name;
+        bool kelvar;
+        int prescriptions;
+    };
+    for (const Case& c : {Case{"Kelvar hospital", true, 3}, Case{"other hospital", false, 0}}) {
+        SCOPED_TRACE(c.name);
+        db().execute(QStringLiteral("UPDATE patient_data.tbHospitalInfo SET Kelvarin = ?"), {c.kelvar ? 1 : 0});
+        gPharmaSwitches.Load(db(), gSiteCode);
+        report::clearPrintedJobs();
+        P& f = open();
+        f.setCancelledForm(true);
+        f.flexMSEntry->setTextMatrix(2, P::kColDosage, QString());
+        press(f.cmdPinrtPresSave);
+        EXPECT_EQ(lastMessage(), QStringLiteral("Entries has incomplete information.  Please check."));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard")), 0);
+        EXPECT_EQ(requestStates(), (QStringList{"RQ1|", "RQ2|", "RQ3|"}));
+        EXPECT_EQ(int(report::printedJobs().size()), c.prescriptions);
+        EXPECT_FALSE(f.saveValidated());
+        EXPECT_FALSE(f.isVisible());
+        EXPECT_EQ(f.CancelledForm(), !c.kelvar);
+        form.reset();
+    }
+}
+
+// A prescription query that returns no line prints nothing and leaves CancelledForm as it was.
+TEST_P(frmCommEntryPresSaveTest, PrescriptionWithNoLineKeepsCancelledForm) {
     report::clearPrintedJobs();
     P& f = open();
-    f.flexMSEntry->setTextMatrix(2, P::kColDosage, QString());
-    press(f.cmdPinrtPresSave);
-    EXPECT_EQ(lastMessage(), QStringLiteral("Entries has incomplete information.  Please check."));
+    f.txtDocCode->setText(QStringLiteral("D999"));
+    f.setCancelledForm(true);
+    press(f.cmdPrintPrescription);
     EXPECT_TRUE(report::printedJobs().isEmpty());
+    EXPECT_TRUE(f.CancelledForm());
     EXPECT_TRUE(f.isVisible());
-    EXPECT_FALSE(f.saveValidated());
 }
 
 // Print Prescription: the issued quantities written back to the open requests (cancelled lines
