@@ -8,6 +8,8 @@
 #include "SourceTree.h"
 
 #include <QDir>
+#include <QFileInfo>
+#include <QMultiHash>
 
 namespace qx::test {
 
@@ -42,8 +44,19 @@ protected:
         return QDate(start.year(), start.month(), 1).toString(QStringLiteral("MM/dd/yyyy"));
     }
 
-    // Opens each code: no message, every parameter the file declares has a value, and at least
-    // one detail line.
+    // Parameters an opener passes that its file may leave unread.
+    static bool mayIgnore(const QString& file, const QString& parameter) {
+        static const QMultiHash<QString, QString> exceptions{
+            // Codes 84 and 86 pass a fixed "1" and nothing the dialog chose: the files are the
+            // by-classification layouts already.
+            {QStringLiteral("FastMovingDrugsByClassification.rpt"), QStringLiteral("@BYCLASSIFI")},
+            {QStringLiteral("NotFastMovingDrugsByClassification.rpt"), QStringLiteral("@BYCLASSIFI")},
+        };
+        return exceptions.contains(file, parameter);
+    }
+
+    // Opens each code: no message, every parameter the file declares has a value and is read by
+    // the file (a choice its dialog offers changes what it shows), and at least one detail line.
     void expectEveryCodeOpens(const QList<CodeOpening>& openings) {
         for (const CodeOpening& o : openings) {
             SCOPED_TRACE(QStringLiteral("code %1 at site \"%2\"").arg(o.code).arg(o.site).toStdString());
@@ -59,18 +72,24 @@ protected:
                 o.fill(window);
             window.setWhatReport(o.code);
             platform.messages->clear();
-            QStringList unset;
+            QStringList unset, unused;
             int lines = -1;
             const bool shown = request([&](frmView& w) {
-                for (auto& f : w.report()->parameterFields())
+                const QString file = QFileInfo(w.report()->fileName()).fileName();
+                const QStringList used = w.report()->definition().usedParameters();
+                for (auto& f : w.report()->parameterFields()) {
                     if (!f.hasCurrentValue())
                         unset << f.name();
+                    else if (!used.contains(f.name()) && !mayIgnore(file, f.name()))
+                        unused << file + u':' + f.name();
+                }
                 lines = w.report()->document().data().recordCount();
             });
             EXPECT_TRUE(shown);
             for (const auto& box : platform.messages->boxes())
                 ADD_FAILURE() << box.text.toStdString();
             EXPECT_TRUE(unset.isEmpty()) << unset.join(u',').toStdString();
+            EXPECT_TRUE(unused.isEmpty()) << "passed but never read: " << unused.join(u',').toStdString();
             EXPECT_GT(lines, 0);
         }
     }

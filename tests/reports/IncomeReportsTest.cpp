@@ -126,7 +126,7 @@ TEST_P(IncomeReportRowsTest, EachCodeOpensItsFileWithItsCaptionNamesValuesExport
         {38, "OpenCashDailySalesShift", "Pharmacy Cash Sales Income Report Per Shift", "CashDailySalesShift.rpt",
          pair + range + QStringList{"@DISPENSERCODE=1001", "@STRSHIFT=2"}, true},
         {48, "OpenCashDailySalesSummary", "Pharmacy Cash Sales Income Report (Summary)", "CashDailySalesSummary.rpt",
-         pair + range + QStringList{"@DISPENSERCODE=1001"}, true},
+         pair + range + QStringList{"@DISPENSERCODE=1001", "@STRSHIFT=2"}, true},
         {64, "OpenIncomeReportShiftOut", "Daily Income Report Per Shift", "IncomeReportShiftOut.rpt",
          reportDay + QStringList{"@STRSHIFT=2"}, true},
         {73, "OpenDailyCreditSalesReport", "Daily Credit Sales Report", "DailyCreditSalesReport.rpt",

@@ -183,6 +183,19 @@ void addMovements(Connection& db) {
     db.execute(insert, {"00000299", "D0034", "PH", QDateTime(d.addDays(9), QTime(8, 0)), 5, 195, 44.5});
 }
 
+// The logbook (code 22) lists each movement of the item with the patient's doctor.
+TEST_P(StockReportRowsTest, LogbookListsEachMovementWithThePatientsDoctor) {
+    addMovements(db());
+    ReportWindow().setDrugCode(QStringLiteral("D0033"));
+    ReportWindow().setDrugName(QStringLiteral("MORPHINE SULFATE 10 MG/ML AMPULE"));
+    ReportWindow().setOnHand(QStringLiteral("39"));
+    ReportWindow().setChecked(false);
+    const Shown shown = show(22);
+    EXPECT_TRUE(shown.text.contains(QStringLiteral("DR. JOSE REYES"))) << shown.text.toStdString();
+    expectReportGolden(QStringLiteral("DistributionReportLogbook.txt"), shown.text);
+    expectReportGolden(QStringLiteral("DistributionReportLogbook.csv"), shown.csv);
+}
+
 TEST_P(StockReportRowsTest, DrugSpeedListsTheFastAndTheSlowDrugsApart) {
     addMovements(db());
     for (const auto& [code, name] : {std::pair{qint16(88), "DrugSpeed_Fast"}, std::pair{qint16(89), "DrugSpeed_Slow"}}) {

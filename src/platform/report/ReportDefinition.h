@@ -154,6 +154,10 @@ struct ReportDefinition {
     QSizeF pageSizeMm() const { return landscape ? paperMm.transposed() : paperMm; }
     int parameterIndex(const QString& name) const;
     int columnIndex(const QString& name) const;
+    // The names of the parameters the file reads somewhere (a printed text, a band option, a
+    // query placeholder or a procedure argument), in declaration order: a value given to any
+    // other parameter changes nothing the report shows.
+    QStringList usedParameters() const;
 };
 
 } // namespace qx::report

@@ -26,6 +26,41 @@ int ReportDefinition::columnIndex(const QString& name) const {
     return -1;
 }
 
+QStringList ReportDefinition::usedParameters() const {
+    QVector<bool> used(parameters.size(), false);
+    const auto mark = [&used](int index) {
+        if (index >= 0 && index < used.size())
+            used[index] = true;
+    };
+    const auto markBand = [&](const Band& band) {
+        for (const BandLine& line : band.lines) {
+            for (const TextItem& item : line.items)
+                for (const QVector<TemplatePart>* parts : {&item.parts, &item.familyParts})
+                    for (const TemplatePart& part : *parts)
+                        if (part.kind == TemplatePart::Kind::Parameter)
+                            mark(part.index);
+            for (const ParameterOption& option : line.options)
+                mark(option.parameter);
+        }
+    };
+    for (const Band* band : {&reportHeader, &pageHeader, &reportFooter, &pageFooter})
+        markBand(*band);
+    for (const GroupDef& group : groups) {
+        markBand(group.header);
+        markBand(group.footer);
+    }
+    // A procedure without bind lines receives every parameter.
+    if (data.kind == DataSource::Kind::Procedure && data.binds.isEmpty())
+        used.fill(true);
+    for (const BindDef& bind : data.binds)
+        mark(bind.parameter);
+    QStringList names;
+    for (int i = 0; i < parameters.size(); ++i)
+        if (used[i])
+            names << parameters[i].name;
+    return names;
+}
+
 namespace {
 
 struct Token {
