@@ -301,7 +301,8 @@ void frmPharma::LoadUserSettings(const QString& employeeCode) {
 }
 
 std::optional<PharmaRight> frmPharma::governingRight(const QString& controlName) const {
-    for (const auto& table : {std::span<const GovernedCommands>(kGovernedCommands), std::span<const GovernedCommands>(kNodeClickButtons)})
+    using Table = std::span<const GovernedCommands>;
+    for (const Table table : {Table(kGovernedCommands), Table(kNodeClickButtons)})
         for (const GovernedCommands& governed : table)
             for (const QString& name : governed.commands) {
                 if (name == controlName)

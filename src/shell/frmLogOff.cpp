@@ -166,8 +166,11 @@ void frmLogOff::Lock(QWidget& over) {
     locked_ = true;
     const auto unlocked = qScopeGuard([this] { locked_ = false; });
     // A menu left open would keep the keyboard and the mouse from the lock.
-    while (QWidget* popup = QApplication::activePopupWidget())
+    for (QWidget* popup = QApplication::activePopupWidget(); popup;) {
         popup->close();
+        QWidget* const next = QApplication::activePopupWidget();
+        popup = next != popup ? next : nullptr;
+    }
     placeOver(over);
     showModal(*this);
 }
