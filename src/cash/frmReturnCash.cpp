@@ -11,6 +11,7 @@
 #include "platform/Twips.h"
 #include "platform/TwipsControls.h"
 #include "platform/Values.h"
+#include "shell/Session.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,10 +1,10 @@
-// Saving of the credit advise screen: the supervisor and line checks, the advise number, a credit
-// memo and a stock-card credit per line under pharmacy switch 23, the advise rows, all in one
+// Saving of the credit advise screen: the supervisor and line checks, then the advise posted in one
 // transaction; then the slip, and the reprint of the last advise.
 #include "cash/frmReturnCash.h"
 
-#include "charging/CashAssessmentNumbers.h"
+#include "cash/CreditAdvisePosting.h"
 #include "charging/ChargeGrid.h"
+#include "charging/ChargePosting.h"
 #include "charging/SlipPrinting.h"
 #include "charging/StockCard.h"
 #include "components/AppError.h"
@@ -29,43 +29,7 @@
 namespace qx {
 
 namespace {
-
-const QString kReturnCashSaveModule = QStringLiteral("frmReturnCash");
 const QString kAdviseNotSaved = QStringLiteral("Not successfully saved. pls check the encoded data.");
-
-// The 'PC' credit of one returned line, as the drug component takes it.
-DrugCatalog::StockCardArgs adviseCreditLine(Connection& con, const QString& item, const QString& receipt, double quantity,
-                                      double amount, const QString& user, const QString& creditMemo) {
-    DrugCatalog::StockCardArgs a;
-    a.count = 25;
-    a[1] = QString();
-    a[2] = QStringLiteral("CASH");
-    a[3] = item;
-    a[4] = Format(con.serverNow(), QStringLiteral("mm/dd/yyyy hh:mm:ss"));
-    a[5] = receipt;
-    a[6] = quantity;
-    a[7] = qint16(0);
-    a[8] = amount;
-    a[9] = user;
-    a[10] = QString();
-    a[11] = QString();
-    a[12] = gLocationID;
-    a[13] = QString();
-    a[14] = QStringLiteral("OPD");
-    a[15] = qint16(frmShift::Default().Shift());
-    a[16] = QStringLiteral("PC");
-    a[17] = QStringLiteral("PC");
-    a[18] = QString();
-    a[19] = QStringLiteral("D");
-    a[20] = QString();
-    a[21] = QString();
-    a[22] = QStringLiteral("O");
-    a[23] = qint16(0);
-    a[24] = qint16(2);
-    a[25] = creditMemo;
-    return a;
-}
-
 } // namespace
 
 bool frmReturnCash::SaveCM() {
@@ -95,49 +59,35 @@ bool frmReturnCash::SaveCM() {
         return false;
     }
 
-    Connection& con = SQLConnection();
-    const QString payee = lblPayee->text();
-    QString advise;
-    const bool saved = tellingErrors([&] {
-        Transaction tx(con);
-        advise = ClaimBillingNumber(con, CreditAdviseNumberSeries(), QStringLiteral("CASH"), user);
-        const bool withCreditMemos = GetPharmaSwitch(con, QStringLiteral("23"));
-        for (int row = 1; row < flexMSEntry->rows(); ++row) {
-            const auto cell = [&](int col) { return flexMSEntry->textMatrix(row, col); };
-            const QString item = cell(colCode);
-            if (item.isEmpty())
-                continue;
-            const QString receipt = cell(colORNumber);
-            const double quantity = ToDouble(cell(colQuantity));
-            const double amount = ToDouble(cell(colAmount));
-            if (withCreditMemos) {
-                const QString creditMemo = ClaimBillingNumber(con, CashCreditMemoNumberSeries(), QStringLiteral("CASH"), user);
-                SlotComponent(gComponents.gDrug)
-                    .Drug()
-                    .AppendStockCard(adviseCreditLine(con, item, receipt, quantity, amount, user, creditMemo));
-            }
-            con.callProcedure(QStringLiteral("spCash_SaveCMAdvise"),
-                              {{QStringLiteral("@Code"), QStringLiteral("PH")},
-                               {QStringLiteral("@AdviseNo"), advise},
-                               {QStringLiteral("@ORNumber"), receipt},
-                               {QStringLiteral("@Payee"), payee},
-                               {QStringLiteral("@ItemID"), item},
-                               {QStringLiteral("@UnitPrice"), ToDouble(cell(colUnitPrice))},
-                               {QStringLiteral("@Quantity"), quantity},
-                               {QStringLiteral("@Amount"), amount},
-                               {QStringLiteral("@UserID"), user},
-                               {QStringLiteral("@DiscountType"), cell(colDiscountType)},
-                               {QStringLiteral("@DiscountAmount"), ToDouble(cell(colDiscount))},
-                               {QStringLiteral("@VATAmount"), ToDouble(cell(colVAT))},
-                               {QStringLiteral("@VATExempt"), cell(colVATExempt) == QLatin1String("Y")},
-                               {QStringLiteral("@DiscountRate"), ToDouble(cell(colDiscountRate))},
-                               {QStringLiteral("@LineNumber"), qint64(row)}});
-        }
-        tx.commit();
-    });
+    CreditAdvise advise;
+    advise.payee = lblPayee->text();
+    advise.user = user;
+    advise.locationId = gLocationID;
+    advise.shift = qint16(frmShift::Default().Shift());
+    for (int row = 1; row < flexMSEntry->rows(); ++row) {
+        const auto cell = [&](int col) { return flexMSEntry->textMatrix(row, col); };
+        if (cell(colCode).isEmpty())
+            continue;
+        CreditAdviseLine line;
+        line.row = row;
+        line.receipt = cell(colORNumber);
+        line.itemId = cell(colCode);
+        line.unitPrice = ToDouble(cell(colUnitPrice));
+        line.quantity = ToDouble(cell(colQuantity));
+        line.amount = ToDouble(cell(colAmount));
+        line.discountType = cell(colDiscountType);
+        line.discountAmount = ToDouble(cell(colDiscount));
+        line.vatAmount = ToDouble(cell(colVAT));
+        line.vatExempt = cell(colVATExempt) == QLatin1String("Y");
+        line.discountRate = ToDouble(cell(colDiscountRate));
+        advise.lines.push_back(line);
+    }
+    QString number;
+    const bool saved = RunSaveOrTell(
+        [&] { number = PostCreditAdvise(SQLConnection(), SlotComponent(gComponents.gDrug).Drug(), advise); });
     if (!saved)
         return false;
-    mLastAdvise = advise;
+    mLastAdvise = number;
     cmdReprint->show();
     return true;
 }

@@ -29,6 +29,23 @@ bool FoundCISlip(Connection& con, const QString& receiptNumber) {
                 .isEmpty();
 }
 
+double ReceiptQuantityLeftToCredit(Connection& con, const QString& receiptNumber, const QString& itemId) {
+    // The receipt as stored (the picker hands it back so): the look-ups stay on their indexes.
+    const QVariantList binds{Trim(receiptNumber), Trim(itemId)};
+    const QString paidLines = QStringLiteral(
+        "FROM billing.tbCashAssessment WHERE ORNumber = ? AND ItemID = ? AND RevenueID = 'PH' "
+        "AND COALESCE(RecordStatus, '') <> 'R'");
+    if (con.inTransaction() && !con.isSQLite())
+        con.query(QStringLiteral("SELECT id ") + paidLines + QStringLiteral(" FOR UPDATE"), binds);
+    const double paid = con.query(QStringLiteral("SELECT COALESCE(SUM(Quantity), 0) ") + paidLines, binds).value(0).toDouble();
+    const double advised = con.query(QStringLiteral("SELECT COALESCE(SUM(COALESCE(Quantity, 0)), 0) FROM billing.tbCashCreditAdvise "
+                                                    "WHERE ORNumber = ? AND ItemID = ?"),
+                                     binds)
+                               .value(0)
+                               .toDouble();
+    return paid - advised;
+}
+
 CashReceiptSeries::CashReceiptSeries(Connection& con, TillNumbers::CashNumbers& numbers) : con_(con), numbers_(numbers) {}
 
 QString CashReceiptSeries::current() {

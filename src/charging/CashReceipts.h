@@ -18,6 +18,12 @@ QString CashReceiptNumber(double cashNumber);
 // Whether a cash-sale line was posted under the receipt number (trimmed).
 bool FoundCISlip(Connection& con, const QString& receiptNumber);
 
+// What is left to credit of the pharmacy item paid under the receipt: the paid quantity less
+// every credit advise made against it. On PostgreSQL inside a transaction the receipt's paid
+// lines of the item stay locked until it ends, so that two advises cannot both take the same
+// remainder.
+double ReceiptQuantityLeftToCredit(Connection& con, const QString& receiptNumber, const QString& itemId);
+
 // The receipt numbers of the cash-numbers component as a save claims them. A number is used when
 // a cash-sale line carries it or a save recorded it as its claim (kind "OR"); a claim skips used
 // numbers by moving the component on with the advance kind (1 drug group, 2 non-drug group).

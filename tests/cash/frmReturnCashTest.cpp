@@ -3,9 +3,11 @@
 #include "FailureInjection.h"
 
 #include "cash/CashWindowOpeners.h"
+#include "cash/CreditAdvisePosting.h"
 #include "cash/frmReturnCash.h"
 #include "charging/CashAssessmentNumbers.h"
 #include "charging/ChargeGrid.h"
+#include "charging/ChargePosting.h"
 #include "components/Connection.h"
 #include "platform/Values.h"
 #include "platform/report/ReportDocument.h"
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
+#include <atomic>
 
 namespace qx::test {
 namespace {
@@ -407,6 +410,86 @@ TEST_P(frmReturnCashTest, WorkstationsNeverShareAnAdviseNumber) {
     EXPECT_EQ(saves.failures, 0);
     EXPECT_EQ(all.size(), 2 * kWorkstations * kSavesEach);
     EXPECT_EQ(QSet<QString>(all.begin(), all.end()).size(), all.size());
+}
+
+// A line whose remainder another advise took after the picker read it is refused at save time,
+// naming the line; nothing of the save is written and the lines stay for correction.
+TEST_P(frmReturnCashTest, SaveRefusesWhatAnotherAdviseTookSinceThePick) {
+    setSwitch23(true);
+    openShown();
+    lookUp(QStringLiteral("OR-9"));
+    line(1, QStringLiteral("3"));
+    line(2, QStringLiteral("4"));
+    CreditAdvise other;
+    other.user = QStringLiteral("1001");
+    other.locationId = QStringLiteral("20");
+    CreditAdviseLine taken;
+    taken.row = 1;
+    taken.receipt = QStringLiteral("OR-9");
+    taken.itemId = QStringLiteral("AMOX");
+    taken.quantity = 1;
+    other.lines.push_back(taken);
+    EXPECT_EQ(PostCreditAdvise(db(), drug->Drug(), other), "PH1");
+    const qint64 advisesBefore = count(QStringLiteral("SELECT COUNT(*) FROM billing.tbCashCreditAdvise"));
+    const qint64 creditsBefore = count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard"));
+    const qint64 claimsBefore = count(QStringLiteral("SELECT COUNT(*) FROM tbInvDocumentClaim"));
+
+    form->cmdSave->setEnabled(true);
+    form->cmdSave->click();
+    EXPECT_EQ(platform.messages->last().text,
+              "Line 1 (AMOX) is more than what is left to take back of OR Number OR-9 (2).  Please check.");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM billing.tbCashCreditAdvise")), advisesBefore);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard")), creditsBefore);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvDocumentClaim")), claimsBefore);
+    EXPECT_EQ(*BillingCounterValue(db(), QStringLiteral("CMAdviseNum")), 2);
+    EXPECT_EQ(grid()->textMatrix(1, frmReturnCash::colCode), "AMOX") << "the lines are kept";
+    EXPECT_TRUE(form->LastAdviseNumber().isEmpty());
+
+    // Corrected to what is left, it saves.
+    grid()->setRow(1);
+    grid()->setCol(frmReturnCash::colQuantity);
+    form->chargeGrid()->openEditor();
+    quantity(QStringLiteral("2"));
+    form->cmdSave->click();
+    EXPECT_EQ(form->LastAdviseNumber(), "PH2");
+    EXPECT_EQ(count(QStringLiteral("SELECT COALESCE(SUM(Quantity), 0) FROM billing.tbCashCreditAdvise WHERE ItemID = 'AMOX'")),
+              5);
+}
+
+// Two workstations advising the same remainder at once: exactly one advise is saved, the other is
+// refused and writes nothing.
+TEST_P(frmReturnCashTest, TwoWorkstationsNeverAdviseOneRemainderTwice) {
+    setSwitch23(true);
+    std::atomic<int> refused{0};
+    const ConcurrentSaves saves = saveConcurrently(testDatabase(), 2, 1, [&](Connection& c, int) {
+        suite::DrugCatalogComponent own{[&c] { return &c; }};
+        own.InitConnect(c.connectionString());
+        CreditAdvise advise;
+        advise.user = QStringLiteral("1001");
+        advise.locationId = QStringLiteral("20");
+        for (const auto& [item, quantity] : {std::pair{"PARA", 1.0}, std::pair{"AMOX", 3.0}}) {
+            CreditAdviseLine l;
+            l.row = int(advise.lines.size()) + 1;
+            l.receipt = QStringLiteral("OR-9");
+            l.itemId = QString::fromLatin1(item);
+            l.quantity = quantity;
+            advise.lines.push_back(l);
+        }
+        try {
+            return QStringList{PostCreditAdvise(c, own.Drug(), advise)};
+        } catch (const SaveRefused&) {
+            ++refused;
+            return QStringList{};
+        }
+    });
+    EXPECT_EQ(saves.failures, 0);
+    EXPECT_EQ(refused.load(), 1);
+    EXPECT_EQ(saves.numbers, QStringList{"PH1"});
+    EXPECT_EQ(count(QStringLiteral("SELECT COALESCE(SUM(Quantity), 0) FROM billing.tbCashCreditAdvise WHERE ItemID = 'AMOX'")),
+              5);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM billing.tbCashCreditAdvise WHERE ItemID = 'PARA'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard")), 2);
+    EXPECT_EQ(*BillingCounterValue(db(), QStringLiteral("CMAdviseNum")), 2);
 }
 
 QX_ON_BOTH_ENGINES(frmReturnCashTest);

@@ -1,0 +1,106 @@
+#include "cash/CreditAdvisePosting.h"
+
+#include "charging/CashAssessmentNumbers.h"
+#include "charging/CashReceipts.h"
+#include "charging/ChargePosting.h"
+#include "components/Connection.h"
+#include "platform/Values.h"
+#include "shell/Switches.h"
+
+#include <QMap>
+#include <utility>
+
+namespace qx {
+
+namespace {
+
+// The 'PC' credit of one returned line, as the drug component takes it.
+DrugCatalog::StockCardArgs adviseCreditLine(Connection& con, const CreditAdvise& advise, const CreditAdviseLine& line,
+                                            const QString& creditMemo) {
+    DrugCatalog::StockCardArgs a;
+    a.count = 25;
+    a[1] = QString();
+    a[2] = QStringLiteral("CASH");
+    a[3] = line.itemId;
+    a[4] = Format(con.serverNow(), QStringLiteral("mm/dd/yyyy hh:mm:ss"));
+    a[5] = line.receipt;
+    a[6] = line.quantity;
+    a[7] = qint16(0);
+    a[8] = line.amount;
+    a[9] = advise.user;
+    a[10] = QString();
+    a[11] = QString();
+    a[12] = advise.locationId;
+    a[13] = QString();
+    a[14] = QStringLiteral("OPD");
+    a[15] = advise.shift;
+    a[16] = QStringLiteral("PC");
+    a[17] = QStringLiteral("PC");
+    a[18] = QString();
+    a[19] = QStringLiteral("D");
+    a[20] = QString();
+    a[21] = QString();
+    a[22] = QStringLiteral("O");
+    a[23] = qint16(0);
+    a[24] = qint16(2);
+    a[25] = creditMemo;
+    return a;
+}
+
+// No receipt item is taken back beyond what earlier advises left of it. Items are read in one
+// order, so that two saves on PostgreSQL lock a receipt's lines without waiting on each other.
+void checkLeftToCredit(Connection& con, const CreditAdvise& advise) {
+    QMap<std::pair<QString, QString>, std::vector<const CreditAdviseLine*>> byItem;
+    for (const CreditAdviseLine& line : advise.lines)
+        byItem[{Trim(line.receipt), Trim(line.itemId)}].push_back(&line);
+    for (auto it = byItem.cbegin(); it != byItem.cend(); ++it) {
+        const double left = ReceiptQuantityLeftToCredit(con, it.key().first, it.key().second);
+        double taken = 0;
+        for (const CreditAdviseLine* line : it.value()) {
+            taken += line->quantity;
+            // Quantities are whole: a hair of rounding is not a surplus.
+            if (taken > left + 1e-9)
+                throw SaveRefused{SaveRefusal{
+                    QStringLiteral("Line ") + QString::number(line->row) + QStringLiteral(" (") + it.key().second +
+                        QStringLiteral(") is more than what is left to take back of OR Number ") + it.key().first +
+                        QStringLiteral(" (") + Text(std::max(left, 0.0)) + QStringLiteral(").  Please check."),
+                    vbExclamation, QString(), nullptr}};
+        }
+    }
+}
+
+} // namespace
+
+QString PostCreditAdvise(Connection& con, DrugCatalog::Drug& drug, const CreditAdvise& advise) {
+    Transaction tx(con);
+    checkLeftToCredit(con, advise);
+    const QString number = ClaimBillingNumber(con, CreditAdviseNumberSeries(), QStringLiteral("CASH"), advise.user);
+    const bool withCreditMemos = GetPharmaSwitch(con, QStringLiteral("23"));
+    for (const CreditAdviseLine& line : advise.lines) {
+        if (withCreditMemos) {
+            const QString creditMemo =
+                ClaimBillingNumber(con, CashCreditMemoNumberSeries(), QStringLiteral("CASH"), advise.user);
+            drug.AppendStockCard(adviseCreditLine(con, advise, line, creditMemo));
+        }
+        con.callProcedure(QStringLiteral("spCash_SaveCMAdvise"),
+                          {{QStringLiteral("@Code"), QStringLiteral("PH")},
+                           {QStringLiteral("@AdviseNo"), number},
+                           {QStringLiteral("@ORNumber"), line.receipt},
+                           {QStringLiteral("@Payee"), advise.payee},
+                           {QStringLiteral("@ItemID"), line.itemId},
+                           {QStringLiteral("@UnitPrice"), line.unitPrice},
+                           {QStringLiteral("@Quantity"), line.quantity},
+                           {QStringLiteral("@Amount"), line.amount},
+                           {QStringLiteral("@UserID"), advise.user},
+                           {QStringLiteral("@DiscountType"), line.discountType},
+                           {QStringLiteral("@DiscountAmount"), line.discountAmount},
+                           {QStringLiteral("@VATAmount"), line.vatAmount},
+                           {QStringLiteral("@VATExempt"), line.vatExempt},
+                           {QStringLiteral("@DiscountRate"), line.discountRate},
+                           {QStringLiteral("@LineNumber"), qint64(line.row)}});
+    }
+    tx.commit();
+    return number;
+}
+
+} // namespace qx
