@@ -39,6 +39,10 @@ ManualItemEntry::ManualItemEntry(ManualItemEntryConfig config) : config_(std::mo
 
 FlexGrid& ManualItemEntry::grid() const { return *config_.chargeGrid->grid(); }
 
+QString ManualItemEntry::patientKey() const {
+    return config_.loadedPatient ? Trim(config_.loadedPatient()) : Trim(config_.patientBox->text());
+}
+
 void ManualItemEntry::lookUp() {
     if (config_.beforeLookUp)
         config_.beforeLookUp();
@@ -82,7 +86,7 @@ bool ManualItemEntry::lookUpCode(int row) {
     };
     request.byGeneric = gDrugListByGeneric;
     request.location = gLocationID;
-    request.patientKey = Trim(config_.patientBox->text());
+    request.patientKey = patientKey();
     const ItemCodeOutcome outcome = ResolveItemCode(SQLConnection(), CurrentDrug(), request);
     config_.chargeGrid->setEditorText(outcome.code);
     if (outcome.result == ItemCodeResult::Duplicate) {
@@ -192,7 +196,7 @@ bool ManualItemEntry::findSubstitute(int row) {
     // A generic picker answers a generic: the line takes its first item, as on the code column.
     if (gDrugListByGeneric)
         code = GetItemIDByGeneric(con, Trim(code));
-    if (!SearchItemAt(con, CurrentDrug(), code, gLocationID, Trim(config_.patientBox->text()))) {
+    if (!SearchItemAt(con, CurrentDrug(), code, gLocationID, patientKey())) {
         config_.substituteNotFound();
         return false;
     }

@@ -30,6 +30,8 @@ struct ManualItemEntryConfig {
     QWidget* window = nullptr;  // parent of the prompts
     ChargeGrid* chargeGrid = nullptr;
     QLineEdit* patientBox = nullptr;  // the patient the lines are charged to
+    // The patient the screen has loaded; none: the box's text.
+    std::function<QString()> loadedPatient;
     QString noPatientText;            // told when a code is looked up before there is a patient; empty: no test
     struct Columns {
         int code = 1, description = 2, dosage = 5, quantity = 6, stock = 7, amount = 8, unitPrice = 10,
@@ -95,6 +97,7 @@ private:
     bool takeDosage(int row);
     bool findSubstitute(int row);
     FlexGrid& grid() const;
+    QString patientKey() const;
 
     ManualItemEntryConfig config_;
 };

@@ -5,12 +5,62 @@
 #include "platform/Values.h"
 #include "shell/clsPatient.h"
 
+#include <QApplication>
 #include <QChar>
+#include <QFocusEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 
 namespace qx {
+
+namespace {
+class LoadedPatientBoxGuard : public QObject {
+public:
+    LoadedPatientBoxGuard(QLineEdit& box, QWidget* findButton, std::function<QString()> loaded)
+        : QObject(&box), box_(box), findButton_(findButton), loaded_(std::move(loaded)) {
+        box.installEventFilter(this);
+        // Only what the user typed is put back; a text the screen writes stands.
+        connect(&box, &QLineEdit::textEdited, this, [this](const QString& text) {
+            editedText_ = text;
+            edited_ = true;
+        });
+        connect(&box, &QLineEdit::textChanged, this, [this](const QString& text) {
+            if (text != editedText_)
+                edited_ = false;
+        });
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched == &box_ && event->type() == QEvent::FocusOut) {
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            const bool leftTheWindow = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+            const bool toTheFind = findButton_ && QApplication::focusWidget() == findButton_;
+            if (edited_ && !leftTheWindow && !toTheFind)
+                restore();
+        }
+        return false;
+    }
+
+private:
+    void restore() {
+        const QString loaded = loaded_();
+        if (!loaded.isEmpty() && Trim(box_.text()) != Trim(loaded))
+            box_.setText(loaded);
+    }
+
+    QLineEdit& box_;
+    QWidget* findButton_;
+    std::function<QString()> loaded_;
+    QString editedText_;
+    bool edited_ = false;
+};
+} // namespace
+
+void KeepBoxOnLoadedPatient(QLineEdit& box, QWidget* findButton, std::function<QString()> loaded) {
+    new LoadedPatientBoxGuard(box, findButton, std::move(loaded));
+}
 
 void LookupBoxKeyPress(int& keyAscii, const std::function<void()>& lookUp) {
     if (keyAscii == 13) {

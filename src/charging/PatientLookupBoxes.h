@@ -7,6 +7,7 @@
 class QLabel;
 class QLineEdit;
 class QTimer;
+class QWidget;
 
 namespace qx {
 
@@ -18,6 +19,12 @@ class clsPatient;
 // A look-up box's key press: Enter runs the look-up and types nothing; any other character
 // reaches the box in upper case.
 void LookupBoxKeyPress(int& keyAscii, const std::function<void()>& lookUp);
+
+// Keeps a patient box on the patient its screen has loaded: when the box loses the focus inside
+// the window to anything but its find button, a text the user typed since the screen last wrote
+// it is set back to `loaded()` (empty: nobody is loaded and the text stays). A find that opens a
+// picker or a message keeps the text it runs on.
+void KeepBoxOnLoadedPatient(QLineEdit& box, QWidget* findButton, std::function<QString()> loaded);
 
 // FindAdmission over the screen's admission box: the picker's answer replaces the box's text.
 AdmissionFind FindAdmissionInBox(InpatientFile::Patient& patient, InpatientRoster::InpatientList& picker,

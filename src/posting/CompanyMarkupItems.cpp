@@ -21,6 +21,7 @@ ManualItemEntryConfig CompanyMarkupScreen::markupItemEntryConfig(QLineEdit* pati
     c.window = this;
     c.chargeGrid = chargeGrid_;
     c.patientBox = patientBox;
+    c.loadedPatient = [this] { return loadedPatientKey(); };
     c.cols = {.code = colCode, .description = colDescription, .dosage = colDosage, .quantity = colQuantity,
               .stock = colStock, .amount = colAmount, .unitPrice = colUnitPrice, .overStockChoice = overStockChoiceCol};
     c.typedCols = {colQuantity, colRemarks};

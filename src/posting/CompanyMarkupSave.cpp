@@ -33,7 +33,7 @@ ManualPostingGrid CompanyMarkupScreen::postingGrid() const {
     screen.postedCol = -1;
     screen.canSaveRow = [this](int row) { return CanSaveRow(row); };
     screen.doctorBox = txtDocCode;
-    screen.patientKey = Trim(patientBox()->text());
+    screen.patientKey = loadedPatientKey();
     return screen;
 }
 

@@ -117,7 +117,7 @@ protected:
     // ---- Save and print both screens share (CompanyMarkupSave.cpp) ----
     // What a screen posts: its lines' stock-card values and the company-medicine record values.
     struct PostingPlan {
-        QString patientKey;   // the trimmed patient box: the numbering key
+        QString patientKey;   // the patient loaded: the numbering key
         QString hospNum;
         QString visit;        // the admission or visit posted to ("NEWOPD" for a new visit)
         QString accountNum;   // out-patient only
@@ -133,6 +133,8 @@ protected:
     // The checks the screen runs ahead of the shared ones.
     virtual std::vector<SaveCheck> leadingSaveChecks() { return {}; }
     virtual QLineEdit* patientBox() const = 0;
+    // The admission or visit the banner shows (the numbering key); empty while none is loaded.
+    virtual QString loadedPatientKey() const = 0;
     virtual QLabel* slipLabel() const = 0;
     // How many copies of the slip print.
     virtual int slipCopies() const = 0;

@@ -2,6 +2,7 @@
 
 #include "charging/ChargeGrid.h"
 #include "charging/ColorLegend.h"
+#include "charging/PatientLookupBoxes.h"
 #include "components/PlatformServices.h"
 #include "platform/CellEditor.h"
 #include "platform/ControlEvents.h"
@@ -174,6 +175,7 @@ void frmEntry::buildPatientPanel() {
     connect(cmdFind, &QPushButton::clicked, this, &frmEntry::cmdFind_Click);
     connect(txtFind, &QLineEdit::textChanged, this, &frmEntry::txtFind_Change);
     connect(new ControlEvents(txtFind), &ControlEvents::keyPress, this, &frmEntry::txtFind_KeyPress);
+    KeepBoxOnLoadedPatient(*txtFind, cmdFind, [this] { return shownAdmission_; });
     connect(cmdDocCode, &QPushButton::clicked, this, &frmEntry::cmdDocCode_Click);
     connect(new ControlEvents(txtDocCode), &ControlEvents::keyPress, this, &frmEntry::txtDocCode_KeyPress);
     connect(cmdPosted, &QPushButton::clicked, this, &frmEntry::cmdPosted_Click);

@@ -39,6 +39,7 @@ ManualItemEntryConfig frmEntry::itemEntryConfig() {
     c.window = this;
     c.chargeGrid = chargeGrid_;
     c.patientBox = txtFind;
+    c.loadedPatient = [this] { return shownAdmission_; };
     c.noPatientText = QStringLiteral("Please enter Patient's ID Number.");
     c.cols = {.code = colCode, .description = colDescription, .dosage = colDosage, .quantity = colQuantity,
               .stock = colStock, .amount = colAmount, .unitPrice = colUnitPrice, .overStockChoice = colOverStockChoice};
@@ -89,7 +90,7 @@ void frmEntry::writeQuantity(int row, double quantity) {
     Connection& con = SQLConnection();
     const auto number = [&](int col) { return Val(grdItemList->textMatrix(row, col)); };
     const QString code = grdItemList->textMatrix(row, colCode);
-    const QString admission = Trim(txtFind->text());
+    const QString admission = shownAdmission_;
     grdItemList->setTextMatrix(row, colQuantity, Format(quantity, QStringLiteral("########0")));
     QString amount = Format(number(colUnitPrice) * quantity, kAmountPattern);
     if (number(colFixedCharge) != 0)

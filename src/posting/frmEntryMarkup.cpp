@@ -104,6 +104,8 @@ void frmEntryMarkup::buildPatientPanel() {
     connect(cmdFind, &QPushButton::clicked, this, &frmEntryMarkup::cmdFind_Click);
     connect(txtFind, &QLineEdit::textChanged, this, &frmEntryMarkup::txtFind_Change);
     connect(new ControlEvents(txtFind), &ControlEvents::keyPress, this, &frmEntryMarkup::txtFind_KeyPress);
+    KeepBoxOnLoadedPatient(*txtFind, cmdFind,
+                           [this] { return shownAdmission_.isEmpty() ? QString() : shownAdmission_ + QStringLiteral(" "); });
     connect(cmdDocCode, &QPushButton::clicked, this, &frmEntryMarkup::cmdDocCode_Click);
     connect(new ControlEvents(txtDocCode), &ControlEvents::keyPress, this, &frmEntryMarkup::txtDocCode_KeyPress);
     for (QWidget* control : std::initializer_list<QWidget*>{txtFind, cmdFind, txtDocCode, cmdDocCode})
@@ -143,8 +145,11 @@ void frmEntryMarkup::cmdFind_Click() {
     eventHandler(kMarkupModule, QStringLiteral("cmdFind_Click"), [&] {
         InpatientFile::Patient& patient = *gComponents.gPatient;
         const AdmissionFind found = FindAdmissionInBox(patient, *gComponents.gInpatientList, *txtFind);
-        if (found == AdmissionFind::Cancelled)
+        if (found == AdmissionFind::Cancelled) {
+            if (!shownAdmission_.isEmpty())
+                txtFind->setText(shownAdmission_ + QStringLiteral(" "));
             return;
+        }
         if (found == AdmissionFind::NotFound) {
             restoreShownPatient(patient);
             txtFind->setFocus(Qt::OtherFocusReason);
@@ -169,6 +174,7 @@ void frmEntryMarkup::cmdFind_Click() {
 
 void frmEntryMarkup::showPatient(InpatientFile::Patient& patient) {
     txtFind->setText(patient.AdmissionNumber() + QStringLiteral(" "));
+    shownAdmission_ = patient.AdmissionNumber();
     lblPatInfo[0]->setText(patient.HospitalNumber() + QStringLiteral(" "));
     lblPatInfo[2]->setText(patient.PatientName() + QStringLiteral(" "));
     txtDocCode->setText(patient.DoctorID());
@@ -181,7 +187,6 @@ void frmEntryMarkup::showPatient(InpatientFile::Patient& patient) {
     cmdFind->setEnabled(false);
     flexMSEntry->setEnabled(true);
     flexMSEntry->setFocus(Qt::OtherFocusReason);
-    shownAdmission_ = patient.AdmissionNumber();
 }
 
 // Lines are posted to the admission the banner shows: a refused look-up puts the record component

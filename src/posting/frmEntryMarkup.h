@@ -59,6 +59,7 @@ protected:
     void refreshTotalsAfterClearing() override;
     PostingPlan postingPlan() override;
     QLineEdit* patientBox() const override;
+    QString loadedPatientKey() const override;
     QLabel* slipLabel() const override;
     std::shared_ptr<report::Report> openSlip(const QString& slipNumber, const QString& visit) override;
     int slipCopies() const override;

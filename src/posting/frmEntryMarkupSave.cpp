@@ -22,12 +22,13 @@ const QString kMarkupSaveModule = QStringLiteral("frmEntryMarkup");
 }
 
 QLineEdit* frmEntryMarkup::patientBox() const { return txtFind; }
+QString frmEntryMarkup::loadedPatientKey() const { return Trim(shownAdmission_); }
 QLabel* frmEntryMarkup::slipLabel() const { return lblPatInfo[5]; }
 
 CompanyMarkupScreen::PostingPlan frmEntryMarkup::postingPlan() {
     const InpatientFile::Patient& patient = *gComponents.gPatient;
     PostingPlan plan;
-    plan.patientKey = Trim(txtFind->text());
+    plan.patientKey = loadedPatientKey();
     plan.hospNum = patient.HospitalNumber();
     plan.visit = patient.AdmissionNumber();
     plan.listCostCol = colListCost;

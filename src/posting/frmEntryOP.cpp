@@ -2,6 +2,7 @@
 
 #include "charging/ChargeGrid.h"
 #include "charging/ColorLegend.h"
+#include "charging/PatientLookupBoxes.h"
 #include "charging/TypeABDiscounts.h"
 #include "components/PlatformServices.h"
 #include "platform/CellEditor.h"
@@ -173,6 +174,7 @@ void frmEntryOP::buildHeader() {
     connect(cmdAcctNum, &QPushButton::clicked, this, &frmEntryOP::cmdAcctNum_Click);
     connect(cmdDocCode, &QPushButton::clicked, this, &frmEntryOP::cmdDocCode_Click);
     connect(new ControlEvents(txtIDNum), &ControlEvents::keyPress, this, &frmEntryOP::txtIDNum_KeyPress);
+    KeepBoxOnLoadedPatient(*txtIDNum, cmdHospNum, [this] { return shownVisit_; });
     connect(new ControlEvents(txtDocCode), &ControlEvents::keyPress, this, &frmEntryOP::txtDocCode_KeyPress);
 }
 
@@ -223,12 +225,14 @@ void frmEntryOP::Form_Load() {
             Frame4->fill(con);
         }
         visitAccountNum_.clear();
+        shownVisit_.clear();
         setGrid();
         chargeGrid_->pending().clearAll();
         chargeGrid_->pending().set(PendingGridMove::FirstFocus);
         if (!patientID_.isEmpty() && gComponents.gOPDPatient->Search(patientID_)) {
             OutpatientFile::OPDPatient& visit = *gComponents.gOPDPatient;
             txtIDNum->setText(visit.OPDNumber());
+            shownVisit_ = visit.OPDNumber();
             lblPatInfo[0]->setText(visit.PatientName());
             lblPatInfo[1]->setText(visit.HospitalNumber());
             lblPatInfo[2]->setText(Left(visit.Sex(), 1));
@@ -290,6 +294,7 @@ void frmEntryOP::ClearAll() {
         setGrid();
         for (QLineEdit* box : {txtIDNum, txtAcctNum, txtDocCode, discounts_->txtDiscount})
             box->clear();
+        shownVisit_.clear();
         for (QLabel* label : {lblAccount, lblDoctor, lblGross, lblDiscount, lblNet, lblChargeSlip})
             label->clear();
         chargeGrid_->setEditorText(QString());

@@ -181,6 +181,8 @@ private:
     TypeABDiscounts* discounts_ = nullptr;
     QString patientID_;
     QString visitAccountNum_;
+    // The visit the banner shows ("NEW" for a new visit); empty while none is loaded.
+    QString shownVisit_;
     bool isNewVisit_ = false;
     bool saved_ = false;
     QString verifyID_;

@@ -34,6 +34,7 @@ ManualItemEntryConfig frmEntryOP::itemEntryConfig() {
     c.window = this;
     c.chargeGrid = chargeGrid_;
     c.patientBox = txtIDNum;
+    c.loadedPatient = [this] { return shownVisit_; };
     c.noPatientText = QStringLiteral("Please enter patient's ID number.");
     c.cols = {.code = colCode, .description = colDescription, .dosage = colDosage, .quantity = colQuantity,
               .stock = colStock, .amount = colAmount, .unitPrice = colUnitPrice, .overStockChoice = colOverStock};
@@ -45,7 +46,7 @@ ManualItemEntryConfig frmEntryOP::itemEntryConfig() {
         const auto cell = [&](int col) { return grdItemList->textMatrix(row, col); };
         grdItemList->setTextMatrix(row, colAmount,
                                    RepriceOutPatientAmount(SQLConnection(), cell(colCode), Val(cell(colUnitPrice)),
-                                                           Val(cell(colFixedCharge)), Trim(txtIDNum->text()), quantity));
+                                                           Val(cell(colFixedCharge)), Trim(shownVisit_), quantity));
         refreshTotals(100, QString(), QStringLiteral("#######.00"), QStringLiteral("#######.00"));
         grdItemList->setTextMatrix(row, colGross, cell(colAmount));
     };
@@ -78,8 +79,8 @@ void frmEntryOP::txtEntry_DblClick() {
 }
 
 OutPatientPriceContext frmEntryOP::priceContext() const {
-    return {.visitId = Trim(txtIDNum->text()),
-            .patientBoxText = txtIDNum->text(),
+    return {.visitId = Trim(shownVisit_),
+            .patientBoxText = shownVisit_,
             .accountBoxText = txtAcctNum->text(),
             .discountPercent = discounts_->percentage(),
             .seniorMarkerShown = !lblSC->isHidden(),

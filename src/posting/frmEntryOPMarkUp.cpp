@@ -122,6 +122,8 @@ void frmEntryOPMarkUp::buildPatientPanel() {
     connect(cmdAcctNum, &QPushButton::clicked, this, &frmEntryOPMarkUp::cmdAcctNum_Click);
     connect(cmdDocCode, &QPushButton::clicked, this, &frmEntryOPMarkUp::cmdDocCode_Click);
     connect(new ControlEvents(txtHospNum), &ControlEvents::keyPress, this, &frmEntryOPMarkUp::txtHospNum_KeyPress);
+    KeepBoxOnLoadedPatient(*txtHospNum, cmdHospNum, [this] { return shownVisit_; });
+    KeepBoxOnLoadedPatient(*txtAcctNum, cmdAcctNum, [this] { return shownAccount_; });
     connect(new ControlEvents(txtAcctNum), &ControlEvents::keyPress, this, &frmEntryOPMarkUp::txtAcctNum_KeyPress);
     connect(new ControlEvents(txtDocCode), &ControlEvents::keyPress, this, &frmEntryOPMarkUp::txtDocCode_KeyPress);
     connect(chkGSIS, &QCheckBox::toggled, this, &frmEntryOPMarkUp::chkGSIS_Click);

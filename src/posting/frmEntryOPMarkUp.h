@@ -79,6 +79,7 @@ protected:
     PostingPlan postingPlan() override;
     std::vector<SaveCheck> leadingSaveChecks() override;
     QLineEdit* patientBox() const override;
+    QString loadedPatientKey() const override;
     QLabel* slipLabel() const override;
     std::shared_ptr<report::Report> openSlip(const QString& slipNumber, const QString& visit) override;
     int slipCopies() const override;

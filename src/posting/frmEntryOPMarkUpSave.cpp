@@ -35,6 +35,7 @@ QString stationName(const QString& code) {
 } // namespace
 
 QLineEdit* frmEntryOPMarkUp::patientBox() const { return txtHospNum; }
+QString frmEntryOPMarkUp::loadedPatientKey() const { return Trim(shownVisit_); }
 QLabel* frmEntryOPMarkUp::slipLabel() const { return lblChargeSlip; }
 
 std::vector<SaveCheck> frmEntryOPMarkUp::leadingSaveChecks() {
@@ -52,11 +53,11 @@ std::vector<SaveCheck> frmEntryOPMarkUp::leadingSaveChecks() {
 
 CompanyMarkupScreen::PostingPlan frmEntryOPMarkUp::postingPlan() {
     PostingPlan plan;
-    plan.patientKey = Trim(txtHospNum->text());
+    plan.patientKey = loadedPatientKey();
     plan.hospNum = Trim(lblPatInfo[1]->text());
     plan.newVisit = fromMasterRecord_;
     plan.visit = fromMasterRecord_ ? QStringLiteral("NEWOPD") : shownVisit_;
-    plan.accountNum = Trim(txtAcctNum->text());
+    plan.accountNum = Trim(shownAccount_);
     plan.listCostCol = colListCost;
     plan.overStockChoiceCol = colOverStockChoice;
     plan.valueCount = 31;

@@ -67,6 +67,7 @@ void frmEntryOP::cmdHospNum_Click() {
         case VisitLookupResult::Cancelled:
             return;
         case VisitLookupResult::NotFound:
+            shownVisit_.clear();
             enableEntry(false);
             focusIfEnabled(txtIDNum);
             return;
@@ -75,6 +76,7 @@ void frmEntryOP::cmdHospNum_Click() {
             return;
         case VisitLookupResult::Refused:
             txtIDNum->clear();
+            shownVisit_.clear();
             for (QLabel* label : lblPatInfo)
                 label->clear();
             txtAcctNum->clear();
@@ -87,6 +89,7 @@ void frmEntryOP::cmdHospNum_Click() {
             return;
         case VisitLookupResult::Registered:
             banner.showVisit(visit);
+            shownVisit_ = visit.OPDNumber();
             if (gVelmira)
                 lblVelmira->setVisible(IsVelmiraPatient(con, txtIDNum->text()));
             visitAccountNum_ = visit.AccountNumber();
@@ -99,6 +102,7 @@ void frmEntryOP::cmdHospNum_Click() {
         }
         const clsPatient& patient = gPatientInfo();
         banner.showNewVisit(patient);
+        shownVisit_ = txtIDNum->text();
         showChargeSlip();
         txtAcctNum->setText(patient.MasterAccountCode());
         if (!patient.MasterAccountCode().isEmpty())

@@ -46,7 +46,7 @@ ManualPostingGrid frmEntryOP::postingGrid() const {
     screen.canSaveRow = [this](int row) { return CanSaveRow(row); };
     screen.doctorBox = txtDocCode;
     screen.doctorName = lblDoctor->text();
-    screen.patientKey = Trim(txtIDNum->text());
+    screen.patientKey = Trim(shownVisit_);
     return screen;
 }
 
@@ -80,7 +80,8 @@ bool frmEntryOP::Save(int mode) {
             return false;
         Connection& con = SQLConnection();
         DrugCatalog::Drug& drug = gComponents.gDrug->Drug();
-        const QString visitBox = Trim(txtIDNum->text());
+        // The visit the banner shows, whatever the box holds now.
+        const QString visitBox = Trim(shownVisit_);
         const QString hospitalNumber = Trim(lblPatInfo[1]->text());
         const QString visitPosted = isNewVisit_ ? kNewVisitId : gComponents.gOPDPatient->OPDNumber();
         const QString transDate = Format(QVariant(con.serverNow()), QStringLiteral("mm/dd/yyyy hh:mm:ss"));

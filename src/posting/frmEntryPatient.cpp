@@ -63,8 +63,11 @@ void frmEntry::cmdFind_Click() {
     eventHandler(kPatientModule, QStringLiteral("cmdFind_Click"), [&] {
         InpatientFile::Patient& patient = *gComponents.gPatient;
         const AdmissionFind found = FindAdmissionInBox(patient, *gComponents.gInpatientList, *txtFind);
-        if (found == AdmissionFind::Cancelled)
+        if (found == AdmissionFind::Cancelled) {
+            if (!shownAdmission_.isEmpty())
+                txtFind->setText(shownAdmission_);
             return;
+        }
         if (found == AdmissionFind::NotFound) {
             txtFind->setFocus(Qt::OtherFocusReason);
             return;
@@ -87,6 +90,7 @@ void frmEntry::cmdFind_Click() {
 
 void frmEntry::showPatient(Connection& con, InpatientFile::Patient& patient) {
     txtFind->setText(patient.AdmissionNumber());
+    shownAdmission_ = patient.AdmissionNumber();
     lblPatInfo[0]->setText(patient.HospitalNumber());
     lblPatInfo[1]->setText(patient.StationID() + QStringLiteral(" - ") + patient.Station());
     lblPatInfo[2]->setText(patient.PatientName());
@@ -113,7 +117,6 @@ void frmEntry::showPatient(Connection& con, InpatientFile::Patient& patient) {
     grdItemList->setFocus(Qt::OtherFocusReason);
 
     ShowSponsorship(con, *lblVelmira, txtFind->text());
-    shownAdmission_ = patient.AdmissionNumber();
 }
 
 // Lines are priced and posted for the patient the banner shows: a refused find puts the patient

@@ -22,10 +22,10 @@ namespace qx {
 namespace {
 const QString kPricingModule = QStringLiteral("frmEntry");
 
-// The patient the lines are priced for: the admission in the box and the room's mark-up.
-InpatientPatient pricedPatient(const QLineEdit& txtFind, const QLabel& lblMarkUp) {
+// The patient the lines are priced for: the admission loaded and the room's mark-up.
+InpatientPatient pricedPatient(const QString& admission, const QLabel& lblMarkUp) {
     InpatientPatient patient;
-    patient.admission = txtFind.text();
+    patient.admission = admission;
     patient.roomMarkUp = Val(lblMarkUp.text());
     return patient;
 }
@@ -51,7 +51,7 @@ bool frmEntry::DisplayItem2() {
         put(colStock, Text(invent.StockOnHand));
         put(colMarkUpIn, Text(invent.MarkupIn));
         put(colMarkUpOut, Text(invent.MarkupOut));
-        const InpatientLinePrice price = PriceInpatientLine(con, drug, code, pricedPatient(*txtFind, *lblMarkUp),
+        const InpatientLinePrice price = PriceInpatientLine(con, drug, code, pricedPatient(shownAdmission_, *lblMarkUp),
                                                             Val(grdItemList->textMatrix(row, colQuantity)));
         put(colUnitPrice, price.unitPrice);
         put(colReferencePrice, price.base.referencePrice);
@@ -78,7 +78,7 @@ void frmEntry::DisplayItem() {
         put(colStock, Text(invent.StockOnHand));
         put(colMarkUpIn, Text(invent.MarkupIn));
         put(colMarkUpOut, Text(invent.MarkupOut));
-        const InpatientPatient patient = pricedPatient(*txtFind, *lblMarkUp);
+        const InpatientPatient patient = pricedPatient(shownAdmission_, *lblMarkUp);
         const InpatientBasePrice base = InpatientBaseUnitPrice(con, drug, patient);
         const double fixedCharge = InpatientFixedCharge(con, code);
         put(colReferencePrice, base.referencePrice);
@@ -100,7 +100,7 @@ void frmEntry::CalculateAmount() {
             return;
         const auto cell = [&](int col) { return grdItemList->textMatrix(row, col); };
         const InpatientSpecialPrices special =
-            ApplyInpatientSpecialPrices(SQLConnection(), code, txtFind->text(), Val(cell(colQuantity)),
+            ApplyInpatientSpecialPrices(SQLConnection(), code, shownAdmission_, Val(cell(colQuantity)),
                                         cell(colUnitPrice), Val(cell(colFixedCharge)));
         grdItemList->setTextMatrix(row, colAmount, special.amount);
         grdItemList->setTextMatrix(row, colUnitPrice, special.unitPrice);

@@ -48,7 +48,7 @@ ManualPostingGrid frmEntry::postingGrid() const {
     screen.canSaveRow = [this](int row) { return CanSaveRow(row); };
     screen.doctorBox = txtDocCode;
     screen.doctorName = lblPatInfo[3]->text();
-    screen.patientKey = Trim(txtFind->text());
+    screen.patientKey = shownAdmission_;
     return screen;
 }
 
@@ -85,7 +85,8 @@ bool frmEntry::Save(int mode) {
         Connection& con = SQLConnection();
         const InpatientFile::Patient& patient = *gComponents.gPatient;
         DrugCatalog::Drug& drug = gComponents.gDrug->Drug();
-        const QString admission = Trim(txtFind->text());
+        // The admission the banner shows, whatever the box holds now.
+        const QString admission = shownAdmission_;
         const QString transDate = Format(QVariant(con.serverNow()), QStringLiteral("mm/dd/yyyy hh:mm:ss"));
 
         ChargeSlipSave save;
@@ -130,7 +131,7 @@ bool frmEntry::Save(int mode) {
 void frmEntry::PrintChargeSlip() {
     generalProcedure(kSaveModule, QStringLiteral("PrintChargeSlip"), [&] {
         Connection& con = SQLConnection();
-        const QString admission = Trim(txtFind->text());
+        const QString admission = shownAdmission_;
         ChargeSlipHeader header;
         header.name = Trim(lblPatInfo[2]->text());
         header.patientId = admission;

@@ -4,6 +4,7 @@
 
 #include "charging/ChargeGrid.h"
 #include "charging/ManualItemEntry.h"
+#include "charging/PatientLookupBoxes.h"
 #include "components/PlatformServices.h"
 #include "platform/CellEditor.h"
 #include "platform/ControlEvents.h"
@@ -192,6 +193,9 @@ void ReturnScreen::buildPatientFrame() {
     connect(txtFind, &QLineEdit::textChanged, this, &ReturnScreen::txtFind_Change);
     auto* findEvents = new ControlEvents(txtFind);
     connect(findEvents, &ControlEvents::keyPress, this, &ReturnScreen::txtFind_KeyPress);
+    // The box shows the patient after a blank, as the banner does.
+    KeepBoxOnLoadedPatient(*txtFind, cmdFind,
+                           [this] { return loadedPatientID_.isEmpty() ? QString() : QStringLiteral(" ") + loadedPatientID_; });
     if (ip) {
         connect(findEvents, &ControlEvents::keyDown, this, [this](int& keyCode, int) {
             if (keyCode == 27)

@@ -60,8 +60,10 @@ void ReturnScreen::findAdmission() {
     const AdmissionFind found = FindAdmission(patient, SlotComponent(gComponents.gInpatientList), box);
     if (box != txtFind->text())
         txtFind->setText(box);
-    if (found == AdmissionFind::Cancelled)
+    if (found == AdmissionFind::Cancelled) {
+        restoreLoadedPatient();
         return;
+    }
     if (found == AdmissionFind::NotFound) {
         restoreLoadedPatient();
         txtFind->setFocus(Qt::OtherFocusReason);

@@ -251,7 +251,7 @@ void ReturnScreen::printSlip() {
     const auto banner = [this](int slot) { return Trim(lblPatInfo[static_cast<size_t>(slot)]->text()); };
     QVariantMap values{
         {QStringLiteral("NAME"), banner(profile_.slotName)},
-        {QStringLiteral("ADMNUM"), Trim(txtFind->text())},
+        {QStringLiteral("ADMNUM"), loadedPatientID_},
         {QStringLiteral("HOSPNUM"), banner(profile_.slotHospNum)},
         {QStringLiteral("RECEIVED"), Trim(gEmployeeName)},
         {QStringLiteral("ENCODER"), Trim(gEmployeeName)},

@@ -208,6 +208,42 @@ TEST_P(frmEntrySaveTest, NumberTakenMeanwhileAndTheSeriesOfTheSite) {
     }
 }
 
+// The box edited after the load (typed over, a picker cancelled, or left) never redirects the
+// save: the lines, the switch-22 series, the staged slip rows and the posted list stay on the
+// admission the banner shows, and the box returns to it.
+TEST_P(frmEntrySaveTest, SaveAndSlipStayOnTheLoadedAdmissionWhateverTheBoxHolds) {
+    printToFiles(kInpatientSlip);
+    addAdmittedPatient(db(), {.idNum = QStringLiteral("1005"), .person = {.hospNum = QStringLiteral("H000005")}});
+    setPharmaSwitch(QStringLiteral("22"), true);
+    twoLines();
+    // A name typed and its picker cancelled puts the box back on the patient shown.
+    admissions->choice = QString();
+    find(*form, QStringLiteral("SANTOS"));
+    EXPECT_EQ(form->txtFind->text(), "1001");
+    // Leaving an edited box for the grid puts it back too; the find button keeps what was typed.
+    form->txtFind->setFocus();
+    form->txtFind->selectAll();
+    typeText(form->txtFind, QStringLiteral("1005"));
+    form->cmdFind->setFocus();
+    EXPECT_EQ(form->txtFind->text(), "1005");
+    form->txtFind->setFocus();
+    form->grdItemList->setFocus();
+    EXPECT_EQ(form->txtFind->text(), "1001");
+
+    // Typed over with the focus still in the box, the save posts for the banner's admission.
+    form->txtFind->setFocus();
+    form->txtFind->selectAll();
+    typeText(form->txtFind, QStringLiteral("1005"));
+    form->cmdPrintSave->click();
+    EXPECT_EQ(column(QStringLiteral("SELECT DISTINCT RefNum || '|' || IdNum || '|' || HospNum FROM tbInvStockCard")),
+              QStringList{"1001-0001|1001|H000001"});
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbPharmaChargePrint WHERE UserID = 'HOST1' AND IdNum = '1001' "
+                                   "AND RefNum = '1001-0001'")),
+              2);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbPharmaChargePrint WHERE IdNum = '1005'")), 0);
+    EXPECT_EQ(printOuts(), 1);
+}
+
 TEST_P(frmEntrySaveTest, CancelledLineIsLoggedOnTheScreenAsOpened) {
     twoLines();
     platform.messages->answer(vbYes);
