@@ -21,4 +21,8 @@ QString likeContaining(const QString& text) {
     return QLatin1Char('%') + escapeLike(text) + QLatin1Char('%');
 }
 
+QString likeIgnoringCase(const QString& column) {
+    return QStringLiteral("UPPER(%1) LIKE UPPER(?) ESCAPE '%2'").arg(column, QString(kLikeEscape));
+}
+
 } // namespace qx

@@ -16,4 +16,8 @@ QString likeStartsWith(const QString& text);
 // A pattern for values that contain the text.
 QString likeContaining(const QString& text);
 
+// The condition that `column` matches the bound pattern whatever the case, on both engines
+// (`LIKE` ignores case only on SQLite): codes, ids and hospital numbers as much as names.
+QString likeIgnoringCase(const QString& column);
+
 } // namespace qx

@@ -28,9 +28,10 @@ QString InpatientRosterInpatientList::ShowList(const QString& text, const std::o
                           return c.query(QStringLiteral("SELECT p.IDNum, p.HospNum, %1 AS PatientName, p.RoomID "
                                                         "FROM patient_data.tbPatient p "
                                                         "LEFT JOIN patient_data.tbMaster m ON m.HospNum = p.HospNum "
-                                                        "WHERE %2 AND (UPPER(%1) LIKE UPPER(?) ESCAPE '\\' OR p.IDNum LIKE ? ESCAPE '\\' "
-                                                        "OR p.HospNum LIKE ? ESCAPE '\\') ORDER BY 3, p.IDNum DESC LIMIT 500")
-                                             .arg(name, current),
+                                                        "WHERE %2 AND (%3 OR %4 OR %5) ORDER BY 3, p.IDNum DESC LIMIT 500")
+                                             .arg(name, current, likeIgnoringCase(name),
+                                                  likeIgnoringCase(QStringLiteral("p.IDNum")),
+                                                  likeIgnoringCase(QStringLiteral("p.HospNum"))),
                                          binds);
                       },
                       {}};

@@ -27,9 +27,10 @@ QString OutpatientRecentRecentList::ShowList(const QString& text) {
                                   "UNION ALL "
                                   "SELECT m.HospNum, %1, NULL, 1, m.HospNum FROM patient_data.tbMaster m "
                                   "WHERE NOT EXISTS (SELECT 1 FROM patient_data.tbOutPatient v WHERE v.HospNum = m.HospNum)"
-                                  ") r WHERE UPPER(PatientName) LIKE UPPER(?) ESCAPE '\\' OR UPPER(Code) LIKE UPPER(?) ESCAPE '\\' OR HospNum LIKE ? ESCAPE '\\' "
+                                  ") r WHERE %2 OR %3 OR %4 "
                                   "ORDER BY IsMaster, AdmDate DESC, PatientName LIMIT 500")
-                                  .arg(name),
+                                  .arg(name, likeIgnoringCase(QStringLiteral("PatientName")),
+                                       likeIgnoringCase(QStringLiteral("Code")), likeIgnoringCase(QStringLiteral("HospNum"))),
                               {like, like, like});
                       },
                       {}};

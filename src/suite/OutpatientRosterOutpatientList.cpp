@@ -20,9 +20,9 @@ QString OutpatientRosterOutpatientList::ShowList(const QString& text) {
                           return c.query(QStringLiteral("SELECT o.IDNum, o.HospNum, %1 AS PatientName, o.AdmDate "
                                                         "FROM patient_data.tbOutPatient o "
                                                         "LEFT JOIN patient_data.tbMaster m ON m.HospNum = o.HospNum "
-                                                        "WHERE UPPER(%1) LIKE UPPER(?) ESCAPE '\\' OR UPPER(o.IDNum) LIKE UPPER(?) ESCAPE '\\' "
-                                                        "OR o.HospNum LIKE ? ESCAPE '\\' ORDER BY o.AdmDate DESC, o.IDNum DESC LIMIT 500")
-                                             .arg(name),
+                                                        "WHERE %2 OR %3 OR %4 ORDER BY o.AdmDate DESC, o.IDNum DESC LIMIT 500")
+                                             .arg(name, likeIgnoringCase(name), likeIgnoringCase(QStringLiteral("o.IDNum")),
+                                                  likeIgnoringCase(QStringLiteral("o.HospNum"))),
                                          {like, like, like});
                       },
                       {}};

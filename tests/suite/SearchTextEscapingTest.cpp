@@ -62,10 +62,75 @@ protected:
         keys.sort();
         return keys;
     }
+    // The probes in every searched table: patients, visits, requests, items, employees, doctors,
+    // dosages, accounts and assessments, keyed "1" to "5" under each table's prefix.
+    void addProbes() {
+        const QDateTime today(db().serverNow().date(), QTime(9, 0));
+        for (const Probe& p : kProbes) {
+            const QString name = QString::fromUtf8(p.name);
+            const QString hosp = keyed("H", p.key);
+            addAdmittedPatient(db(), {.idNum = keyed("10", p.key),
+                                      .person = {.hospNum = hosp, .lastName = name, .firstName = QStringLiteral("ZED")}});
+            addOutPatientVisit(db(), {.idNum = keyed("50", p.key) + QLatin1Char('A'),
+                                      .person = {.hospNum = keyed("K", p.key), .lastName = name,
+                                                 .firstName = QStringLiteral("ZED")},
+                                      .erNum = 1});
+            addPendingRequest(db(), {.idNum = keyed("50", p.key) + QLatin1Char('A'), .hospNum = keyed("K", p.key),
+                                     .requestNumber = keyed("RE", p.key), .inOut = QStringLiteral("E")});
+            addPendingRequest(db(), {.idNum = keyed("10", p.key), .hospNum = hosp,
+                                     .requestNumber = keyed("RQ", p.key)});
+            addItem(db(), {.itemId = keyed("I", p.key), .name = name, .genericId = keyed("G", p.key), .genericName = name});
+            db().execute(QStringLiteral("INSERT INTO password.tbPasswordMain (EmployeeID, Password, DepartmentID) VALUES (?, ?, '15')"),
+                         {keyed("E", p.key), ScrambleText(QStringLiteral("E"), kPasswordKey, QStringLiteral("X"))});
+            db().execute(QStringLiteral("INSERT INTO password.tbPasswordMaster (EmployeeID, FirstName, LastName) VALUES (?, 'ZED', ?)"),
+                         {keyed("E", p.key), name});
+            db().execute(QStringLiteral("INSERT INTO build_file.tbCoDoctor (doctorid, LastName, FirstName) VALUES (?, ?, 'ZED')"),
+                         {keyed("D", p.key), name});
+            db().execute(QStringLiteral("INSERT INTO build_file.tbCoDosage (DosageID, Description) VALUES (?, ?)"),
+                         {keyed("Q", p.key), name});
+            db().execute(QStringLiteral("INSERT INTO build_file.tbCoCompany (AccountNum, Company, Class, FringeBenefit) "
+                                        "VALUES (?, ?, 'I', 0)"),
+                         {keyed("C", p.key), name});
+            // One unpaid and one paid assessment under the name.
+            for (const char* paid : {"", "OR"})
+                db().execute(QStringLiteral("INSERT INTO billing.tbCashAssessment (RefNum, RevenueID, ItemID, IDNum, Name, "
+                                            "Amount, TransDate, ORNumber) VALUES (?, 'PH', ?, 'CASH', ?, 10, ?, ?)"),
+                             {keyed(*paid ? "P" : "U", p.key), keyed("I", p.key), name, today,
+                              *paid ? keyed(paid, p.key) : QString()});
+        }
+    }
+
+    void connectPickers() {
+        brands = connected<DrugPickerList>(db(), DrugPickerList::By::Brand);
+        generics = connected<DrugPickerList>(db(), DrugPickerList::By::Generic);
+        dispensers = connected<DispenserRollDispenserList>(db());
+        doctors = connected<CliniciansDoctorList>(db());
+        dosages = connected<DoseFormsDosageList>(db());
+        firms = connected<AccountFirmsFirmList>(db());
+        inpatients = connected<InpatientRosterInpatientList>(db());
+        outpatients = connected<OutpatientRosterOutpatientList>(db());
+        recent = connected<OutpatientRecentRecentList>(db());
+        requests = std::make_unique<InpatientFilePatient>([this] { return &db(); });
+        ASSERT_TRUE(requests->InitConnect(db().connectionString()));
+    }
+    // The keys a procedure's rows carry in `field`.
+    QStringList procedure(const char* name, const QVariantMap& values, const char* field) {
+        return keysOf(*db().callProcedure(QString::fromLatin1(name), values), QString::fromLatin1(field));
+    }
+
     // Each probe key prefixed, as the rows of one search store it.
     static QString keyed(const char* prefix, const char* key) { return QLatin1String(prefix) + QLatin1String(key); }
 
     ScriptedPlatform platform;
+    std::unique_ptr<DrugPickerList> brands, generics;
+    std::unique_ptr<DispenserRollDispenserList> dispensers;
+    std::unique_ptr<CliniciansDoctorList> doctors;
+    std::unique_ptr<DoseFormsDosageList> dosages;
+    std::unique_ptr<AccountFirmsFirmList> firms;
+    std::unique_ptr<InpatientRosterInpatientList> inpatients;
+    std::unique_ptr<OutpatientRosterOutpatientList> outpatients;
+    std::unique_ptr<OutpatientRecentRecentList> recent;
+    std::unique_ptr<InpatientFilePatient> requests;
 };
 
 TEST(SearchText, EscapesTheEscapeCharacterAndBothWildcards) {
@@ -76,54 +141,8 @@ TEST(SearchText, EscapesTheEscapeCharacterAndBothWildcards) {
 }
 
 TEST_P(SearchTextEscapingTest, EverySearchFindsOnlyTheTypedCharacters) {
-    const QDateTime today(db().serverNow().date(), QTime(9, 0));
-    for (const Probe& p : kProbes) {
-        const QString name = QString::fromUtf8(p.name);
-        const QString hosp = keyed("H", p.key);
-        addAdmittedPatient(db(), {.idNum = keyed("10", p.key),
-                                  .person = {.hospNum = hosp, .lastName = name, .firstName = QStringLiteral("ZED")}});
-        addOutPatientVisit(db(), {.idNum = keyed("50", p.key) + QLatin1Char('A'),
-                                  .person = {.hospNum = keyed("K", p.key), .lastName = name,
-                                             .firstName = QStringLiteral("ZED")},
-                                  .erNum = 1});
-        addPendingRequest(db(), {.idNum = keyed("50", p.key) + QLatin1Char('A'), .hospNum = keyed("K", p.key),
-                                 .requestNumber = keyed("RE", p.key), .inOut = QStringLiteral("E")});
-        addPendingRequest(db(), {.idNum = keyed("10", p.key), .hospNum = hosp,
-                                 .requestNumber = keyed("RQ", p.key)});
-        addItem(db(), {.itemId = keyed("I", p.key), .name = name, .genericId = keyed("G", p.key), .genericName = name});
-        db().execute(QStringLiteral("INSERT INTO password.tbPasswordMain (EmployeeID, Password, DepartmentID) VALUES (?, ?, '15')"),
-                     {keyed("E", p.key), ScrambleText(QStringLiteral("E"), kPasswordKey, QStringLiteral("X"))});
-        db().execute(QStringLiteral("INSERT INTO password.tbPasswordMaster (EmployeeID, FirstName, LastName) VALUES (?, 'ZED', ?)"),
-                     {keyed("E", p.key), name});
-        db().execute(QStringLiteral("INSERT INTO build_file.tbCoDoctor (doctorid, LastName, FirstName) VALUES (?, ?, 'ZED')"),
-                     {keyed("D", p.key), name});
-        db().execute(QStringLiteral("INSERT INTO build_file.tbCoDosage (DosageID, Description) VALUES (?, ?)"),
-                     {keyed("Q", p.key), name});
-        db().execute(QStringLiteral("INSERT INTO build_file.tbCoCompany (AccountNum, Company, Class, FringeBenefit) "
-                                    "VALUES (?, ?, 'I', 0)"),
-                     {keyed("C", p.key), name});
-        // One unpaid and one paid assessment under the name.
-        for (const char* paid : {"", "OR"})
-            db().execute(QStringLiteral("INSERT INTO billing.tbCashAssessment (RefNum, RevenueID, ItemID, IDNum, Name, "
-                                        "Amount, TransDate, ORNumber) VALUES (?, 'PH', ?, 'CASH', ?, 10, ?, ?)"),
-                         {keyed(*paid ? "P" : "U", p.key), keyed("I", p.key), name, today,
-                          *paid ? keyed(paid, p.key) : QString()});
-    }
-    auto brands = connected<DrugPickerList>(db(), DrugPickerList::By::Brand);
-    auto generics = connected<DrugPickerList>(db(), DrugPickerList::By::Generic);
-    auto dispensers = connected<DispenserRollDispenserList>(db());
-    auto doctors = connected<CliniciansDoctorList>(db());
-    auto dosages = connected<DoseFormsDosageList>(db());
-    auto firms = connected<AccountFirmsFirmList>(db());
-    auto inpatients = connected<InpatientRosterInpatientList>(db());
-    auto outpatients = connected<OutpatientRosterOutpatientList>(db());
-    auto recent = connected<OutpatientRecentRecentList>(db());
-    InpatientFilePatient requests([this] { return &db(); });
-    ASSERT_TRUE(requests.InitConnect(db().connectionString()));
-    auto procedure = [this](const char* name, QVariantMap values, const char* field) {
-        return keysOf(*db().callProcedure(QString::fromLatin1(name), values), QString::fromLatin1(field));
-    };
-
+    addProbes();
+    connectPickers();
     struct Search {
         const char* name;
         const char* keyPrefix;  // how the found key is stored for probe "1", "2", ...
@@ -151,7 +170,7 @@ TEST_P(SearchTextEscapingTest, EverySearchFindsOnlyTheTypedCharacters) {
              return ids;
          }},
         {"pending requests", "10", [&](const QString& t) {
-             return keysOf(requests.LoadCommunication(QString(), t, 2, 1, QStringLiteral("I")), QStringLiteral("Admission #"));
+             return keysOf(requests->LoadCommunication(QString(), t, 2, 1, QStringLiteral("I")), QStringLiteral("Admission #"));
          }},
         {"pending emergency requests", "50", [&](const QString& t) {
              QStringList ids = procedure("Pharma_PatientListPending_ER", {{"@StationID", ""}, {"@Search", t}, {"@Option", 2},
@@ -182,6 +201,62 @@ TEST_P(SearchTextEscapingTest, EverySearchFindsOnlyTheTypedCharacters) {
         for (const Typed& t : kTyped)
             EXPECT_EQ(s.find(QString::fromUtf8(t.text)), QStringList{keyed(s.keyPrefix, t.key)})
                 << s.name << " for \"" << t.text << "\"";
+    EXPECT_EQ(platform.modal->leftOpen(), 0);
+}
+
+
+// Codes, ids and hospital numbers fold case and blanks as names do, on either engine: each search
+// finds probe 1 by its code typed in lower case between blanks, and nothing for the code's first
+// letter followed by a wildcard-looking character.
+TEST_P(SearchTextEscapingTest, EveryCodeSearchFoldsCaseAndBlanks) {
+    addProbes();
+    connectPickers();
+    struct CodeSearch {
+        const char* name;
+        std::function<QStringList(const QString&)> find;
+        const char* typed;     // the code of probe 1 as typed
+        const char* expected;  // the key found
+        const char* wildcard;  // finds nothing
+    };
+    const auto listedBy = [&](auto& picker) {
+        return [&](const QString& t) { return listed([&] { return picker->ShowList(); }, t); };
+    };
+    const CodeSearch searches[] = {
+        {"drug picker by item code", listedBy(brands), "  i1 ", "I1", "i_"},
+        {"drug picker by generic code", listedBy(generics), "  g1 ", "G1", "g_"},
+        {"dispensers by employee id", listedBy(dispensers), "  e1 ", "E1", "e_"},
+        {"doctors by code", listedBy(doctors), "  d1 ", "D1", "d_"},
+        {"dosages by code", listedBy(dosages), "  q1 ", "Q1", "q_"},
+        {"accounts by number",
+         [&](const QString& t) { return listed([&] { return firms->ShowList(QString(), QStringLiteral("Y")); }, t); },
+         "  c1 ", "C1", "c_"},
+        {"admissions by hospital number", listedBy(inpatients), "  h1 ", "101", "h_"},
+        {"visits by visit id", listedBy(outpatients), "  501a ", "501A", "501_"},
+        {"visits by hospital number", listedBy(outpatients), "  k1 ", "501A", "k_"},
+        {"recent visits by visit id", listedBy(recent), "  501a ", "501A", "501_"},
+        {"recent visits by hospital number", listedBy(recent), "  k1 ", "501A", "k_"},
+        {"employee search by id",
+         [&](const QString& t) { return procedure("Pharma_SearchEmployee", {{"@SearchText", t}}, "Employee Code"); },
+         "  e1 ", "E1", "e_"},
+        {"cash customers by hospital number",
+         [&](const QString& t) {
+             return procedure("Pharma_CashAssessmentInfo", {{"@Option", 3}, {"@Option2", 1}, {"@Search", t}, {"@IsCurrent", ""}},
+                              "IDNum");
+         },
+         "  h1 ", "101", "h_"},
+        {"unpaid assessments by number",
+         [&](const QString& t) {
+             return procedure("Pharma_AssessmentList_WithSearch", {{"@Option", 1}, {"@Search", t}}, "AssessmentNum");
+         },
+         "  u1 ", "U1", "u_"},
+        {"paid assessments by receipt",
+         [&](const QString& t) { return procedure("Pharma_PaidAssessmentList", {{"@Option", 1}, {"@Search", t}}, "AssessmentNum"); },
+         "  or1 ", "P1", "or_"},
+    };
+    for (const CodeSearch& s : searches) {
+        EXPECT_EQ(s.find(QString::fromLatin1(s.typed)), QStringList{QString::fromLatin1(s.expected)}) << s.name;
+        EXPECT_EQ(s.find(QString::fromLatin1(s.wildcard)), QStringList{}) << s.name << " for " << s.wildcard;
+    }
     EXPECT_EQ(platform.modal->leftOpen(), 0);
 }
 
