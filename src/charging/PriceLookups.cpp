@@ -2,6 +2,7 @@
 
 #include "components/AppError.h"
 #include "components/Connection.h"
+#include "components/Locations.h"
 #include "platform/Values.h"
 #include "shell/Switches.h"
 
@@ -77,10 +78,14 @@ double GetFixedPrice(Connection& con, const QString& itemCode, const QString& lo
 }
 
 double GetFixedCharge(Connection& con, const QString& itemCode, const QString& locationId) {
+    // Any location's row may hold it; the dispensing location's, then the main pharmacy's come
+    // first, so that every run answers the same.
     return money(queryFirst(con,
-                            QStringLiteral("SELECT COALESCE(FixedCharge, 0) AS FixedCharge FROM tbInvent "
-                                           "WHERE ItemID = ? AND LocationID = ?"),
-                            {itemCode, locationId}, QStringLiteral("FixedCharge")));
+                            QStringLiteral("SELECT COALESCE(FixedCharge, 0) AS FixedCharge FROM tbInvent WHERE ItemID = ? "
+                                           "ORDER BY CASE WHEN COALESCE(FixedCharge, 0) <> 0 THEN 0 ELSE 1 END, "
+                                           "CASE WHEN LocationID = ? THEN 0 WHEN LocationID = ? THEN 1 ELSE 2 END, LocationID "
+                                           "LIMIT 1"),
+                            {itemCode, locationId, kMainPharmacyLocation}, QStringLiteral("FixedCharge")));
 }
 
 double GetHMOPrice(Connection& con, const QString& itemCode, const QString& patientId, const QString& locationId) {

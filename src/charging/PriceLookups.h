@@ -20,8 +20,10 @@ qint16 GetMDRPFlag(Connection& con, const QString& itemCode);
 bool IsItemSeniorDiscounted(Connection& con, const QString& itemCode);
 bool IsItemVATExempt(Connection& con, const QString& itemCode);
 double GetFixedEmployeePrice(Connection& con, const QString& itemCode);
-// The fixed price and fixed charge kept at the location the line is posted from.
+// The fixed price kept at the location the line is posted from.
 double GetFixedPrice(Connection& con, const QString& itemCode, const QString& locationId);
+// The item's fixed charge, whichever location's row keeps it: the row of `locationId` (where the
+// line is posted from) first, then the main pharmacy's, then the others by location id.
 double GetFixedCharge(Connection& con, const QString& itemCode, const QString& locationId);
 // The HMO price to two decimals: with inventory switch 104 on, the item's in-patient or
 // out-patient mark-up price at the location (an admission number is numeric as a whole), else

@@ -125,9 +125,10 @@ RequestLineLoader::Result RequestLineLoader::load(Connection& con, DrugCatalog::
                                Text(GetFixedCharge(con, Text(Val(requestCode)), settings_.location)));
             grid.setCellPicture(n, c.seniorCheck, pictures_.emptyBox);
         } else {
-            const bool found = settings_.searchWithPatient
-                                   ? drug.SearchDrug(requestCode, settings_.location, Trim(settings_.patientKey))
-                                   : drug.SearchDrug(requestCode, settings_.location);
+            const bool found = settings_.searchWithPatient ? drug.SearchDrug(requestCode, settings_.location,
+                                                                             Trim(settings_.patientKey))
+                               : settings_.codeAloneWithoutSwitch89 ? drug.SearchDrug(requestCode)
+                                                                    : drug.SearchDrug(requestCode, settings_.location);
             if (!found)
                 continue;
             grid.setRows(n + 1);

@@ -46,6 +46,9 @@ public:
     struct Settings {
         bool checkBarcode = false;     // barcode columns and the state pictures of column 0
         bool searchWithPatient = false;  // inventory switch 89: the search also passes the patient
+        // Without switch 89 the item is found by its code alone (the out-patient list), not at
+        // the location.
+        bool codeAloneWithoutSwitch89 = false;
         QString location;              // the dispensing location searched
         QString patientKey;            // the admission or visit passed with switch 89
         bool numberGenericLines = true;  // a generic request's column 0: its number and "+"

@@ -106,6 +106,7 @@ void frmCommEntryPres::loadPendingLines() {
     RequestLineLoader loader(columns, pictures_,
                              {.checkBarcode = gCheckBarCode,
                               .searchWithPatient = false,
+                              .codeAloneWithoutSwitch89 = false,
                               .location = gLocationID,
                               .patientKey = lblPatInfo[7]->text(),
                               .numberGenericLines = false,

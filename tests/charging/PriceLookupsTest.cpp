@@ -76,6 +76,31 @@ TEST_P(PriceLookupsTest, EachSourceAnswersItsPriceAndItsNeutralValueWithoutARow)
     }
 }
 
+// The fixed charge is the item's wherever its row is kept: after the dispensing location moves to
+// one without it, the line still carries it; the dispensing location's own row wins, then the
+// main pharmacy's, then the lowest location id.
+TEST_P(PriceLookupsTest, FixedChargeOfAnyLocationTheDispensingOneFirst) {
+    addItem(db(), {.itemId = QStringLiteral("CETI10"), .location = QStringLiteral("20")});
+    addItem(db(), {.itemId = QStringLiteral("CETI10"), .location = QStringLiteral("186"), .fixedCharge = 7.5});
+    addItem(db(), {.itemId = QStringLiteral("CETI10"), .location = QStringLiteral("300"), .fixedCharge = 3});
+    struct Case {
+        const char* item;
+        const char* dispensing;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"CETI10", "20", "7.50"},    // none at 20: the others by location id
+        {"CETI10", "109", "7.50"},   // a location holding no row of the item
+        {"CETI10", "300", "3.00"},   // its own row first
+        {"AMOX500", "109", "15.25"}, // the main pharmacy's before 186's
+        {"AMOX500", "186", "99.00"},
+        {"PARA500", "186", "0.00"},  // no location keeps one
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(money(GetFixedCharge(db(), QString::fromLatin1(c.item), QString::fromLatin1(c.dispensing))), c.expected)
+            << c.item << " at " << c.dispensing;
+}
+
 TEST_P(PriceLookupsTest, HMOMarkupPricesFollowThePatientKindWithSwitch104) {
     gInvSwitchHMOMarkupPrice = true;
     struct Case {

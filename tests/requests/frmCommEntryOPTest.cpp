@@ -141,6 +141,18 @@ TEST_P(frmCommEntryOPTest, LinesOfTheFirstDoctorPricedByTheOutPatientRule) {
     EXPECT_EQ(column(*outPrice, OP::kColUnitPrice).first(), QStringLiteral("4.40"));
 }
 
+// After the dispensing location moves to one that keeps no row of the items, switch 89 off
+// still lists every request (the item is found by its code alone) with its fixed charge.
+TEST_P(frmCommEntryOPTest, LinesAfterALocationChangeWithSwitch89Off) {
+    requests(QStringLiteral("5001A"), {{"PARA500", 2, "D001", false}, {"FIX100", 2, "D001", false}});
+    setInvSwitch(QStringLiteral("89"), false);
+    gLocationID = QStringLiteral("109");
+    auto form = load();
+    EXPECT_EQ(column(*form, OP::kColCode), (QStringList{"PARA500", "FIX100"}));
+    EXPECT_EQ(column(*form, OP::kColFixedCharge), (QStringList{"0", "25"}));
+    EXPECT_EQ(column(*form, OP::kColAmount), (QStringList{"9.50", "50.00"}));
+}
+
 TEST_P(frmCommEntryOPTest, OptionalColumnsWidenTheWindowBySiteAndSwitch) {
     struct Case { const char* site; bool supplier203, pnf204; int supplierWidth, pnfWidth; };
     const Case cases[] = {

@@ -31,6 +31,7 @@ void frmCommEntry::LoadPendingLines() {
     RequestLineLoader loader(RequestGridColumns{}, pictures_,
                              {.checkBarcode = gCheckBarCode,
                               .searchWithPatient = GetInvSwitch(con, QStringLiteral("89")),
+                              .codeAloneWithoutSwitch89 = false,
                               .location = gLocationID,
                               .patientKey = lblPatInfo[7]->text()});
     loader.priceItemLine = [this](int row, const Recordset& rs, int index) { priceItemLine(row, rs, index); };

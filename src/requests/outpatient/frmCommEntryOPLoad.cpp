@@ -117,6 +117,7 @@ void frmCommEntryOP::LoadPendingLines() {
     RequestLineLoader loader(columns, pictures_,
                              {.checkBarcode = gCheckBarCode,
                               .searchWithPatient = GetInvSwitch(con, QStringLiteral("89")),
+                              .codeAloneWithoutSwitch89 = true,
                               .location = gLocationID,
                               .patientKey = lblPatInfo[7]->text(),
                               .numberGenericLines = false});
