@@ -63,7 +63,9 @@ bool clsEmployeeReg::SaveData(Connection& con, const QString& strHospnum, const 
                            {QStringLiteral("@IdNum"), visitId},
                            {QStringLiteral("@AccountNum"), strAccountnum},
                            {QStringLiteral("@DoctorID"), QVariant()},
+                           {QStringLiteral("@VisitType"), QStringLiteral("C")},
                            {QStringLiteral("@ERNum"), 0},
+                           {QStringLiteral("@UserID"), gEmployeeCode},
                            {QStringLiteral("@AdmDate"), now}});
         tx.commit();
         opdId_ = visitId;

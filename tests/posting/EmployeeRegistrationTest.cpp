@@ -83,6 +83,14 @@ TEST_P(EmployeeRegistrationTest, RegistersNumberedVisitsOnTheAccount) {
                     .dateTime(QStringLiteral("AdmDate"))
                     .isValid());
     EXPECT_TRUE(platform.messages->texts().isEmpty());
+    // Every value of the registration: no doctor, kind "C", no emergency number, the registrar.
+    const Recordset row = db().query(QStringLiteral(
+        "SELECT DoctorID, VisitType, ERNum, UserID FROM patient_data.tbOutPatient WHERE IDNum = '3B'"));
+    EXPECT_TRUE(row.value(QStringLiteral("DoctorID")).isNull());
+    EXPECT_EQ(row.text(QStringLiteral("VisitType")), "C");
+    EXPECT_EQ(row.value(QStringLiteral("ERNum")).toDouble(), 0);
+    EXPECT_EQ(row.text(QStringLiteral("UserID")), gEmployeeCode);
+    EXPECT_FALSE(gEmployeeCode.isEmpty());
 }
 
 TEST_P(EmployeeRegistrationTest, AFailedRegistrationLeavesNoVisitAndNoNumberUsed) {

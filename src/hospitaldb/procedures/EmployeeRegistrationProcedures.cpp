@@ -32,27 +32,29 @@ const ProcedureRegistration companySearchEmployees{{
 // The next out-patient visit number, from the counter that new visits of postings use too.
 const ProcedureRegistration aopdNewVisitNumber{{
     QStringLiteral("sp_aopd_GetNewOPDID"),
-    {{QStringLiteral("IDNUM"), ParamType::Text, 10, ParamDirection::Out}},
+    {{QStringLiteral("IDNUM"), ParamType::Text, 20, ParamDirection::Out}},
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
         a.set(QStringLiteral("IDNUM"), QString::number(claimNewVisitNumber(c)));
         return std::nullopt;
     }}};
 
-// Writes an out-patient visit: a new id is registered, an existing one takes the new values.
+// Writes an out-patient visit: a new id is registered, an existing one takes the new values. The
+// kind of registration and the registering employee are kept as given.
 const ProcedureRegistration aopdUpdateVisit{{
     QStringLiteral("sp_aopd_Update_tbOutpatient"),
-    {text("@HospNum", 20), text("@IdNum", 10), text("@AccountNum", 20), text("@DoctorID", 20), number("@ERNum"),
-     typed("@AdmDate", ParamType::DateTime)},
+    {text("@HospNum", 20), text("@IdNum", 20), text("@AccountNum", 20), text("@DoctorID", 20), text("@VisitType", 1),
+     number("@ERNum"), text("@UserID", 20), typed("@AdmDate", ParamType::DateTime)},
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
         const QString id = a.text(QStringLiteral("IDNUM")).trimmed();
         const QVariantList values{a.text(QStringLiteral("HOSPNUM")).trimmed(), a.text(QStringLiteral("ACCOUNTNUM")).trimmed(),
-                                  a.value(QStringLiteral("DOCTORID")), a.number(QStringLiteral("ERNUM")),
+                                  a.value(QStringLiteral("DOCTORID")),         a.value(QStringLiteral("VISITTYPE")),
+                                  a.number(QStringLiteral("ERNUM")),           a.value(QStringLiteral("USERID")),
                                   a.value(QStringLiteral("ADMDATE"))};
         if (c.execute(QStringLiteral("UPDATE patient_data.tbOutPatient SET HospNum = ?, AccountNum = ?, DoctorID = ?, "
-                                     "ERNum = ?, AdmDate = ? WHERE IDNum = ?"),
+                                     "VisitType = ?, ERNum = ?, UserID = ?, AdmDate = ? WHERE IDNum = ?"),
                       values + QVariantList{id}) == 0)
-            c.execute(QStringLiteral("INSERT INTO patient_data.tbOutPatient (HospNum, AccountNum, DoctorID, ERNum, AdmDate, "
-                                     "IDNum) VALUES (?, ?, ?, ?, ?, ?)"),
+            c.execute(QStringLiteral("INSERT INTO patient_data.tbOutPatient (HospNum, AccountNum, DoctorID, VisitType, ERNum, "
+                                     "UserID, AdmDate, IDNum) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                       values + QVariantList{id});
         return std::nullopt;
     }}};
