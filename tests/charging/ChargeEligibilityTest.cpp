@@ -69,7 +69,7 @@ TEST_P(ChargeEligibilityTest, DiscountLinePostsAsOneCreditLine) {
         EXPECT_EQ(rs.valueAt(i, 0).toString(), cases[i].type);
         EXPECT_EQ(rs.valueAt(i, 1).toString(), cases[i].id);
         EXPECT_EQ(rs.valueAt(i, 3).toString(), QStringLiteral("0001234"));
-        EXPECT_EQ(rs.valueAt(i, 4).toString(), QStringLiteral("CF"));  // cut to the declared size
+        EXPECT_EQ(rs.valueAt(i, 4).toString(), QStringLiteral("CFX"));  // the whole discount code
         EXPECT_EQ(rs.valueAt(i, 5).toString(), QString());
         EXPECT_FALSE(rs.valueAt(i, 5).isNull());
         EXPECT_EQ(rs.valueAt(i, 6).toDouble(), 1);

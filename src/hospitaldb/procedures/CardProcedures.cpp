@@ -9,7 +9,7 @@ namespace {
 // card number is the key, so the type id the caller sends narrows nothing.
 const ProcedureRegistration loadCardInfo{{
     QStringLiteral("Pharma_LoadCardInfo"),
-    {{QStringLiteral("@CardNum"), ParamType::Text, 30}, {QStringLiteral("@CardTypeID"), ParamType::Text, 10}},
+    {{QStringLiteral("@CardNum"), ParamType::Text, 30}, {QStringLiteral("@CardTypeID"), ParamType::Text, 20}},
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
         return c.query(QStringLiteral(
                            "SELECT M.CardNum AS CardNum, "

@@ -39,7 +39,7 @@ QVariant cardTypeId(const QString& typed) {
 const ProcedureRegistration saveCardMaster{{
     QStringLiteral("sp_Pharma_SaveCardMaster"),
     {text("@CardNum", 30), text("@LastName", 50), text("@FirstName", 50), text("@MiddleName", 50),
-     text("@CardTypeID", 10), {QStringLiteral("@ExpiryDate"), ParamType::DateTime}},
+     text("@CardTypeID", 20), {QStringLiteral("@ExpiryDate"), ParamType::DateTime}},
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
         const QString cardNum = a.text(QStringLiteral("CARDNUM")).trimmed();
         if (cardNum.isEmpty())

@@ -36,7 +36,7 @@ const ProcedureRegistration globalAssess{{
     QStringLiteral("Pharma_GlobalAssess"),
     {text("@RefNum", 20), text("@Name", 100), text("@ItemID", 20), text("@RevenueID", 10), number("@Quantity"),
      number("@Amount"), text("@DepartmentID", 10), text("@UserID", 20), text("@IDNum", 20), text("@HospNum", 20),
-     text("@DoctorID", 20), number("@UnitPrice"), number("@Discount"), text("@DiscountType", 20),
+     text("@DoctorID", 20), number("@UnitPrice"), number("@Discount"), text("@DiscountType", 50),
      text("@DiscountName", 100), text("@CheckerID", 20), text("@SCNumber", 30), text("@CardNum", 30), text("@Shift", 5),
      text("@CardTypeID", 20), number("@CardDiscount"), number("@CashPrice"), number("@MDRP"), flag("@Velmira"),
      text("@GSISNumber", 30), text("@LocationID", 10), integer("@DiscountRate")},

@@ -29,7 +29,7 @@ const ProcedureRegistration drugMiniInfo{{
 // empty room matches any room.
 const ProcedureRegistration drugListTranscription{{
     QStringLiteral("Drug_ListTranscription"),
-    {text("@IDNum", 15), text("@RoomID", 10), text("@RevenueID", 2)},
+    {text("@IDNum", 20), text("@RoomID", 10), text("@RevenueID", 10)},
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
         const QString room = a.text(QStringLiteral("ROOMID")).trimmed();
         QVariantList binds{a.text(QStringLiteral("IDNUM")).trimmed(), a.text(QStringLiteral("REVENUEID")).trimmed()};

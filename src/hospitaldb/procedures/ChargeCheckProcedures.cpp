@@ -45,9 +45,9 @@ const ProcedureRegistration issuedDate{{
 // One credit (or debit) line on the patient's bill.
 const ProcedureRegistration saveChargesDiscount{{
     QStringLiteral("sp_PARS_SaveCharges_Discount"),
-    {text("@PATIENTTYPE", 1), text("@IDNUM", 15), text("@HOSPNUM", 15), text("@REFNUM", 15), text("@REVENUEID", 2),
-     text("@ITEMID", 15), {QStringLiteral("@QUANTITY"), ParamType::Integer}, {QStringLiteral("@AMOUNT"), ParamType::Double},
-     text("@USERID", 10), text("@ROOMID", 10), text("@DRCR", 1), text("@ARCODE", 10), text("@REQUESTDOCID", 15)},
+    {text("@PATIENTTYPE", 1), text("@IDNUM", 20), text("@HOSPNUM", 20), text("@REFNUM", 20), text("@REVENUEID", 10),
+     text("@ITEMID", 20), {QStringLiteral("@QUANTITY"), ParamType::Integer}, {QStringLiteral("@AMOUNT"), ParamType::Double},
+     text("@USERID", 20), text("@ROOMID", 10), text("@DRCR", 1), text("@ARCODE", 10), text("@REQUESTDOCID", 15)},
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
         c.execute(QStringLiteral("INSERT INTO billing.tbBillCharges (PatientType, IDNum, HospNum, RefNum, RevenueID, ItemID, "
                                  "Quantity, Amount, UserID, RoomID, DrCr, ARCode, RequestDocID, TransDate) "

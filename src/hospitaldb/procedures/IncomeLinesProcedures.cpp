@@ -196,7 +196,7 @@ SELECT g.PatientKind,
 const ProcedureRegistration incomeLinesProcedure{
     {QStringLiteral("Pharma_IncomeLines"),
      {typed("@StartDate", ParamType::DateTime), typed("@EndDate", ParamType::DateTime), text("@LocationID", 10),
-      text("@PatientKind", 1), text("@Shift", 3), text("@DispenserCode", 20), text("@CompanyClass", 5),
+      text("@PatientKind", 1), text("@Shift", 5), text("@DispenserCode", 20), text("@CompanyClass", 5),
       text("@Document", 2), text("@Discount", 3), integer("@InOrOut"), text("@SumBy", 200), text("@OrderBy", 200)},
      incomeLines}};
 

@@ -20,7 +20,7 @@ QString ageOn(const QDate& birth, const QDate& today) {
 // Age and sex of the admission's patient; no row for an admission the registry lacks.
 const ProcedureRegistration patientsCategory{{
     QStringLiteral("Pharma_GetPharmaPatientsCategory"),
-    {text("@IDNum", 15)},
+    {text("@IDNum", 20)},
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
         const Recordset rs = c.query(QStringLiteral("SELECT m.BirthDate, m.Sex FROM patient_data.tbPatient p "
                                                     "JOIN patient_data.tbMaster m ON m.HospNum = p.HospNum "

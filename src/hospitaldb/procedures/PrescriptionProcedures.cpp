@@ -12,7 +12,7 @@ using namespace procparams;
 // request order. Both values of the home-medicine flag list the same lines.
 const ProcedureRegistration drugListPendingPrescription{{
     QStringLiteral("Drug_ListPendingPrescription"),
-    {text("@IDNum", 15), {QStringLiteral("@isHomeMed"), ParamType::Integer}},
+    {text("@IDNum", 20), {QStringLiteral("@isHomeMed"), ParamType::Integer}},
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
         const Recordset rs = c.query(
             QStringLiteral("SELECT h.ItemID AS \"Drug Code\", r.Dosage AS Dosage, r.Quantity AS Quantity, "

@@ -56,7 +56,7 @@ const ProcedureRegistration vaPrice{{
 // The discount of the card's type on the item, only for a card registered under that type.
 const ProcedureRegistration discountInfo{{
     QStringLiteral("Pharma_GetDiscountInfo"),
-    {text("@CardNum", 30), text("@ItemID", 20), text("@CardTypeID", 10)},
+    {text("@CardNum", 30), text("@ItemID", 20), text("@CardTypeID", 20)},
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
         return c.query(QStringLiteral("SELECT COALESCE(D.Discount, 0) AS Discount FROM tbPharmaCardDiscount D "
                                       "INNER JOIN tbPharmaCardMaster M ON TRIM(CAST(M.CardTypeID AS TEXT)) = D.CardTypeID "
@@ -70,7 +70,7 @@ const ProcedureRegistration discountInfo{{
 // allowance, which the caller reads as used up.
 const ProcedureRegistration countPurchased{{
     QStringLiteral("sp_Pharma_CountPurchasedItem"),
-    {text("@CardNum", 30), text("@ItemID", 20), text("@CardTypeID", 10)},
+    {text("@CardNum", 30), text("@ItemID", 20), text("@CardTypeID", 20)},
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
         const QString card = a.text(QStringLiteral("CARDNUM")).trimmed();
         const QString item = a.text(QStringLiteral("ITEMID")).trimmed();

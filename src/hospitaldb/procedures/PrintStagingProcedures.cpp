@@ -34,7 +34,7 @@ const ProcedureRegistration appendCharge{{
     {text("@strUserID", 20), text("@strRefNum", 20), text("@strDescription", 200),
      typed("@intQuantity", ParamType::Double), typed("@monAmount", ParamType::Double), text("@strIdNum", 15),
      text("@strItemID", 15), typed("@monUnitPrice", ParamType::Double), typed("@monDiscount", ParamType::Double),
-     text("@DiscountType", 20), text("@Dosage", 50), text("@Nurse", 100), text("@SCNumber", 20),
+     text("@DiscountType", 50), text("@Dosage", 50), text("@Nurse", 100), text("@SCNumber", 30),
      typed("@DiscountPercentage", ParamType::Double), typed("@isVATExempt", ParamType::Flag),
      typed("@TaxableAmount", ParamType::Double), typed("@VATAmount", ParamType::Double),
      typed("@OrigUnitPrice", ParamType::Double), typed("@NetAmount", ParamType::Double)},
@@ -56,8 +56,8 @@ const ProcedureRegistration appendChargeDump{{
     {text("@strUserID", 20), text("@strRefNum", 20), text("@strDescription", 200),
      typed("@intQuantity", ParamType::Double), typed("@monAmount", ParamType::Double), text("@strIdNum", 15),
      text("@strItemID", 15), typed("@monUnitPrice", ParamType::Double), typed("@monDiscount", ParamType::Double),
-     typed("@DiscountPercentage", ParamType::Double), text("@DiscountType", 20), text("@Nurse", 100),
-     text("@SCNumber", 20)},
+     typed("@DiscountPercentage", ParamType::Double), text("@DiscountType", 50), text("@Nurse", 100),
+     text("@SCNumber", 30)},
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
         c.execute(QStringLiteral("INSERT INTO tbPharmaChargePrintDump (UserID, RefNum, Description, Quantity, Amount, IdNum, "
                                  "ItemID, UnitPrice, Discount, DiscountPercentage, DiscountType, Nurse, SCNumber) "

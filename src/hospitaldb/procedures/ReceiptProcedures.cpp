@@ -69,7 +69,7 @@ const ProcedureRegistration getProductToReplace{{
 const ProcedureRegistration saveCMAdvise{{
     QStringLiteral("spCash_SaveCMAdvise"),
     {text("@Code", 10), text("@AdviseNo", 20), text("@ORNumber", 20), text("@Payee", 100), text("@ItemID", 20),
-     number("@UnitPrice"), number("@Quantity"), number("@Amount"), text("@UserID", 20), text("@DiscountType", 20),
+     number("@UnitPrice"), number("@Quantity"), number("@Amount"), text("@UserID", 20), text("@DiscountType", 50),
      number("@DiscountAmount"), number("@VATAmount"), flag("@VATExempt"), number("@DiscountRate"),
      integer("@LineNumber")},
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {

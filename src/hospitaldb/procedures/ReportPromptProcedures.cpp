@@ -51,7 +51,7 @@ ProcedureBody loadIncomeCash(bool oneEncoder) {
 
 const ProcedureRegistration reportPromptProcedures[] = {
     // A row when billing holds lines under the reference number.
-    ProcedureRegistration{{QStringLiteral("sp_PARS_SearchRefNum"), {text("@RefNum", 10)},
+    ProcedureRegistration{{QStringLiteral("sp_PARS_SearchRefNum"), {text("@RefNum", 20)},
                            [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
                                return c.query(QStringLiteral("SELECT RefNum FROM billing.tbBillCharges WHERE RefNum = ? LIMIT 1"),
                                               {a.text(QStringLiteral("REFNUM")).trimmed()});

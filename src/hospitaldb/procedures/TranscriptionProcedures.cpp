@@ -18,7 +18,7 @@ const QString kWaitingLine = QStringLiteral(
 // by name, any other by the first request.
 const ProcedureRegistration patientTranscription{{
     QStringLiteral("Pharma_PatientTranscription"),
-    {text("@RevenueID", 2), integer("@Order")},
+    {text("@RevenueID", 10), integer("@Order")},
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
         const QString order = a.integer(QStringLiteral("ORDER")) == 1 ? QStringLiteral("3, 2") : QStringLiteral("MIN(t.id)");
         return c.query(
@@ -40,7 +40,7 @@ const ProcedureRegistration patientTranscription{{
 // Marks a waiting line revoked ('R'); a line already served or revoked is left as it is.
 const ProcedureRegistration revokeTranscription{{
     QStringLiteral("Drug_RevokTranscription"),
-    {text("@RequestNum", 20), text("@EmployeeCode", 10)},
+    {text("@RequestNum", 20), text("@EmployeeCode", 20)},
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
         c.execute(QStringLiteral("UPDATE tbPharmaTranscription SET RecordStatus = 'R' "
                                  "WHERE id IN (SELECT t.id FROM tbPharmaTranscription t WHERE t.RequestNum = TRIM(?) AND %1)")

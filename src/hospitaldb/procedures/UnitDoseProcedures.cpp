@@ -11,7 +11,7 @@ using namespace procparams;
 // STATION: every open unit-dose request of the admission for the item takes the status.
 const ProcedureRegistration nurseUpdateUnitDose{{
     QStringLiteral("Nurse_UpdateUnitDose"),
-    {text("@IDNum", 15), text("@ItemID", 15), text("@RecordStatus", 1)},
+    {text("@IDNum", 20), text("@ItemID", 20), text("@RecordStatus", 1)},
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
         c.execute(QStringLiteral("UPDATE station.tbNurseUnitDose SET RecordStatus = ? WHERE TRIM(IDNum) = ? "
                                  "AND UPPER(TRIM(ItemID)) = UPPER(?) AND COALESCE(TRIM(RecordStatus), '') <> 'R'"),
@@ -23,7 +23,7 @@ const ProcedureRegistration nurseUpdateUnitDose{{
 // INVENTORY: records the status change with the employee and the server's time.
 const ProcedureRegistration drugUpdateUnitDose{{
     QStringLiteral("Drug_UpdateUnitDose"),
-    {text("@IDNum", 15), text("@ItemID", 15), text("@RecordStatus", 1), text("@EmployeeID", 10)},
+    {text("@IDNum", 20), text("@ItemID", 20), text("@RecordStatus", 1), text("@EmployeeID", 20)},
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
         c.execute(QStringLiteral("INSERT INTO tbInvUnitDoseDiscontinue (IDNum, ItemID, RecordStatus, DiscontinuedBy, "
                                  "DiscDate) VALUES (?, ?, ?, ?, ?)"),
@@ -37,7 +37,7 @@ const ProcedureRegistration drugUpdateUnitDose{{
 // (the code when the employee has no name on file); no row when it was never discontinued.
 const ProcedureRegistration drugDiscontinueInfo{{
     QStringLiteral("Drug_DiscontinueInfo"),
-    {text("@IDNum", 15), text("@ItemID", 15)},
+    {text("@IDNum", 20), text("@ItemID", 20)},
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
         Recordset rs = c.query(
             QStringLiteral("SELECT d.DiscDate, COALESCE(NULLIF(TRIM(COALESCE(e.FirstName, '') || ' ' || "
