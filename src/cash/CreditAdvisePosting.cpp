@@ -4,6 +4,7 @@
 #include "charging/CashReceipts.h"
 #include "charging/ChargePosting.h"
 #include "components/Connection.h"
+#include "components/PlatformServices.h"
 #include "platform/Values.h"
 #include "shell/Switches.h"
 
