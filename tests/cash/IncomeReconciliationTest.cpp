@@ -1,9 +1,12 @@
 #include "CashEntryFixture.h"
 #include "CashSaleFixture.h"
+#include "SourceTree.h"
 
 #include "cash/frmSISequence.h"
 #include "charging/CashReceipts.h"
 #include "charging/frmChargeslip.h"
+#include "platform/report/Report.h"
+#include "platform/report/ReportDocument.h"
 #include "suite/DrugCatalogComponent.h"
 
 #include <QLineEdit>
@@ -143,6 +146,18 @@ protected:
             .value_or(Recordset());
     }
 
+    // The lines of a shipped report file's CSV over the posted rows, its parameters given by name.
+    QStringList reportRows(const QString& file, const QList<QPair<QString, QString>>& values) {
+        auto r = report::Report::open(sourcePath(QStringLiteral("Reports/") + file));
+        r->setConnection(&db());
+        for (const auto& [name, value] : values)
+            if (report::ParameterField* field = r->findParameter(name)) {
+                field->clearCurrentValues();
+                field->addCurrentValue(value);
+            }
+        return r->document().toCsv().split(u'\n');
+    }
+
     std::shared_ptr<suite::DrugCatalogComponent> drug;
     std::unique_ptr<frmCashEntry> entry;
     QDate today;
@@ -219,6 +234,57 @@ TEST_P(IncomeReconciliationTest, CashLinesCarryTheCustomerAndTheInquiryBalanceRu
     EXPECT_EQ(amox.valueAt(1, QStringLiteral("TransDescription")).toString(), QStringLiteral("CORRECTION"));
     EXPECT_EQ(amox.valueAt(1, QStringLiteral("RRNum")).toString(), QStringLiteral("AS000001"));
     EXPECT_EQ(reconciledMoney(amox.valueAt(2, QStringLiteral("Balance"))), QStringLiteral("98.00"));
+}
+
+TEST_P(IncomeReconciliationTest, ListingReportsShowEachPostedLineNetOfReturnsAndCorrections) {
+    postDay();
+    const QString day = Format(today, QStringLiteral("mm/dd/yyyy"));
+    const QString before = Format(today.addDays(-1), QStringLiteral("mm/dd/yyyy"));
+    const QString after = Format(today.addDays(1), QStringLiteral("mm/dd/yyyy"));
+    const QString para = QStringLiteral("PARACETAMOL 500 MG TABLET"), amox = QStringLiteral("AMOXICILLIN 500 MG TABLET");
+    struct Case {
+        QString file;
+        QList<QPair<QString, QString>> values;
+        QStringList rows;  // the detail rows under the heading
+    };
+    const Case cases[] = {
+        // The in-patient's posted medicines: the return and the correction subtract.
+        {QStringLiteral("PostedByIndividual.rpt"),
+         {{QStringLiteral("@STRIDNUM"), QStringLiteral("1001")}},
+         {before + QStringLiteral(",00000004,") + para + QStringLiteral(",Posted,1.00,5.25,0.00,E0001"),
+          day + QStringLiteral(",00000001,") + para + QStringLiteral(",Posted,10.00,52.50,0.00,E0001"),
+          day + QStringLiteral(",00000002,") + amox + QStringLiteral(",Posted,2.00,50.00,0.00,E0001"),
+          day + QStringLiteral(",00000001,") + para + QStringLiteral(",Returned,-2.00,-10.50,0.00,E0001"),
+          day + QStringLiteral(",00000002,") + amox + QStringLiteral(",Adjusted,-1.00,-25.00,0.00,E0001"),
+          after + QStringLiteral(",00000005,") + para + QStringLiteral(",Posted,1.00,5.25,0.00,E0001")}},
+        // The same patient as a cash customer, as the posted cash-sales list asks for him.
+        {QStringLiteral("PostedByIndividual_CASH.rpt"),
+         {{QStringLiteral("@IDNUM"), QStringLiteral(" 1001")}},
+         {day + u',' + receipt + u',' + para + QStringLiteral(",Posted,2.00,8.40,2.10,E0001")}},
+        {QStringLiteral("PharmacyMedicationProfile.rpt"),
+         {{QStringLiteral("@IDNUM"), QStringLiteral("1001")}},
+         {para + u',' + u',' + before + u',' + after + QStringLiteral(",10.00"),
+          amox + u',' + u',' + day + u',' + day + QStringLiteral(",1.00")}},
+        // Every kind of issue at the main pharmacy over the day, credits of both kinds subtracted.
+        {QStringLiteral("ConsumptionReport.rpt"),
+         {{QStringLiteral("@LOCATIONID"), QStringLiteral("20")}, {QStringLiteral("@STARTDATE"), day},
+          {QStringLiteral("@ENDDATE"), day}, {QStringLiteral("@ITEMCLASSIFICATIONID"), QString()}},
+         {QStringLiteral("AMOX500,") + amox + QStringLiteral(",3.00,1.00,2.00,65.00"),
+          QStringLiteral("PARA500,") + para + QStringLiteral(",16.00,2.00,14.00,69.40")}},
+        // The catalogue names the credit revenue; the list still finds the corrections.
+        {QStringLiteral("ListOfCorrectedItems.rpt"),
+         {{QStringLiteral("@REVENUEID"), QStringLiteral("PC")}, {QStringLiteral("@ITEMID"), QString()},
+          {QStringLiteral("@STARTDATE"), day}, {QStringLiteral("@ENDDATE"), day}},
+         {day + QStringLiteral(",AS000001,00000002,\"DELA CRUZ, JUAN\",") + amox + QStringLiteral(",1.00,25.00")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        QStringList rows = reportRows(c.file, c.values);
+        rows.removeAll(QString());
+        ASSERT_FALSE(rows.isEmpty());
+        rows.removeFirst();
+        EXPECT_EQ(rows, c.rows);
+    }
 }
 
 QX_ON_BOTH_ENGINES(IncomeReconciliationTest);
