@@ -1,13 +1,19 @@
 #include "cash/SalesInvoiceCancel.h"
 
+#include "charging/StockCard.h"
 #include "components/Connection.h"
 #include "components/DrugCatalog.h"
+#include "hospitaldb/StockCardKinds.h"
 #include "platform/Values.h"
 
 namespace qx {
 
 void ReverseSalesInvoiceLines(Connection& con, DrugCatalog::Drug& drug, const QString& invoice,
                               const QVector<SalesInvoiceLine>& lines, const SalesInvoiceCanceller& by) {
+    const Recordset sold = con.query(QStringLiteral("SELECT CashIDnum FROM tbInvStockCard WHERE RefNum = ? AND SummaryCode = 'PH' "
+                                                    "AND Quantity > 0 AND CashIDnum IS NOT NULL ORDER BY id LIMIT 1"),
+                                     {invoice});
+    const QString cashId = sold.isEmpty() ? hospitaldb::kCashCustomerId : sold.text(QStringLiteral("CashIDnum"));
     for (const SalesInvoiceLine& line : lines) {
         const QString location = Trim(line.locationId);
         DrugCatalog::StockCardArgs args;
@@ -37,6 +43,7 @@ void ReverseSalesInvoiceLines(Connection& con, DrugCatalog::Drug& drug, const QS
         args[23] = qint16(0);
         args[24] = qint16(1);
         drug.AppendStockCard(args);
+        MarkCashLine(con, invoice, Trim(line.itemId), cashId, -line.discount);
     }
 }
 

@@ -15,6 +15,7 @@ struct SalesInvoiceLine {
     qint16 quantity = 0;
     double amount = 0;
     QString locationId;  // where the sale posted; empty: the reversal's fallback location
+    double discount = 0;  // taken off the line's amount, reversed with it
 };
 
 // Who reverses and where a line without a location of its own posts.
@@ -24,8 +25,8 @@ struct SalesInvoiceCanceller {
     qint16 shift = 0;
 };
 
-// Posts one issue line per item line with minus its quantity and amount under the invoice, for
-// a cash customer, on `con`'s transaction (the caller's, when it has one).
+// Posts one issue line per item line with minus its quantity, amount and discount under the
+// invoice, for the invoice's cash customer, on `con`'s transaction (the caller's, when it has one).
 void ReverseSalesInvoiceLines(Connection& con, DrugCatalog::Drug& drug, const QString& invoice,
                               const QVector<SalesInvoiceLine>& lines, const SalesInvoiceCanceller& by);
 

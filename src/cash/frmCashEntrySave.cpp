@@ -257,12 +257,15 @@ void frmCashEntry::postAssessmentLine(int row, AssessmentSave& save) {
             v.revenueId = QStringLiteral("PH");
             v.refNum = save.number;
             v.quantity = v.quantityRec = quantity;
-            v.amount = amount;
+            // The stock card keeps what the line charges; the discount goes beside it.
+            v.amount = Round2(net);
             v.userId = save.postingUser;
             v.requestById = Trim(txtDoctorID->text());
             v.locationId = QStringLiteral("20");
             v.remark = Left(discountName, 2);
             v.inOut = QStringLiteral("O");
+            v.cashName = save.customerName;
+            v.senior = Left(discountName, 2) == QLatin1String("CF");
             v.communication = 0;
             v.postOrReturn = 1;
             v.reportDate = save.now;
@@ -272,6 +275,7 @@ void frmCashEntry::postAssessmentLine(int row, AssessmentSave& save) {
             v.vatAmount = vat;
             v.netAmount = net;
             Drug_AddStockCard(con, v);
+            MarkCashLine(con, save.number, Trim(code), v.idNum);
             if (gInvSwitchVATExemptItems && vatExemptItem)
                 con.execute(QStringLiteral("UPDATE tbInvStockCard SET VATExempt = 1 WHERE id = (SELECT MAX(id) FROM "
                                            "tbInvStockCard WHERE RefNum = ? AND ItemID = ?)"),

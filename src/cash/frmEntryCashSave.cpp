@@ -16,6 +16,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace qx {
 
 void frmEntryCash::cmdPrintSave_Click() {
@@ -41,6 +43,7 @@ void frmEntryCash::cmdPrintSave_Click() {
         cmdPrintSave->setEnabled(false);
         CashSale sale;
         sale.patientName = lblPatInfo[0]->text();
+        sale.customerId = Trim(mIDNum);
         sale.doctor = lblPatInfo[2]->text();
         sale.senior = chkSenior->isChecked();
         if (chkSenior->isChecked())
@@ -57,9 +60,11 @@ void frmEntryCash::cmdPrintSave_Click() {
             if (!CanSaveRow(row))
                 continue;
             const auto cell = [&](int col) { return flexMSEntry->textMatrix(row, col); };
-            sale.lines.push_back({Trim(cell(colCode)), cell(colDescription), Val(cell(colQuantity)), Val(cell(colAmount)),
+            const double amount = Val(cell(colAmount));
+            sale.lines.push_back({Trim(cell(colCode)), cell(colDescription), Val(cell(colQuantity)), amount,
                                   cell(colLineMark) == QLatin1String("*"), Trim(cell(colClass)), cell(colRemarks),
-                                  cell(colRequestNum), cell(colTypeDiscount)});
+                                  cell(colRequestNum), cell(colTypeDiscount),
+                                  std::max(0.0, Round(Val(cell(colEntryAmount)) - amount, 2))});
         }
 
         bool posted = false;

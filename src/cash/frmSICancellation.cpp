@@ -148,7 +148,8 @@ QVector<SalesInvoiceLine> frmSICancellation::itemLines() const {
     QVector<SalesInvoiceLine> lines;
     for (int row = 1; row < grdItemList->rows(); ++row)
         lines.push_back({grdItemList->textMatrix(row, colItemCode), CInt(grdItemList->textMatrix(row, colQuantity)),
-                         Val(grdItemList->textMatrix(row, colAmount)), grdItemList->textMatrix(row, colLocation)});
+                         Val(grdItemList->textMatrix(row, colAmount)), grdItemList->textMatrix(row, colLocation),
+                         Val(grdItemList->textMatrix(row, colDiscount))});
     return lines;
 }
 

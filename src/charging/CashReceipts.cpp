@@ -94,6 +94,8 @@ struct ReceiptPass {
                         line.marked ? 1 : 0, patient, receipt.sequence, sale.reportDate, sale.shift,
                         drug && sale.senior ? 1 : 0, line.typeDiscount, QString(),
                         drug ? Trim(sale.doctor) : sale.doctor);
+        MarkCashLine(con, receipt.number, Trim(line.itemId), sale.customerId.isEmpty() ? idNum : sale.customerId,
+                     line.discount);
         con.execute(QStringLiteral("INSERT INTO tbPharmaCashStockCard (CISlip) VALUES (?)"), {receipt.number});
         con.execute(QStringLiteral("INSERT INTO tbPharmaCashPrint (UserID, RefNum, ItemID, Description, Quantity, Amount) "
                                    "VALUES (?, ?, ?, ?, ?, ?)"),
@@ -137,8 +139,9 @@ QVector<CashSaleReceipt> PostCashSale(Connection& con, TillNumbers::CashNumbers&
         return receipts;
 
     Transaction tx(con);
-    // The transaction date is the server's day, as the workstation's short date would give it.
-    const QString transDate = Format(con.serverNow(), QStringLiteral("mm/dd/yyyy"));
+    // The moment of the sale, so that the stock card lists it in posting order; the cashier's
+    // report date goes beside it.
+    const QString transDate = Format(con.serverNow(), QStringLiteral("mm/dd/yyyy hh:mm:ss"));
     CashReceiptSeries series(con, numbers);
     series.setAdvanceKind(1);
     const QString first = series.claim(sale.patientName, sale.employeeCode);

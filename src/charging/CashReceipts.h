@@ -54,11 +54,13 @@ struct CashSaleLine {
     QString remarks;            // the prescription line's remarks
     QString requestNumber;      // the transcription request served
     QString typeDiscount;       // the type A or B discount as the grid shows it
+    double discount = 0;        // taken off the line's amount by all its discounts
 };
 
 // What the save knows of the sale beyond its lines.
 struct CashSale {
     QString patientName;   // as the banner shows it
+    QString customerId;    // the patient's id when the customer is one
     QString doctor;
     bool senior = false;   // Senior Citizen ticked
     double discountRate = 0;  // the senior rate, the typed other rate or 0

@@ -168,6 +168,16 @@ void Drug_AppendStockCard(Connection& con, const QString& hospNum, const QString
                          senior, acctNum, cashAddress, cashDoctor);
 }
 
+void MarkCashLine(Connection& con, const QString& refNum, const QString& itemId, const QString& cashIdNum,
+                  std::optional<double> discount) {
+    const QString newest = QStringLiteral("WHERE id = (SELECT MAX(id) FROM tbInvStockCard WHERE RefNum = ? AND ItemID = ?)");
+    if (discount)
+        con.execute(QStringLiteral("UPDATE tbInvStockCard SET CashIDnum = ?, Discount = ? ") + newest,
+                    {cashIdNum, *discount, refNum, itemId});
+    else
+        con.execute(QStringLiteral("UPDATE tbInvStockCard SET CashIDnum = ? ") + newest, {cashIdNum, refNum, itemId});
+}
+
 void RecomputeStockCardBalance(Connection& con, const QString& itemId, const QString& locationId,
                                const QString& refNum, const QString& hospNum, const QString& idNum) {
     Transaction tx(con);

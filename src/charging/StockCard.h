@@ -3,6 +3,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <optional>
+
 namespace qx {
 
 class Connection;
@@ -58,6 +60,12 @@ void Drug_AppendStockCard(Connection& con, const QString& hospNum, const QString
                           const QString& cashName, const QString& sequence, const QString& reportDate,
                           qint16 senior, const QString& acctNum, const QString& cashAddress,
                           const QString& cashDoctor);
+
+// What a cash save adds to the line it has just posted under the document for the item: the cash
+// customer's id (the posted list of a customer selects on it), and the discount taken off the
+// line's amount where the save's posting carries none.
+void MarkCashLine(Connection& con, const QString& refNum, const QString& itemId, const QString& cashIdNum,
+                  std::optional<double> discount = std::nullopt);
 
 // Repairs the balance of the newest line of the slip and patient for the item at the location
 // (within the last 30 days) from the line before it, and moves the stock on hand by the same

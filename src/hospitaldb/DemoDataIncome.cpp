@@ -48,17 +48,23 @@ void fillIncomeData(Connection& c) {
     struct Account { const char* idNum; const char* account; };
     for (const Account& a : {Account{"260001", "C0001"}, Account{"260003", "C0002"}, Account{"26501A", "C0002"},
                              Account{"26503A", "EMP"}})
-        c.execute(QStringLiteral("UPDATE tbInvStockCard SET AcctNum = ? WHERE IdNum = ? AND SummaryCode IN ('PH', 'PC')"),
+        c.execute(QStringLiteral("UPDATE tbInvStockCard SET AcctNum = ? WHERE IdNum = ? AND SummaryCode IN ('PH', 'PC', 'PA')"),
                   {QString::fromLatin1(a.account), QString::fromLatin1(a.idNum)});
     // Cash prices hold 12% VAT: the VAT part of each net amount.
-    c.execute(QStringLiteral("UPDATE tbInvStockCard SET VATAmount = ROUND(CAST((Amount - COALESCE(Discount, 0)) * 12 / 112 AS NUMERIC), 2) "
-                             "WHERE InOut = 'C' AND SummaryCode IN ('PH', 'PC')"));
+    c.execute(QStringLiteral("UPDATE tbInvStockCard SET VATAmount = ROUND(CAST(Amount * 12 / 112 AS NUMERIC), 2) "
+                             "WHERE CashIDnum IS NOT NULL AND SummaryCode IN ('PH', 'PC', 'PA')"));
     c.execute(QStringLiteral("UPDATE tbInvStockCard SET RefNum = 'SI' || substr(RefNum, 3) WHERE CashIDnum = 'CS000102'"));
     c.execute(QStringLiteral("UPDATE tbInvStockCard SET RefNum = 'OR' || substr(RefNum, 3) WHERE CashIDnum = 'CS000101'"));
+    // The cash documents, as the cash saves record them: the reports tell cash lines by these.
+    c.execute(QStringLiteral("INSERT INTO tbInvSalesInvoice (SINumber, Payee, Total, Discount, EmployeeCode, TransDate) "
+                             "SELECT RefNum, MAX(CashName), SUM(Amount), SUM(COALESCE(Discount, 0)), MAX(UserID), MIN(TransDate) "
+                             "FROM tbInvStockCard WHERE CashIDnum = 'CS000102' AND SummaryCode = 'PH' GROUP BY RefNum"));
+    c.execute(QStringLiteral("INSERT INTO tbPharmaCashStockCard (CISlip) SELECT DISTINCT RefNum FROM tbInvStockCard "
+                             "WHERE CashIDnum = 'CS000101'"));
 
     Recordset sale = c.query(QStringLiteral(
         "SELECT s.RefNum, s.ItemID, TRIM(COALESCE(m.ItemName, '') || ' ' || COALESCE(m.ItemDesc, '')) AS Description, "
-        "s.Quantity, s.Amount - COALESCE(s.Discount, 0) AS Amount FROM tbInvStockCard s "
+        "s.Quantity, s.Amount FROM tbInvStockCard s "
         "LEFT OUTER JOIN tbInvMaster m ON m.ItemID = s.ItemID "
         "WHERE s.CashIDnum = 'CS000101' AND s.SummaryCode = 'PH' ORDER BY s.TransDate DESC, s.id LIMIT 2"));
     for (sale.moveFirst(); !sale.eof(); sale.moveNext())

@@ -133,10 +133,13 @@ void addReportLines(Connection& c, const QDate& today) {
                                                                         : QStringLiteral("SellingPriceOut")).toDouble();
                 const double amount = reportCentavos(quantity * price);
                 const double discount = cu.senior ? reportCentavos(amount * 0.20) : 0.0;
+                // As the saves store it: the amount charged, the discount beside it; cash sales as 'O'.
+                const double charged = reportCentavos(amount - discount);
                 c.execute(insert, {refNum, items.valueAt(row, QStringLiteral("ItemID")), QString::fromLatin1(cu.idNum),
                                    QString::fromLatin1(cu.hospNum), QString::fromLatin1(code), location, when, quantity,
-                                   amount, dispenser, shift, discount, reportCentavos(amount - discount),
-                                   cu.senior ? QStringLiteral("SC") : QString(), cu.senior ? 1 : 0, QString(QLatin1Char(cu.kind)),
+                                   charged, dispenser, shift, discount, charged,
+                                   cu.senior ? QStringLiteral("SC") : QString(), cu.senior ? 1 : 0,
+                                   QString(QLatin1Char(cu.kind == 'C' ? 'O' : cu.kind)),
                                    *cu.cashId ? QVariant(QString::fromLatin1(cu.cashId)) : QVariant(QMetaType::fromType<QString>()),
                                    QString::fromLatin1(cu.cashName), postOrReturn, memoNumber, firstDose ? 1 : 0});
                 if (cu.kind != 'C')
@@ -154,7 +157,7 @@ void addReportLines(Connection& c, const QDate& today) {
             if (turn % 3 == 0)
                 line(first, "PC", 1, posted.addSecs(2 * 3600), 2, QStringLiteral("RC%1").arg(++memo, 8, 10, QLatin1Char('0')), false);
             if (turn % 4 == 1)
-                line(second, "PC", 1, posted.addSecs(3 * 3600), 3, QStringLiteral("AS%1").arg(++adjustment, 8, 10, QLatin1Char('0')), false);
+                line(second, "PA", 1, posted.addSecs(3 * 3600), 3, QStringLiteral("AS%1").arg(++adjustment, 8, 10, QLatin1Char('0')), false);
         }
     }
 }

@@ -1,4 +1,5 @@
 #include "hospitaldb/StockLedger.h"
+#include "hospitaldb/StockCardKinds.h"
 #include "components/AppError.h"
 #include "components/RowBatches.h"
 
@@ -137,9 +138,9 @@ double moveStockOnHand(Connection& c, const QString& itemId, const QString& loca
 }
 
 double stockDeltaOf(const QString& summaryCode, double quantity) {
-    if (summaryCode == QLatin1String("PH"))
+    if (summaryCode == kIssueCode)
         return -quantity;
-    if (summaryCode == QLatin1String("PC"))
+    if (summaryCode == kCreditCode || summaryCode == kCorrectionCode)
         return quantity;
     return 0;
 }

@@ -46,8 +46,8 @@ struct StockCardPosting {
 // needs an item and a location. Returns each line's balance.
 QVector<double> postStockCardEntries(Connection& c, const QVector<StockCardPosting>& lines);
 
-// The stock movement of a line of `summaryCode`: an issue ('PH') lowers the stock, a credit ('PC')
-// raises it, any other code leaves it.
+// The stock movement of a line of `summaryCode`: an issue lowers the stock, a return or a
+// correction raises it, any other code leaves it.
 double stockDeltaOf(const QString& summaryCode, double quantity);
 
 // Marks the nursing-request line that a posted line serves, when it still waits.

@@ -29,6 +29,7 @@ const QString kAssessmentsModule = QStringLiteral("frmPharma");
 const QString kCashPatient = QStringLiteral("CASH");
 constexpr qint16 kAdmittedPatientAssessment = 1;
 constexpr qint16 kCashCustomerAssessment = 2;
+constexpr int kAssessmentListNameColumn = 2;
 
 bool isPaidAssessmentList(const QString& parentKey) { return parentKey.startsWith(QStringLiteral("_4.1")); }
 bool isUnpaidAssessmentList(const QString& parentKey) { return parentKey.startsWith(QStringLiteral("_4.2")); }
@@ -53,7 +54,8 @@ void frmPharma::mnuReprintAssess_Click() {
     try {
         const bool paidList = isPaidAssessmentList(selectedParentKey());
         const QString refNum = currentCell(paidList ? 8 : 0);
-        const QString patientName = currentCell(paidList ? 3 : 1, false);
+        // Both assessment lists give the name in column 2 (the id is in 1, the room in 3).
+        const QString patientName = currentCell(kAssessmentListNameColumn, false);
         Connection& con = SQLConnection();
         const qint16 patientType = assessmentPatientType(con, refNum);
         Recordset rs = ReadCashAssessmentLines(con, refNum);

@@ -1,6 +1,7 @@
 #pragma once
 #include "components/Connection.h"
 #include "components/DrugCatalog.h"
+#include "hospitaldb/StockCardKinds.h"
 #include "hospitaldb/StockLedger.h"
 
 #include <QHash>
@@ -29,7 +30,7 @@ public:
     // all of them or, when any line fails, none.
     void postAll(QVector<StockCardLine> lines);
 
-    static QString correctionSummaryCode() { return QStringLiteral("PA"); }
+    static QString correctionSummaryCode() { return hospitaldb::kCorrectionCode; }
 
 private:
     QHash<QString, QString> chargeDescriptions(const QVector<StockCardLine>& lines);

@@ -211,6 +211,11 @@ TEST_P(SalesInvoiceCancellationTest, CancellingReversesEveryLineUnderTheInvoice)
                                         "PARA500|-1|-45.50|20|CASH|OPD|PH|SI000100|E001",
                                         "VITC100|-5|-12.00|20|CASH|OPD|PH|SI000100|E001"}));
     EXPECT_EQ(cancelledFlag(QStringLiteral("SI000100")), 1);
+    // The discount goes back with its line, so the invoice leaves nothing in the cash reports.
+    const Recordset left = db().query(QStringLiteral(
+        "SELECT SUM(Amount), SUM(Discount) FROM tbInvStockCard WHERE RefNum = 'SI000100'"));
+    EXPECT_EQ(Format(left.valueAt(0, 0), QStringLiteral("0.00")) + u'|' + Format(left.valueAt(0, 1), QStringLiteral("0.00")),
+              QStringLiteral("0.00|0.00"));
     EXPECT_EQ(onHand(QStringLiteral("AMOX500")), 50);
     EXPECT_EQ(onHand(QStringLiteral("VITC100")), 50);
     EXPECT_EQ(db().query(QStringLiteral("SELECT CancelledBy FROM tbInvSalesInvoice WHERE SINumber = 'SI000100'"))

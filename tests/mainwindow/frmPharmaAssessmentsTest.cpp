@@ -66,14 +66,32 @@ protected:
                 const QString& orNumber = QString()) {
         db().execute(QStringLiteral("INSERT INTO billing.tbCashAssessment (RefNum, RevenueID, ItemID, IDNum, Name, Quantity, "
                                     "UnitPrice, Amount, Discount, DiscountType, DiscountRate, VATExempt, UserID, DoctorID, "
-                                    "ORNumber, TransDate) VALUES (?, 'PH', ?, ?, 'CUSTOMER', ?, ?, ?, ?, ?, ?, ?, 'E042', ?, ?, ?)"),
-                     {QString::fromLatin1(ref), QString::fromLatin1(item), idNum, qty, price, qty * price - discount,
+                                    "ORNumber, TransDate) VALUES (?, 'PH', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'E042', ?, ?, ?)"),
+                     {QString::fromLatin1(ref), QString::fromLatin1(item), idNum, customerOf(ref), qty, price, qty * price - discount,
                       discount, discountType, rate, vatExempt, QString::fromLatin1(doctor), orNumber,
                       QDateTime(QDate(2026, 1, 9), QTime(10, 0))});
+    }
+    static QString customerOf(const char* ref) {
+        const QByteArray r(ref);
+        return r == "PH000100" ? QStringLiteral("DELA CRUZ, JUAN") : r == "PH000200" ? QStringLiteral("WALK IN")
+                                                                                      : QStringLiteral("REYES, MARIA");
     }
     // Selects a list without loading it and puts one row of values into the grid.
     void onList(const QString& key, const QStringList& cells) {
         putListRow(*window, key, cells);
+        platform.messages->clear();
+    }
+    // Selects a list, loads it as the window does (paid 1 or unpaid 2, current 1 or previous 2)
+    // and selects the row of the assessment.
+    void onLoadedList(const QString& key, int what, int type, const QString& refNum) {
+        window->treCategory->setCurrentItem(window->TreeNode(key));
+        ASSERT_TRUE(window->LoadListAssessment(what, type, QString()));
+        FlexGrid& grid = *window->flexMSHList;
+        const int numberColumn = what == 1 ? 8 : 0;
+        for (int row = 1; row < grid.rows(); ++row)
+            if (grid.textMatrix(row, numberColumn) == refNum)
+                grid.setRow(row);
+        ASSERT_EQ(grid.textMatrix(grid.row(), numberColumn), refNum);
         platform.messages->clear();
     }
     QStringList staged() {
@@ -110,7 +128,7 @@ TEST_P(AssessmentCommandsTest, ReprintRestagesTheLinesAndPrintsTheSlipOfThePatie
     // A stale row of an earlier reprint is cleared; another encoder's row is left.
     db().execute(QStringLiteral("INSERT INTO tbPharmaChargePrint (UserID, RefNum, IdNum, ItemID, Description) VALUES "
                                 "('E042', 'PH000100', 'CASH', 'OLD', 'STALE'), ('E099', 'PH000100', 'CASH', 'KEEP', 'OTHER')"));
-    onList(QStringLiteral("_4.2.1"), {"PH000100", "DELA CRUZ, JUAN "});
+    onLoadedList(QStringLiteral("_4.2.2"), 2, 2, QStringLiteral("PH000100"));
     window->mnuReprintAssess_Click();
     EXPECT_TRUE(platform.messages->texts().isEmpty()) << platform.messages->texts().join(u'\n').toStdString();
     EXPECT_EQ(staged(), (QStringList{
@@ -125,32 +143,45 @@ TEST_P(AssessmentCommandsTest, ReprintRestagesTheLinesAndPrintsTheSlipOfThePatie
                              "AMOXICILLIN", "39.30", "JUAN D. DELA CRUZ"})
         EXPECT_TRUE(prints[0].contains(QString::fromLatin1(text))) << text << "\n" << prints[0].toStdString();
     EXPECT_FALSE(prints[0].contains(QStringLiteral("STALE")));
-    EXPECT_EQ(userLog(), QStringList{QStringLiteral("1234|Reprint Assessment under Patient : DELA CRUZ, JUAN  | "
+    EXPECT_EQ(userLog(), QStringList{QStringLiteral("1234|Reprint Assessment under Patient : DELA CRUZ, JUAN | "
                                                     "Reference# : PH000100")});
 }
 
-TEST_P(AssessmentCommandsTest, ReprintReadsThePaidListsColumnsAndDefaultsWhatALineLacks) {
-    struct Case { const char* list; QStringList row; const char* slip; const char* stagedRow; };
+TEST_P(AssessmentCommandsTest, ReprintNamesTheCustomerOfEachListKindAndDefaultsWhatALineLacks) {
+    struct Case { const char* list; int what; const char* ref; const char* name; };
+    // Each list as its procedure fills it: the paid list keeps the number in column 8, the
+    // unpaid one in column 0; both give the name in column 2.
     const Case cases[] = {
-        // The paid list keeps the number in column 8 and the name in column 3.
-        {"_4.1.1", {"OR-9", "X", "Y", "REYES, MARIA", "", "", "", "", "PH000200"}, "ASSESSMENT SLIP",
-         "E042|CASH|PH000200|XYZ||1|99.5|99.5|0||0|0|0|99.5|0|99.5|0"},
-        // No line: nothing staged, the walk-in's slip still printed.
-        {"_4.2.2", {"PH999999", "NOBODY"}, "ASSESSMENT SLIP", ""},
+        {"_4.1.2", 1, "PH000300", "REYES, MARIA"},
+        {"_4.2.2", 2, "PH000200", "WALK IN"},
     };
     for (const Case& c : cases) {
-        db().execute(QStringLiteral("DELETE FROM tbPharmaChargePrint"));
+        SCOPED_TRACE(c.list);
         const qsizetype before = printed().size();
-        onList(QString::fromLatin1(c.list), c.row);
+        onLoadedList(QString::fromLatin1(c.list), c.what, 2, QString::fromLatin1(c.ref));
         window->mnuReprintAssess_Click();
-        EXPECT_TRUE(platform.messages->texts().isEmpty()) << c.list;
-        EXPECT_EQ(staged().join(u';').toStdString(), c.stagedRow) << c.list;
+        EXPECT_TRUE(platform.messages->texts().isEmpty());
         const QStringList prints = printed();
-        ASSERT_EQ(prints.size(), before + 1) << c.list;
-        EXPECT_TRUE(prints.last().contains(QString::fromLatin1(c.slip)));
-        EXPECT_FALSE(prints.last().contains(QStringLiteral("IN-PATIENT"))) << c.list;
-        EXPECT_TRUE(prints.last().contains(c.row.value(c.list[3] == '1' ? 3 : 1).trimmed())) << c.list;
+        ASSERT_EQ(prints.size(), before + 1);
+        EXPECT_TRUE(prints.last().contains(QStringLiteral("ASSESSMENT SLIP")));
+        EXPECT_FALSE(prints.last().contains(QStringLiteral("IN-PATIENT")));
+        EXPECT_TRUE(prints.last().contains(QString::fromLatin1(c.name))) << prints.last().toStdString();
+        EXPECT_EQ(userLog().last(), QStringLiteral("1234|Reprint Assessment under Patient : %1 | Reference# : %2")
+                                        .arg(QLatin1String(c.name), QLatin1String(c.ref)));
     }
+    EXPECT_EQ(staged().last().toStdString(), "E042|CASH|PH000200|XYZ||1|99.5|99.5|0||0|0|0|99.5|0|99.5|0")
+        << "an item the master file does not know";
+
+    // No line: nothing staged, the walk-in's slip still printed.
+    db().execute(QStringLiteral("DELETE FROM tbPharmaChargePrint"));
+    const qsizetype before = printed().size();
+    onList(QStringLiteral("_4.2.2"), {"PH999999", "", "NOBODY"});
+    window->mnuReprintAssess_Click();
+    EXPECT_TRUE(platform.messages->texts().isEmpty());
+    EXPECT_TRUE(staged().isEmpty());
+    const QStringList prints = printed();
+    ASSERT_EQ(prints.size(), before + 1);
+    EXPECT_TRUE(prints.last().contains(QStringLiteral("NOBODY")));
 }
 
 TEST_P(AssessmentCommandsTest, ReprintPreviewsUnderSwitch16AndAsksRemarksAtOXBEN) {
@@ -160,7 +191,7 @@ TEST_P(AssessmentCommandsTest, ReprintPreviewsUnderSwitch16AndAsksRemarksAtOXBEN
         ++previews;
         w.clickedPrint = true;  // printing from the preview does not spare the print that follows
     });
-    onList(QStringLiteral("_4.2.1"), {"PH000200", "WALK IN"});
+    onLoadedList(QStringLiteral("_4.2.2"), 2, 2, QStringLiteral("PH000200"));
     window->mnuReprintAssess_Click();
     EXPECT_EQ(previews, 1);
     EXPECT_EQ(printed().size(), 1);
@@ -188,7 +219,7 @@ TEST_P(AssessmentCommandsTest, ReprintThatFailsWhileStagingKeepsTheEarlierRowsAn
     db().execute(QStringLiteral("INSERT INTO tbPharmaChargePrint (UserID, RefNum, IdNum, ItemID, Description) "
                                 "VALUES ('E042', 'PH000100', 'CASH', 'OLD', 'STALE')"));
     RefuseInserts(db(), QStringLiteral("tbPharmaChargePrint"), QStringLiteral("NEW.ItemID = 'AMOX500'"), true);
-    onList(QStringLiteral("_4.2.1"), {"PH000100", "DELA CRUZ, JUAN"});
+    onLoadedList(QStringLiteral("_4.2.2"), 2, 2, QStringLiteral("PH000100"));
     window->mnuReprintAssess_Click();
     ASSERT_EQ(platform.messages->boxes().size(), 1u);
     EXPECT_TRUE(platform.messages->last().text.contains(QStringLiteral("line refused")));

@@ -51,6 +51,8 @@ protected:
             // by-classification layouts already.
             {QStringLiteral("FastMovingDrugsByClassification.rpt"), QStringLiteral("@BYCLASSIFI")},
             {QStringLiteral("NotFastMovingDrugsByClassification.rpt"), QStringLiteral("@BYCLASSIFI")},
+            // Code 95 names the credit revenue; corrections are stored under a code of their own.
+            {QStringLiteral("ListOfCorrectedItems.rpt"), QStringLiteral("@REVENUEID")},
         };
         return exceptions.contains(file, parameter);
     }

@@ -537,7 +537,7 @@ TEST_P(ReportPromptsCashTest, EncoderCashIncomeOpensItsFileWithTheExactNames) {
 
 // Code 30 over the demo data: the rows of an encoder's latest cash day, prepared as the dialog does.
 TEST_P(CatalogueDemoTest, EncoderCashIncomeOpensOnTheDemoData) {
-    const Recordset last = db().query(QStringLiteral("SELECT UserID, TransDate FROM tbInvStockCard WHERE InOut = 'C' "
+    const Recordset last = db().query(QStringLiteral("SELECT UserID, TransDate FROM tbInvStockCard WHERE CashIDnum IS NOT NULL "
                                                      "AND SummaryCode = 'PH' ORDER BY TransDate DESC LIMIT 1"));
     ASSERT_EQ(last.recordCount(), 1);
     const QString encoder = last.valueAt(0, 0).toString();

@@ -1,11 +1,12 @@
-// The one source of the income reports: each posted issue ('PH') and credit ('PC') of the stock
-// card over whole days, of in-patients, out-patients and cash customers, signed so that credits
-// subtract, optionally narrowed (location, patient kind, shift, dispenser, company class, cash
+// The one source of the income reports: each posted issue, return and correction of the stock
+// card over whole days, of in-patients, out-patients and cash customers (StockCardKinds.h), signed
+// so that returns and corrections subtract, optionally narrowed (location, patient kind, shift, dispenser, company class, cash
 // document, discounted or senior lines) and summed by the keys a report asks for. Sums are taken before names are looked up,
 // so a range scan reads only the covering index of the stock card.
 #include "components/AppError.h"
 #include "components/Connection.h"
 #include "components/Procedures.h"
+#include "hospitaldb/StockCardKinds.h"
 
 #include <QDate>
 
@@ -23,33 +24,45 @@ struct IncomeKey {
     QStringList blanks;
 };
 
-// A credit subtracts; each line on its own, or summed by the kept keys.
-const char* const kLineMeasures =
-    "CASE WHEN s.SummaryCode = 'PH' THEN s.Quantity ELSE -s.Quantity END AS Quantity, "
-    "CASE WHEN s.SummaryCode = 'PH' THEN COALESCE(s.Amount, 0) ELSE -COALESCE(s.Amount, 0) END AS Amount, "
-    "CASE WHEN s.SummaryCode = 'PH' THEN COALESCE(s.Discount, 0) ELSE -COALESCE(s.Discount, 0) END AS Discount, "
-    "CASE WHEN s.SummaryCode = 'PH' THEN COALESCE(s.VATAmount, 0) ELSE -COALESCE(s.VATAmount, 0) END AS VAT, "
-    "1 AS Lines, s.TransDate AS TransDate";
-const char* const kSummedMeasures =
-    "SUM(CASE WHEN s.SummaryCode = 'PH' THEN s.Quantity ELSE -s.Quantity END) AS Quantity, "
-    "SUM(CASE WHEN s.SummaryCode = 'PH' THEN COALESCE(s.Amount, 0) ELSE -COALESCE(s.Amount, 0) END) AS Amount, "
-    "SUM(CASE WHEN s.SummaryCode = 'PH' THEN COALESCE(s.Discount, 0) ELSE -COALESCE(s.Discount, 0) END) AS Discount, "
-    "SUM(CASE WHEN s.SummaryCode = 'PH' THEN COALESCE(s.VATAmount, 0) ELSE -COALESCE(s.VATAmount, 0) END) AS VAT, "
-    "COUNT(*) AS Lines, MIN(s.TransDate) AS TransDate";
+// Returns and corrections subtract; each line on its own, or summed by the kept keys. Amount
+// is the gross (the stored amount is after the discount), Net what was charged.
+QString lineMeasures(bool summed) {
+    const auto measure = [summed](const char* value, const char* name) {
+        const QString signedValue =
+            QStringLiteral("CASE WHEN s.SummaryCode = 'PH' THEN %1 ELSE -(%1) END").arg(QLatin1String(value));
+        return (summed ? QStringLiteral("SUM(%1)").arg(signedValue) : signedValue) + QStringLiteral(" AS ") +
+               QLatin1String(name);
+    };
+    return QStringList{measure("s.Quantity", "Quantity"),
+                       measure("COALESCE(s.Amount, 0) + COALESCE(s.Discount, 0)", "Amount"),
+                       measure("COALESCE(s.Discount, 0)", "Discount"), measure("COALESCE(s.VATAmount, 0)", "VAT"),
+                       summed ? QStringLiteral("COUNT(*) AS Lines, MIN(s.TransDate) AS TransDate")
+                              : QStringLiteral("1 AS Lines, s.TransDate AS TransDate")}
+        .join(QStringLiteral(", "));
+}
 
-const char* const kCashDocument = "CASE WHEN s.InOut <> 'C' THEN 'CS' WHEN s.RefNum LIKE 'SI%' THEN 'SI' ELSE 'OR' END";
+const QString& patientKindSql() {
+    static const QString sql = QStringLiteral("CASE WHEN %1 THEN 'C' ELSE s.InOut END").arg(cashLineSql(QStringLiteral("s")));
+    return sql;
+}
+
+const QString& cashDocumentSql() {
+    static const QString sql = QStringLiteral("CASE WHEN NOT %1 THEN 'CS' WHEN %2 THEN 'SI' ELSE 'OR' END")
+                                   .arg(cashLineSql(QStringLiteral("s")), salesInvoiceLineSql(QStringLiteral("s")));
+    return sql;
+}
 
 const QList<IncomeKey>& incomeKeys(bool sqlite) {
     static const QList<IncomeKey> sqliteKeys = [] {
         QList<IncomeKey> keys{
-            {"Kind", {"s.InOut"}, {"PatientKind"}, {"''"}},
+            {"Kind", {patientKindSql()}, {"PatientKind"}, {"''"}},
             {"Day", {"substr(s.TransDate, 1, 10)"}, {"ReportDay"}, {"NULL"}},
             {"Shift", {"COALESCE(s.Shift, 0)"}, {"Shift"}, {"0"}},
             {"Location", {"COALESCE(s.LocationID, '')"}, {"LocationID"}, {"''"}},
             {"Company", {"COALESCE(s.AcctNum, '')"}, {"AcctNum"}, {"''"}},
             {"Dispenser", {"COALESCE(s.UserID, '')"}, {"Dispenser"}, {"''"}},
             {"Revenue", {"COALESCE(s.RevenueID, '')"}, {"RevenueID"}, {"''"}},
-            {"Document", {QString::fromLatin1(kCashDocument)}, {"Document"}, {"''"}},
+            {"Document", {cashDocumentSql()}, {"Document"}, {"''"}},
             {"Slip", {"COALESCE(s.RefNum, '')"}, {"RefNum"}, {"''"}},
             {"Patient", {"COALESCE(s.IdNum, '')", "COALESCE(s.CashName, '')"}, {"IdNum", "CashName"}, {"''", "''"}},
             {"Item", {"COALESCE(s.ItemID, '')"}, {"ItemID"}, {"''"}},
@@ -112,15 +125,15 @@ std::optional<Recordset> incomeLines(Connection& c, ProcArgs& a) {
     QVariantMap binds{{QStringLiteral("FromDay"), QDateTime(first, QTime(0, 0))},
                       {QStringLiteral("UntilDay"), QDateTime(last.addDays(1), QTime(0, 0))}};
     QStringList where{QStringLiteral("s.TransDate >= :FromDay"), QStringLiteral("s.TransDate < :UntilDay"),
-                      QStringLiteral("s.SummaryCode IN ('PH', 'PC')")};
+                      QStringLiteral("s.SummaryCode IN ") + netIssueCodesSql()};
     QString kind = a.text(QStringLiteral("PATIENTKIND")).trimmed().toUpper();
     // A report that knows the patient kind as a number: 1 in-patients, 0 out-patients.
     if (kind.isEmpty() && !a.isNull(QStringLiteral("INOROUT")))
         kind = a.integer(QStringLiteral("INOROUT")) == 1 ? QStringLiteral("I") : QStringLiteral("O");
     if (kind.isEmpty()) {
-        where << QStringLiteral("s.InOut IN ('I', 'O', 'C')");
+        where << QStringLiteral("s.InOut IN ('I', 'O')");
     } else {
-        where << QStringLiteral("s.InOut = :Kind");
+        where << patientKindSql() + QStringLiteral(" = :Kind");
         binds.insert(QStringLiteral("Kind"), kind);
     }
     auto narrow = [&](const QString& condition, const char* placeholder, const QVariant& value) {
@@ -153,7 +166,7 @@ std::optional<Recordset> incomeLines(Connection& c, ProcArgs& a) {
         where << QStringLiteral("COALESCE(s.Discount, 0) <> 0");
     const QString document = a.text(QStringLiteral("DOCUMENT")).trimmed().toUpper();
     if (!document.isEmpty())
-        narrow(QString::fromLatin1(kCashDocument) + QStringLiteral(" = :Document"), "Document", document);
+        narrow(cashDocumentSql() + QStringLiteral(" = :Document"), "Document", document);
 
     QStringList order;
     for (int k : ordered)
@@ -189,7 +202,7 @@ SELECT g.PatientKind,
  ORDER BY %4)")
                             .arg(selected.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")),
                                  eachLine ? QString() : QStringLiteral("GROUP BY ") + grouped.join(QStringLiteral(", ")),
-                                 order.join(QStringLiteral(", ")), QString::fromLatin1(eachLine ? kLineMeasures : kSummedMeasures));
+                                 order.join(QStringLiteral(", ")), lineMeasures(!eachLine));
     return c.query(sql, binds);
 }
 

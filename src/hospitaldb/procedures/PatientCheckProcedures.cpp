@@ -104,15 +104,15 @@ const ProcedureRegistration opdAdmissionDate{{
         return oneRow(names, {dateText(v.value(0)), c.serverNow().toString(kPatientCheckDate)});
     }}};
 
-// Charges less returns posted this year to the stays charged to the account.
+// Charges less returns and corrections posted this year to the stays charged to the account.
 const ProcedureRegistration chargesAccount{{
     QStringLiteral("Pharma_GetChargesAccount"),
     {text("@AccountNum")},
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
         const QDateTime yearStart(QDate(c.serverNow().date().year(), 1, 1), QTime(0, 0));
         const QString account = a.text(QStringLiteral("ACCOUNTNUM")).trimmed();
-        return c.query(QStringLiteral("SELECT COALESCE(SUM(CASE WHEN sc.SummaryCode = 'PC' THEN -sc.Amount ELSE sc.Amount END), 0) "
-                                      "AS Amount FROM tbInvStockCard sc WHERE sc.SummaryCode IN ('PH', 'PC') "
+        return c.query(QStringLiteral("SELECT COALESCE(SUM(CASE WHEN sc.SummaryCode = 'PH' THEN sc.Amount ELSE -sc.Amount END), 0) "
+                                      "AS Amount FROM tbInvStockCard sc WHERE sc.SummaryCode IN ('PH', 'PC', 'PA') "
                                       "AND sc.TransDate >= ? AND sc.IdNum IN (SELECT IDNum FROM patient_data.tbPatient "
                                       "WHERE AccountNum = ? UNION SELECT IDNum FROM patient_data.tbOutPatient "
                                       "WHERE AccountNum = ?)"),

@@ -29,7 +29,9 @@ QDate stockCardDay(const ProcArgs& a, const char* name, const QString& procedure
                    QStringLiteral("Conversion failed when converting date from character string '%1'.").arg(value));
 }
 
-// Issues ('PH') go out, everything else comes in; the balance is the one the line carries.
+// Issues ('PH') go out, everything else comes in; the balance is the one the line carries, so the
+// lines are listed in posting order. Only receivings and credits have a document for "RR #" (an
+// issue's CreditMemoNum may hold other values, a cash sale's discount rate).
 const char* const kStockCardListSql = R"(
 SELECT s.TransDate,
        COALESCE(s.AcctNum, s.HospNum, '') AS Account,
@@ -39,8 +41,8 @@ SELECT s.TransDate,
                 NULLIF(COALESCE(om.LastName, '') || ', ' || COALESCE(om.FirstName, ''), ', '),
                 s.CashName, s.Remarks, '') AS PatientName,
        COALESCE(s.RefNum, '') AS RefNum,
-       CASE s.SummaryCode WHEN 'PH' THEN 'ISSUANCE' WHEN 'PC' THEN 'RETURN' WHEN 'RR' THEN 'RECEIVING'
-                          ELSE COALESCE(s.SummaryCode, '') END AS TransDescription,
+       CASE s.SummaryCode WHEN 'PH' THEN 'ISSUANCE' WHEN 'PC' THEN 'RETURN' WHEN 'PA' THEN 'CORRECTION'
+                          WHEN 'RR' THEN 'RECEIVING' ELSE COALESCE(s.SummaryCode, '') END AS TransDescription,
        s.Quantity,
        COALESCE(s.UserID, '') AS Clerk,
        CASE WHEN s.SummaryCode = 'PH' THEN 0 ELSE s.Quantity END AS QtyIn,
@@ -49,7 +51,8 @@ SELECT s.TransDate,
        COALESCE(s.Amount, 0) AS Amount,
        COALESCE(s.SummaryCode, '') AS SummaryCode,
        COALESCE(s.VerifyID, '') AS CurrentUser,
-       CASE WHEN s.SummaryCode = 'RR' THEN COALESCE(s.RefNum, '') ELSE COALESCE(s.CreditMemoNum, '') END AS RRNum,
+       CASE WHEN s.SummaryCode = 'RR' THEN COALESCE(s.RefNum, '')
+            WHEN s.SummaryCode IN ('PC', 'PA') THEN COALESCE(s.CreditMemoNum, '') ELSE '' END AS RRNum,
        COALESCE(s.ReportDate, s.TransDate) AS PostingDate
   FROM tbInvStockCard s
   LEFT OUTER JOIN patient_data.tbPatient p ON p.IDNum = s.IdNum

@@ -1,0 +1,46 @@
+#pragma once
+#include <QString>
+
+// The kinds of stock-card line the saves write, and how every reader tells them apart.
+//
+//   SummaryCode  PostOrReturn  written by                                       readers count it as
+//   'PH'         1             charge slips of in-patients (InOut 'I') and      an issue
+//                              out-patients ('O'); direct cash sales ('O',
+//                              receipt recorded in tbPharmaCashStockCard);
+//                              stand-alone sales invoices ('O', invoice in
+//                              tbInvSalesInvoice); an invoice's cancellation
+//                              (the same lines with minus quantity and amount)
+//   'PC'         2             returns (credit memos); credit advises of cash   a credit: subtracts
+//                              receipts (IdNum 'CASH', under the receipt)
+//   'PA'         3             corrections of posted lines                      a credit: subtracts
+//
+// A cash line keeps InOut 'O': it is told by its document (a receipt or invoice of the cash tables)
+// or by the cash customer's id 'CASH' (cashLineSql; the report files with queries of their own,
+// ReportConsumptionIssuance_Pharma and EcartIncomeReport, spell the same condition). A cash save also writes the customer's id (CashIDnum: the
+// patient's id when the customer is one) and name (CashName).
+//
+// Amount is what the line charges, after any discount; Discount is the discount taken off it,
+// kept beside it: gross = Amount + Discount, net = Amount. Saves that take no discount leave it 0.
+namespace qx::hospitaldb {
+
+inline const QString kIssueCode = QStringLiteral("PH");
+inline const QString kCreditCode = QStringLiteral("PC");
+inline const QString kCorrectionCode = QStringLiteral("PA");
+inline const QString kCashCustomerId = QStringLiteral("CASH");
+
+// SQL: the codes a net-issue reader sums, issues positive and both credits negative.
+inline QString netIssueCodesSql() { return QStringLiteral("('PH', 'PC', 'PA')"); }
+
+// SQL condition true for a cash line of the stock card aliased `s`.
+inline QString cashLineSql(const QString& s) {
+    return QStringLiteral("(%1.IdNum = 'CASH' OR EXISTS (SELECT 1 FROM tbPharmaCashStockCard k WHERE k.CISlip = %1.RefNum) "
+                          "OR EXISTS (SELECT 1 FROM tbInvSalesInvoice v WHERE v.SINumber = %1.RefNum))")
+        .arg(s);
+}
+
+// SQL condition true for a line of a stand-alone sales invoice.
+inline QString salesInvoiceLineSql(const QString& s) {
+    return QStringLiteral("EXISTS (SELECT 1 FROM tbInvSalesInvoice v WHERE v.SINumber = %1.RefNum)").arg(s);
+}
+
+} // namespace qx::hospitaldb
