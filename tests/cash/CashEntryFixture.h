@@ -16,13 +16,15 @@
 
 namespace qx::test {
 
-// One line as item entry leaves it: code, description, quantity, amount, discount and MDRP flag.
+// One line as item entry leaves it: code, description, quantity, amount (its gross too), discount
+// and MDRP flag.
 inline void fillCashLine(FlexGrid* grid, int row, const QString& code, const QString& quantity, const QString& amount,
                          const QString& discount = QString(), bool mdrp = false) {
     grid->setTextMatrix(row, frmCashEntry::colCode, code);
     grid->setTextMatrix(row, frmCashEntry::colDescription, QStringLiteral("ITEM ") + code);
     grid->setTextMatrix(row, frmCashEntry::colQuantity, quantity);
     grid->setTextMatrix(row, frmCashEntry::colAmount, amount);
+    grid->setTextMatrix(row, frmCashEntry::colGross, amount);
     grid->setTextMatrix(row, frmCashEntry::colDiscount, discount);
     grid->setTextMatrix(row, frmCashEntry::colMDRP, mdrp ? QStringLiteral("1") : QStringLiteral("0"));
 }

@@ -311,9 +311,8 @@ TEST_F(frmCashEntryDiscountTest, PriceChangeAddsTheVATAtWOPSA) {
         enter(1, 8, "2");
         platform.modal->onShow("qx::frmPriceInOut", [](QWidget& w) {
             auto& price = static_cast<frmPriceInOut&>(w);
-            w.close();
-            price.setItemPrice(100);
-            price.setTotalAmount(200);
+            price.txtNewPrice->setText(QStringLiteral("100"));
+            price.imgProceed_Click();
         });
         grid()->setRow(1);
         grid()->setCol(frmCashEntry::colPriceBase);

@@ -6,6 +6,7 @@
 #include "shell/HospitalSettings.h"
 #include "shell/Session.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -163,6 +164,12 @@ TEST_F(frmEmployeeDiscountsTest, PercentageBox) {
     EXPECT_EQ(form->lblNet->text(), " 450.00");
     form->txtDiscount->setText(QStringLiteral("150"));
     EXPECT_FALSE(form->discounts()->txtDiscount_Validate());
+    // Leaving the box with it is refused, naming the box; the totals stay as they were.
+    form->flexMSEntry->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(platform.messages->last().text, "Discount must be a number from 0 to 100.");
+    EXPECT_TRUE(form->txtDiscount->hasFocus());
+    EXPECT_EQ(form->lblDiscount->text(), " 50.00");
 }
 
 } // namespace
