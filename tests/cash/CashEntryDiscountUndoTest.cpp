@@ -32,21 +32,13 @@ protected:
         addItem(db(), {.itemId = "1001", .onHand = 50, .priceIn = 120, .priceOut = 100, .seniorDiscounted = false});
         addItem(db(), {.itemId = "2002", .name = "AMOXICILLIN", .genericId = "G2", .onHand = 50, .priceIn = 112,
                        .priceOut = 112, .averageCost = 80, .seniorDiscounted = true});
-        addClass("CZ", "CASH DISCOUNT", 10, false);
-        addClass("CF", "SENIOR CITIZENS DISCOUNT", 20, false);
+        addDiscountClass(db(), "CZ", "CASH DISCOUNT", 10, false);
+        addDiscountClass(db(), "CF", "SENIOR CITIZENS DISCOUNT", 20, false);
     }
     void TearDown() override {
         form.reset();
         gComponents.gDrug.reset();
         CashEntryBothEnginesTest::TearDown();
-    }
-    void addClass(const QString& code, const QString& name, double rate, bool atCost) {
-        db().execute(QStringLiteral("INSERT INTO build_file.tbCoRevenueCode (RevenueID, ItemName, LGRP, CashierActive, "
-                                    "PHActive, RecordStatus) VALUES (?, ?, 'D', 'Y', 'Y', 'A')"),
-                     {code, name});
-        db().execute(QStringLiteral("INSERT INTO build_file.tbCoDiscountRates (DiscountCode, RevenueID, Rate, ChargeAtCost) "
-                                    "VALUES (?, 'PH', ?, ?)"),
-                     {code, rate, atCost ? 1 : 0});
     }
     void enter(int row, int col, const QString& text) {
         openEditorAt(*form->chargeGrid(), row, col);

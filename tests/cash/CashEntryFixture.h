@@ -29,6 +29,16 @@ inline void fillCashLine(FlexGrid* grid, int row, const QString& code, const QSt
     grid->setTextMatrix(row, frmCashEntry::colMDRP, mdrp ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+// A discount class of the cashier's lists with its rate for the pharmacy (or charged at cost).
+inline void addDiscountClass(Connection& db, const QString& code, const QString& name, double rate, bool atCost) {
+    db.execute(QStringLiteral("INSERT INTO build_file.tbCoRevenueCode (RevenueID, ItemName, LGRP, CashierActive, "
+                              "PHActive, RecordStatus) VALUES (?, ?, 'D', 'Y', 'Y', 'A')"),
+               {code, name});
+    db.execute(QStringLiteral("INSERT INTO build_file.tbCoDiscountRates (DiscountCode, RevenueID, Rate, ChargeAtCost) "
+                              "VALUES (?, 'PH', ?, ?)"),
+               {code, rate, atCost ? 1 : 0});
+}
+
 // A fresh database with an employee logged in and the settings of a new program; the test sets
 // the site and settings, then opens the assessment window.
 template <typename Base>

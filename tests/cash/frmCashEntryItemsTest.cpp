@@ -236,12 +236,7 @@ namespace {
 class frmCashEntryDiscountTest : public frmCashEntryItemsTest {
 protected:
     void addClass(const QString& code, const QString& name, double rate, bool atCost) {
-        db().execute(QStringLiteral("INSERT INTO build_file.tbCoRevenueCode (RevenueID, ItemName, LGRP, CashierActive, "
-                                    "PHActive, RecordStatus) VALUES (?, ?, 'D', 'Y', 'Y', 'A')"),
-                     {code, name});
-        db().execute(QStringLiteral("INSERT INTO build_file.tbCoDiscountRates (DiscountCode, RevenueID, Rate, ChargeAtCost) "
-                                    "VALUES (?, 'PH', ?, ?)"),
-                     {code, rate, atCost ? 1 : 0});
+        addDiscountClass(db(), code, name, rate, atCost);
     }
     // Chooses the class as the user does and applies it.
     void chooseClass(const QString& text) {
