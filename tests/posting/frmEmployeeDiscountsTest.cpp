@@ -128,6 +128,24 @@ TEST_F(frmEmployeeDiscountsTest, RemovingTheTickRestoresTheLines) {
     EXPECT_FALSE(form->chkTypeA->isChecked());
 }
 
+TEST_F(frmEmployeeDiscountsTest, TheNextPatientStartsWithoutTheLastOnesType) {
+    for (const bool typeA : {true, false}) {
+        SCOPED_TRACE(typeA ? "type A" : "type B");
+        line(1, QStringLiteral("100"));
+        if (typeA)
+            applyA(1);
+        else
+            applyB(1, 2);
+        form->ClearAll();
+        EXPECT_FALSE(form->chkTypeA->isChecked());
+        EXPECT_FALSE(form->chkTypeB->isChecked());
+        EXPECT_FALSE(form->cmdApplyB->isEnabled());
+        EXPECT_EQ(form->cmbA->currentIndex(), 0);
+        EXPECT_EQ(form->cmbB1->currentIndex(), 0);
+        EXPECT_EQ(form->txtDiscount->text(), "0");
+    }
+}
+
 TEST_F(frmEmployeeDiscountsTest, QVHAutomaticEmployeeDiscountWithVAT) {
     gSiteCode = QStringLiteral("QVH");
     gDiscountEmployee = 10;
