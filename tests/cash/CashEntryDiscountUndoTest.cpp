@@ -1,7 +1,8 @@
 #include "Builders.h"
 #include "CashEntryFixture.h"
-#include "charging/ChargeGridNavigation.h"
+#include "ConcurrentSaves.h"
 
+#include "charging/ChargeGridNavigation.h"
 #include "charging/frmChargeslip.h"
 #include "suite/DrugCatalogComponent.h"
 
