@@ -366,11 +366,7 @@ void frmCashEntry::Form_Load() {
         txtCheckerName->setText(gCheckerName);
 
         LoadDiscountLists();
-        if (gSiteCode == QLatin1String("WOPSA")) {
-            chkTypeA->setChecked(true);
-            cboClass->setEditText(QStringLiteral("CZ-CASH DISCOUNT"));
-            cmbA->setEditText(QStringLiteral("10.00"));
-        }
+        presetClassDiscount();
         if (gPharmaOptDiscountType) {
             if (gSiteCode == QLatin1String("BELQ") || gDefaultDiscount == 0)
                 optNone->setChecked(true);

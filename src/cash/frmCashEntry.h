@@ -18,6 +18,7 @@ class QRadioButton;
 
 namespace qx {
 
+struct CashDiscountPass;
 class ChargeGrid;
 class FlexGrid;
 class UpDown;
@@ -120,6 +121,10 @@ public:
     double ComputeDiscount(double amount, double cost);
     void ComputeAllDiscounts();
     void RemoveDiscounts();
+    // False (after telling the user) while the chosen discount's rate is not one from 0 to 100.
+    bool discountRateAccepted();
+    // The discount the lines carry, as the slip names it ("None" when they carry none).
+    QString DiscountNameShown() const;
     // False (after telling the user) when "Others" is chosen without a class.
     bool checkDiscountType();
     void cboClass_Click();
@@ -312,6 +317,11 @@ private:
     void connectCustomerHandlers();
     // The common end of the patient-type boxes: walk-in or patient fields, an empty grid, no discount.
     void resetForCustomerType();
+    // Writes every coded line's VAT, taxable amount, discount and net under the pass, then the
+    // totals; removing blanks a zero VAT or discount and gives the price base its unit price back.
+    void applyDiscountPass(const CashDiscountPass& pass, bool removing);
+    // The class layout's choice as the window loads it (site WOPSA: the cash discount ticked).
+    void presetClassDiscount();
     void focusFirstCode();
     bool Form_QueryUnload();
     void grdItemList_EnterCell();

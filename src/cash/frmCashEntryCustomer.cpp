@@ -250,15 +250,11 @@ void frmCashEntry::ComputeDialysisPatient() {
             const QString amount = FormatNumber2(ToDouble(grdItemList->textMatrix(row, colQuantity)) * price);
             grdItemList->setTextMatrix(row, colAmount, amount);
             grdItemList->setTextMatrix(row, colGross, amount);
-            // The repriced amount is the line's undiscounted amount from now on, so that taking
-            // discounts off below keeps it.
             grdItemList->setTextMatrix(row, chkDialysis->isChecked() ? colInPatientAmount : colOutPatientAmount,
                                        amount);
         }
-        if (chkTypeA->isChecked())
-            ComputeAllDiscounts();
-        else
-            RemoveDiscounts();
+        // The choice still in force is taken from the repriced gross, whichever layout holds it.
+        ComputeAllDiscounts();
         txtTotal->setText(Text(GetTotalCharges()));
         txtDiscount->setText(Text(GetTotalDiscount()));
     });

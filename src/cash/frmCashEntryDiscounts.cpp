@@ -4,6 +4,7 @@
 
 #include "charging/CashMoney.h"
 #include "charging/ChargeGrid.h"
+#include "shell/DiscountPercentage.h"
 #include "components/Connection.h"
 #include "components/PlatformServices.h"
 #include "platform/ErrorHandling.h"
@@ -150,6 +151,9 @@ double frmCashEntry::ComputeDiscount(double amount, double cost) {
             else if (optNone->isChecked())
                 rate = 0;
         }
+        // A rate no discount can mean takes nothing off, so no line's discount exceeds its amount.
+        if (!IsDiscountRate(rate))
+            return 0.0;
         return rate / 100 * amount;
     });
 }
@@ -164,58 +168,96 @@ void frmCashEntry::ComputeAllDiscounts() {
                 pass.vatExemptClass = true;
             else if (optManual->isChecked() && isVATExemptClassCode(cboOthers->currentText()))
                 pass.vatExemptClass = true;
+        } else if (!chkTypeA->isChecked()) {
+            // A class applies only while its box is ticked.
+            pass.noDiscount = true;
         } else if (isVATExemptClassCode(cboClass->currentText())) {
             pass.vatExemptClass = true;
         }
         mVATExemptClass = pass.vatExemptClass;
         pass.vatDeduction = CashierVATDeductionInForce();
         pass.vatDivisor = gInvSwitchVATExemptItems ? 1.12 : 1;
-        pass.discountOf = [this](double amount, double cost) { return ComputeDiscount(amount, cost); };
-
-        for (int row = 1; row < grdItemList->rows(); ++row) {
-            const auto cell = [&](int col) { return grdItemList->textMatrix(row, col); };
-            if (cell(colCode).isEmpty())
-                continue;
-            CashLine line;
-            line.gross = ToDouble(cell(colGross));
-            line.unitCost = ToDouble(cell(colAtCost));
-            line.quantity = ToDouble(cell(colQuantity));
-            line.vatExemptItem = cell(colVATExemptItem) == QLatin1String("1");
-            line.seniorDiscounted = cell(colSeniorDiscounted) == QLatin1String("1");
-            const CashLineSplit split = SplitCashLine(line, pass);
-            if (split.vatExclusiveUnitPrice)
-                grdItemList->setTextMatrix(row, colPriceBase, Text(*split.vatExclusiveUnitPrice));
-            grdItemList->setTextMatrix(row, colVAT, FormatNumber2(split.vat));
-            grdItemList->setTextMatrix(row, colTaxable, FormatNumber2(split.taxable));
-            grdItemList->setTextMatrix(row, colAmount, FormatNumber2(split.net));
-            grdItemList->setTextMatrix(row, colDiscount, FormatNumber2(split.discount));
-        }
-        const int vatWidth = mVATExemptClass || pass.vatDeduction ? kVATColumnWidth : 0;
-        grdItemList->setColWidth(colVAT, vatWidth);
-        grdItemList->setColWidth(colTaxable, vatWidth);
-        txtTotal->setText(Text(GetTotalCharges()));
-        txtDiscount->setText(Text(GetTotalDiscount()));
+        // "None" takes nothing off, not even a class charged at cost chosen before it.
+        if (!pass.noDiscount)
+            pass.discountOf = [this](double amount, double cost) { return ComputeDiscount(amount, cost); };
+        applyDiscountPass(pass, false);
     });
 }
 
-// Every coded line gets back its undiscounted amount, so none keeps a VAT-exclusive amount once a
-// VAT-exempt choice is taken off.
+void frmCashEntry::applyDiscountPass(const CashDiscountPass& pass, bool removing) {
+    for (int row = 1; row < grdItemList->rows(); ++row) {
+        const auto cell = [&](int col) { return grdItemList->textMatrix(row, col); };
+        if (cell(colCode).isEmpty())
+            continue;
+        CashLine line;
+        line.gross = ToDouble(cell(colGross));
+        line.unitCost = ToDouble(cell(colAtCost));
+        line.quantity = ToDouble(cell(colQuantity));
+        line.vatExemptItem = cell(colVATExemptItem) == QLatin1String("1");
+        line.seniorDiscounted = cell(colSeniorDiscounted) == QLatin1String("1");
+        const CashLineSplit split = SplitCashLine(line, pass);
+        if (split.vatExclusiveUnitPrice)
+            grdItemList->setTextMatrix(row, colPriceBase, Text(*split.vatExclusiveUnitPrice));
+        else if (removing)
+            grdItemList->setTextMatrix(row, colPriceBase, cell(colUnitPrice));
+        const auto money = [&](double value) {
+            return removing && value == 0 ? QString() : FormatNumber2(value);
+        };
+        grdItemList->setTextMatrix(row, colVAT, money(split.vat));
+        grdItemList->setTextMatrix(row, colTaxable, FormatNumber2(split.taxable));
+        grdItemList->setTextMatrix(row, colAmount, FormatNumber2(split.net));
+        grdItemList->setTextMatrix(row, colDiscount, money(split.discount));
+    }
+    const int vatWidth = pass.vatExemptClass || pass.vatDeduction ? kVATColumnWidth : 0;
+    grdItemList->setColWidth(colVAT, vatWidth);
+    grdItemList->setColWidth(colTaxable, vatWidth);
+    txtTotal->setText(Text(GetTotalCharges()));
+    txtDiscount->setText(Text(GetTotalDiscount()));
+}
+
+// Every coded line goes back to its own gross amount, with the VAT split that no discount gives:
+// the amount it had before any discount, whatever its price rule (in-patient, plan, changed price).
 void frmCashEntry::RemoveDiscounts() {
     generalProcedure(kCashDiscountsModule, QStringLiteral("RemoveDiscounts"), [&] {
-        for (int row = 1; row < grdItemList->rows(); ++row) {
-            if (grdItemList->textMatrix(row, colCode).isEmpty())
-                continue;
-            const int undiscounted = chkDialysis->isChecked() ? colInPatientAmount : colOutPatientAmount;
-            const QString amount = FormatNumber2(ToDouble(grdItemList->textMatrix(row, undiscounted)));
-            grdItemList->setTextMatrix(row, colAmount, amount);
-            grdItemList->setTextMatrix(row, colTaxable, amount);
-            grdItemList->setTextMatrix(row, colVAT, QString());
-            grdItemList->setTextMatrix(row, colPriceBase, grdItemList->textMatrix(row, colUnitPrice));
-            grdItemList->setTextMatrix(row, colDiscount, QString());
-        }
-        txtTotal->setText(Text(GetTotalCharges()));
-        txtDiscount->setText(Text(GetTotalDiscount()));
+        CashDiscountPass pass;
+        pass.noDiscount = true;
+        pass.vatDeduction = CashierVATDeductionInForce();
+        pass.vatDivisor = gInvSwitchVATExemptItems ? 1.12 : 1;
+        mVATExemptClass = false;
+        applyDiscountPass(pass, true);
     });
+}
+
+void frmCashEntry::presetClassDiscount() {
+    if (gSiteCode != QLatin1String("WOPSA"))
+        return;
+    chkTypeA->setChecked(true);
+    cboClass->setEditText(QStringLiteral("CZ-CASH DISCOUNT"));
+    cmbA->setEditText(QStringLiteral("10.00"));
+}
+
+bool frmCashEntry::discountRateAccepted() {
+    if (gPharmaOptDiscountType) {
+        if (!optManual->isChecked() || mChargeAtCost)
+            return true;
+        return AcceptDiscountPercentage(txtDscRate->text(), QStringLiteral("Discount rate"), txtDscRate);
+    }
+    if (!chkTypeA->isChecked())
+        return true;
+    return AcceptDiscountPercentage(cmbA->currentText(), QStringLiteral("Percent"), cmbA);
+}
+
+QString frmCashEntry::DiscountNameShown() const {
+    // Lines that carry no discount name none, whatever a box still shows.
+    if (GetTotalDiscount() == 0 && !mVATExemptClass)
+        return QStringLiteral("None");
+    if (!gPharmaOptDiscountType)
+        return chkTypeA->isChecked() ? cboClass->currentText() : QStringLiteral("None");
+    if (optSeniorCitizen->isChecked())
+        return optSeniorCitizen->text();
+    if (optManual->isChecked())
+        return cboOthers->currentText();
+    return QStringLiteral("None");
 }
 
 bool frmCashEntry::checkDiscountType() {
@@ -246,14 +288,14 @@ void frmCashEntry::chkTypeA_Click() {
 
 void frmCashEntry::cmdApplyA_Click() {
     eventHandler(kCashDiscountsModule, QStringLiteral("cmdApplyA_Click"), [&] {
-        if (ValidateQuantity())
+        if (discountRateAccepted() && ValidateQuantity())
             ComputeAllDiscounts();
     });
 }
 
 void frmCashEntry::cmdComputeDisc_Click() {
     eventHandler(kCashDiscountsModule, QStringLiteral("cmdComputeDisc_Click"), [&] {
-        if (ValidateQuantity())
+        if (discountRateAccepted() && ValidateQuantity())
             ComputeAllDiscounts();
     });
 }

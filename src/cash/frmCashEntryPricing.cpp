@@ -192,17 +192,20 @@ void frmCashEntry::grdItemList_DblClick() {
         line.itemPrice = number(colUnitPrice);
         line.newItemPrice = number(colPriceBase);
         line.totalAmount = number(colAmount);
-        const LinePrice price = AskPriceChange(this, line);
-        grdItemList->setTextMatrix(row, colPriceBase, Text(price.itemPrice));
-        double amount = price.totalAmount;
+        const std::optional<LinePrice> price = AskPriceChange(this, line);
+        if (!price)
+            return;
+        grdItemList->setTextMatrix(row, colPriceBase, Text(price->itemPrice));
+        double amount = price->totalAmount;
         if (gSiteCode == QLatin1String("WOPSA")) {
             const double newPrice = number(colPriceBase);
-            amount = (newPrice + newPrice * gDiscountVAT / 100) * price.quantity;
+            amount = (newPrice + newPrice * gDiscountVAT / 100) * price->quantity;
         }
         grdItemList->setTextMatrix(row, colAmount, FormatNumber2(amount));
         grdItemList->setTextMatrix(row, colGross, FormatNumber2(number(colAmount)));
-        grdItemList->setTextMatrix(row, colOutPatientAmount, Text(price.quantity * price.itemPrice));
-        if (chkTypeA->isChecked() && ValidateQuantity())
+        grdItemList->setTextMatrix(row, colOutPatientAmount, Text(price->quantity * price->itemPrice));
+        // The discount in force is taken from the new gross, in either layout.
+        if (ValidateQuantity())
             ComputeAllDiscounts();
         txtTotal->setText(Text(GetTotalCharges()));
     });

@@ -156,10 +156,10 @@ bool frmCashEntry::CheckSlipExists(const QString& refNum) {
 bool frmCashEntry::SaveAssessment(bool print, bool preview) {
     return generalProcedure(kCashSaveModule, QStringLiteral("SaveAssessment"), [&] {
         mSaveValidated = false;
-        if (!Validated())
+        if (!discountRateAccepted() || !Validated())
             return false;
-        if (gPharmaOptDiscountType || chkTypeA->isChecked())
-            ComputeAllDiscounts();
+        // What is saved is what the choice in force gives, ticked or not.
+        ComputeAllDiscounts();
         mSaveValidated = true;
 
         Connection& con = SQLConnection();
@@ -619,12 +619,7 @@ void frmCashEntry::cmdPrintPreview_Click() {
         const bool senior = (Left(cboClass->currentText(), 2) == QLatin1String("CF") && chkTypeA->isChecked()) ||
                             optSeniorCitizen->isChecked();
         view.setHospNum(senior ? QStringLiteral("CF") : QString());
-        if (optNone->isChecked())
-            mDiscountName = QStringLiteral("None");
-        else if (optSeniorCitizen->isChecked())
-            mDiscountName = optSeniorCitizen->text();
-        else if (optManual->isChecked())
-            mDiscountName = cboOthers->currentText();
+        mDiscountName = DiscountNameShown();
         if (!mSaveValidated)
             return;
         view.setAdmNum(kCashCustomerId);
@@ -662,12 +657,7 @@ static void printAssessmentSlip(frmCashEntry& w, bool inPatient) {
     header.slipNumber = w.mPreNumberRefNum;
     header.doctor = Trim(w.txtDoctor->text());
     header.position = inPatient ? QString() : gEmployeePosition;
-    if (w.optNone->isChecked())
-        w.mDiscountName = QStringLiteral("None");
-    else if (w.optSeniorCitizen->isChecked())
-        w.mDiscountName = w.optSeniorCitizen->text();
-    else if (w.optManual->isChecked())
-        w.mDiscountName = w.cboOthers->currentText();
+    w.mDiscountName = w.DiscountNameShown();
     std::shared_ptr<report::Report> report;
     SetChargeSlipReport(report, inPatient ? QStringLiteral("AssessSlipInPatient.rpt") : QStringLiteral("AssessSlip.rpt"),
                         header);

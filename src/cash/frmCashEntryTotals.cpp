@@ -178,6 +178,15 @@ void frmCashEntry::ClearAll(bool clearTotals) {
         txtDscRate->setText(QStringLiteral("0"));
         mChargeAtCost = false;
         optNone->setChecked(true);
+        // The next customer starts from the class choice the window loads with, not the last one's.
+        chkTypeA->setChecked(false);
+        if (cboClass->count() > 0)
+            cboClass->setCurrentIndex(0);
+        cboClass->setEditText(QString());
+        if (cmbA->count() > 0)
+            cmbA->setCurrentIndex(0);
+        presetClassDiscount();
+        mVATExemptClass = false;
     });
 }
 

@@ -312,9 +312,10 @@ void frmCashReplace::flexMSEntry_DblClick() {
             line.itemPrice = Val(cell(colOldUnitPrice));
             line.newItemPrice = Val(cell(colUnitPrice));
             line.totalAmount = Val(cell(colAmount));
-            const LinePrice changed = AskPriceChange(this, line);
-            flexMSEntry->setTextMatrix(row, colAmount, Format(changed.totalAmount, QStringLiteral("#######0.00")));
-            flexMSEntry->setTextMatrix(row, colUnitPrice, Format(changed.itemPrice, QStringLiteral("#######0.00")));
+            if (const std::optional<LinePrice> changed = AskPriceChange(this, line)) {
+                flexMSEntry->setTextMatrix(row, colAmount, Format(changed->totalAmount, QStringLiteral("#######0.00")));
+                flexMSEntry->setTextMatrix(row, colUnitPrice, Format(changed->itemPrice, QStringLiteral("#######0.00")));
+            }
         }
         refreshTotal();
     });

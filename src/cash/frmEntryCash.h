@@ -178,6 +178,12 @@ private:
     void refreshTotals();
     void toggleLineMark(int row);
     void repriceRows(double rate, bool markedRowsOnly, bool markRows);
+    // Whether the line carries a type A or B discount.
+    bool carriesTypeDiscount(int row) const;
+    // Whether the line takes the other discount's typed rate.
+    bool markedForOtherDiscount(int row) const;
+    // Discounts one line by the ticked type from its entry amount.
+    void applyTypeDiscount(int row);
     bool askIgnoreTypedRate();
     void resetTypeLists();
 

@@ -37,6 +37,8 @@ bool frmEntryCash::askIgnoreTypedRate() {
 
 // Prices every line from its base prices: the plain out-patient price, then the discounted price on
 // the lines the pass applies to. The marked-rows pass (the typed rate) leaves the line numbers alone.
+// A line carrying a type discount keeps it: the repricing becomes the amount it goes back to when the
+// type discount is taken off.
 void frmEntryCash::repriceRows(double rate, bool markedRowsOnly, bool markRows) {
     const bool senior = chkSenior->isChecked();
     const bool other = chkEmployee->isChecked();
@@ -48,7 +50,10 @@ void frmEntryCash::repriceRows(double rate, bool markedRowsOnly, bool markRows) 
         const double quantity = Val(flexMSEntry->textMatrix(row, colQuantity));
         double price = unitPrice;
         double amount = quantity * unitPrice;
-        const QString mark = flexMSEntry->textMatrix(row, markedRowsOnly ? colLineMark : colDiscountable);
+        const bool typeDiscounted = carriesTypeDiscount(row);
+        QString mark = flexMSEntry->textMatrix(row, markedRowsOnly ? colLineMark : colDiscountable);
+        if (markedRowsOnly && typeDiscounted)
+            mark = markedForOtherDiscount(row) ? QStringLiteral("*") : QString();
         bool discounted = false;
         if (mark == QLatin1String("*")) {
             if (senior) {
@@ -64,9 +69,22 @@ void frmEntryCash::repriceRows(double rate, bool markedRowsOnly, bool markRows) 
                 flexMSEntry->setTextMatrix(row, colNumber, Str(row) + (discounted ? QStringLiteral("*") : QString()));
         }
         flexMSEntry->setTextMatrix(row, colUnitPrice, price > 0 ? FormatSaleAmount(price) : QString());
-        flexMSEntry->setTextMatrix(row, colAmount, amount > 0 ? FormatSaleAmount(amount) : QString());
+        flexMSEntry->setTextMatrix(row, typeDiscounted ? colBeforeTypeDiscount : colAmount,
+                                   amount > 0 ? FormatSaleAmount(amount) : QString());
     }
     refreshTotals();
+}
+
+bool frmEntryCash::carriesTypeDiscount(int row) const {
+    return !flexMSEntry->textMatrix(row, colTypeDiscount).isEmpty();
+}
+
+// The type discount marks every line it takes; the other discount's own mark shows after the line
+// number while Other Discount is ticked.
+bool frmEntryCash::markedForOtherDiscount(int row) const {
+    if (!carriesTypeDiscount(row))
+        return flexMSEntry->textMatrix(row, colLineMark) == QLatin1String("*");
+    return chkEmployee->isChecked() && Trim(flexMSEntry->textMatrix(row, colNumber)).endsWith(u'*');
 }
 
 void frmEntryCash::DiscountItems() {
@@ -85,26 +103,36 @@ double frmEntryCash::ComputeDiscount(double amount) const {
 }
 
 void frmEntryCash::ComputeAllDiscounts() {
-    for (int row = 1; row < flexMSEntry->rows(); ++row) {
-        const double entryAmount = Val(flexMSEntry->textMatrix(row, colEntryAmount));
-        if (!(entryAmount > 0))
-            continue;
-        flexMSEntry->setTextMatrix(row, colBeforeTypeDiscount, flexMSEntry->textMatrix(row, colAmount));
-        const double discount = ComputeDiscount(entryAmount);
-        flexMSEntry->setTextMatrix(row, colAmount, Format(entryAmount - discount, QStringLiteral("########0.00")));
-        flexMSEntry->setTextMatrix(row, colTypeDiscount, Format(discount, QStringLiteral("########0.00")));
-        flexMSEntry->setTextMatrix(row, colLineMark, QStringLiteral("*"));
-    }
+    for (int row = 1; row < flexMSEntry->rows(); ++row)
+        applyTypeDiscount(row);
     refreshTotals();
 }
 
+// A second Apply keeps the amount the line had before the first, so that taking the discount off
+// still gives that amount back.
+void frmEntryCash::applyTypeDiscount(int row) {
+    const double entryAmount = Val(flexMSEntry->textMatrix(row, colEntryAmount));
+    if (!(entryAmount > 0))
+        return;
+    if (!carriesTypeDiscount(row))
+        flexMSEntry->setTextMatrix(row, colBeforeTypeDiscount, flexMSEntry->textMatrix(row, colAmount));
+    const double discount = ComputeDiscount(entryAmount);
+    flexMSEntry->setTextMatrix(row, colAmount, Format(entryAmount - discount, QStringLiteral("########0.00")));
+    flexMSEntry->setTextMatrix(row, colTypeDiscount, Format(discount, QStringLiteral("########0.00")));
+    flexMSEntry->setTextMatrix(row, colLineMark, QStringLiteral("*"));
+}
+
+// Each line gets back the amount it had just before the type discount (a senior or other discount
+// included) and the other discount's mark it had.
 void frmEntryCash::RemoveDiscounts() {
     for (int row = 1; row < flexMSEntry->rows(); ++row) {
-        if (!(Val(flexMSEntry->textMatrix(row, colTypeDiscount)) > 0))
+        if (!carriesTypeDiscount(row))
             continue;
-        flexMSEntry->setTextMatrix(row, colAmount, flexMSEntry->textMatrix(row, colEntryAmount));
-        for (int col : {colBeforeTypeDiscount, colTypeDiscount, colLineMark})
+        const bool marked = markedForOtherDiscount(row);
+        flexMSEntry->setTextMatrix(row, colAmount, flexMSEntry->textMatrix(row, colBeforeTypeDiscount));
+        for (int col : {colBeforeTypeDiscount, colTypeDiscount})
             flexMSEntry->setTextMatrix(row, col, QString());
+        flexMSEntry->setTextMatrix(row, colLineMark, marked ? QStringLiteral("*") : QString());
     }
     refreshTotals();
 }

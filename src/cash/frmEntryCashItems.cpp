@@ -124,6 +124,11 @@ void frmEntryCash::priceLine(int row, double quantity, bool applySenior, bool ap
         flexMSEntry->setTextMatrix(row, colUnitPrice, FormatSaleAmount(*discounted));
         flexMSEntry->setTextMatrix(row, colAmount, FormatSaleAmount(quantity * *discounted));
     }
+    // A line already carrying a type discount keeps it, taken from its new entry amount.
+    if (carriesTypeDiscount(row)) {
+        flexMSEntry->setTextMatrix(row, colBeforeTypeDiscount, flexMSEntry->textMatrix(row, colAmount));
+        applyTypeDiscount(row);
+    }
 }
 
 void frmEntryCash::txtEntry_DblClick() {

@@ -90,7 +90,7 @@ struct ReceiptPass {
                         line.amount, sale.employeeCode, line.remarks, sale.employeeCode,
                         drug ? kMainPharmacyLocation : sale.locationId, QString(), QString(), QStringLiteral("PH"),
                         QStringLiteral("PH"), QStringLiteral("*"), QStringLiteral("D"), QString(), line.requestNumber,
-                        QStringLiteral("O"), 0, 1, Format(Round(sale.discountRate), QStringLiteral("###")),
+                        QStringLiteral("O"), 0, 1, Format(sale.discountRate, QStringLiteral("###")),
                         line.marked ? 1 : 0, patient, receipt.sequence, sale.reportDate, sale.shift,
                         drug && sale.senior ? 1 : 0, line.typeDiscount, QString(),
                         drug ? Trim(sale.doctor) : sale.doctor);

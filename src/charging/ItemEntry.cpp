@@ -129,7 +129,7 @@ QuantityCommitOutcome CommitQuantity(const QuantityCommitRequest& request) {
     return outcome;
 }
 
-LinePrice AskPriceChange(QWidget* parent, const LinePrice& line) {
+std::optional<LinePrice> AskPriceChange(QWidget* parent, const LinePrice& line) {
     frmPriceInOut price(parent);
     price.setItemDesc(line.description);
     price.setItemQuantity(line.quantity);
@@ -137,6 +137,8 @@ LinePrice AskPriceChange(QWidget* parent, const LinePrice& line) {
     price.setNewItemPrice(line.newItemPrice);
     price.setTotalAmount(line.totalAmount);
     showModal(price);
+    if (!price.Proceeded())
+        return std::nullopt;
     LinePrice result = line;
     result.itemPrice = price.ItemPrice();
     result.totalAmount = price.TotalAmount();

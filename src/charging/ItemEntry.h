@@ -130,8 +130,8 @@ struct LinePrice {
     double totalAmount = 0;
 };
 
-// The change-price dialog on a line: answers the unit price and amount it leaves (those given,
-// when it was closed without a new price).
-LinePrice AskPriceChange(QWidget* parent, const LinePrice& line);
+// The change-price dialog on a line: answers the unit price and amount proceeded with, or nothing
+// when it was closed without Proceed, so that the line stays exactly as it was.
+std::optional<LinePrice> AskPriceChange(QWidget* parent, const LinePrice& line);
 
 } // namespace qx

@@ -212,11 +212,12 @@ bool ManualItemEntry::priceChangeOpen(int row) const {
     return gAllowPriceChange && grid().col() == config_.cols.amount && !config_.chargeGrid->isBlankRow(row);
 }
 
-LinePrice ManualItemEntry::changePrice(int row, const LinePrice& line) {
-    const LinePrice changed = AskPriceChange(config_.window, line);
-    grid().setTextMatrix(row, config_.cols.amount, Format(changed.totalAmount, QStringLiteral("#######0.00")));
-    grid().setTextMatrix(row, config_.cols.unitPrice, Format(changed.itemPrice, QStringLiteral("#######0.00")));
-    return changed;
+void ManualItemEntry::changePrice(int row, const LinePrice& line) {
+    const std::optional<LinePrice> changed = AskPriceChange(config_.window, line);
+    if (!changed)
+        return;
+    grid().setTextMatrix(row, config_.cols.amount, Format(changed->totalAmount, QStringLiteral("#######0.00")));
+    grid().setTextMatrix(row, config_.cols.unitPrice, Format(changed->itemPrice, QStringLiteral("#######0.00")));
 }
 
 bool CloseChargeEntryWindow(QDialog& window, QCloseEvent* event, const QString& module,

@@ -89,8 +89,9 @@ public:
     QuantityVerdict commitQuantity(int row, const QString& typed, QString& logChoice);
     // The price change may open on the current cell (switch rule of site JAWKC included).
     bool priceChangeOpen(int row) const;
-    // Asks the change of the line's price; the amount and unit price written back.
-    LinePrice changePrice(int row, const LinePrice& line);
+    // Asks the change of the line's price; the amount and unit price written back only when the
+    // dialog was proceeded with.
+    void changePrice(int row, const LinePrice& line);
 
 private:
     bool lookUpCode(int row);

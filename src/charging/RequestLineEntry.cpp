@@ -101,9 +101,11 @@ void ChangeLinePrice(QWidget* parent, FlexGrid& grid, int row, const LinePriceCo
                           .itemPrice = CDbl(cell(c.unitPrice)),
                           .newItemPrice = Val(cell(c.priceTaken)),
                           .totalAmount = CDbl(cell(c.amount))};
-    const LinePrice answer = AskPriceChange(parent, asked);
-    grid.setTextMatrix(row, c.amount, Format(answer.totalAmount, QStringLiteral("#######0.00")));
-    grid.setTextMatrix(row, c.priceTaken, Format(answer.itemPrice, QStringLiteral("#######0.00")));
+    const std::optional<LinePrice> answer = AskPriceChange(parent, asked);
+    if (!answer)
+        return;
+    grid.setTextMatrix(row, c.amount, Format(answer->totalAmount, QStringLiteral("#######0.00")));
+    grid.setTextMatrix(row, c.priceTaken, Format(answer->itemPrice, QStringLiteral("#######0.00")));
 }
 
 } // namespace qx

@@ -1,5 +1,6 @@
 #include "charging/TypeABDiscounts.h"
 
+#include "shell/DiscountPercentage.h"
 #include "components/Connection.h"
 #include "platform/ControlEvents.h"
 #include "platform/FlexGrid.h"
@@ -69,10 +70,8 @@ TypeABDiscounts::TypeABDiscounts(QWidget* parent, FlexGrid* grid, Columns column
     connect(percentEvents, &ControlEvents::keyPress, this, &TypeABDiscounts::txtDiscount_KeyPress);
     connect(percentEvents, &ControlEvents::gotFocus, this, &TypeABDiscounts::percentageFocused);
     connect(percentEvents, &ControlEvents::lostFocus, this, [this] {
-        if (!txtDiscount_Validate()) {
-            txtDiscount->setFocus(Qt::OtherFocusReason);
+        if (!AcceptDiscountPercentage(txtDiscount->text(), QStringLiteral("Discount"), txtDiscount))
             return;
-        }
         txtDiscount_LostFocus();
     });
 }
@@ -207,7 +206,7 @@ void TypeABDiscounts::txtDiscount_KeyPress(int& keyAscii) {
         keyAscii = 0;
 }
 
-bool TypeABDiscounts::txtDiscount_Validate() const { return !(percentage() > 100); }
+bool TypeABDiscounts::txtDiscount_Validate() const { return IsDiscountPercentage(txtDiscount->text(), true); }
 
 void TypeABDiscounts::txtDiscount_LostFocus() {
     if (percentageLeft) {

@@ -80,7 +80,8 @@ public:
     void chkTypeA_Click();
     void chkTypeB_Click();
     void txtDiscount_KeyPress(int& keyAscii);
-    // False keeps the focus in the box (a percentage above 100).
+    // False for a percentage no discount can mean (above 100); leaving the box then tells so and
+    // keeps the focus in it.
     bool txtDiscount_Validate() const;
     void txtDiscount_LostFocus();
 

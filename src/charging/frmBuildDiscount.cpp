@@ -1,5 +1,6 @@
 #include "charging/frmBuildDiscount.h"
 
+#include "shell/DiscountPercentage.h"
 #include "components/Connection.h"
 #include "components/PlatformServices.h"
 #include "platform/ErrorHandling.h"
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QVBoxLayout>
 
 namespace qx {
@@ -23,13 +23,6 @@ namespace {
 
 // A box's number: the one its text starts with ("12.5%" is 12.5).
 double percentage(const QLineEdit* box) { return Val(box->text()); }
-
-// A percentage the hospital can mean: a plain number from 0 to 100, blanks and one trailing
-// percent sign allowed.
-bool isDiscountPercentage(const QString& text) {
-    static const QRegularExpression number(QStringLiteral(R"(^\s*(\d+(\.\d*)?|\.\d+)\s*%?\s*$)"));
-    return number.match(text).hasMatch() && Val(text) <= 100.0;
-}
 
 } // namespace
 
@@ -101,12 +94,8 @@ bool frmBuildDiscount::percentagesValid() {
         {txtVAT, QStringLiteral("VAT")},
     };
     for (const auto& [box, name] : boxes) {
-        if (isDiscountPercentage(box->text()))
-            continue;
-        MsgBox(name + QStringLiteral(" must be a number from 0 to 100."), vbExclamation, QStringLiteral("Message"));
-        box->setFocus(Qt::OtherFocusReason);
-        box->selectAll();
-        return false;
+        if (!AcceptDiscountPercentage(box->text(), name, box, false))
+            return false;
     }
     return true;
 }

@@ -138,6 +138,7 @@ void frmPriceInOut::imgProceed_Click() {
     txtTotalAmount->setText(Text(newPrice * Val(lblQuantity->text())));
     itemPrice_ = newPrice;
     totalAmount_ = Val(txtTotalAmount->text());
+    proceeded_ = true;
     unload();
 }
 

@@ -12,7 +12,8 @@ namespace qx {
 class PictureButton;
 
 // Overrides one line's unit price: shows the line and its reference price, takes a positive new
-// price and returns it with the new amount. It closes only on a valid price; there is no cancel.
+// price and returns it with the new amount. Proceed closes it only on a valid price; closed any
+// other way it answers that nothing was proceeded with.
 class frmPriceInOut : public PromptDialog {
     Q_OBJECT
 public:
@@ -28,6 +29,8 @@ public:
     void setItemDesc(const QString& value) { itemDesc_ = value; }
     double TotalAmount() const { return totalAmount_; }
     void setTotalAmount(double value) { totalAmount_ = value; }
+    // Whether the dialog was closed through Proceed with a valid price.
+    bool Proceeded() const { return proceeded_; }
 
     QLabel* lblCaption = nullptr;
     QLabel* lblDesc = nullptr;
@@ -59,6 +62,7 @@ private:
     qint16 itemQuantity_ = 0;
     QString itemDesc_;
     double totalAmount_ = 0;
+    bool proceeded_ = false;
     bool movingByEnter_ = false;
 };
 

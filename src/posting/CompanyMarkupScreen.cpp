@@ -174,10 +174,12 @@ void CompanyMarkupScreen::flexMSEntry_DblClick() {
         line.itemPrice = Val(cell(cols_.lookedUpPrice));
         line.newItemPrice = Val(cell(colUnitPrice));
         line.totalAmount = Val(cell(colAmount));
-        const LinePrice changed = AskPriceChange(this, line);
-        const QString amount = Format(changed.totalAmount, QStringLiteral("#######0.00"));
+        const std::optional<LinePrice> changed = AskPriceChange(this, line);
+        if (!changed)
+            return;
+        const QString amount = Format(changed->totalAmount, QStringLiteral("#######0.00"));
         flexMSEntry->setTextMatrix(row, colAmount, amount);
-        flexMSEntry->setTextMatrix(row, colUnitPrice, Format(changed.itemPrice, QStringLiteral("#######0.00")));
+        flexMSEntry->setTextMatrix(row, colUnitPrice, Format(changed->itemPrice, QStringLiteral("#######0.00")));
         if (cols_.gross >= 0)
             flexMSEntry->setTextMatrix(row, cols_.gross, amount);
         linePriceChanged(row);

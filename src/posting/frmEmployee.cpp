@@ -378,7 +378,9 @@ void frmEmployee::ClearAll() {
         for (QLabel* label : {lblGross, lblDiscount, lblNet})
             label->clear();
         chargeGrid_->setEditorText(QString());
+        // The next patient starts with no discount type of the last one.
         chkTypeA->setChecked(false);
+        chkTypeB->setChecked(false);
         cmdPrintSave->setEnabled(false);
         cmdSave->setEnabled(false);
         chargeGrid_->hideEditor();

@@ -99,6 +99,8 @@ public:
     // in one transaction; mode 1 also stages the slip. False when refused or failed (told; the
     // lines stay on the screen).
     bool IsSaved(int mode = 0);
+    // The amount a line posts to the stock card: its gross at the price rule's price.
+    double postedGross(int row) const;
     void cmdSave_Click();
     void cmdPrintSave_Click();
     // Prints "OPDChargeSlip_Emp.rpt" of the slip just saved, then clears the screen.

@@ -150,7 +150,7 @@ bool frmEmployee::IsSaved(int mode) {
             DrugCatalog::StockCardArgs& a = line.args;
             const QString code = flexMSEntry->textMatrix(row, colCode);
             // The gross is posted; the discounts go to billing as one line.
-            double amount = Val(flexMSEntry->textMatrix(row, colGross));
+            double amount = postedGross(row);
             if (gSiteCode != QLatin1String("BELQ") && gSiteCode != QLatin1String("QVH") && !(amount > 0)) {
                 if (byLocation ? drug.SearchDrug(code, gLocationID, visitBox) : drug.SearchDrug(code))
                     amount = (gEmpOutPrice ? drug.Invent().SellingPriceOut : drug.Invent().SellingPriceIn) *
@@ -211,6 +211,16 @@ bool frmEmployee::IsSaved(int mode) {
         postedVisit_ = postedVisit;
         return true;
     });
+}
+
+// At QVH under mark-up-group pricing the line is charged its mark-up-group amount and its saving
+// on the regular price goes to billing as discount: the stock card takes the regular amount, so
+// that the patient is billed the net the screen shows and the saving is taken once.
+double frmEmployee::postedGross(int row) const {
+    const auto cell = [&](int col) { return Val(flexMSEntry->textMatrix(row, col)); };
+    if (gSiteCode == QLatin1String("QVH") && gMarkUpGroup && !flexMSEntry->textMatrix(row, colDiscount).isEmpty())
+        return Round(cell(colAmount) + cell(colDiscount), 2);
+    return cell(colGross);
 }
 
 void frmEmployee::cmdSave_Click() {

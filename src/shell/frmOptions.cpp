@@ -3,6 +3,7 @@
 #include "platform/ErrorHandling.h"
 #include "platform/KeyCodes.h"
 #include "platform/Values.h"
+#include "shell/DiscountPercentage.h"
 #include "shell/Session.h"
 
 #include <QGridLayout>
@@ -64,6 +65,9 @@ void frmOptions::Form_Load() {
 }
 
 void frmOptions::cmdOK_Click() {
+    // The window stays open on a discount the request screens could not take off a line.
+    if (!AcceptDiscountPercentage(txtSCDiscount->text(), QStringLiteral("Senior Citizen Discount"), txtSCDiscount))
+        return;
     gCommunicationTimer = BoxValue(txtRefreshRate->text());
     gSeniorCitizenDiscount = BoxValue(txtSCDiscount->text());
     gComponents.gOptions->UpdateOptions(gCommunicationTimer, gSeniorCitizenDiscount);

@@ -388,8 +388,10 @@ TEST_P(CashAssessmentSaveTest, LineVariantsBySwitchSiteAndSupervisor) {
         const char* expected;
     };
     const Case cases[] = {
-        {"plain", "DEMO", {}, false, Plain, "", false, "100.00|50.00|3.456||0|0|0|E001|0"},
-        {"206 rounds the discount", "DEMO", {"206"}, false, Plain, "", false, "100.00|50.00|3.46||0|0|0|E001|0"},
+        // No box ticked: a discount the line still held is not saved.
+        {"plain", "DEMO", {}, false, Plain, "", false, "100.00|50.00|0||0|0|0|E001|0"},
+        // The cashier's VAT deduction keeps five decimals; switch 206 sends the discount to the centavo.
+        {"206 rounds the discount", "RUQ", {"206"}, false, TypeA, "3.456", false, "96.54|50.00|3.46|EM|3.456|30|0|E001|0"},
         {"207 sends no discount", "DEMO", {"207", "206"}, false, Plain, "", false, "100.00|50.00|0||0|0|0|E001|0"},
         {"type A 12.5 sends 12", "DEMO", {}, false, TypeA, "12.5", false, "87.50|50.00|12.5|EM|12.5|120|0|E001|0"},
         {"type A 13.5 sends 14", "DEMO", {}, false, TypeA, "13.5", false, "86.50|50.00|13.5|EM|13.5|140|0|E001|0"},
@@ -403,7 +405,7 @@ TEST_P(CashAssessmentSaveTest, LineVariantsBySwitchSiteAndSupervisor) {
          "87.50|50.00|12.5|EM|12.5|120|0|E001|0"},
         {"KTH: the fixed price, no rate", "KTH", {}, false, TypeA, "12.5", false, "87.50|45.00|12.5|EM|0|0|0|E001|45"},
         {"senior citizen", "DEMO", {}, false, Senior, "", false, "80.00|50.00|20|CF|20|200|0|E001|0"},
-        {"supervisor", "DEMO", {}, false, Plain, "", true, "100.00|50.00|3.456||0|0|0|SUP1|0"},
+        {"supervisor", "DEMO", {}, false, Plain, "", true, "100.00|50.00|0||0|0|0|SUP1|0"},
     };
     platform.modal->onShow<frmDeletePassword>([](frmDeletePassword& w) {
         w.setOKCharge(true);

@@ -16,15 +16,27 @@
 
 namespace qx::test {
 
-// One line as item entry leaves it: code, description, quantity, amount, discount and MDRP flag.
+// One line as item entry leaves it: code, description, quantity, amount (its gross too), discount
+// and MDRP flag.
 inline void fillCashLine(FlexGrid* grid, int row, const QString& code, const QString& quantity, const QString& amount,
                          const QString& discount = QString(), bool mdrp = false) {
     grid->setTextMatrix(row, frmCashEntry::colCode, code);
     grid->setTextMatrix(row, frmCashEntry::colDescription, QStringLiteral("ITEM ") + code);
     grid->setTextMatrix(row, frmCashEntry::colQuantity, quantity);
     grid->setTextMatrix(row, frmCashEntry::colAmount, amount);
+    grid->setTextMatrix(row, frmCashEntry::colGross, amount);
     grid->setTextMatrix(row, frmCashEntry::colDiscount, discount);
     grid->setTextMatrix(row, frmCashEntry::colMDRP, mdrp ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+// A discount class of the cashier's lists with its rate for the pharmacy (or charged at cost).
+inline void addDiscountClass(Connection& db, const QString& code, const QString& name, double rate, bool atCost) {
+    db.execute(QStringLiteral("INSERT INTO build_file.tbCoRevenueCode (RevenueID, ItemName, LGRP, CashierActive, "
+                              "PHActive, RecordStatus) VALUES (?, ?, 'D', 'Y', 'Y', 'A')"),
+               {code, name});
+    db.execute(QStringLiteral("INSERT INTO build_file.tbCoDiscountRates (DiscountCode, RevenueID, Rate, ChargeAtCost) "
+                              "VALUES (?, 'PH', ?, ?)"),
+               {code, rate, atCost ? 1 : 0});
 }
 
 // A fresh database with an employee logged in and the settings of a new program; the test sets

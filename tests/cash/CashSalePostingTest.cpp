@@ -117,6 +117,23 @@ TEST_P(CashSalePostingTest, EmptyClassLettersGoWithTheOtherLines) {
     EXPECT_EQ(describe(PostCashSale(db(), *numbers, s)), (QStringList{"PH00000001:1:PH1", "PH00000002:1:SC2"}));
 }
 
+// The rate is written through the "###" pattern, which rounds halves away from zero.
+TEST_P(CashSalePostingTest, RateColumnRoundsHalvesAwayFromZero) {
+    const struct {
+        double rate;
+        const char* written;
+    } cases[] = {{12.5, "13"}, {13.5, "14"}, {20, "20"}, {12.4, "12"}};
+    for (const auto& c : cases) {
+        CashSale s = sale(1, 0);
+        s.discountRate = c.rate;
+        const QVector<CashSaleReceipt> receipts = PostCashSale(db(), *numbers, s);
+        ASSERT_EQ(receipts.size(), 1) << c.rate;
+        Recordset rs = db().query(QStringLiteral("SELECT CreditMemoNum FROM tbInvStockCard WHERE RefNum = ?"),
+                                  {receipts.front().number});
+        EXPECT_EQ(rs.text(QStringLiteral("CreditMemoNum")), QString::fromLatin1(c.written)) << c.rate;
+    }
+}
+
 TEST_P(CashSalePostingTest, AFailureInTheSecondReceiptPostsNothing) {
     CashSale s = sale(9, 0);
     s.lines[7].itemId.clear();  // the first line of the second receipt cannot be posted
@@ -238,6 +255,60 @@ TEST_P(frmEntryCashSaveTest, SavePostsPrintsAndCloses) {
                                                         {QStringLiteral("@RevenueID"), QStringLiteral("PH")}});
     ASSERT_TRUE(left);
     EXPECT_TRUE(left->isEmpty());
+}
+
+// Taking a type discount off gives the line the amount it had just before it (the senior discount
+// included), however often it was applied or the line repriced under it; the save posts what is shown.
+TEST_P(frmEntryCashSaveTest, TypeDiscountTakenOffLeavesTheAmountBeforeIt) {
+    db().execute(QStringLiteral("INSERT INTO tbPharmaDiscounts (Discount, TypeA, TypeB) VALUES (10, 1, 1), (5, 0, 1)"));
+    db().execute(QStringLiteral("DELETE FROM tbPharmaTranscription"));
+    struct Case {
+        const char* name;
+        bool seniorFirst;
+        std::function<void()> steps;
+        const char* shown;
+    };
+    const auto applyA = [this] {
+        form->chkTypeA->click();
+        form->cmdApplyA->click();
+        EXPECT_EQ(cell(1, C::colAmount), QStringLiteral("27.90"));
+    };
+    const Case cases[] = {
+        {"senior, type A, type A unticked", true, [&] { applyA(); form->chkTypeA->click(); }, "28.80"},
+        {"senior, type B applied twice, unticked", true,
+         [this] {
+             form->chkTypeB->click();
+             form->cmdApplyB->click();
+             form->cmdApplyB->click();
+             form->chkTypeB->click();
+         },
+         "28.80"},
+        {"type A, senior ticked under it, type A unticked", false,
+         [&] {
+             applyA();
+             form->chkSenior->click();
+             EXPECT_EQ(cell(1, C::colAmount), QStringLiteral("27.90")) << "the type discount stays in force";
+             form->chkTypeA->click();
+         },
+         "28.80"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString request = QStringLiteral("TD%1").arg(++n);
+        addTranscribed(db(), {.genericId = "501", .quantity = 2, .requestNum = request});
+        open();
+        if (c.seniorFirst)
+            form->chkSenior->click();
+        choose(1, QStringLiteral("1001"));
+        c.steps();
+        EXPECT_EQ(cell(1, C::colAmount), QString::fromLatin1(c.shown));
+        EXPECT_TRUE(cell(1, C::colTypeDiscount).isEmpty());
+        form->cmdPrintSave_Click();
+        ASSERT_TRUE(form->EntrySaved());
+        Recordset rs = db().query(QStringLiteral("SELECT Amount FROM tbInvStockCard WHERE RequestNumber = ?"), {request});
+        EXPECT_EQ(Format(rs.value(QStringLiteral("Amount")), QStringLiteral("0.00")), QString::fromLatin1(c.shown));
+    }
 }
 
 QX_ON_BOTH_ENGINES(frmEntryCashSaveTest);

@@ -236,12 +236,7 @@ namespace {
 class frmCashEntryDiscountTest : public frmCashEntryItemsTest {
 protected:
     void addClass(const QString& code, const QString& name, double rate, bool atCost) {
-        db().execute(QStringLiteral("INSERT INTO build_file.tbCoRevenueCode (RevenueID, ItemName, LGRP, CashierActive, "
-                                    "PHActive, RecordStatus) VALUES (?, ?, 'D', 'Y', 'Y', 'A')"),
-                     {code, name});
-        db().execute(QStringLiteral("INSERT INTO build_file.tbCoDiscountRates (DiscountCode, RevenueID, Rate, ChargeAtCost) "
-                                    "VALUES (?, 'PH', ?, ?)"),
-                     {code, rate, atCost ? 1 : 0});
+        addDiscountClass(db(), code, name, rate, atCost);
     }
     // Chooses the class as the user does and applies it.
     void chooseClass(const QString& text) {
@@ -311,9 +306,8 @@ TEST_F(frmCashEntryDiscountTest, PriceChangeAddsTheVATAtWOPSA) {
         enter(1, 8, "2");
         platform.modal->onShow("qx::frmPriceInOut", [](QWidget& w) {
             auto& price = static_cast<frmPriceInOut&>(w);
-            w.close();
-            price.setItemPrice(100);
-            price.setTotalAmount(200);
+            price.txtNewPrice->setText(QStringLiteral("100"));
+            price.imgProceed_Click();
         });
         grid()->setRow(1);
         grid()->setCol(frmCashEntry::colPriceBase);

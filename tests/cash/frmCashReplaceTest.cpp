@@ -236,9 +236,8 @@ TEST_P(frmCashReplaceTest, PagingPriceChangeAndTheCloseQuestion) {
         shown << QStringList{w.ItemDesc(), QString::number(w.ItemQuantity()), Text(w.ItemPrice()),
                              Text(w.NewItemPrice()), Text(w.TotalAmount())}
                      .join(u'|');
-        w.close();
-        w.setItemPrice(4.1);
-        w.setTotalAmount(12.3);
+        w.txtNewPrice->setText(QStringLiteral("4.1"));
+        w.imgProceed_Click();
     });
     const auto doubleClick = [this](int row, int col) {
         grid()->setRow(row);

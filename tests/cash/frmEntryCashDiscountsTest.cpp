@@ -172,17 +172,17 @@ TEST_F(frmEntryCashDiscountsTest, TypeAAndTypeB) {
     EXPECT_EQ(cell(1, C::colBeforeTypeDiscount), QStringLiteral("220.00"));
     EXPECT_EQ(cell(1, C::colLineMark), QStringLiteral("*"));
     EXPECT_EQ(form->lblDiscount->text(), QStringLiteral("29.00"));
-    // Ticking type A unticks B, whose discounts come off.
+    // Ticking type A unticks B, whose discounts come off: the line has the amount it had before them.
     click(form->chkTypeA);
     EXPECT_FALSE(form->chkTypeB->isChecked());
     EXPECT_FALSE(form->TypeB->isEnabled());
-    EXPECT_EQ(cell(1, C::colAmount), QStringLiteral("200.00"));
+    EXPECT_EQ(cell(1, C::colAmount), QStringLiteral("220.00"));
     EXPECT_TRUE(cell(1, C::colLineMark).isEmpty());
     EXPECT_FALSE(form->lblDiscount->isVisible());
     form->cmdApplyA->click();
     EXPECT_EQ(cell(1, C::colAmount), QStringLiteral("180.00"));
     click(form->chkTypeA);
-    EXPECT_EQ(cell(1, C::colAmount), QStringLiteral("200.00"));
+    EXPECT_EQ(cell(1, C::colAmount), QStringLiteral("220.00"));
     EXPECT_FALSE(form->cmdApplyA->isEnabled());
 }
 

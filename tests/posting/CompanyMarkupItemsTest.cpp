@@ -6,6 +6,7 @@
 #include "platform/CellEditor.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace qx::test {
@@ -284,9 +285,8 @@ TEST_P(CompanyMarkupItemsTest, ClearingALineAndChangingAPrice) {
     gAllowPriceChange = true;
     line(*op, 3, QStringLiteral("8080"), QStringLiteral("3"));
     platform.modal->onShow<frmPriceInOut>([](frmPriceInOut& w) {
-        w.setItemPrice(12);
-        w.setTotalAmount(36);
-        w.close();
+        w.txtNewPrice->setText(QStringLiteral("12"));
+        w.imgProceed_Click();
     });
     op->flexMSEntry->setRow(3);
     op->flexMSEntry->setCol(S::colAmount);

@@ -6,6 +6,7 @@
 #include "shell/HospitalSettings.h"
 #include "shell/Session.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -127,6 +128,24 @@ TEST_F(frmEmployeeDiscountsTest, RemovingTheTickRestoresTheLines) {
     EXPECT_FALSE(form->chkTypeA->isChecked());
 }
 
+TEST_F(frmEmployeeDiscountsTest, TheNextPatientStartsWithoutTheLastOnesType) {
+    for (const bool typeA : {true, false}) {
+        SCOPED_TRACE(typeA ? "type A" : "type B");
+        line(1, QStringLiteral("100"));
+        if (typeA)
+            applyA(1);
+        else
+            applyB(1, 2);
+        form->ClearAll();
+        EXPECT_FALSE(form->chkTypeA->isChecked());
+        EXPECT_FALSE(form->chkTypeB->isChecked());
+        EXPECT_FALSE(form->cmdApplyB->isEnabled());
+        EXPECT_EQ(form->cmbA->currentIndex(), 0);
+        EXPECT_EQ(form->cmbB1->currentIndex(), 0);
+        EXPECT_EQ(form->txtDiscount->text(), "0");
+    }
+}
+
 TEST_F(frmEmployeeDiscountsTest, QVHAutomaticEmployeeDiscountWithVAT) {
     gSiteCode = QStringLiteral("QVH");
     gDiscountEmployee = 10;
@@ -163,6 +182,12 @@ TEST_F(frmEmployeeDiscountsTest, PercentageBox) {
     EXPECT_EQ(form->lblNet->text(), " 450.00");
     form->txtDiscount->setText(QStringLiteral("150"));
     EXPECT_FALSE(form->discounts()->txtDiscount_Validate());
+    // Leaving the box with it is refused, naming the box; the totals stay as they were.
+    form->flexMSEntry->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(platform.messages->last().text, "Discount must be a number from 0 to 100.");
+    EXPECT_TRUE(form->txtDiscount->hasFocus());
+    EXPECT_EQ(form->lblDiscount->text(), " 50.00");
 }
 
 } // namespace

@@ -191,7 +191,7 @@ TEST_F(frmEmployeeGridTest, TotalsBySiteAndPriceBasis) {
     }
 }
 
-TEST_F(frmEmployeeGridTest, ClearAllKeepsTheFringeBoxTypeBAndThePriceBasis) {
+TEST_F(frmEmployeeGridTest, ClearAllKeepsTheFringeBoxAndThePriceBasis) {
     fillLine(1, "100", "TID", "1", "12.50");
     form->txtIDNum->setText("5001A");
     form->txtAcctNum->setText("STAFF");
@@ -219,7 +219,8 @@ TEST_F(frmEmployeeGridTest, ClearAllKeepsTheFringeBoxTypeBAndThePriceBasis) {
     EXPECT_FALSE(form->chkTypeA->isChecked());
     EXPECT_FALSE(form->NewPatient());
     EXPECT_TRUE(form->chkFringe->isChecked());
-    EXPECT_TRUE(form->chkTypeB->isChecked());
+    // The next patient gets no discount type of the last one.
+    EXPECT_FALSE(form->chkTypeB->isChecked());
     EXPECT_TRUE(form->optIN->isChecked());
     EXPECT_EQ(form->lblCredit->text(), "1000.00");
 }

@@ -161,6 +161,30 @@ TEST_P(frmEmployeeSaveTest, SavePostsTheLinesTheDiscountLineAndTheLog) {
     EXPECT_NE(Trim(form->lblAccount[2]->text()), shown);
 }
 
+// At QVH under mark-up-group pricing a line is charged its mark-up-group amount and its saving on the
+// regular price is its discount: the stock card takes the regular amount and billing the saving once,
+// so the account is billed the net the screen shows.
+TEST_P(frmEmployeeSaveTest, QVHMarkUpGroupSavingIsTakenOnce) {
+    gSiteCode = QStringLiteral("QVH");
+    gMarkUpGroup = true;
+    gDiscountEmployee = 10;
+    gDiscountVAT = 12;
+    openOn(QStringLiteral("5001A"));
+    type(1, 1, QStringLiteral("1003"));
+    type(1, 5, QStringLiteral("TID"));
+    type(1, 6, QStringLiteral("2"));
+    // 2 x 134.40 on the mark-up group; 2 x 145.60 at the regular price.
+    EXPECT_EQ(cell(1, frmEmployee::colAmount), "268.80");
+    EXPECT_EQ(cell(1, frmEmployee::colDiscount), "22.40");
+    EXPECT_EQ(Trim(form->lblNet->text()), "268.80");
+    form->cmdSave->click();
+    EXPECT_EQ(messageTexts().last(), "Saving completed successfully.");
+    EXPECT_EQ(rows(QStringLiteral("SELECT Amount FROM tbInvStockCard WHERE ItemID = '1003'")), QStringList{"291.20"});
+    const QStringList credits = billing();
+    ASSERT_EQ(credits.size(), 1);
+    EXPECT_EQ(credits.front().section(u'|', 5, 5), "22.40");
+}
+
 TEST_P(frmEmployeeSaveTest, SupervisorRefusalWritesNothingAndApprovalStampsTheLines) {
     gHasValidation = true;
     bool approve = false;

@@ -1,5 +1,7 @@
 #include "frmEntryItemsFixture.h"
 
+#include <QLineEdit>
+
 namespace qx::test {
 namespace {
 
@@ -280,9 +282,8 @@ TEST_P(frmEntryItemsTest, PriceChange) {
     platform.modal->onShow<frmPriceInOut>([&](frmPriceInOut& w) {
         opened << w.ItemDesc() + u'|' + Text(w.ItemQuantity()) + u'|' + Text(w.ItemPrice()) + u'|' +
                       Text(w.NewItemPrice()) + u'|' + Text(w.TotalAmount());
-        w.setItemPrice(6);
-        w.setTotalAmount(24);
-        w.close();
+        w.txtNewPrice->setText(QStringLiteral("6"));
+        w.imgProceed_Click();
     });
     const auto doubleClickAmount = [&](int row) {
         form->grdItemList->setRow(row);

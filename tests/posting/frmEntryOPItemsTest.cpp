@@ -12,6 +12,7 @@
 #include "suite/DoseFormsDosage.h"
 
 #include <QLabel>
+#include <QLineEdit>
 
 namespace qx::test {
 namespace {
@@ -271,9 +272,8 @@ TEST_P(frmEntryOPItemsTest, PriceOverride) {
     platform.modal->onShow<frmPriceInOut>([&](frmPriceInOut& w) {
         opened << w.ItemDesc() + u'|' + Text(w.ItemQuantity()) + u'|' + Text(w.ItemPrice()) + u'|' +
                       Text(w.NewItemPrice()) + u'|' + Text(w.TotalAmount());
-        w.setItemPrice(6);
-        w.setTotalAmount(24);
-        w.close();
+        w.txtNewPrice->setText(QStringLiteral("6"));
+        w.imgProceed_Click();
     });
     const auto doubleClick = [&](int row, int col) {
         form->grdItemList->setRow(row);

@@ -7,6 +7,7 @@
 #include "shell/frmLogOff.h"
 
 #include <QCheckBox>
+#include <QLineEdit>
 
 namespace qx::test {
 namespace {
@@ -57,6 +58,50 @@ TEST_P(frmEntrySaveTest, SavePostsTheLinesUnderTheShownNumberAndResets) {
     // One advance: the next patient is shown the next number.
     find(*form, QStringLiteral("1001"));
     EXPECT_NE(form->lblPatInfo[5]->text(), shown);
+}
+
+// The price-change dialog closed without Proceed leaves the line as it was; the save posts what
+// the line shows.
+TEST_P(frmEntrySaveTest, PriceChangeClosedWithoutProceedChangesNothing) {
+    gAllowPriceChange = true;
+    struct Case {
+        const char* name;
+        QStringList answers;  // new price to proceed with, or "" to close the dialog
+        const char* unitPrice;
+        const char* amount;
+    };
+    const Case cases[] = {
+        {"proceeded", {"6"}, "6.00", "18.00"},
+        {"closed", {""}, "5.25", "15.75"},
+        {"proceeded, then closed", {"6", ""}, "6.00", "18.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openOn();
+        enter(1, frmEntry::colCode, "1001");
+        enter(1, frmEntry::colDosage, "TID");
+        QStringList answers = c.answers;
+        platform.modal->onShow<frmPriceInOut>([&answers](frmPriceInOut& w) {
+            const QString price = answers.takeFirst();
+            if (price.isEmpty()) {
+                w.close();
+                return;
+            }
+            w.txtNewPrice->setText(price);
+            w.imgProceed_Click();
+        });
+        for (int i = 0; i < c.answers.size(); ++i) {
+            form->grdItemList->setRow(1);
+            form->grdItemList->setCol(frmEntry::colAmount);
+            form->grdItemList_DblClick();
+        }
+        EXPECT_EQ(form->grdItemList->textMatrix(1, frmEntry::colUnitPrice), c.unitPrice);
+        EXPECT_EQ(form->grdItemList->textMatrix(1, frmEntry::colAmount), c.amount);
+        const QString shown = form->lblPatInfo[5]->text();
+        form->cmdSave->click();
+        const Recordset rs = db().query(QStringLiteral("SELECT Amount FROM tbInvStockCard WHERE RefNum = ?"), {shown});
+        EXPECT_EQ(FormatAmount(rs.number(QStringLiteral("Amount"))), c.amount);
+    }
 }
 
 TEST_P(frmEntrySaveTest, PrintSaveLogsStagesAndPrintsWithTheSupervisorAndTheChoices) {

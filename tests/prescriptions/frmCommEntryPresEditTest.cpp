@@ -11,6 +11,7 @@
 #include "platform/Values.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <functional>
 
 namespace qx::test {
@@ -424,8 +425,8 @@ TEST_P(frmCommEntryPresEditTest, SeniorMarkAndPriceOverride) {
         EXPECT_EQ(w.ItemPrice(), 50);
         EXPECT_EQ(w.NewItemPrice(), 50);
         if (shown == 1) {
-            w.setItemPrice(45);
-            w.setTotalAmount(90);
+            w.txtNewPrice->setText(QStringLiteral("45"));
+            w.imgProceed_Click();
         }
         w.close();
     });

@@ -108,11 +108,11 @@ TEST_P(frmCommEntryEventsTest, PriceChangeOnTheAmount) {
     EXPECT_EQ(g.textMatrix(1, C::kColAmount), QStringLiteral("90.00"));
     EXPECT_EQ(g.textMatrix(1, C::kColPriceTaken), QStringLiteral("45.00"));
 
-    // Closed without a new price: the amount stays, column 25 takes the unit price.
+    // Closed without a new price: the line keeps the price it has.
     platform.modal->onNextShow([](QWidget& w) { w.close(); });
     form->grdItemList_DblClick(C::kColAmount);
     EXPECT_EQ(g.textMatrix(1, C::kColAmount), QStringLiteral("90.00"));
-    EXPECT_EQ(g.textMatrix(1, C::kColPriceTaken), QStringLiteral("50.00"));
+    EXPECT_EQ(g.textMatrix(1, C::kColPriceTaken), QStringLiteral("45.00"));
 
     // A cancelled line has no numbers to offer: no dialog.
     for (int col : {C::kColRequested, C::kColIssued, C::kColStock, C::kColAmount})

@@ -1,5 +1,6 @@
 #include "frmSessionFixture.h"
 #include "platform/WidgetInput.h"
+#include "shell/DiscountPercentage.h"
 #include "shell/frmOptions.h"
 #include "suite/SiteOptionsOptionSet.h"
 
@@ -46,6 +47,36 @@ TEST_P(frmOptionsTest, OkHandsTheNewValuesToTheComponentAndTheSession) {
     reread->GetOptions();
     EXPECT_EQ(reread->CommunicationTimer(), 10);
     EXPECT_EQ(reread->SeniorCitizenDiscount(), 12);
+}
+
+// The one rule every discount percentage box follows.
+TEST(DiscountPercentage, APlainNumberFrom0To100) {
+    struct Case {
+        const char* text;
+        bool valid;
+        bool validWhenEmptyIsNone;
+    };
+    const Case cases[] = {{"0", true, true},       {"100", true, true},    {"12.5", true, true},  {" 20 % ", true, true},
+                          {".5", true, true},      {"100.01", false, false}, {"150", false, false}, {"-5", false, false},
+                          {"12abc", false, false}, {"", false, true},      {"  ", false, true}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(IsDiscountPercentage(QString::fromLatin1(c.text)), c.valid) << c.text;
+        EXPECT_EQ(IsDiscountPercentage(QString::fromLatin1(c.text), true), c.validWhenEmptyIsNone) << c.text;
+    }
+}
+
+TEST_P(frmOptionsTest, ASeniorDiscountAbove100IsRefused) {
+    gSeniorCitizenDiscount = 20;
+    frmOptions w;
+    w.show();
+    w.txtSCDiscount->setText(QStringLiteral("150"));
+    w.cmdOK_Click();
+    EXPECT_EQ(platform.messages->last().text, "Senior Citizen Discount must be a number from 0 to 100.");
+    EXPECT_FALSE(w.isHidden());
+    EXPECT_EQ(gSeniorCitizenDiscount, 20);
+    auto reread = component();
+    reread->GetOptions();
+    EXPECT_EQ(reread->SeniorCitizenDiscount(), 20);
 }
 
 TEST_P(frmOptionsTest, EscapeChangesNothing) {
