@@ -207,9 +207,11 @@ void frmEmployee::buildDiscounts() {
     placed(cmdApplyB, {3360, 120, 800, 315});
     connectDiscounts();
 
-    Frame5 = placed(new QGroupBox(QStringLiteral("Price Basis"), this), {9700, 5720, 1880, 900});
+    // Wider than designed, so that "Out-Patient Selling Price" shows whole; the window grows to
+    // hold it where the frame is shown.
+    Frame5 = placed(new QGroupBox(QStringLiteral("Price Basis"), this), {9700, 5720, 2760, 900});
     optUnitCost = placed(new QRadioButton(QStringLiteral("Unit Cost"), Frame5), {60, 220, 1700, 300});
-    optIN = placed(new QRadioButton(QStringLiteral("Out-Patient Selling Price"), Frame5), {60, 540, 1800, 300});
+    optIN = placed(new QRadioButton(QStringLiteral("Out-Patient Selling Price"), Frame5), {60, 540, 2640, 300});
     optUnitCost->setChecked(true);
     Frame5->hide();
     connect(optIN, &QRadioButton::clicked, this, &frmEmployee::optIN_Click);
@@ -282,8 +284,10 @@ void frmEmployee::Form_Load() {
             for (QLabel* l : {lblCreditLimit, lblCredit, lblCreditTotal, lblTotalCredit})
                 l->show();
         }
-        if (gSiteCode == QLatin1String("NORVAX"))
+        if (gSiteCode == QLatin1String("NORVAX")) {
+            setFixedWidth(twipsToPixels(9700 + 2760 + 120));
             Frame5->show();
+        }
     });
 }
 
