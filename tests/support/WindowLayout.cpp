@@ -8,8 +8,9 @@
 #include <QRadioButton>
 #include <QStyle>
 #include <QTextDocument>
-#include <QToolButton>
+#include <algorithm>
 #include <map>
+#include <utility>
 
 namespace qx::test {
 
