@@ -4,6 +4,7 @@
 #include "mainwindow/frmPharma.h"
 #include "platform/ErrorHandling.h"
 #include "platform/StartupTuning.h"
+#include "platform/TwipsControls.h"
 #include "platform/QtInputBox.h"
 #include "platform/QtPlatformServices.h"
 #include "posting/PostingWindowOpeners.h"
@@ -23,6 +24,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Quillax"));
     QApplication::setOrganizationName(QStringLiteral("Quillax"));
+    qx::UseDesignFont();
     qx::installPlatformServices(qx::qtPlatformServices());
     qx::installInputBoxService(std::make_shared<qx::QtInputBox>());
 

@@ -104,26 +104,29 @@ void frmCashEntry::buildControls() {
     mnuChangeSISequenceNum->setVisible(false);
 
     Frame4 = cashFrame(this, QStringLiteral("&1. Transaction Information"), 120, 60, 8580, 2520);
+    // The first row ends where the patient frame below it begins.
     lblCaption = cashLabel(Frame4, QStringLiteral("WALK-IN"), 120, 220, 1200);
+    lblCaption->resize(lblCaption->width(), twipsToPixels(210));
     chkInPatient = new QCheckBox(QStringLiteral("In-Patient"), Frame4);
-    placeTwips(chkInPatient, 1350, 200, 1200, 285);
+    placeTwips(chkInPatient, 1350, 200, 1200, 240);
     chkOutPatient = new QCheckBox(QStringLiteral("Out-Patient"), Frame4);
-    placeTwips(chkOutPatient, 2600, 200, 1300, 285);
+    placeTwips(chkOutPatient, 2600, 200, 1300, 240);
     chkEmployee = new QCheckBox(QStringLiteral("Employee Price"), Frame4);
-    placeTwips(chkEmployee, 3950, 200, 1600, 285);
+    placeTwips(chkEmployee, 3950, 200, 1600, 240);
     chkDialysis = new QCheckBox(QStringLiteral("Dialysis Patient / Senior Citizen"), Frame4);
-    placeTwips(chkDialysis, 3950, 200, 3000, 285);
+    placeTwips(chkDialysis, 3950, 200, 3000, 240);
     chkVelmira = new QCheckBox(QStringLiteral("Velmira"), Frame4);
-    placeTwips(chkVelmira, 7000, 200, 1400, 285);
+    placeTwips(chkVelmira, 7000, 200, 1400, 240);
 
     fraMasterInfo = cashFrame(Frame4, QString(), 120, 440, 8340, 560);
-    cashLabel(fraMasterInfo, QStringLiteral("&Admission # :"), 60, 190, 1000);
-    txtIdNumber = cashTextBox(fraMasterInfo, 1060, 170, 1300);
-    cashLabel(fraMasterInfo, QStringLiteral("&Hospital # : "), 2420, 190, 950);
-    txtHospNum = cashTextBox(fraMasterInfo, 3370, 170, 1300);
+    // The boxes give up a little width so that each caption shows whole.
+    cashLabel(fraMasterInfo, QStringLiteral("Admission # :"), 60, 190, 1150);
+    txtIdNumber = cashTextBox(fraMasterInfo, 1210, 170, 1200);
+    cashLabel(fraMasterInfo, QStringLiteral("Hospital # : "), 2450, 190, 1040);
+    txtHospNum = cashTextBox(fraMasterInfo, 3490, 170, 1200);
     txtHospNum->setReadOnly(true);
-    cashLabel(fraMasterInfo, QStringLiteral("Room :"), 4730, 190, 550);
-    txtRoom = cashTextBox(fraMasterInfo, 5280, 170, 1700);
+    cashLabel(fraMasterInfo, QStringLiteral("Room :"), 4730, 190, 600);
+    txtRoom = cashTextBox(fraMasterInfo, 5330, 170, 1650);
     txtRoom->setReadOnly(true);
     cashLabel(fraMasterInfo, QStringLiteral("Age"), 7050, 190, 350);
     lblAge = cashLabel(fraMasterInfo, QString(), 7420, 190, 850);
@@ -197,7 +200,7 @@ void frmCashEntry::buildControls() {
     chkTypeA = new QCheckBox(QStringLiteral("4. Discounts"), this);
     placeTwips(chkTypeA, 120, 6840, 1500, 285);
     TypeA = cashFrame(this, QStringLiteral("4.Discounts"), 120, 7140, 8180, 960);
-    cashLabel(TypeA, QStringLiteral("Discount Type"), 120, 300, 1100);
+    cashLabel(TypeA, QStringLiteral("Discount Type"), 60, 300, 1175);
     cboClass = new QComboBox(TypeA);
     cboClass->setEditable(true);
     placeTwips(cboClass, 1250, 280, 3100, 315);
@@ -205,7 +208,7 @@ void frmCashEntry::buildControls() {
     cmbA = new QComboBox(TypeA);
     cmbA->setEditable(true);
     placeTwips(cmbA, 5200, 280, 1000, 315);
-    cmdApplyA = cashButton(TypeA, QStringLiteral("A&pply"), 6300, 260, 900);
+    cmdApplyA = cashButton(TypeA, QStringLiteral("Appl&y"), 6300, 260, 900);
     fraClass = cashFrame(this, QStringLiteral("Employee Discount Type"), 120, 7140, 4000, 700);
     cboClassEmployee = new QComboBox(fraClass);
     placeTwips(cboClassEmployee, 120, 280, 3700, 315);
@@ -314,7 +317,10 @@ void frmCashEntry::Form_Load() {
             for (QWidget* w : std::initializer_list<QWidget*>{cmdSearchCard, txtCardHolder, cmdCard, txtZarviCard})
                 w->setEnabled(false);
             Frame5->hide();
-            Frame4->resize(Frame4->width(), twipsToPixels(2000));
+            // Tall enough for the SC # row; the checker takes the card frame's place above the
+            // drug list that moves up.
+            Frame4->resize(Frame4->width(), twipsToPixels(2040));
+            Frame2->move(Frame2->x(), Frame5->y());
             lblCardType->hide();
             lblCardTypeID->hide();
             Frame1->setGeometry(Frame1->x(), twipsToPixels(2160), Frame1->width(), twipsToPixels(4335));

@@ -110,7 +110,7 @@ void frmCashReplace::buildControls() {
     cmdPrintSave->setToolTip(QStringLiteral("Print/Save Entry"));
     cmdClearRow = twipsButton(this, QStringLiteral("C&ancel "), QRect(2880, 8100, 1300, 450));
     cmdClearRow->setToolTip(QStringLiteral("Cancel Request"));
-    cmdClearAll = twipsButton(this, QStringLiteral("Clear &All"), QRect(4260, 8100, 1300, 450));
+    cmdClearAll = twipsButton(this, QStringLiteral("Cl&ear All"), QRect(4260, 8100, 1300, 450));
     cmdClearAll->setToolTip(QStringLiteral("Clear all entries"));
     cmdClose = twipsButton(this, QStringLiteral("&Close"), QRect(9270, 8100, 1300, 450));
     cmdClose->setToolTip(QStringLiteral("Close this Window"));

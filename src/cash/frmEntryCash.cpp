@@ -84,11 +84,11 @@ void frmEntryCash::buildControls() {
     resize(twipsToPixels(10700), twipsToPixels(8100));
 
     Frame4 = saleFrame(this, QStringLiteral("&1. Transaction Information"), 120, 60, 10455, 1000);
-    saleLabel(Frame4, QStringLiteral("&Name"), 120, 280, 700);
+    saleLabel(Frame4, QStringLiteral("Name"), 120, 280, 700);
     lblPatInfo[0] = saleValue(Frame4, 900, 260, 5200);
     lblPatInfo[1] = saleValue(Frame4, 900, 260, 5200);
     lblPatInfo[1]->hide();
-    saleLabel(Frame4, QStringLiteral("&Doctor"), 120, 620, 700);
+    saleLabel(Frame4, QStringLiteral("Doctor"), 120, 620, 700);
     lblPatInfo[2] = saleValue(Frame4, 900, 600, 5200);
     saleLabel(Frame4, QStringLiteral("Cash Slip #"), 6800, 280, 1000);
     lblCSSlip = saleValue(Frame4, 7850, 260, 2400);
@@ -110,22 +110,23 @@ void frmEntryCash::buildControls() {
     lblDiscountTitle = saleLabel(Frame2, QStringLiteral("Discount:"), 120, 1180, 900);
     lblDiscount = saleValue(Frame2, 1050, 1160, 1500, Qt::AlignRight);
     lblDiscount->setText(QStringLiteral("0.00"));
-    chkAtCost = saleCheck(this, QStringLiteral("&At Cost"), 240, 6700, 1500);
+    chkAtCost = saleCheck(this, QStringLiteral("At &Cost"), 240, 6700, 1500);
 
     chkTypeA = saleCheck(this, QStringLiteral("Discount Type &A"), 4250, 4900, 2400);
     TypeA = saleFrame(this, QString(), 4250, 5180, 2950, 620);
     cmbA = new QComboBox(TypeA);
     placeSaleControl(cmbA, 120, 200, 1500, 315);
-    cmdApplyA = saleButton(TypeA, QStringLiteral("A&pply"), 1750, 170, 1050);
+    cmdApplyA = saleButton(TypeA, QStringLiteral("Appl&y"), 1750, 170, 1050);
     chkTypeB = saleCheck(this, QStringLiteral("Discount Type &B"), 4250, 5900, 2400);
     TypeB = saleFrame(this, QString(), 4250, 6180, 2950, 620);
-    saleLabel(TypeB, QStringLiteral("&1."), 60, 220, 250);
+    // Alt+1 and Alt+2 belong to the screen's numbered frames: the lists' numbers are plain text.
+    saleLabel(TypeB, QStringLiteral("1."), 60, 220, 235);
     cmbB1 = new QComboBox(TypeB);
     placeSaleControl(cmbB1, 300, 200, 750, 315);
-    saleLabel(TypeB, QStringLiteral("&2."), 1080, 220, 250);
+    saleLabel(TypeB, QStringLiteral("2."), 1080, 220, 235);
     cmbB2 = new QComboBox(TypeB);
     placeSaleControl(cmbB2, 1320, 200, 750, 315);
-    cmdApplyB = saleButton(TypeB, QStringLiteral("App&ly"), 2100, 170, 800);
+    cmdApplyB = saleButton(TypeB, QStringLiteral("Apply"), 2100, 170, 800);
 
     Frame3 = saleFrame(this, QStringLiteral("&3. Cash Entry"), 7300, 4900, 3275, 1480);
     saleLabel(Frame3, QStringLiteral("Total Amount"), 120, 280, 1200);
@@ -139,6 +140,8 @@ void frmEntryCash::buildControls() {
 
     Frame5 = saleFrame(this, QStringLiteral("Remarks "), 7300, 6420, 3275, 920);
     txtRemarks = new QTextEdit(Frame5);
+    // Tab moves on to the buttons, as from every other box; it types no tab character.
+    txtRemarks->setTabChangesFocus(true);
     placeSaleControl(txtRemarks, 120, 240, 3035, 600);
 
     cmdPrintSave = saleButton(this, QStringLiteral("&Print"), 7300, 7440, 1550, 495);

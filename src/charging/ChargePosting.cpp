@@ -123,15 +123,29 @@ std::optional<std::vector<ChargeSlipPosted>> PostChargeSlipsOrTell(
     return postingOrTell([&] { return PostChargeSlips(con, passes, atEnd); });
 }
 
-void PrintPostedSlipOrTell(const QString& slipNumber, const std::function<void()>& print) {
+namespace {
+// The error as a user reads it: without the "in prjQuillax.<module>.<procedure> at line <n>" lines
+// the general procedures appended on the way up.
+QString withoutProcedureChain(const QString& description) {
+    QStringList kept;
+    for (const QString& line : description.split(u'\n'))
+        if (!(line.startsWith(QLatin1String("in prjQuillax.")) && line.contains(QLatin1String(" at line "))))
+            kept << line;
+    return kept.join(u'\n').trimmed();
+}
+} // namespace
+
+bool PrintPostedSlipOrTell(const QString& slipNumber, const std::function<void()>& print) {
     try {
         print();
+        return true;
     } catch (...) {
-        const AppError error = currentError();
+        const QString reason = withoutProcedureChain(currentError().description());
         MsgBox(QStringLiteral("Charge slip ") + slipNumber +
                    QStringLiteral(" was posted but could not be printed; reprint it from the posted medicines.") +
-                   QStringLiteral("\n\n") + error.description(),
+                   (reason.isEmpty() ? QString() : QStringLiteral("\n\n") + reason),
                vbExclamation);
+        return false;
     }
 }
 

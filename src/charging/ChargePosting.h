@@ -105,8 +105,9 @@ std::optional<std::vector<ChargeSlipPosted>> PostChargeSlipsOrTell(
 // PostChargeSlip for a screen: a failure is told ("nothing was saved") and answers nothing; the
 // screen keeps its lines.
 std::optional<ChargeSlipPosted> PostChargeSlipOrTell(Connection& con, const ChargeSlipSave& save);
-// Prints the slip of a committed save; a failure is told and the lines stay posted.
-void PrintPostedSlipOrTell(const QString& slipNumber, const std::function<void()>& print);
+// Prints the slip of a committed save; a failure is told in one plain message (the lines stay
+// posted) and gives false, so the caller shows no success message after it.
+bool PrintPostedSlipOrTell(const QString& slipNumber, const std::function<void()>& print);
 
 // ---- The manual posting screens ----
 

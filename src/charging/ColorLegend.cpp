@@ -24,9 +24,11 @@ ColorLegend::ColorLegend(QWidget* parent) : QGroupBox(QStringLiteral("LEGEND: Gr
         (*w.meaning)->setGeometry(twipsToPixels(left + 720, 240, 2050, 255));
         left += 2850;
     }
+    hide();
 }
 
 void ColorLegend::fill(Connection& con) {
+    show();
     const std::optional<Recordset> found = con.callProcedure(QStringLiteral("Pharma_GetColorCoding"));
     if (!found || found->isEmpty())
         return;

@@ -14,8 +14,9 @@ class ColorLegend : public QGroupBox {
 public:
     explicit ColorLegend(QWidget* parent = nullptr);
 
-    // Writes "- " and the meaning of each colour from Pharma_GetColorCoding; nothing when the
-    // procedure gives no row.
+    // Hidden until filled: it sits below a window's designed height.
+    // Shows the legend and writes "- " and the meaning of each colour from Pharma_GetColorCoding;
+    // no meanings when the procedure gives no row.
     void fill(Connection& con);
 
     QLabel* lblRed = nullptr;

@@ -50,7 +50,7 @@ void RequestScreenWindow::buildPatientHeader(const HeaderLayout& layout) {
     const int total = layout.totalLeft;
     struct Field { int caption; const char* text; QRect captionAt; int value; QRect valueAt; };
     const Field fields[] = {
-        {0, "&Admission No.", {120, 300, 1200, 285}, 7, {1350, 300, 1300, 285}},
+        {0, "Admission No.", {120, 300, 1200, 285}, 7, {1350, 300, 1300, 285}},
         {1, "Hospital No.", {2800, 300, 1000, 285}, 0, {3850, 300, 1300, 285}},
         {2, "Station", {5300, 300, 700, 285}, 1, {6050, 300, 2600, 285}},
         {6, "Charge Slip", {8800, 300, 1000, 285}, 5, {9850, 300, 1400, 285}},
@@ -60,7 +60,7 @@ void RequestScreenWindow::buildPatientHeader(const HeaderLayout& layout) {
         {12, "Sex", {10100, 660, 450, 285}, 10, {10600, 660, 500, 285}},
         {5, "Doctor", {120, 1020, 1200, 285}, 3, {2750, 1020, 3200, 285}},
         {11, "C/O", {6100, 1020, 450, 285}, 8, {6600, 1020, layout.careOfWidth, 285}},
-        {7, "Total Charges", {total, 1020, 1100, 285}, 6, {total + 1150, 1020, 1400, 285}},
+        {7, "Total Charges", {total, 1020, 1125, 285}, 6, {total + 1160, 1020, 1400, 285}},
     };
     for (const Field& field : fields) {
         Label1[static_cast<size_t>(field.caption)] = twipsLabel(f, QString::fromLatin1(field.text), field.captionAt);
@@ -74,7 +74,7 @@ void RequestScreenWindow::buildPatientHeader(const HeaderLayout& layout) {
 }
 
 void RequestScreenWindow::buildRequestList(int frameWidth, int frameHeight, const ChargeGridConfig& config) {
-    Frame1 = new QGroupBox(QStringLiteral("&List of Requests"), body_);
+    Frame1 = new QGroupBox(QStringLiteral("List of &Requests"), body_);
     Frame1->setGeometry(twipsToPixels(120, 1980, frameWidth, frameHeight));
     grdItemList = new FlexGrid(body_);
     grdItemList->setGeometry(twipsToPixels(240, 2220, frameWidth - 240, frameHeight - 360));
@@ -82,7 +82,7 @@ void RequestScreenWindow::buildRequestList(int frameWidth, int frameHeight, cons
 }
 
 QGroupBox* RequestScreenWindow::buildPreviousOrders(QRect frame, QRect grid) {
-    auto* box = new QGroupBox(QStringLiteral("&Previous Orders"), body_);
+    auto* box = new QGroupBox(QStringLiteral("Pre&vious Orders"), body_);
     box->setGeometry(twipsToPixels(frame.x(), frame.y(), frame.width(), frame.height()));
     flexMSHPrevious = new FlexGrid(body_);
     flexMSHPrevious->setGeometry(twipsToPixels(grid.x(), grid.y(), grid.width(), grid.height()));

@@ -91,7 +91,11 @@ ChargeSlipHeader BannerChargeSlipHeader(Connection& con, const std::function<QSt
     header.company = SearchAccount(con, banner(7));
     header.age = banner(9);
     header.sex = banner(10);
-    header.requestDate = Format(QVariant(con.serverNow()), QStringLiteral("mm/dd/yyyy hh:nn AMPM"));
+    const QDateTime now = con.serverNow();
+    header.requestDate = Format(QVariant(now), QStringLiteral("mm/dd/yyyy hh:nn AMPM"));
+    // The slip shows when and for which station it was posted.
+    header.transDate = Format(QVariant(now), QStringLiteral("mm/dd/yyyy"));
+    header.station = banner(1);
     header.package = GetExecutivePackage(con, banner(7));
     header.position = gEmployeePosition;
     return header;

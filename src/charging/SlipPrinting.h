@@ -44,9 +44,9 @@ struct ChargeSlipHeader {
 std::optional<QString> ChargeSlipParameterValue(const ChargeSlipHeader& header, const QString& parameterName);
 
 // The slip header of a request screen from its patient labels (`banner` answers the trimmed text
-// of an index: 0 hospital number, 2 name, 3 doctor, 4 room, 7 patient id, 9 age, 10 sex):
+// of an index: 0 hospital number, 1 station, 2 name, 3 doctor, 4 room, 7 patient id, 9 age, 10 sex):
 // TRANSTYPE "CF", the workstation's staged rows, the employee, the patient's account and
-// package, the request date from the server's clock.
+// package, the request date and the posting date from the server's clock.
 ChargeSlipHeader BannerChargeSlipHeader(Connection& con, const std::function<QString(int index)>& banner,
                                         const QString& issuedBy, const QString& slipNumber);
 

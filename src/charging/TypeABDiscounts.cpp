@@ -50,14 +50,16 @@ TypeABDiscounts::TypeABDiscounts(QWidget* parent, FlexGrid* grid, Columns column
     TypeA = new QGroupBox(parent);
     TypeB = new QGroupBox(parent);
     cmbA = new QComboBox(TypeA);
-    cmdApplyA = new QPushButton(QStringLiteral("A&pply"), TypeA);
-    auto* first = new QLabel(QStringLiteral("&1."), TypeB);
+    // The screens' Print and List buttons own Alt+P and Alt+L: type A applies with Alt+Y and type B
+    // is reached by Tab from its lists.
+    cmdApplyA = new QPushButton(QStringLiteral("Appl&y"), TypeA);
+    lbl1 = new QLabel(QStringLiteral("&1."), TypeB);
     cmbB1 = new QComboBox(TypeB);
-    first->setBuddy(cmbB1);
-    auto* second = new QLabel(QStringLiteral("&2."), TypeB);
+    lbl1->setBuddy(cmbB1);
+    lbl2 = new QLabel(QStringLiteral("&2."), TypeB);
     cmbB2 = new QComboBox(TypeB);
-    second->setBuddy(cmbB2);
-    cmdApplyB = new QPushButton(QStringLiteral("App&ly"), TypeB);
+    lbl2->setBuddy(cmbB2);
+    cmdApplyB = new QPushButton(QStringLiteral("Apply"), TypeB);
     txtDiscount = new QLineEdit(parent);
     txtDiscount->setMaxLength(3);
 

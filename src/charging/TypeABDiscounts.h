@@ -90,9 +90,11 @@ public:
     QGroupBox* TypeA = nullptr;
     QGroupBox* TypeB = nullptr;
     QComboBox* cmbA = nullptr;
+    QLabel* lbl1 = nullptr;  // "&1.", the access key of cmbB1
     QComboBox* cmbB1 = nullptr;
     QComboBox* cmbB2 = nullptr;
     QPushButton* cmdApplyA = nullptr;
+    QLabel* lbl2 = nullptr;  // "&2.", the access key of cmbB2
     QPushButton* cmdApplyB = nullptr;
     QLineEdit* txtDiscount = nullptr;
 

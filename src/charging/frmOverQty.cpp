@@ -80,7 +80,11 @@ void frmOverQty::Form_Load() {
 }
 
 void frmOverQty::Form_KeyDown(int keyCode) {
-    if (keyCode == keys::Escape)
+    // The answers' own letters answer too, so the prompt needs no mouse; Esc stays No.
+    constexpr int letterY = 'Y', letterN = 'N';
+    if (keyCode == letterY)
+        imgYes_Click();
+    else if (keyCode == keys::Escape || keyCode == letterN)
         imgNo_Click();
 }
 
@@ -93,7 +97,7 @@ void frmOverQty::answer(qint16 choice) {
 }
 
 bool frmOverQty::event(QEvent* event) {
-    // Key preview; only Esc answers, Enter and Tab do nothing.
+    // Key preview: Y, N and Esc answer; Enter and Tab do nothing.
     if (event->type() == QEvent::KeyPress) {
         Form_KeyDown(keyCode(*static_cast<QKeyEvent*>(event)));
         return true;

@@ -1,5 +1,8 @@
 #include "platform/TwipsControls.h"
 
+#include <QApplication>
+#include <QFont>
+
 #include "platform/Twips.h"
 
 #include <QLabel>
@@ -7,6 +10,13 @@
 #include <QStyle>
 
 namespace qx {
+
+void UseDesignFont() {
+    QFont font = QApplication::font();
+    font.setPointSize(8);
+    QApplication::setFont(font);
+}
+
 
 QLabel* twipsLabel(QWidget* parent, const QString& text, QRect twips) {
     auto* l = new QLabel(text, parent);

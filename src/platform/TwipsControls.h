@@ -11,6 +11,11 @@ class QWidget;
 
 namespace qx {
 
+// The screens' twips were drawn for an 8-point sans font: the program's font becomes the desktop's
+// own family at 8 points, so captions fit the controls they were drawn in. Call once, before the
+// first window.
+void UseDesignFont();
+
 // Controls placed as the screens are designed: the rectangle is left, top, width and height in
 // twips.
 QLabel* twipsLabel(QWidget* parent, const QString& text, QRect twips);

@@ -48,7 +48,7 @@ ChargeGridConfig CompanyMarkupScreen::markupGridConfig(int cols) {
 
 void CompanyMarkupScreen::buildGrid(const QString& formatString, const std::vector<int>& widths, int cols,
                                     QRect frameTwips, QRect gridTwips, int buttonsTop) {
-    Frame1 = new QGroupBox(QStringLiteral("&List of Requests"), this);
+    Frame1 = new QGroupBox(QStringLiteral("List of &Requests"), this);
     setTwipsGeometry(Frame1, frameTwips);
     flexMSEntry = new FlexGrid(this);
     flexMSEntry->setObjectName(QStringLiteral("flexMSEntry"));

@@ -15,7 +15,10 @@ ChargeSlipHeader OutPatientSlipHeader(const std::array<QLabel*, 4>& patInfo, con
     header.name = Trim(patInfo[0]->text());
     header.patientId = visit;
     header.hospNum = Trim(patInfo[1]->text());
+    // The out-patient slips have carried the doctor in ROOM; DOCTOR holds it too, which the slip
+    // prints, so that the served requests' slips (whose ROOM is the room) show the prescriber.
     header.room = Trim(doctor.text());
+    header.doctor = header.room;
     header.encoder = gEmployeeName;
     header.transType = QStringLiteral("MP");
     header.account = QStringLiteral("(") + Trim(accountNum.text()) + QStringLiteral(")") + Trim(accountName.text());

@@ -96,7 +96,7 @@ frmEmployee::frmEmployee(QWidget* parent) : QDialog(parent) {
 
     buildHeader();
 
-    Frame1 = placed(new QGroupBox(QStringLiteral("&List of Requests"), this), {120, 1860, 11460, 3840});
+    Frame1 = placed(new QGroupBox(QStringLiteral("List of &Requests"), this), {120, 1860, 11460, 3840});
     flexMSEntry = placed(new FlexGrid(this), {240, 2100, kGridWidth, 3480});
     chargeGrid_ = new ChargeGrid(flexMSEntry, gridConfig(kGridWidth));
     // Lines are entered one after another: no editor below a line without a code.
@@ -129,7 +129,9 @@ frmEmployee::frmEmployee(QWidget* parent) : QDialog(parent) {
 frmEmployee::~frmEmployee() = default;
 
 void frmEmployee::buildHeader() {
-    fraPatInfo = placed(new QGroupBox(QStringLiteral("&Patient Information"), this), {120, 60, 11460, 1380});
+    // Access keys are unique in the window: the buttons keep theirs (Alt+S, Alt+P, Alt+L, Alt+C,
+    // Alt+X); the captions that shared a letter with them mark another of their letters.
+    fraPatInfo = placed(new QGroupBox(QStringLiteral("Pa&tient Information"), this), {120, 60, 11460, 1380});
     QWidget* f = fraPatInfo;
     empLabel(f, QStringLiteral("&OPD No."), {120, 300, 950, 315})->setBuddy(txtIDNum = empTextBox(f, {1100, 300, 1400, 315}));
     cmdHospNum = empButton(f, QStringLiteral("..."), QStringLiteral("Find Patient"), {2520, 300, 360, 315});
@@ -140,7 +142,7 @@ void frmEmployee::buildHeader() {
     lblPatInfo[2] = empLabel(f, QString(), {1100, 660, 500, 315}, true);
     empLabel(f, QStringLiteral("Age"), {1700, 660, 400, 315});
     lblPatInfo[3] = empLabel(f, QString(), {2130, 660, 750, 315}, true);
-    empLabel(f, QStringLiteral("&Account No."), {3000, 660, 1050, 315})
+    empLabel(f, QStringLiteral("Acco&unt No."), {3000, 660, 1050, 315})
         ->setBuddy(txtAcctNum = empTextBox(f, {4080, 660, 1200, 315}));
     cmdAcctNum = empButton(f, QStringLiteral("..."), QString(), {5300, 660, 360, 315});
     lblAccount[0] = empLabel(f, QString(), {5700, 660, 4330, 315}, true);
@@ -148,7 +150,7 @@ void frmEmployee::buildHeader() {
     lblAccount[1] = empLabel(f, QString(), {1300, 1020, 1400, 315}, true);
     lblDateEmployedCaption->hide();
     lblAccount[1]->hide();
-    empLabel(f, QStringLiteral("Charge Slip"), {8000, 1020, 900, 315});
+    empLabel(f, QStringLiteral("Charge Slip"), {8000, 1020, 990, 315});
     lblAccount[2] = empLabel(f, QString(), {9030, 1020, 1300, 315}, true);
     chkFringe = placed(new QCheckBox(QStringLiteral("Fringe Benefit?"), f), {3000, 1020, 1800, 315});
 
@@ -187,7 +189,7 @@ void frmEmployee::buildDiscounts() {
     // The box also shows "0.00".
     txtDiscount->setMaxLength(32767);
 
-    lblDiscountCaption = empLabel(this, QStringLiteral("Di&scount"), {120, 5780, 800, 315});
+    lblDiscountCaption = empLabel(this, QStringLiteral("Discou&nt"), {120, 5780, 800, 315});
     placed(txtDiscount, {950, 5780, 700, 315});
     lblDiscountCaption->setBuddy(txtDiscount);
     lblPercent = empLabel(this, QStringLiteral("%"), {1680, 5780, 200, 315});
@@ -198,16 +200,18 @@ void frmEmployee::buildDiscounts() {
     placed(cmdApplyA, {2420, 120, 800, 315});
     placed(chkTypeB, {5400, 5780, 1700, 315});
     placed(TypeB, {5400, 6100, 4200, 500});
-    for (QLabel* label : TypeB->findChildren<QLabel*>())
-        placed(label, {label->text() == QLatin1String("&1.") ? 60 : 1860, 120, 250, 315});
+    placed(discounts_->lbl1, {60, 120, 250, 315});
+    placed(discounts_->lbl2, {1860, 120, 250, 315});
     placed(cmbB1, {320, 120, 1500, 315});
     placed(cmbB2, {2120, 120, 1200, 315});
     placed(cmdApplyB, {3360, 120, 800, 315});
     connectDiscounts();
 
-    Frame5 = placed(new QGroupBox(QStringLiteral("Price Basis"), this), {9700, 5720, 1880, 900});
+    // Wider than designed, so that "Out-Patient Selling Price" shows whole; the window grows to
+    // hold it where the frame is shown.
+    Frame5 = placed(new QGroupBox(QStringLiteral("Price Basis"), this), {9700, 5720, 2760, 900});
     optUnitCost = placed(new QRadioButton(QStringLiteral("Unit Cost"), Frame5), {60, 220, 1700, 300});
-    optIN = placed(new QRadioButton(QStringLiteral("Out-Patient Selling Price"), Frame5), {60, 540, 1800, 300});
+    optIN = placed(new QRadioButton(QStringLiteral("Out-Patient Selling Price"), Frame5), {60, 540, 2640, 300});
     optUnitCost->setChecked(true);
     Frame5->hide();
     connect(optIN, &QRadioButton::clicked, this, &frmEmployee::optIN_Click);
@@ -280,8 +284,10 @@ void frmEmployee::Form_Load() {
             for (QLabel* l : {lblCreditLimit, lblCredit, lblCreditTotal, lblTotalCredit})
                 l->show();
         }
-        if (gSiteCode == QLatin1String("NORVAX"))
+        if (gSiteCode == QLatin1String("NORVAX")) {
+            setFixedWidth(twipsToPixels(9700 + 2760 + 120));
             Frame5->show();
+        }
     });
 }
 

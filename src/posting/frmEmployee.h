@@ -174,9 +174,10 @@ public:
     QPushButton* cmdPosted = nullptr;
     QPushButton* cmdClose = nullptr;
 
-    // Window heights in twips: as designed, and grown to show the colour legend.
-    static constexpr int kDesignedHeight = 7155;
-    static constexpr int kColorCodedHeight = 8205;
+    // Window heights in twips: the designed 7155 grown to hold the button row (top 7150, 450
+    // high), and grown again to show the colour legend (top 7800, 585 high).
+    static constexpr int kDesignedHeight = 7680;
+    static constexpr int kColorCodedHeight = 8460;
     static constexpr int kGridWidth = 11220;
 
 protected:

@@ -74,7 +74,7 @@ frmEntry::frmEntry(QWidget* parent)
 
     buildPatientPanel();
 
-    fraList = new QGroupBox(QStringLiteral("2. Request &List"), this);
+    fraList = new QGroupBox(QStringLiteral("2. &Request List"), this);
     fraList->setGeometry(twipsToPixels(120, 1980, 11760, 4200));
     grdItemList = new FlexGrid(this);
     grdItemList->setGeometry(twipsToPixels(240, 2220, 11520, 3840));
@@ -160,7 +160,7 @@ void frmEntry::buildPatientPanel() {
         {9, "Sex", {9250, 660, 400, 315}, {9680, 660, 600, 315}},
         {3, nullptr, {}, {2760, 1020, 3200, 315}},
         {7, "C/O", {6050, 1020, 400, 315}, {6480, 1020, 2800, 315}},
-        {6, "Total Charges", {9350, 1020, 1000, 315}, {10380, 1020, 1260, 315}},
+        {6, "Total Charges", {9290, 1020, 1120, 315}, {10420, 1020, 1220, 315}},
     };
     for (const Field& field : fields) {
         if (field.caption)
@@ -182,11 +182,14 @@ void frmEntry::buildPatientPanel() {
 }
 
 void frmEntry::buildLowerPanels() {
-    fraPrevious = new QGroupBox(QStringLiteral("&Previous Orders"), this);
+    fraPrevious = new QGroupBox(QStringLiteral("Pre&vious Orders"), this);
     fraPrevious->setGeometry(twipsToPixels(120, 6950, 11760, 1350));
     flexMSHPrevious = new FlexGrid(this);
     flexMSHPrevious->setGeometry(twipsToPixels(240, 7190, 11520, 1020));
     profile_ = ItemProfile(flexMSHPrevious, ItemProfile::Variant::ManualPosting);
+    // Below the normal height: in view only when the load enlarges the window.
+    fraPrevious->hide();
+    flexMSHPrevious->hide();
 
     lblVelmira = twipsLabel(this, QStringLiteral("VELMIRA  PATIENT"), {120, 8400, 2400, 480});
     lblVelmira->setFrameShape(QFrame::Box);

@@ -48,7 +48,7 @@ frmEntryMarkup::frmEntryMarkup(QWidget* parent)
     buildGrid(config.formatString, config.colWidths, kCols, {120, 1740, 11520, 3900}, {240, 1980, kGridWidth, 3540},
               7200);
 
-    Frame2 = new QGroupBox(QStringLiteral("&Previous Orders"), this);
+    Frame2 = new QGroupBox(QStringLiteral("Pre&vious Orders"), this);
     setTwipsGeometry(Frame2, 120, 5700, 11520, 1400);
     flexMSHPrevious = new FlexGrid(this);
     setTwipsGeometry(flexMSHPrevious, 240, 5940, kGridWidth, 1080);
@@ -88,7 +88,7 @@ void frmEntryMarkup::buildPatientPanel() {
         {2, "Name", {120, 660, 1200, 315}, {1350, 660, 4500, 315}},
         {7, "C/O", {6100, 660, 950, 315}, {7080, 660, 4200, 315}},
         {3, nullptr, {}, {2760, 1020, 3100, 315}},
-        {6, "Total Charges", {6100, 1020, 1000, 315}, {7080, 1020, 1500, 315}},
+        {6, "Total Charges", {6100, 1020, 1125, 315}, {7240, 1020, 1500, 315}},
     };
     for (const Field& field : fields) {
         if (field.caption)

@@ -84,7 +84,7 @@ frmEntryOP::frmEntryOP(QWidget* parent) : QDialog(parent) {
 
     buildHeader();
 
-    Frame1 = new QGroupBox(QStringLiteral("Request &List"), this);
+    Frame1 = new QGroupBox(QStringLiteral("&Request List"), this);
     Frame1->setGeometry(twipsToPixels(120, 2040, 11460, 4320));
     grdItemList = new FlexGrid(this);
     grdItemList->setGeometry(twipsToPixels(240, 2280, kGridWidth, 3960));
@@ -127,7 +127,7 @@ frmEntryOP::frmEntryOP(QWidget* parent) : QDialog(parent) {
 }
 
 void frmEntryOP::buildHeader() {
-    fraPatInfo = new QGroupBox(QStringLiteral("&Patient Information"), this);
+    fraPatInfo = new QGroupBox(QStringLiteral("Pa&tient Information"), this);
     fraPatInfo->setGeometry(twipsToPixels(120, 60, 11460, 1500));
     QWidget* f = fraPatInfo;
 
@@ -149,7 +149,7 @@ void frmEntryOP::buildHeader() {
         ->setBuddy(txtDocCode = opTextBox(f, {1300, 1020, 1200, 315}));
     cmdDocCode = twipsButton(f, QStringLiteral("..."), {2520, 1020, 360, 315});
     lblDoctor = opLabel(f, QString(), {3000, 1020, 4880, 315}, true);
-    opLabel(f, QStringLiteral("Charge Slip"), {8000, 1020, 900, 315});
+    opLabel(f, QStringLiteral("Charge Slip"), {7950, 1020, 960, 315});
     lblChargeSlip = opLabel(f, QString(), {8930, 1020, 1400, 315}, true);
     // The charge account always comes from the patient record.
     txtAcctNum->setEnabled(false);

@@ -85,7 +85,7 @@ frmEntryOPMarkUp::frmEntryOPMarkUp(QWidget* parent)
 frmEntryOPMarkUp::~frmEntryOPMarkUp() = default;
 
 void frmEntryOPMarkUp::buildPatientPanel() {
-    fraPatInfo = new QGroupBox(QStringLiteral("&Patient Information"), this);
+    fraPatInfo = new QGroupBox(QStringLiteral("Pa&tient Information"), this);
     setTwipsGeometry(fraPatInfo, 120, 60, 11520, 1800);
     QWidget* f = fraPatInfo;
     twipsLabel(f, QStringLiteral("&OPD No."), {120, 300, 1150, 315})
@@ -99,7 +99,7 @@ void frmEntryOPMarkUp::buildPatientPanel() {
     lblPatInfo[2] = twipsBoxLabel(f, {10520, 300, 400, 315});
     twipsLabel(f, QStringLiteral("Age"), {120, 1380, 400, 315});
     lblPatInfo[3] = twipsBoxLabel(f, {560, 1380, 900, 315});
-    twipsLabel(f, QStringLiteral("&Account No."), {120, 660, 1150, 315})
+    twipsLabel(f, QStringLiteral("Acco&unt No."), {120, 660, 1150, 315})
         ->setBuddy(txtAcctNum = opBox(f, {1300, 660, 1400, 315}));
     cmdAcctNum = twipsPictureButton(f, {2720, 660, 360, 315});
     lblAccount = twipsBoxLabel(f, {3200, 660, 4680, 315});
@@ -144,9 +144,11 @@ void frmEntryOPMarkUp::buildTotals() {
     setTwipsGeometry(discounts_->TypeB, {7000, 2180, 4600, 380});
     setTwipsGeometry(discounts_->cmbB1, {300, 40, 1300, 300});
     setTwipsGeometry(discounts_->cmbB2, {2000, 40, 1300, 300});
+    setTwipsGeometry(discounts_->lbl1, {60, 40, 230, 300});
+    setTwipsGeometry(discounts_->lbl2, {1700, 40, 230, 300});
     setTwipsGeometry(discounts_->cmdApplyB, {3500, 30, 900, 320});
 
-    twipsLabel(this, QStringLiteral("Di&scount"), {120, 7400, 800, 315})->setBuddy(discounts_->txtDiscount);
+    twipsLabel(this, QStringLiteral("Discou&nt"), {120, 7400, 800, 315})->setBuddy(discounts_->txtDiscount);
     setTwipsGeometry(discounts_->txtDiscount, {950, 7400, 600, 315});
     twipsLabel(this, QStringLiteral("%"), {1580, 7400, 200, 315});
     twipsLabel(this, QStringLiteral("Gross "), {2000, 7400, 700, 315});

@@ -37,6 +37,8 @@ void frmEntry::Form_Load() {
         if (gShowColorAntibioticClass) {
             setFixedHeight(twipsToPixels(kColorCodedHeight));
             ColorLegendFrame->fill(SQLConnection());
+            fraPrevious->show();
+            flexMSHPrevious->show();
         }
         resetEntry();
         hasUnrestrictedColumn_ = ColumnExists(SQLConnection(), QStringLiteral("tbInvMaster"), QStringLiteral("Unrestricted"));

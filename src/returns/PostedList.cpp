@@ -131,7 +131,7 @@ void PostedList::buildControls() {
 
     chkSenior = new QCheckBox(QStringLiteral("&Senior Citizen"), this);
     chkSenior->setVisible(layout_.seniorBox);
-    chkPatientsMed = new QCheckBox(QStringLiteral("&Patients Med"), this);
+    chkPatientsMed = new QCheckBox(QStringLiteral("Patients &Med"), this);
     chkPatientsMed->setVisible(layout_.patientsMed);
     fraSC = new QGroupBox(this);
     txtSCID = new QLineEdit(fraSC);

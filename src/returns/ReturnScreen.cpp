@@ -129,7 +129,8 @@ ChargeGridConfig ReturnScreen::gridConfig() const {
 
 ReturnScreen::ReturnScreen(Profile profile, QWidget* parent) : QDialog(parent), profile_(std::move(profile)) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    QFont screenFont(QStringLiteral("Segoe UI"), 9);
+    // 8 points, as the program font: the design's 9-point face is narrower than the fallbacks.
+    QFont screenFont(QStringLiteral("Segoe UI"), 8);
     setFont(screenFont);
     setFixedSize(twipsToPixels(profile_.designWidth), twipsToPixels(profile_.designHeight));
 
@@ -139,7 +140,7 @@ ReturnScreen::ReturnScreen(Profile profile, QWidget* parent) : QDialog(parent), 
 
     const int gridTop = profile_.inPatient ? 2340 : 1980;
     const int gridHeight = profile_.designHeight - gridTop - 1140;
-    Frame1 = new QGroupBox(QStringLiteral("&List of Requests"), this);
+    Frame1 = new QGroupBox(QStringLiteral("List of Re&quests"), this);
     Frame1->setGeometry(twipsToPixels(120, gridTop, profile_.designWidth - 240, gridHeight));
     flexMSEntry = new FlexGrid(Frame1);
     flexMSEntry->setGeometry(twipsToPixels(120, 240, profile_.designWidth - 480, gridHeight - 360));

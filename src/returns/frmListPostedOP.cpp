@@ -29,7 +29,7 @@ PostedListLayout outPatientLayout() {
     PostedListLayout l;
     l.name = kOutPatientModule;
     l.caption = QStringLiteral("List of Posted Medicines ( OUT-PATIENT )");
-    l.patientFrame = QStringLiteral("&Patient Name");
+    l.patientFrame = QStringLiteral("Patient &Name");
     l.findLabel = QStringLiteral("&OPD No.");
     l.bannerCaptions = {QStringLiteral("Hospital No."), QStringLiteral("Name"), QStringLiteral("Doctor"),
                         QStringLiteral("Age"), QStringLiteral("Sex")};

@@ -47,7 +47,7 @@ QLabel* valueBox(QWidget* parent, int left, int top, int width) {
 frmPostReturn::frmPostReturn(QWidget* parent) : QDialog(parent) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setWindowTitle(QStringLiteral("Post Return"));
-    setFont(QFont(QStringLiteral("Segoe UI"), 9));
+    setFont(QFont(QStringLiteral("Segoe UI"), 8));  // as the other return screens
     setFixedSize(twipsToPixels(kDesignWidth), twipsToPixels(kDesignHeight));
 
     fraPatInfo = new QGroupBox(QStringLiteral("&Patient Information"), this);
@@ -90,7 +90,8 @@ frmPostReturn::frmPostReturn(QWidget* parent) : QDialog(parent) {
     chargeGrid_ = new ChargeGrid(flexMSEntry, gridConfig());
     chargeGrid_->editorBlocked = [this](int row, int) { return !hasCode(row); };
 
-    const int lower = kGridTop + kGridHeight + 60;
+    // The total's row ends above the buttons.
+    const int lower = kGridTop + kGridHeight + 30;
     twipsLabel(this, QStringLiteral("Total "), {kDesignWidth - 3120, lower, 600, 315});
     txtTotal = valueBox(this, kDesignWidth - 2520, lower, 2400);
     Frame3 = new QGroupBox(QStringLiteral("REASON / REMARKS"), this);

@@ -28,6 +28,13 @@ WindowValues OpenWindow(const QString& name, const WindowValues& inputs) {
     return opener(inputs);
 }
 
+QStringList WindowOpenerNames() {
+    QStringList names;
+    for (const auto& [name, opener] : windowOpenersByName())
+        names << name;
+    return names;
+}
+
 void ClearWindowOpeners() { windowOpenersByName().clear(); }
 
 } // namespace qx

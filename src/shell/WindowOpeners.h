@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <QVariantMap>
 #include <functional>
 
@@ -22,6 +23,8 @@ bool HasWindowOpener(const QString& name);
 // Runs the opener registered under name. A name nobody registered shows nothing and gives back no
 // values, so callers read each value with the default of a window closed without saving.
 WindowValues OpenWindow(const QString& name, const WindowValues& inputs = {});
+// The names registered, in order of name.
+QStringList WindowOpenerNames();
 // Forgets every opener (tests).
 void ClearWindowOpeners();
 

@@ -6,7 +6,9 @@
 #include "platform/UpDown.h"
 #include "shell/frmShift.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QKeyEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
@@ -80,6 +82,16 @@ TEST_F(frmEntryCashLoadTest, NoLinesKeepThirtyEmptyRowsAndUnknownPatientAnEmptyB
     open(QStringLiteral("9999"));
     EXPECT_TRUE(form->lblPatInfo[0]->text().isEmpty());
     EXPECT_EQ(grid()->rows(), 31);
+}
+
+// Tab leaves the remarks box without typing into it.
+TEST_F(frmEntryCashLoadTest, TabLeavesTheRemarksUntouched) {
+    addAdmittedPatient(db(), {.idNum = QStringLiteral("1001")});
+    open();
+    form->txtRemarks->setPlainText(QStringLiteral("CONTINUE MEDS"));
+    QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+    QApplication::sendEvent(form->txtRemarks, &tab);
+    EXPECT_EQ(form->txtRemarks->toPlainText(), QStringLiteral("CONTINUE MEDS"));
 }
 
 TEST_F(frmEntryCashLoadTest, DiscountBoxesFollowTheHospitalRates) {

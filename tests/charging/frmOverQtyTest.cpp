@@ -67,6 +67,18 @@ TEST_F(frmOverQtyTest, AnswersByClickAndEscapeOnly) {
     EXPECT_EQ(platform.modal->leftOpen(), 0);
 }
 
+// The keyboard alone answers: Y for YES, N for NO, whatever the letter case.
+TEST_F(frmOverQtyTest, AnswersTheLettersOfItsButtons) {
+    struct Case { Qt::Key key; const char* text; qint16 choice; } cases[] = {
+        {Qt::Key_Y, "y", 1}, {Qt::Key_N, "n", 2}, {Qt::Key_Y, "Y", 1}, {Qt::Key_N, "N", 2},
+    };
+    for (const Case& c : cases) {
+        use([&](frmOverQty& p) { pressKey(&p, c.key, QString::fromLatin1(c.text)); });
+        EXPECT_EQ(prompt.Choice(), c.choice) << c.text;
+        EXPECT_EQ(platform.modal->leftOpen(), 0) << c.text;
+    }
+}
+
 TEST_F(frmOverQtyTest, MouseHighlightsTheButtonUnderIt) {
     use([](frmOverQty& p) {
         mouseEvent(p.imgNo, QEvent::MouseMove, p.imgNo->rect().center(), Qt::NoButton, Qt::NoButton);

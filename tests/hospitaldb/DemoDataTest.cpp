@@ -171,5 +171,53 @@ TEST_P(DbToolTest, InitWithDemoFillsTheDatabases) {
 
 QX_ON_BOTH_ENGINES(DbToolTest);
 
+// Asking for help succeeds with the usage on standard output; a wrong command line fails with it.
+TEST(DbToolCommandLineTest, HelpSucceedsAndAWrongCommandLineFails) {
+    struct Case { QStringList args; int exitCode; bool onStdout; };
+    const Case cases[] = {
+        {{"--help"}, 0, true},
+        {{"-h"}, 0, true},
+        {{"migrate", "--help"}, 0, true},
+        {{}, 2, false},
+        {{"migrate", "--bogus"}, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.join(u' ').toStdString());
+        QProcess tool;
+        tool.start(databaseToolPath(), c.args);
+        ASSERT_TRUE(tool.waitForFinished(60000));
+        EXPECT_EQ(tool.exitCode(), c.exitCode);
+        const QString out = QString::fromLocal8Bit(c.onStdout ? tool.readAllStandardOutput() : tool.readAllStandardError());
+        EXPECT_TRUE(out.startsWith(QStringLiteral("usage: quillax-db"))) << out.toStdString();
+    }
+}
+
+
+// One command shows the screens the demo site hides, and another puts the demo back.
+TEST(DbToolCommandLineTest, ScreensAllShowsWhatTheDemoSiteHidesAndDemoPutsItBack) {
+    QTemporaryDir dir;
+    const auto run = [&](const QStringList& args) {
+        QProcess tool;
+        tool.start(databaseToolPath(), QStringList{"migrate", "--sqlite", dir.path()} + args);
+        EXPECT_TRUE(tool.waitForFinished(120000));
+        EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+    };
+    run({"--demo"});
+    struct Case { const char* screens; const char* site; int on; };
+    for (const Case& c : {Case{"all", "GIVRC", 1}, Case{"demo", "DEMO", 0}}) {
+        SCOPED_TRACE(c.screens);
+        run({"--screens", c.screens});
+        auto con = Connection::open(QStringLiteral("sqlite:") + dir.path());
+        const Recordset info = con->query(QStringLiteral(
+            "SELECT ClientName, Kelvarin, CompanyMarkup FROM patient_data.tbHospitalInfo ORDER BY id LIMIT 1"));
+        EXPECT_EQ(info.text(QStringLiteral("ClientName")), QString::fromLatin1(c.site));
+        EXPECT_EQ(info.value(QStringLiteral("Kelvarin")).toInt(), c.on);
+        EXPECT_EQ(info.value(QStringLiteral("CompanyMarkup")).toInt(), c.on);
+        EXPECT_EQ(con->query(QStringLiteral("SELECT Value FROM station.tbNurseSetup WHERE FIELD = 'NoDirectReturnSupplies'"))
+                      .text(QStringLiteral("Value")),
+                  QString::number(c.on));
+    }
+}
+
 } // namespace
 } // namespace qx::test

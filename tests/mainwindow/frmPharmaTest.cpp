@@ -1,3 +1,4 @@
+#include "DemoProgramFixture.h"
 #include "ScriptedPlatform.h"
 #include "TestDatabase.h"
 #include "mainwindow/frmPharma.h"
@@ -16,37 +17,13 @@ using namespace qx::test;
 
 namespace {
 
-class frmPharmaTest : public ::testing::Test {
-protected:
-    void SetUp() override { resetAll(); }
-    void TearDown() override {
-        resetAll();
-        qunsetenv("QUILLAX_DB");
-        qunsetenv("QUILLAX_HOST_ID");
-    }
-    static void resetAll() {
-        resetSession();
-        resetHospitalSettings();
-        resetSwitches();
-    }
-    ScriptedPlatform platform;
-};
+class frmPharmaTest : public DemoProgramTest {};
 
 // The program as the workstation starts it: our components, the demo databases, the login window
 // answered by a demo pharmacist, and the main window at the end.
 TEST_F(frmPharmaTest, StartUpOverTheDemoDataReachesTheMainWindow) {
     TestDatabase demo(Engine::SQLite, true);
-    qputenv("QUILLAX_DB", demo.url().toUtf8());
-    qputenv("QUILLAX_HOST_ID", "PHARMA-WS1");
-    platform.modal->onShow<suite::frmLogin>([](suite::frmLogin& w) {
-        w.txtEmplNo->setText(QStringLiteral("1001"));
-        w.txtPassword->setText(QStringLiteral("PHARMA1"));
-        w.cmdOK->click();
-    });
-    ComponentFactory factory;
-    suite::registerDefaultComponents(factory);
-
-    Main(factory, [] { return std::make_unique<frmPharma>(); });
+    startProgram(demo, QStringLiteral("1001"), QStringLiteral("PHARMA1"));
 
     EXPECT_TRUE(platform.messages->texts().isEmpty()) << platform.messages->texts().join(u'|').toStdString();
     auto* main = dynamic_cast<frmPharma*>(gMainForm.get());

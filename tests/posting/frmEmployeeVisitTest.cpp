@@ -1,6 +1,8 @@
 #include "frmEmployeeFixture.h"
+#include "WindowLayout.h"
 
 #include "charging/ChargeGrid.h"
+#include "charging/ColorLegend.h"
 #include "platform/FlexGrid.h"
 #include "platform/KeyCodes.h"
 #include "posting/PostingWindowOpeners.h"
@@ -11,7 +13,9 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QKeySequence>
 #include <QLabel>
+#include <QPushButton>
 
 namespace qx::test {
 namespace {
@@ -231,6 +235,28 @@ TEST_P(frmEmployeeVisitTest, LoadsItsListsAndSiteLayout) {
         EXPECT_EQ(form->cmbA->currentIndex(), 0);
         EXPECT_EQ(form->cmbB2->currentIndex(), 0);
     }
+}
+
+// At every site's layout, with and without the colour legend, every control shows whole and
+// apart, the buttons inside the window, each with an access key of its own.
+TEST_P(frmEmployeeVisitTest, EveryControlShowsWholeWithItsOwnAccessKey) {
+    struct Case { const char* site; bool legend; };
+    for (const Case& c : {Case{"", false}, Case{"", true}, Case{"QVH", false}, Case{"NORVAX", true}}) {
+        SCOPED_TRACE(std::string(c.site) + (c.legend ? " with the legend" : ""));
+        gSiteCode = QString::fromLatin1(c.site);
+        gShowColorAntibioticClass = c.legend;
+        auto form = openEmployee();
+        EXPECT_EQ(layoutProblems(*form).join(u'\n').toStdString(), "");
+        const std::pair<QPushButton*, const char*> buttons[] = {
+            {form->cmdClearRow, "Alt+C"}, {form->cmdPosted, "Alt+L"}, {form->cmdSave, "Alt+S"},
+            {form->cmdPrintSave, "Alt+P"}, {form->cmdClose, "Alt+X"}};
+        for (const auto& [button, key] : buttons) {
+            EXPECT_TRUE(form->rect().contains(button->geometry())) << key;
+            EXPECT_EQ(QKeySequence::mnemonic(button->text()).toString().toStdString(), key);
+        }
+        EXPECT_EQ(form->Frame4->isVisible(), c.legend);
+    }
+    gShowColorAntibioticClass = false;
 }
 
 TEST_P(frmEmployeeVisitTest, OpensFromTheMainMenu) {

@@ -230,7 +230,7 @@ TEST_P(ReprintSearchTest, AtYrdOpensTheRequestScreenInReprintModeElsewhereAsUsua
     gSiteCode = QStringLiteral("YRD");
     const Seen reprint = openPatient(list, 1);
     EXPECT_EQ(reprint.caption, QStringLiteral("Barcode Reprinting"));
-    EXPECT_EQ(reprint.hidden, (QStringList{"&Cancel Request", "&Delay Request", "Print &Drug Profile", "&Print / Save",
+    EXPECT_EQ(reprint.hidden, (QStringList{"&Cancel Request", "&Delay Request", "Print Dr&ug Profile", "&Print / Save",
                                            "&Save"}));
     EXPECT_EQ(reprint.barcodeCaption, QStringLiteral("RePrint"));
     EXPECT_EQ(reprint.indicate, QStringLiteral("RP"));

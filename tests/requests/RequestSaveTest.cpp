@@ -204,6 +204,55 @@ TEST_P(RequestSaveTest, PrintSaveStagesAndPrintsTheSlip) {
     }
 }
 
+// The served slip prints what the screen posted: the in-patient slip its date and station, and
+// both slips the prescriber as the doctor (the out-patient banner's room is no doctor).
+TEST_P(RequestSaveTest, TheServedSlipPrintsDateStationAndPrescriber) {
+    printToFiles();
+    for (const bool inpatient : {true, false}) {
+        SCOPED_TRACE(inpatient ? "in-patient" : "out-patient");
+        clearPrintJobs();
+        ServedScreen s = open(inpatient);
+        const QString station = s.banner(1)->text().trimmed();
+        const QString doctor = s.banner(3)->text().trimmed();
+        const QString room = s.banner(4)->text().trimmed();
+        ASSERT_FALSE(doctor.isEmpty());
+        s.press(s.printSave());
+        const QStringList jobs = printJobs();
+        ASSERT_FALSE(jobs.isEmpty());
+        const QString printed = jobText(jobs.first()).simplified();
+        EXPECT_TRUE(printed.contains(QStringLiteral("Doctor: ") + doctor)) << printed.toStdString();
+        EXPECT_FALSE(printed.contains(QStringLiteral("Doctor: ") + room)) << printed.toStdString();
+        if (inpatient) {
+            EXPECT_TRUE(printed.contains(QStringLiteral("Date: ") + QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy"))))
+                << printed.toStdString();
+            EXPECT_TRUE(printed.contains(QStringLiteral("Station: ") + station)) << printed.toStdString();
+        }
+        db().execute(QStringLiteral("DELETE FROM tbInvUserLog"));
+    }
+}
+
+// A print that cannot start is told once, plainly: no procedure chain, no success box after it.
+TEST_P(RequestSaveTest, AFailedPrintIsTheOneMessageAndTheLinesStayPosted) {
+    printToFiles();
+    // A folder below a plain file can never be created, so the job cannot start.
+    QFile blocker(QDir(printFolder.path()).filePath(QStringLiteral("blocker")));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    report::setPrintFolder(blocker.fileName() + QStringLiteral("/jobs"));
+    ServedScreen s = open(true);
+    platform.messages->clear();
+    s.press(s.printSave());
+    ASSERT_EQ(platform.messages->boxes().size(), 1u) << platform.messages->texts().join(u'|').toStdString();
+    const QString text = platform.messages->last().text;
+    const QString slip = userLog().value(0).section(QStringLiteral("ChargeSlip# : "), 1);
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Charge slip ") + slip +
+                                QStringLiteral(" was posted but could not be printed; reprint it from the posted medicines.")))
+        << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("prjQuillax"))) << text.toStdString();
+    EXPECT_EQ(platform.messages->last().style, vbExclamation);
+    EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE RefNum = ?"), {slip}), 0);
+}
+
 // Switches 16 and 28 and the preview's own print decide the print-outs.
 TEST_P(RequestSaveTest, PreviewAndCopiesBySwitches) {
     printToFiles();

@@ -16,6 +16,8 @@ void ScriptedModalService::showModal(QWidget& window) {
     else if (!queued_.empty()) {
         action = std::move(queued_.front());
         queued_.pop_front();
+    } else if (fallback_) {
+        action = fallback_;
     }
 
     QPointer<QWidget> guard(&window);

@@ -29,6 +29,9 @@ public:
                [action](QWidget& w) { action(static_cast<W&>(w)); });
     }
 
+    // Acts on every window no other action takes (nested showings included); last in precedence.
+    void onAnyShow(Action action) { fallback_ = std::move(action); }
+
     void showModal(QWidget& window) override;
 
     // Class names of the windows shown, in order.
@@ -38,6 +41,7 @@ public:
 private:
     std::deque<Action> queued_;
     std::map<QString, Action> byName_;
+    Action fallback_;
     QStringList shown_;
     int leftOpen_ = 0;
 };

@@ -246,15 +246,23 @@ void ReportViewer::exportReport() {
     showModal(dialog);
     if (dialog.result() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
-    QString path = dialog.selectedFiles().constFirst();
     const QString filter = dialog.selectedNameFilter();
-    const ExportFormat format = filter == rtf ? ExportFormat::Rtf : filter == pdf ? ExportFormat::Pdf : ExportFormat::Excel;
-    const QString suffix = format == ExportFormat::Rtf ? QStringLiteral(".rtf")
-                           : format == ExportFormat::Pdf ? QStringLiteral(".pdf")
-                                                         : QStringLiteral(".xlsx");
-    if (!path.endsWith(suffix, Qt::CaseInsensitive))
-        path += suffix;
-    report_->exportTo(format, path);
+    const ExportFormat chosen = filter == rtf ? ExportFormat::Rtf : filter == pdf ? ExportFormat::Pdf : ExportFormat::Excel;
+    const ExportTarget target = exportTargetFor(dialog.selectedFiles().constFirst(), chosen);
+    report_->exportTo(target.format, target.path);
+}
+
+ExportTarget exportTargetFor(const QString& typedPath, ExportFormat chosen) {
+    const std::pair<ExportFormat, QString> suffixes[] = {
+        {ExportFormat::Excel, QStringLiteral(".xlsx")}, {ExportFormat::Rtf, QStringLiteral(".rtf")},
+        {ExportFormat::Pdf, QStringLiteral(".pdf")}};
+    for (const auto& [format, suffix] : suffixes)
+        if (typedPath.endsWith(suffix, Qt::CaseInsensitive))
+            return {format, typedPath};
+    for (const auto& [format, suffix] : suffixes)
+        if (format == chosen)
+            return {format, typedPath + suffix};
+    return {chosen, typedPath};
 }
 
 } // namespace qx::report

@@ -18,6 +18,15 @@ namespace qx::report {
 
 class ReportPageView;
 
+// Where an export goes and in which format: a typed name ending in .xlsx, .rtf or .pdf (any
+// letter case) is written in that format as typed; any other name takes the chosen format and
+// its extension.
+struct ExportTarget {
+    ExportFormat format;
+    QString path;
+};
+ExportTarget exportTargetFor(const QString& typedPath, ExportFormat chosen);
+
 // The report viewer control: shows a report's pages with page navigation, zoom, print,
 // export and, when enabled, a tree of the report's groups that jumps to their pages.
 class ReportViewer : public QWidget {

@@ -107,7 +107,7 @@ void frmCommEntry::buildLowerPanels() {
 
     const int y = 8700;
     buildRequestButtons(y);
-    cmdDrugProfile = twipsButton(body_, QStringLiteral("Print &Drug Profile"), {6440, y, 1800, 495});
+    cmdDrugProfile = twipsButton(body_, QStringLiteral("Print Dr&ug Profile"), {6440, y, 1800, 495});
     cmdPrintBarCode = twipsButton(body_, QStringLiteral("Print &Barcode"), {8320, y, 1600, 495});
     cmdClose = twipsButton(body_, QStringLiteral("E&xit"), {13680, y, 1500, 495});
     chkOPPrice = new QCheckBox(QStringLiteral("Out-Patient Price"), body_);

@@ -52,9 +52,11 @@ void ServeRequests(const RequestServingScreen& screen, bool print) {
     if (!saved.saved)
         return;
     // A save that posted nothing has no slip to print.
-    if (print && saved.postedLines > 0)
-        PrintPostedSlipOrTell(saved.slipNumber, [&] { PrintRequestChargeSlip(screen, saved.slipNumber); });
-    MsgBox(report(saved.slipNumber), print ? vbOKOnly : vbInformation);
+    const bool printed = !(print && saved.postedLines > 0) ||
+                         PrintPostedSlipOrTell(saved.slipNumber, [&] { PrintRequestChargeSlip(screen, saved.slipNumber); });
+    // After a failed print the failure is the one message.
+    if (printed)
+        MsgBox(report(saved.slipNumber), print ? vbOKOnly : vbInformation);
     screen.setCancelledForm(false);
     screen.window->close();
 }

@@ -46,14 +46,14 @@ void frmUDEntry::buildForm() {
     setFixedSize(twipsToPixels(kDesignWidth), twipsToPixels(kDesignHeight));
     buildHeader();
 
-    Frame1 = new QGroupBox(QStringLiteral("&List of Requests"), this);
+    Frame1 = new QGroupBox(QStringLiteral("List of &Requests"), this);
     Frame1->setGeometry(twipsToPixels(120, 1980, 12360, 3960));
     flexMSEntry = new FlexGrid(this);
     flexMSEntry->setGeometry(twipsToPixels(240, 2220, 12120, 3600));
     chargeGrid_ = new ChargeGrid(flexMSEntry, gridConfig());
     connectGrid();
 
-    Frame2 = new QGroupBox(QStringLiteral("&Previous Orders"), this);
+    Frame2 = new QGroupBox(QStringLiteral("Pre&vious Orders"), this);
     Frame2->setGeometry(twipsToPixels(120, 6060, 12360, 1980));
     flexMSHPrevious = new FlexGrid(this);
     flexMSHPrevious->setGeometry(twipsToPixels(240, 6300, 12120, 1620));
@@ -71,7 +71,7 @@ void frmUDEntry::buildHeader() {
     QWidget* f = fraPatInfo;
     struct Field { int index; const char* caption; QRect captionAt; QRect valueAt; };
     const Field fields[] = {
-        {7, "&Admission No.", {120, 300, 1200, 285}, {1350, 300, 1400, 285}},
+        {7, "Admission No.", {120, 300, 1200, 285}, {1350, 300, 1400, 285}},
         {0, "Hospital No.", {2900, 300, 1000, 285}, {3950, 300, 1400, 285}},
         {1, "Station", {5500, 300, 700, 285}, {6250, 300, 3200, 285}},
         {2, "Name", {120, 660, 1200, 285}, {1350, 660, 4000, 285}},
@@ -117,8 +117,8 @@ void frmUDEntry::buildButtons() {
     cmdSave = twipsButton(this, QStringLiteral("&Save"), {1500, y, 1300, 495});
     cmdCancel = twipsButton(this, QStringLiteral("&By-Pass Request"), {2880, y, 1700, 495});
     cmdDiscontinue = twipsButton(this, QStringLiteral("&Discontinue"), {4660, y, 1500, 495});
-    cmdDrugProfile = twipsButton(this, QStringLiteral("Print &Drug Profile"), {6240, y, 1900, 495});
-    cmdPrintBarCode = twipsButton(this, QStringLiteral("Print &Barcode"), {8220, y, 1600, 495});
+    cmdDrugProfile = twipsButton(this, QStringLiteral("Print Dr&ug Profile"), {6240, y, 1900, 495});
+    cmdPrintBarCode = twipsButton(this, QStringLiteral("Print Bar&code"), {8220, y, 1600, 495});
     cmdClose = twipsButton(this, QStringLiteral("E&xit"), {11080, y, 1400, 495});
     connect(cmdPrintSave, &QPushButton::clicked, this, &frmUDEntry::cmdPrintSave_Click);
     connect(cmdSave, &QPushButton::clicked, this, &frmUDEntry::cmdSave_Click);

@@ -131,4 +131,22 @@ TEST_F(ReportViewerTest, ViewerPagesZoomsPrintsAndExports) {
     EXPECT_TRUE(QFileInfo::exists(target + QStringLiteral(".rtf")));
 }
 
+// A typed extension decides the export's format; a name without one takes the chosen format.
+TEST(ReportExportTargetTest, TheTypedExtensionWins) {
+    struct Case { const char* typed; ExportFormat chosen; ExportFormat format; const char* path; };
+    const Case cases[] = {
+        {"/tmp/report.pdf", ExportFormat::Excel, ExportFormat::Pdf, "/tmp/report.pdf"},
+        {"/tmp/report.PDF", ExportFormat::Rtf, ExportFormat::Pdf, "/tmp/report.PDF"},
+        {"/tmp/report.rtf", ExportFormat::Excel, ExportFormat::Rtf, "/tmp/report.rtf"},
+        {"/tmp/report.xlsx", ExportFormat::Pdf, ExportFormat::Excel, "/tmp/report.xlsx"},
+        {"/tmp/report", ExportFormat::Excel, ExportFormat::Excel, "/tmp/report.xlsx"},
+        {"/tmp/report.txt", ExportFormat::Pdf, ExportFormat::Pdf, "/tmp/report.txt.pdf"},
+    };
+    for (const Case& c : cases) {
+        const ExportTarget target = exportTargetFor(QString::fromLatin1(c.typed), c.chosen);
+        EXPECT_EQ(target.format, c.format) << c.typed;
+        EXPECT_EQ(target.path.toStdString(), c.path);
+    }
+}
+
 } // namespace

@@ -1,0 +1,47 @@
+#pragma once
+#include "ScriptedPlatform.h"
+#include "TestDatabase.h"
+#include "mainwindow/frmPharma.h"
+#include "shell/HospitalSettings.h"
+#include "shell/Session.h"
+#include "shell/Startup.h"
+#include "shell/Switches.h"
+#include "suite/DefaultComponents.h"
+#include "suite/frmLogin.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace qx::test {
+
+// The program as the workstation starts it: our components, a demo database named by
+// QUILLAX_DB, the login window answered by a demo employee, and the main window at the end.
+class DemoProgramTest : public ::testing::Test {
+protected:
+    void SetUp() override { resetAll(); }
+    void TearDown() override {
+        resetAll();
+        qunsetenv("QUILLAX_DB");
+        qunsetenv("QUILLAX_HOST_ID");
+    }
+    static void resetAll() {
+        resetSession();
+        resetHospitalSettings();
+        resetSwitches();
+    }
+    void startProgram(const TestDatabase& demo, const QString& employee, const QString& password) {
+        qputenv("QUILLAX_DB", demo.url().toUtf8());
+        qputenv("QUILLAX_HOST_ID", "PHARMA-WS1");
+        platform.modal->onShow<suite::frmLogin>([employee, password](suite::frmLogin& w) {
+            w.txtEmplNo->setText(employee);
+            w.txtPassword->setText(password);
+            w.cmdOK->click();
+        });
+        ComponentFactory factory;
+        suite::registerDefaultComponents(factory);
+        Main(factory, [] { return std::make_unique<frmPharma>(); });
+    }
+    ScriptedPlatform platform;
+};
+
+} // namespace qx::test

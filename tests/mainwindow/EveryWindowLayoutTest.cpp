@@ -1,0 +1,70 @@
+#include "DemoProgramFixture.h"
+#include "WindowLayout.h"
+#include "cash/CashWindowOpeners.h"
+#include "mainwindow/WorkQueueWindowOpeners.h"
+#include "posting/PostingWindowOpeners.h"
+#include "prescriptions/PrescriptionWindowOpeners.h"
+#include "reports/ReportCatalogue.h"
+#include "reports/ReportWindows.h"
+#include "requests/RequestWindowOpeners.h"
+#include "returns/ReturnWindowOpeners.h"
+#include "shell/Session.h"
+#include "shell/WindowOpeners.h"
+
+#include <map>
+
+namespace qx::test {
+namespace {
+
+// Every window the program can open, each at its own size over the demo data as the chief
+// pharmacist sees it: nothing outside, nothing on top of another control, no caption cut, no
+// "&" drawn, no access key twice.
+class EveryWindowLayoutTest : public DemoProgramTest {
+protected:
+    void TearDown() override {
+        ClearWindowOpeners();
+        gMainForm.reset();
+        gComponents.releaseInMainWindowOrder();
+        DemoProgramTest::TearDown();
+    }
+};
+
+TEST_F(EveryWindowLayoutTest, EveryWindowShowsItsControlsWholeAndApart) {
+    TestDatabase demo(Engine::SQLite, true);
+    startProgram(demo, QStringLiteral("8"), QStringLiteral("ADMIN"));
+    ASSERT_TRUE(gMainForm);
+
+    RegisterReportOpeners();
+    RegisterCashWindowOpeners();
+    RegisterPostingWindowOpeners();
+    RegisterPrescriptionWindowOpeners();
+    RegisterReportWindowOpeners();
+    RegisterRequestWindowOpeners();
+    RegisterReturnWindowOpeners();
+    RegisterWorkQueueWindowOpeners();
+
+    std::map<QString, QStringList> problemsByWindow;
+    platform.modal->onAnyShow([&](QWidget& window) {
+        const QString name = QString::fromLatin1(window.metaObject()->className());
+        if (!problemsByWindow.count(name))
+            problemsByWindow[name] = layoutProblems(window);
+    });
+    const QStringList names = WindowOpenerNames();
+    ASSERT_FALSE(names.isEmpty());
+    for (const QString& name : names)
+        OpenWindow(name);
+
+    QStringList report;
+    for (const auto& [window, problems] : problemsByWindow)
+        for (const QString& problem : problems)
+            report << window + QStringLiteral(": ") + problem;
+    EXPECT_TRUE(report.isEmpty()) << report.size() << " faults in " << problemsByWindow.size() << " windows\n"
+                                  << report.join(u'\n').toStdString();
+    EXPECT_GT(problemsByWindow.size(), 20u) << QStringList(platform.modal->shown()).join(u' ').toStdString();
+    // The program goes before its database does.
+    gMainForm.reset();
+    gComponents.releaseInMainWindowOrder();
+}
+
+} // namespace
+} // namespace qx::test
