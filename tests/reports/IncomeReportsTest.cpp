@@ -252,6 +252,22 @@ TEST_P(IncomeFiguresTest, DailyIncomeCashSummaryAndReceiptRenderAsTheirGoldenFil
     expectReportGolden(QStringLiteral("ORPrint.csv"), receipt.csv);
 }
 
+// Cash sales per shift (38) and in summary (48) by receipt: one dispenser on one shift beside
+// every dispenser on every shift.
+TEST_P(IncomeFiguresTest, CashSalesPerShiftAndSummaryTakeTheDispenserAndTheShift) {
+    ReportWindow().setDispenserCode(QString());
+    const Shown everyShift = show(38), everySummary = show(48);
+    ReportWindow().setDispenserCode(QStringLiteral("1001"));
+    ReportWindow().setShift(QStringLiteral("2"));
+    const Shown oneShift = show(38), oneSummary = show(48);
+    EXPECT_EQ(oneShift.file, QStringLiteral("CashDailySalesShift.rpt"));
+    EXPECT_EQ(oneSummary.file, QStringLiteral("CashDailySalesSummary.rpt"));
+    expectReportGolden(QStringLiteral("CashDailySalesShift_All.txt"), everyShift.text);
+    expectReportGolden(QStringLiteral("CashDailySalesShift_1001_2.txt"), oneShift.text);
+    expectReportGolden(QStringLiteral("CashDailySalesSummary_All.txt"), everySummary.text);
+    expectReportGolden(QStringLiteral("CashDailySalesSummary_1001_2.txt"), oneSummary.text);
+}
+
 QX_ON_BOTH_ENGINES(IncomeReportRowsTest);
 QX_ON_BOTH_ENGINES(IncomeFiguresTest);
 
