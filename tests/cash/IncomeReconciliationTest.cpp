@@ -9,6 +9,8 @@
 #include "platform/report/ReportDocument.h"
 #include "suite/DrugCatalogComponent.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLineEdit>
 #include <algorithm>
 #include <QPushButton>
@@ -108,12 +110,16 @@ protected:
         frmShift::Default().setShift(1);
         frmSISequence::setSISequenceNumber(QStringLiteral("41"));
         platform.modal->onShow<frmChargeslip>([](frmChargeslip&) {});
+        addDiscountClass(db(), QStringLiteral("CW"), QStringLiteral("WALK-IN DISCOUNT"), 20, false);
         entry = std::make_unique<frmCashEntry>();
         showActive(entry.get());
-        fillCashLine(entry->grdItemList, 1, QStringLiteral("AMOX500"), QStringLiteral("1"), QStringLiteral("40.00"),
-                     QStringLiteral("10.00"));
-        entry->grdItemList->setTextMatrix(1, frmCashEntry::colGross, QStringLiteral("50.00"));
+        fillCashLine(entry->grdItemList, 1, QStringLiteral("AMOX500"), QStringLiteral("1"), QStringLiteral("50.00"));
         entry->grdItemList->setTextMatrix(1, frmCashEntry::colPriceBase, QStringLiteral("50.00"));
+        // The discount as the cashier gives it: ticked, its class, Apply.
+        entry->chkTypeA->setChecked(true);
+        entry->cboClass->setCurrentIndex(entry->cboClass->findText(QStringLiteral("CW-WALK-IN DISCOUNT")));
+        entry->cboClass_Click();
+        entry->cmdApplyA_Click();
         entry->txtPatName->setText(QStringLiteral("WALK IN"));
         entry->cmdSave->click();
         ASSERT_EQ(db().query(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE RefNum = 'SI000041'")).value(0).toInt(), 1)
