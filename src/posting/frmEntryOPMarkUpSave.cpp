@@ -11,6 +11,7 @@
 #include "platform/Values.h"
 #include "platform/report/Report.h"
 #include "posting/OutPatientSlipHeader.h"
+#include "shell/Session.h"
 #include "shell/PatientChecks.h"
 
 #include <QCheckBox>

@@ -6,6 +6,7 @@
 #include "charging/SlipPrinting.h"
 #include "charging/frmChargeSlipCopies.h"
 #include "charging/frmView.h"
+#include "platform/Values.h"
 #include "shell/HospitalSettings.h"
 #include "shell/frmDeletePassword.h"
 

@@ -1,5 +1,6 @@
 #include "Builders.h"
 #include "ChargeScreenFixture.h"
+#include "frmCommEntryOPFixture.h"
 #include "ScriptedPickers.h"
 #include "ScriptedPlatform.h"
 #include "SourceTree.h"
