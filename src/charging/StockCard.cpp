@@ -4,6 +4,8 @@
 #include "platform/ErrorHandling.h"
 #include "platform/Values.h"
 
+#include <functional>
+
 namespace qx {
 
 namespace {
@@ -58,8 +60,9 @@ QVariantMap namedValues(const StockCardValues& v) {
 QDateTime zeroDate() { return QDateTime(QDate(1899, 12, 30), QTime(0, 0)); }
 
 // The one builder behind both wrappers, its arguments in the nursing-request order; `wrapper`
-// names the caller in a raised error. Steps carry the line numbers that an error reports.
-void appendThroughWrapper(Connection& con, const QString& wrapper, const QString& hospNum, const QString& idNum,
+// names the caller in a raised error and `post` takes the values. Steps carry the line numbers
+// that an error reports.
+void appendThroughWrapper(const std::function<void(const StockCardValues&)>& post, const QString& wrapper, const QString& hospNum, const QString& idNum,
                           const QString& itemId, const QString& transDate, const QString& refNum, double quantity,
                           double quantityRec, double amount, const QString& userId, const QString& dosageId,
                           const QString& requestById, const QString& locationId, const QString& targetLocationId,
@@ -117,7 +120,7 @@ void appendThroughWrapper(Connection& con, const QString& wrapper, const QString
             v.reportDate = zeroDate();
         }
         line = 108;
-        Drug_AddStockCard(con, v);
+        post(v);
     } catch (...) {
         raiseAgain(kStockCardModule, wrapper, line);
     }
@@ -143,7 +146,7 @@ void AppendStockCard(Connection& con, const QString& hospNum, const QString& idN
                      qint16 dispenserCode, const QString& cashName, const QString& sequence,
                      const QString& reportDate, qint16 shift, qint16 senior, const QString& acctNum,
                      const QString& cashAddress, const QString& cashDoctor) {
-    appendThroughWrapper(con, QStringLiteral("AppendStockCard"), hospNum, idNum, itemId, transDate, refNum, quantity,
+    appendThroughWrapper([&con](const StockCardValues& v) { Drug_AddStockCard(con, v); }, QStringLiteral("AppendStockCard"), hospNum, idNum, itemId, transDate, refNum, quantity,
                          quantityRec, amount, userId, dosageId, requestById, locationId, targetLocationId,
                          QStringLiteral("OP"), shift, revenueId, summaryCode, clinicId, itemType, remark,
                          requestNumber, inOut, communication, postOrReturn, creditMemoNum, dispenserCode, cashName,
@@ -161,9 +164,10 @@ void Drug_AppendStockCard(Connection& con, const QString& hospNum, const QString
                           const QString& cashName, const QString& sequence, const QString& reportDate,
                           qint16 senior, const QString& acctNum, const QString& cashAddress,
                           const QString& cashDoctor) {
-    appendThroughWrapper(con, QStringLiteral("Drug_AppendStockCard"), hospNum, idNum, itemId, transDate, refNum,
-                         quantity, quantityRec, amount, userId, dosageId, requestById, locationId, targetLocationId,
-                         roomId, shift, revenueId, summaryCode, clinicId, itemType, remark, requestNumber, inOut,
+    appendThroughWrapper([&con](const StockCardValues& v) { Drug_AddStockCard(con, v); },
+                         QStringLiteral("Drug_AppendStockCard"), hospNum, idNum, itemId, transDate, refNum, quantity,
+                         quantityRec, amount, userId, dosageId, requestById, locationId, targetLocationId, roomId,
+                         shift, revenueId, summaryCode, clinicId, itemType, remark, requestNumber, inOut,
                          communication, postOrReturn, creditMemoNum, dispenserCode, cashName, sequence, reportDate,
                          senior, acctNum, cashAddress, cashDoctor);
 }
@@ -176,6 +180,41 @@ void MarkCashLine(Connection& con, const QString& refNum, const QString& itemId,
                     {cashIdNum, *discount, refNum, itemId});
     else
         con.execute(QStringLiteral("UPDATE tbInvStockCard SET CashIDnum = ? ") + newest, {cashIdNum, refNum, itemId});
+}
+
+StockCardValues Drug_StockCardValues(const QString& hospNum, const QString& idNum, const QString& itemId,
+                                     const QString& transDate, const QString& refNum, double quantity,
+                                     double quantityRec, double amount, const QString& userId,
+                                     const QString& dosageId, const QString& requestById,
+                                     const QString& locationId, const QString& targetLocationId,
+                                     const QString& roomId, qint16 shift, const QString& revenueId,
+                                     const QString& summaryCode, const QString& clinicId, const QString& itemType,
+                                     const QString& remark, const QString& requestNumber, const QString& inOut,
+                                     qint16 communication, qint16 postOrReturn, const QString& creditMemoNum,
+                                     qint16 dispenserCode, const QString& cashName, const QString& sequence,
+                                     const QString& reportDate, qint16 senior, const QString& acctNum,
+                                     const QString& cashAddress, const QString& cashDoctor) {
+    StockCardValues values;
+    appendThroughWrapper([&values](const StockCardValues& v) { values = v; }, QStringLiteral("Drug_AppendStockCard"),
+                         hospNum, idNum, itemId, transDate, refNum, quantity, quantityRec, amount, userId, dosageId,
+                         requestById, locationId, targetLocationId, roomId, shift, revenueId, summaryCode, clinicId,
+                         itemType, remark, requestNumber, inOut, communication, postOrReturn, creditMemoNum,
+                         dispenserCode, cashName, sequence, reportDate, senior, acctNum, cashAddress, cashDoctor);
+    return values;
+}
+
+void Drug_AddStockCards(Connection& con, const std::vector<StockCardValues>& lines) {
+    if (lines.empty())
+        return;
+    try {
+        QVector<QVariantMap> named;
+        named.reserve(qsizetype(lines.size()));
+        for (const StockCardValues& v : lines)
+            named << namedValues(v);
+        hospitaldb::addStockCards(con, named);
+    } catch (...) {
+        raiseAgain(kStockCardModule, QStringLiteral("Drug_AddStockCard"), 0);
+    }
 }
 
 void RecomputeStockCardBalance(Connection& con, const QString& itemId, const QString& locationId,

@@ -4,6 +4,7 @@
 #include <QVariant>
 
 #include <optional>
+#include <vector>
 
 namespace qx {
 
@@ -66,6 +67,23 @@ void Drug_AppendStockCard(Connection& con, const QString& hospNum, const QString
 // line's amount where the save's posting carries none.
 void MarkCashLine(Connection& con, const QString& refNum, const QString& itemId, const QString& cashIdNum,
                   std::optional<double> discount = std::nullopt);
+
+// The values Drug_AppendStockCard posts, to post several lines at once with Drug_AddStockCards.
+StockCardValues Drug_StockCardValues(const QString& hospNum, const QString& idNum, const QString& itemId,
+                                     const QString& transDate, const QString& refNum, double quantity,
+                                     double quantityRec, double amount, const QString& userId,
+                                     const QString& dosageId, const QString& requestById,
+                                     const QString& locationId, const QString& targetLocationId,
+                                     const QString& roomId, qint16 shift, const QString& revenueId,
+                                     const QString& summaryCode, const QString& clinicId, const QString& itemType,
+                                     const QString& remark, const QString& requestNumber, const QString& inOut,
+                                     qint16 communication, qint16 postOrReturn, const QString& creditMemoNum,
+                                     qint16 dispenserCode, const QString& cashName, const QString& sequence,
+                                     const QString& reportDate, qint16 senior, const QString& acctNum,
+                                     const QString& cashAddress, const QString& cashDoctor);
+// Posts the lines of one save as Drug_AddStockCard would one by one, in a few statements whatever
+// their number; all of them or none.
+void Drug_AddStockCards(Connection& con, const std::vector<StockCardValues>& lines);
 
 // Repairs the balance of the newest line of the slip and patient for the item at the location
 // (within the last 30 days) from the line before it, and moves the stock on hand by the same

@@ -1,7 +1,7 @@
 #include "components/Connection.h"
 #include "components/AppError.h"
 #include "components/PostgresRows.h"
-#include "components/Procedures.h"
+#include "components/ProcedureArgs.h"
 #include "components/RowCursor.h"
 #include "components/StatementCache.h"
 #include "components/TextCut.h"
@@ -471,12 +471,8 @@ bool Connection::columnExists(const QString& schema, const QString& table, const
     return !rs.isEmpty();
 }
 
-std::optional<Recordset> Connection::callProcedure(const QString& name, const QVariantMap& values,
-                                                   QVariantMap* outputs) {
-    const ProcedureDecl* decl = ProcedureRegistry::instance().find(name);
-    if (!decl)
-        throw AppError(kDbErrorNumber, QStringLiteral("Connection"),
-                       QStringLiteral("Could not find stored procedure '%1'.").arg(name));
+ProcArgs readProcedureArgs(const ProcedureDecl& procedure, const QVariantMap& values) {
+    const ProcedureDecl* decl = &procedure;
     ProcArgs args(decl->params);
     for (auto it = values.constBegin(); it != values.constEnd(); ++it) {
         QString key = it.key().trimmed();
@@ -527,6 +523,16 @@ std::optional<Recordset> Connection::callProcedure(const QString& name, const QV
         }
         args.set(key, v);
     }
+    return args;
+}
+
+std::optional<Recordset> Connection::callProcedure(const QString& name, const QVariantMap& values,
+                                                   QVariantMap* outputs) {
+    const ProcedureDecl* decl = ProcedureRegistry::instance().find(name);
+    if (!decl)
+        throw AppError(kDbErrorNumber, QStringLiteral("Connection"),
+                       QStringLiteral("Could not find stored procedure '%1'.").arg(name));
+    ProcArgs args = readProcedureArgs(*decl, values);
     // On SQLite a transaction begins writing on every attached database, and committing one
     // that spans several files costs a super-journal and three syncs even when nothing was
     // written: a call of its own that wrote nothing is ended with a rollback, which costs none.

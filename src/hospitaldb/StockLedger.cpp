@@ -4,6 +4,8 @@
 #include "components/RowBatches.h"
 
 #include <QHash>
+#include <QSet>
+#include <algorithm>
 #include <map>
 
 namespace qx::hospitaldb {
@@ -209,10 +211,26 @@ QVector<double> postStockCardEntries(Connection& c, const QVector<StockCardPosti
     return balances;
 }
 
-void markRequestServed(Connection& c, const QString& requestNumber, const QString& userId, const QDateTime& when) {
-    c.execute(QStringLiteral("UPDATE station.tbNurseCommunicationFile SET RecordStatus = 'P', ProcessBy = ?, "
-                             "ProcessDate = ? WHERE RequestNumber = ? AND COALESCE(TRIM(RecordStatus), '') = ''"),
-              {userId, when, requestNumber});
+void markRequestsServed(Connection& c, const QVector<StockCardPosting>& lines) {
+    QSet<QString> seen;
+    QVector<QPair<QPair<QString, QDateTime>, QVariantList>> groups;
+    for (const StockCardPosting& posting : lines) {
+        const StockCardEntry& line = posting.entry;
+        if (line.communication != 1 || line.requestNumber.isEmpty() || seen.contains(line.requestNumber))
+            continue;
+        seen.insert(line.requestNumber);
+        const QPair<QString, QDateTime> by{line.userId, line.transDate};
+        auto group = std::find_if(groups.begin(), groups.end(), [&by](const auto& g) { return g.first == by; });
+        if (group == groups.end())
+            groups.push_back({by, {line.requestNumber}});
+        else
+            group->second << line.requestNumber;
+    }
+    for (const auto& [by, requests] : groups)
+        c.execute(QStringLiteral("UPDATE station.tbNurseCommunicationFile SET RecordStatus = 'P', ProcessBy = ?, "
+                                 "ProcessDate = ? WHERE RequestNumber IN (%1) AND COALESCE(TRIM(RecordStatus), '') = ''")
+                      .arg(placeholderList(int(requests.size()))),
+                  QVariantList{by.first, by.second} + requests);
 }
 
 } // namespace qx::hospitaldb

@@ -50,7 +50,12 @@ QVector<double> postStockCardEntries(Connection& c, const QVector<StockCardPosti
 // correction raises it, any other code leaves it.
 double stockDeltaOf(const QString& summaryCode, double quantity);
 
-// Marks the nursing-request line that a posted line serves, when it still waits.
-void markRequestServed(Connection& c, const QString& requestNumber, const QString& userId, const QDateTime& when);
+// Marks the nursing requests that lines with communication 1 serve, each by the first line that
+// serves it (a later one finds it served already), in one statement per user and moment.
+void markRequestsServed(Connection& c, const QVector<StockCardPosting>& lines);
+
+// Posts lines given as the stock-card procedure's named values, as calling it once a line would,
+// in a few statements whatever their number; all of them or none.
+void addStockCards(Connection& c, const QVector<QVariantMap>& namedValues);
 
 } // namespace qx::hospitaldb

@@ -138,7 +138,7 @@ void DrugCatalogStockCard::postAll(QVector<StockCardLine> lines) {
         postings.push_back({line, raises ? line.quantity : -line.quantity});
     }
     hospitaldb::postStockCardEntries(c_, postings);
-    markServed(lines);
+    hospitaldb::markRequestsServed(c_, postings);
     stage(lines, descriptions);
     tx.commit();
 }
@@ -164,29 +164,6 @@ QHash<QString, QString> DrugCatalogStockCard::chargeDescriptions(const QVector<S
                                                     QLatin1Char(')'));
     }
     return descriptions;
-}
-
-// Marks the nursing requests the lines serve, each by the first line that serves it (a later one
-// finds it served already), in one statement per user and moment.
-void DrugCatalogStockCard::markServed(const QVector<StockCardLine>& lines) {
-    QStringList seen;
-    QVector<QPair<QPair<QString, QDateTime>, QVariantList>> groups;
-    for (const StockCardLine& line : lines) {
-        if (line.communication != 1 || line.requestNumber.isEmpty() || seen.contains(line.requestNumber))
-            continue;
-        seen << line.requestNumber;
-        const QPair<QString, QDateTime> by{line.userId, line.transDate};
-        auto group = std::find_if(groups.begin(), groups.end(), [&by](const auto& g) { return g.first == by; });
-        if (group == groups.end())
-            groups.push_back({by, {line.requestNumber}});
-        else
-            group->second << line.requestNumber;
-    }
-    for (const auto& [by, requests] : groups)
-        c_.execute(QStringLiteral("UPDATE station.tbNurseCommunicationFile SET RecordStatus = 'P', ProcessBy = ?, "
-                                  "ProcessDate = ? WHERE RequestNumber IN (%1) AND COALESCE(TRIM(RecordStatus), '') = ''")
-                       .arg(placeholderList(int(requests.size()))),
-                   QVariantList{by.first, by.second} + requests);
 }
 
 // All lines of one save under "NEWOPD" land on one visit: the first registers it, the later ones

@@ -35,7 +35,6 @@ public:
 private:
     QHash<QString, QString> chargeDescriptions(const QVector<StockCardLine>& lines);
     QString resolveNewVisit(const StockCardLine& line);
-    void markServed(const QVector<StockCardLine>& lines);
     void stage(const QVector<StockCardLine>& lines, const QHash<QString, QString>& descriptions);
     Connection& c_;
 };

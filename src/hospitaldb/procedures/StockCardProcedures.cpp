@@ -2,7 +2,7 @@
 // moved with it, and the nursing request it serves marked.
 #include "components/AppError.h"
 #include "components/Connection.h"
-#include "components/Procedures.h"
+#include "components/ProcedureArgs.h"
 #include "hospitaldb/StockLedger.h"
 
 namespace qx::hospitaldb {
@@ -27,7 +27,7 @@ QDateTime transDateOf(Connection& c, const QString& value) {
                    QStringLiteral("Conversion failed when converting date and/or time from character string."));
 }
 
-std::optional<Recordset> addStockCard(Connection& c, ProcArgs& a) {
+StockCardEntry stockCardEntryOf(Connection& c, const ProcArgs& a) {
     auto t = [&a](const char* n) { return a.text(QString::fromLatin1(n)); };
     auto num = [&a](const char* n) { return a.number(QString::fromLatin1(n)); };
     StockCardEntry e;
@@ -73,10 +73,14 @@ std::optional<Recordset> addStockCard(Connection& c, ProcArgs& a) {
     if (e.itemId.isEmpty() || e.refNum.isEmpty() || e.locationId.isEmpty())
         throw AppError(kDbErrorNumber, QStringLiteral("Drug_AddStockCard"),
                        QStringLiteral("A stock-card line needs an item code, a reference number and a location."));
+    return e;
+}
 
-    postStockCardEntry(c, e, stockDeltaOf(e.summaryCode, e.quantity));
-    if (e.communication == 1 && !e.requestNumber.isEmpty())
-        markRequestServed(c, e.requestNumber, e.userId, e.transDate);
+std::optional<Recordset> addStockCard(Connection& c, ProcArgs& a) {
+    const StockCardEntry e = stockCardEntryOf(c, a);
+    const StockCardPosting posting{e, stockDeltaOf(e.summaryCode, e.quantity)};
+    postStockCardEntry(c, posting.entry, posting.stockDelta);
+    markRequestsServed(c, {posting});
     return std::nullopt;
 }
 
@@ -99,4 +103,19 @@ const ProcedureRegistration addStockCardProc{{
     addStockCard}};
 
 } // namespace
+
+void addStockCards(Connection& c, const QVector<QVariantMap>& namedValues) {
+    const ProcedureDecl* procedure = ProcedureRegistry::instance().find(QStringLiteral("Drug_AddStockCard"));
+    QVector<StockCardPosting> postings;
+    postings.reserve(namedValues.size());
+    for (const QVariantMap& values : namedValues) {
+        const StockCardEntry e = stockCardEntryOf(c, readProcedureArgs(*procedure, values));
+        postings.push_back({e, stockDeltaOf(e.summaryCode, e.quantity)});
+    }
+    Transaction tx(c);
+    postStockCardEntries(c, postings);
+    markRequestsServed(c, postings);
+    tx.commit();
+}
+
 } // namespace qx::hospitaldb

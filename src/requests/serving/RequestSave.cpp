@@ -10,9 +10,11 @@
 #include "components/Connection.h"
 #include "components/DrugCatalog.h"
 #include "components/PlatformServices.h"
+#include "components/RowBatches.h"
 #include "platform/ErrorHandling.h"
 #include "platform/FlexGrid.h"
 #include "platform/Values.h"
+#include "shell/HospitalSettings.h"
 #include "shell/Session.h"
 #include "shell/frmShift.h"
 
@@ -26,16 +28,30 @@ namespace {
 
 const QString kIssue = QStringLiteral("PH");
 
-// Holds the nursing request for this save: another workstation that served or revoked it in the
+// Holds the nursing requests of this save: one that another workstation served or revoked in the
 // meantime makes the save fail instead of serving it twice.
-void holdPendingRequest(Connection& con, const QString& requestNumber) {
-    const int held = con.execute(QStringLiteral("UPDATE station.tbNurseCommunicationFile SET RecordStatus = RecordStatus "
-                                                "WHERE RequestNumber = ? AND COALESCE(TRIM(RecordStatus), '') = ''"),
-                                 {requestNumber});
-    if (held < 1)
-        throw AppError(vbObjectError + 100, QStringLiteral("SaveRow"),
-                       QStringLiteral("Request ") + requestNumber +
-                           QStringLiteral(" is no longer pending: it was served or cancelled at another workstation."));
+void holdPendingRequests(Connection& con, const QStringList& requestNumbers) {
+    if (requestNumbers.isEmpty())
+        return;
+    const QString pending = QStringLiteral("RequestNumber IN (%1) AND COALESCE(TRIM(RecordStatus), '') = ''")
+                                .arg(placeholderList(int(requestNumbers.size())));
+    QVariantList binds;
+    for (const QString& request : requestNumbers)
+        binds << request;
+    con.execute(QStringLiteral("UPDATE station.tbNurseCommunicationFile SET RecordStatus = RecordStatus WHERE ") +
+                    pending,
+                binds);
+    QSet<QString> held;
+    for (Recordset rs = con.query(QStringLiteral("SELECT DISTINCT RequestNumber FROM station.tbNurseCommunicationFile "
+                                                 "WHERE ") + pending,
+                                  binds);
+         !rs.eof(); rs.moveNext())
+        held.insert(rs.text(QStringLiteral("RequestNumber")));
+    for (const QString& request : requestNumbers)
+        if (!held.contains(request))
+            throw AppError(vbObjectError + 100, QStringLiteral("SaveRow"),
+                           QStringLiteral("Request ") + request +
+                               QStringLiteral(" is no longer pending: it was served or cancelled at another workstation."));
 }
 
 } // namespace
@@ -85,28 +101,30 @@ RequestSaveResult SaveServedRequests(const RequestServingScreen& screen, const Q
         const QString doctor = Trim(screen.doctorCode->text());
         const qint16 shift = frmShift::Default().Shift();
         save.postLines = [&](Connection& c, const QString& slip, const std::vector<PostingLine>& lines) {
-            QSet<QString> held;
+            QStringList requests;
             for (const PostingLine& line : lines) {
                 const QString request = Trim(cell(line.row, screen.requestNumber));
-                if (!request.isEmpty() && !held.contains(request)) {
-                    holdPendingRequest(c, request);
-                    held.insert(request);
-                }
+                if (!request.isEmpty() && !requests.contains(request))
+                    requests << request;
             }
+            holdPendingRequests(c, requests);
+            // The lines carry the server's moment of the save.
+            const QString now = Format(QVariant(c.serverNow()), QStringLiteral("mm/dd/yyyy hh:mm:ss"));
+            std::vector<StockCardValues> values;
+            values.reserve(lines.size());
             for (const PostingLine& line : lines) {
                 const int row = line.row;
                 const QString creditMemo =
                     screen.requestedCode < 0 ? QStringLiteral("0") : cell(row, screen.requestedCode);
-                // Each line carries the server's moment of its own posting.
-                Drug_AppendStockCard(c, screen.hospNum, screen.idNum, Trim(line.itemCode),
-                                     Format(QVariant(c.serverNow()), QStringLiteral("mm/dd/yyyy hh:mm:ss")), slip,
-                                     Val(line.quantity), 0, Val(cell(row, screen.rowColumns.amount)), gEmployeeCode,
-                                     Trim(cell(row, screen.rowColumns.dosage)), doctor, gLocationID,
-                                     screen.targetLocation, screen.room, shift, kIssue, kIssue, QString(),
-                                     QStringLiteral("D"), Trim(cell(row, screen.remarks)),
-                                     Trim(cell(row, screen.requestNumber)), screen.inOut, 1, 1, creditMemo, 0,
-                                     QString(), gHostID, QString(), 0, QString(), QString(), QString());
+                values.push_back(Drug_StockCardValues(
+                    screen.hospNum, screen.idNum, Trim(line.itemCode), now, slip, Val(line.quantity), 0,
+                    Val(cell(row, screen.rowColumns.amount)), gEmployeeCode, Trim(cell(row, screen.rowColumns.dosage)),
+                    doctor, gLocationID, screen.targetLocation, screen.room, shift, kIssue, kIssue, QString(),
+                    QStringLiteral("D"), Trim(cell(row, screen.remarks)), Trim(cell(row, screen.requestNumber)),
+                    screen.inOut, 1, 1, creditMemo, 0, QString(), gHostID, QString(), 0, QString(), QString(),
+                    QString()));
             }
+            Drug_AddStockCards(c, values);
         };
         save.afterPosting = [&](Connection& c, const QString& slip, const std::vector<PostingLine>& lines) {
             LogOverStockChoices(c, lines, gEmployeeCode);
