@@ -3,9 +3,9 @@
 // one transaction), statements and milliseconds per save, on SQLite and (when QUILLAX_TEST_PG is
 // set) PostgreSQL. A save costing more than 1.2 statements a line plus a few for the slip, or more
 // than one commit, fails the run.
+#include "BenchSupport.h"
 #include "Builders.h"
 #include "EngineProbes.h"
-#include "ScriptedPlatform.h"
 #include "TestDatabase.h"
 #include "platform/FlexGrid.h"
 #include "requests/serving/RequestServing.h"
@@ -118,14 +118,6 @@ bool run(Engine engine, const char* name) {
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ScriptedPlatform platform;
     std::printf("%-11s %-26s %10s %10s %8s %10s\n", "engine", "per", "stmts", "stmts/line", "commits", "ms");
-    bool lean = run(Engine::SQLite, "SQLite");
-    if (test::TestDatabase::postgresAvailable())
-        lean = run(Engine::PostgreSQL, "PostgreSQL") && lean;
-    else
-        std::printf("PostgreSQL skipped: QUILLAX_TEST_PG is not set\n");
-    return lean ? 0 : 1;
+    return bench::runWindowBench(argc, argv, run);
 }
