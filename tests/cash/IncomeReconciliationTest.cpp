@@ -4,14 +4,24 @@
 
 #include "cash/frmSISequence.h"
 #include "charging/CashReceipts.h"
+#include "charging/ReportOpeners.h"
 #include "charging/frmChargeslip.h"
+#include "charging/frmView.h"
+#include "platform/DatePicker.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportDocument.h"
+#include "reports/IncomeSummaryPreparation.h"
+#include "reports/ReportCatalogue.h"
+#include "reports/frmCashReport.h"
 #include "suite/DrugCatalogComponent.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QRadioButton>
 #include <algorithm>
 #include <QPushButton>
 
@@ -45,6 +55,8 @@ protected:
     }
     void TearDown() override {
         entry.reset();
+        ReleaseReportWindow();
+        ClearReportOpeners();
         gComponents.gDrug.reset();
         frmSISequence::setSISequenceNumber(QString());
         CashSaleBothEnginesTest::TearDown();
@@ -164,6 +176,66 @@ protected:
         return r->document().toCsv().split(u'\n');
     }
 
+    // The shipped report files in the program's Reports folder and the catalogue registered, as
+    // the workstation has them.
+    void installCatalogue() {
+        const QString folder = QDir(platform.folders->program).filePath(QStringLiteral("Reports"));
+        QDir().mkpath(folder);
+        for (const QString& file : QDir(sourcePath(QStringLiteral("Reports"))).entryList({QStringLiteral("*.rpt")}))
+            QFile::copy(sourcePath(QStringLiteral("Reports/") + file), QDir(folder).filePath(file));
+        RegisterReportOpeners();
+    }
+
+    // Turns the pharmacy switches that pick a cash file variant on or off, as the case asks.
+    void useCashFileSwitches(const QStringList& on) {
+        db().execute(QStringLiteral("DELETE FROM tbPharmaSwitch WHERE IDKey IN ('24', '202')"));
+        for (const QString& key : on)
+            db().execute(QStringLiteral("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES (?, 1)"), {key});
+        gPharmaSwitches.Load(db(), QString());
+    }
+
+    // "file: gross discount net" of what the report window shows for the request over the day,
+    // summed over the lines it reads; a money column the file lacks is "-".
+    QString shownTotals(const std::function<void(frmView&)>& fill = {}) {
+        frmView& window = ReportWindow();
+        window.setReportDate(QDateTime(today, QTime(0, 0)));
+        window.setStartDate(Format(today, QStringLiteral("mm/dd/yyyy")));
+        window.setEndDate(Format(today, QStringLiteral("mm/dd/yyyy")));
+        if (fill)
+            fill(window);
+        return shownWindowTotals([] { showModal(ReportWindow()); });
+    }
+    // The same, of the report window that `open` brings up.
+    QString shownWindowTotals(const std::function<void()>& open) {
+        platform.messages->clear();
+        platform.messages->answer(vbNo);  // no export
+        QString totals = QStringLiteral("(not shown)");
+        platform.modal->onNextShow([&](QWidget& w) {
+            auto& window = static_cast<frmView&>(w);
+            if (!window.report())
+                return;
+            const Recordset& lines = window.report()->document().data();
+            QStringList sums{QFileInfo(window.report()->fileName()).fileName() + u':'};
+            for (const char* column : {"Amount", "Discount", "Net"}) {
+                const QString name = QString::fromLatin1(column);
+                if (!lines.fieldNames().contains(name, Qt::CaseInsensitive)) {
+                    sums << QStringLiteral("-");
+                    continue;
+                }
+                double sum = 0;
+                for (int r = 0; r < lines.recordCount(); ++r)
+                    sum += lines.valueAt(r, name).toDouble();
+                sums << reconciledMoney(sum);
+            }
+            totals = sums.join(u' ');
+        });
+        open();
+        for (const auto& box : platform.messages->boxes())
+            if (!box.text.contains(QStringLiteral("xport")))
+                ADD_FAILURE() << box.text.toStdString();
+        return totals;
+    }
+
     std::shared_ptr<suite::DrugCatalogComponent> drug;
     std::unique_ptr<frmCashEntry> entry;
     QDate today;
@@ -205,6 +277,164 @@ TEST_P(IncomeReconciliationTest, IncomeOfEachKindAndShiftEqualsWhatWasPostedAndA
     }
     EXPECT_EQ(kinds, (QStringList{"I 67.00", "O 19.00", "C 48.40"}));
     EXPECT_EQ(reconciledMoney(net), QStringLiteral("134.40"));
+}
+
+// Every income, sales and discount report of the catalogue, opened as its dialog opens it, adds
+// up to the postings it covers: per kind, per shift and for the day, every cash file variant, and
+// the income summary of every site's preparation equals in-patients + out-patients + cash.
+TEST_P(IncomeReconciliationTest, EveryIncomeReportOfTheCatalogueAddsUpToThePostingsItCovers) {
+    postDay();
+    installCatalogue();
+    gECartLocationID = QStringLiteral("20");
+    // What was posted (gross discount net): in-patients 52.50 on shift 1, 14.50 on shift 2 (50.00
+    // less the return and the correction); the out-patient's 19.00 on shift 1; cash: the walk-in's
+    // invoice on shift 1, the senior's receipt on shift 2.
+    const QString inPatients = QStringLiteral("67.00 0.00 67.00"), inShift1 = QStringLiteral("52.50 0.00 52.50"),
+                  inShift2 = QStringLiteral("14.50 0.00 14.50"), outPatients = QStringLiteral("19.00 0.00 19.00"),
+                  invoice = QStringLiteral("50.00 10.00 40.00"), senior = QStringLiteral("10.50 2.10 8.40"),
+                  cash = QStringLiteral("60.50 12.10 48.40"), credit = QStringLiteral("86.00 0.00 86.00"),
+                  creditShift1 = QStringLiteral("71.50 0.00 71.50"), everything = QStringLiteral("146.50 12.10 134.40"),
+                  nothing = QStringLiteral("0.00 0.00 0.00");
+    const auto shift = [](const char* s) { return [s](frmView& w) { w.setShift(QString::fromLatin1(s)); }; };
+    const auto dispenser = [](const char* d) { return [d](frmView& w) { w.setDispenserCode(QString::fromLatin1(d)); }; };
+    const auto shiftAndDispenser = [](const char* s, const char* d) {
+        return [s, d](frmView& w) {
+            w.setShift(QString::fromLatin1(s));
+            w.setDispenserCode(QString::fromLatin1(d));
+        };
+    };
+    struct Case {
+        qint16 code;
+        std::function<void(frmView&)> fill;
+        QString totals;               // "file: gross discount net"
+        QStringList switches = {};    // the pharmacy switches on
+    };
+    const Case cases[] = {
+        // The day's in-patient and out-patient income, by report or by transaction date.
+        {4, {}, QStringLiteral("IncomeReport.rpt: ") + inPatients},
+        {5, {}, QStringLiteral("IncomeReportOPD.rpt: ") + outPatients},
+        {12, {}, QStringLiteral("IncomeReportOPDKTH.rpt: ") + outPatients},
+        {13, {}, QStringLiteral("IncomeReportOPDSis.rpt: ") + nothing},  // no sister's account charged
+        {23, {}, QStringLiteral("IncomeReport_PerCompany.rpt: ") + inPatients},
+        {24, {}, QStringLiteral("IncomeReportOPD_PerCompany.rpt: ") + outPatients},
+        {27, {}, QStringLiteral("IncomeReportSumm.rpt: ") + inPatients},
+        {28, {}, QStringLiteral("IncomeReportOPDSumm.rpt: ") + outPatients},
+        // Per shift.
+        {34, shift("1"), QStringLiteral("IncomeReportShift.rpt: ") + inShift1},
+        {34, shift("2"), QStringLiteral("IncomeReportShift.rpt: ") + inShift2},
+        {35, shift("2"), QStringLiteral("IncomeReportSummShift.rpt: ") + inShift2},
+        {36, shift("1"), QStringLiteral("IncomeReportOPDShift.rpt: ") + outPatients},
+        {36, shift("2"), QStringLiteral("IncomeReportOPDShift.rpt: ") + nothing},
+        {37, shift("1"), QStringLiteral("IncomeReportOPDSummShift.rpt: ") + outPatients},
+        {64, shift("1"), QStringLiteral("IncomeReportShiftOut.rpt: ") + outPatients},
+        // Cash sales: by receipt and invoice, or by invoice where the pharmacy sells on its own.
+        {8, {}, QStringLiteral("CashDailyIncome.rpt: ") + cash},
+        {29, {}, QStringLiteral("CashDailySales.rpt: ") + cash},
+        {29, dispenser("E0001"), QStringLiteral("CashDailySales.rpt: ") + cash},
+        {29, dispenser("1002"), QStringLiteral("CashDailySales.rpt: ") + nothing},
+        {29, {}, QStringLiteral("CashDailySalesSI.rpt: ") + invoice, {QStringLiteral("202")}},
+        {29, dispenser("E0001"), QStringLiteral("CashDailySalesDispenserSI.rpt: ") + invoice, {QStringLiteral("202")}},
+        {38, shift("1"), QStringLiteral("CashDailySalesShift.rpt: ") + invoice},
+        {38, shift("2"), QStringLiteral("CashDailySalesShift.rpt: ") + senior},
+        {38, shift("1"), QStringLiteral("CashDailySalesShiftSI.rpt: ") + invoice, {QStringLiteral("24")}},
+        {38, shiftAndDispenser("2", "E0001"), QStringLiteral("CashDailySalesShiftDispenserSI.rpt: ") + nothing, {QStringLiteral("24")}},
+        {48, {}, QStringLiteral("CashDailySalesSummary.rpt: ") + cash},
+        {48, shift("2"), QStringLiteral("CashDailySalesSummary.rpt: ") + senior},
+        {48, {}, QStringLiteral("CashDailySalesSummarySI.rpt: ") + invoice, {QStringLiteral("24")}},
+        {48, shift("1"), QStringLiteral("CashDailySalesSummaryShiftSI.rpt: ") + invoice, {QStringLiteral("24")}},
+        {48, dispenser("E0001"), QStringLiteral("CashDailySalesSummaryDispenserSI.rpt: ") + invoice, {QStringLiteral("24")}},
+        {50, {}, QStringLiteral("CashdailySales_Normal.rpt: ") + cash},
+        {51, {}, QStringLiteral("CashDailySalesSummary_Normal.rpt: ") + cash},
+        {31, {}, QStringLiteral("MonthlyCashReport.rpt: ") + cash},
+        // The invoice range prints what each invoice charged.
+        {98, [](frmView& w) { w.RangeStart = w.RangeEnd = QStringLiteral("SI000041"); },
+         QStringLiteral("CashDailySalesRangeSI.rpt: 40.00 - -")},
+        {99, [](frmView& w) {
+             w.RangeStart = QStringLiteral("SI000001");
+             w.RangeEnd = QStringLiteral("SI999999");
+         },
+         QStringLiteral("CashDailySalesRangeSummarySI.rpt: 40.00 - -")},
+        // Discounts: every discounted cash line, the seniors' alone.
+        {33, {}, QStringLiteral("ReportCashPharmacyWithDiscount.rpt: ") + cash},
+        {62, {}, QStringLiteral("Pharma_SCReport.rpt: ") + senior},
+        // Credit sales: the charges of both kinds, cash left out.
+        {73, {}, QStringLiteral("DailyCreditSalesReport.rpt: ") + credit},
+        {73, shift("1"), QStringLiteral("DailyCreditSalesReport.rpt: ") + creditShift1},
+        {73, shift("2"), QStringLiteral("DailyCreditSalesReport.rpt: ") + inShift2},
+        {60, {}, QStringLiteral("StatementAccountListing.rpt: ") + credit},
+        {80, [](frmView& w) { w.setPatientType(QStringLiteral("ALL")); }, QStringLiteral("EcartIncomeReport.rpt: 86.00 - -")},
+        {80, [](frmView& w) { w.setPatientType(QStringLiteral("IPD")); }, QStringLiteral("EcartIncomeReport.rpt: 67.00 - -")},
+        // Ranges: monthly, per item, by kind.
+        {39, {}, QStringLiteral("ReportOutPatientMonthlyDetailed.rpt: ") + outPatients},
+        {40, shift("1"), QStringLiteral("ReportOutPatientMonthlyDetailedShift.rpt: ") + outPatients},
+        {41, {}, QStringLiteral("ReportOutPatientMonthlySummary.rpt: ") + outPatients},
+        {42, shift("2"), QStringLiteral("ReportOutPatientMonthlySummaryShift.rpt: ") + nothing},
+        {43, {}, QStringLiteral("MonthlyInPatientIncomeReportDetailed.rpt: ") + inPatients},
+        {44, shift("2"), QStringLiteral("MonthlyInPatientIncomeReportDetailedShift.rpt: ") + inShift2},
+        {45, {}, QStringLiteral("MonthlyInPatientIncomeReportSummary.rpt: ") + inPatients},
+        {46, shift("1"), QStringLiteral("MonthlyInPatientIncomeReportSummaryShift.rpt: ") + inShift1},
+        {52, {}, QStringLiteral("ReportOutPatientMonthlySummary_Normal.rpt: ") + outPatients},
+        {53, {}, QStringLiteral("ReportOutPatientMonthlyDetailed_Normal.rpt: ") + outPatients},
+        {54, {}, QStringLiteral("MonthlyInPatientIncomeReportDetailed_Normal.rpt: ") + inPatients},
+        {55, {}, QStringLiteral("MonthlyInPatientIncomeReportSummary_Normal.rpt: ") + inPatients},
+        {96, {}, QStringLiteral("MonthlyIncomeReportPerItem.rpt: ") + inPatients},
+        {97, {}, QStringLiteral("MonthlyIncomeReportPerItemOPD.rpt: ") + outPatients},
+        {68, [](frmView& w) { w.setIN_OR_OUT(1); }, QStringLiteral("PharmaIncomeReport_NORVAX.rpt: ") + inPatients},
+        {68, [](frmView& w) { w.setIN_OR_OUT(0); }, QStringLiteral("PharmaIncomeReport_NORVAX.rpt: ") + outPatients},
+        {65, {}, QStringLiteral("SummarySalesLog.rpt: ") + everything},
+        {92, {}, QStringLiteral("TabulatedIncomeReportDetailed.rpt: ") + everything},
+        {93, {}, QStringLiteral("TabulatedIncomeReportSummarized.rpt: ") + everything},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(QStringLiteral("code %1, %2").arg(c.code).arg(c.totals).toStdString());
+        useCashFileSwitches(c.switches);
+        ReleaseReportWindow();
+        EXPECT_EQ(shownTotals([&](frmView& w) {
+                      w.setWhatReport(c.code);
+                      if (c.fill)
+                          c.fill(w);
+                  }).toStdString(),
+                  c.totals.toStdString());
+    }
+    useCashFileSwitches({});
+
+    // The cash income of one encoder, prepared by its dialog.
+    login->changedTo = QStringLiteral("E0001");
+    frmCashReport dialog;
+    dialog.setReportType(1);
+    dialog.Form_Load();
+    dialog.dpReportDate->setValue(QDateTime(today, QTime(0, 0)));
+    dialog.optCurrent->setChecked(true);
+    ReleaseReportWindow();
+    EXPECT_EQ(shownWindowTotals([&] { dialog.cmdGenerate->click(); }).toStdString(),
+              (QStringLiteral("Cashdailyincomeuserid.rpt: ") + cash).toStdString());
+
+    // The income summary as each site prepares it: the three kinds, adding up to the day.
+    const QString day = Format(today, QStringLiteral("mm/dd/yyyy"));
+    for (const QString& site : {QString(), QStringLiteral("KTH"), QStringLiteral("FLQC"), QStringLiteral("JAWKC")}) {
+        SCOPED_TRACE(site.toStdString());
+        const IncomeSummaryPlan plan = IncomeSummaryPlanFor(site);
+        PrepareIncomeSummary(db(), plan, day, day);
+        gSiteCode = site;
+        ReleaseReportWindow();
+        const QString file = plan.reportCode == 61 || site == QLatin1String("KTH") ? QStringLiteral("IncomeStmt.rpt")
+                                                                                 : QStringLiteral("IncomeSummary.rpt");
+        EXPECT_EQ(shownTotals([&](frmView& w) { w.setWhatReport(plan.reportCode); }).toStdString(),
+                  (file + QStringLiteral(": ") + everything).toStdString());
+        const Recordset kinds = db().callProcedure(QStringLiteral("Pharma_IncomeSummaryRows"), {}).value_or(Recordset());
+        QStringList rows;
+        for (int r = 0; r < kinds.recordCount(); ++r)
+            rows << kinds.valueAt(r, QStringLiteral("PatientKind")).toString() + u' ' +
+                        reconciledMoney(kinds.valueAt(r, QStringLiteral("Net")));
+        EXPECT_EQ(rows.join(u',').toStdString(), "I 67.00,O 19.00,C 48.40");
+    }
+    gSiteCode.clear();
+    ReleaseReportWindow();
+    EXPECT_EQ(shownTotals([](frmView& w) {
+                  w.setWhatReport(6);
+                  w.setReportType(1);
+              }).toStdString(),
+              (QStringLiteral("IncomeSummaryNew.rpt: ") + everything).toStdString());
 }
 
 TEST_P(IncomeReconciliationTest, CashLinesCarryTheCustomerAndTheInquiryBalanceRunsInPostingOrder) {
@@ -282,6 +512,68 @@ TEST_P(IncomeReconciliationTest, ListingReportsShowEachPostedLineNetOfReturnsAnd
          {{QStringLiteral("@REVENUEID"), QStringLiteral("PC")}, {QStringLiteral("@ITEMID"), QString()},
           {QStringLiteral("@STARTDATE"), day}, {QStringLiteral("@ENDDATE"), day}},
          {day + QStringLiteral(",AS000001,00000002,\"DELA CRUZ, JUAN\",") + amox + QStringLiteral(",1.00,25.00")}},
+        // The out-patient's posted medicines.
+        {QStringLiteral("PostedByIndividualOP.rpt"),
+         {{QStringLiteral("@STRIDNUM"), QStringLiteral("5001A")}},
+         {day + QStringLiteral(",00000003,") + para + QStringLiteral(",Posted,4.00,19.00,0.00,E0001")}},
+        // A dispenser's postings of the day, shift by shift, cash sales under the customer's name.
+        {QStringLiteral("PostedByDispenser.rpt"),
+         {{QStringLiteral("@STRDISPENSERCODE"), QStringLiteral("E0001")}, {QStringLiteral("@STRTRANSDATE"), day},
+          {QStringLiteral("@SHIFT"), QString()}},
+         {day + QStringLiteral(",00000003,\"REYES, MARIA\",") + para + QStringLiteral(",4.00,19.00"),
+          day + QStringLiteral(",00000001,\"DELA CRUZ, JUAN\",") + para + QStringLiteral(",10.00,52.50"),
+          day + QStringLiteral(",SI000041,WALK IN,") + amox + QStringLiteral(",1.00,40.00"),
+          day + QStringLiteral(",00000002,\"DELA CRUZ, JUAN\",") + amox + QStringLiteral(",2.00,50.00"),
+          day + u',' + receipt + QStringLiteral(",JUAN DELA CRUZ,") + para + QStringLiteral(",2.00,8.40")}},
+        // The same of one shift.
+        {QStringLiteral("DrugDistributionReport_User.rpt"),
+         {{QStringLiteral("@USERID"), QStringLiteral("E0001")}, {QStringLiteral("@SHIFT"), QStringLiteral("2")},
+          {QStringLiteral("@STRSTARTDATE"), day}, {QStringLiteral("@STRENDDATE"), day}},
+         {day + QStringLiteral(",00000002,\"DELA CRUZ, JUAN\",") + amox + QStringLiteral(",2.00,50.00"),
+          day + u',' + receipt + QStringLiteral(",JUAN DELA CRUZ,") + para + QStringLiteral(",2.00,8.40")}},
+        // Returned items: the credit memo, not the correction.
+        {QStringLiteral("ListOfMonthlyReturnedItems.rpt"),
+         {{QStringLiteral("@STARTDATE"), day}, {QStringLiteral("@ENDDATE"), day}, {QStringLiteral("@LOCATIONID"), QStringLiteral("20")}},
+         {QStringLiteral("PARA500,") + para + QStringLiteral(",1,2.00,10.50")}},
+        // The logbook: each issue and credit of each item with its running balance and doctor.
+        {QStringLiteral("DistributionReportLogbook.rpt"),
+         {{QStringLiteral("@STRSTARTDATE"), day}, {QStringLiteral("@STRENDDATE"), day}, {QStringLiteral("@STRITEMID"), QString()},
+          {QStringLiteral("@LOCATIONID"), QStringLiteral("20")}},
+         {day + QStringLiteral(",00000002,\"DELA CRUZ, JUAN\",DR. TEST DOCTOR D001,2.00,0.00,98.00,E0001"),
+          day + QStringLiteral(",00000002,\"DELA CRUZ, JUAN\",DR. TEST DOCTOR D001,0.00,1.00,99.00,E0001"),
+          day + QStringLiteral(",SI000041,WALK IN,,1.00,0.00,98.00,E0001"),
+          day + QStringLiteral(",00000003,\"REYES, MARIA\",DR. TEST DOCTOR D001,4.00,0.00,95.00,E0001"),
+          day + QStringLiteral(",00000001,\"DELA CRUZ, JUAN\",DR. TEST DOCTOR D001,10.00,0.00,85.00,E0001"),
+          day + QStringLiteral(",00000001,\"DELA CRUZ, JUAN\",DR. TEST DOCTOR D001,0.00,2.00,87.00,E0001"),
+          day + u',' + receipt + QStringLiteral(",JUAN DELA CRUZ,,2.00,0.00,85.00,E0001")}},
+        // The distribution of one item.
+        {QStringLiteral("DistributionReport.rpt"),
+         {{QStringLiteral("@STRSTARTDATE"), day}, {QStringLiteral("@STRENDDATE"), day}, {QStringLiteral("@STRITEMID"), QStringLiteral("AMOX500")},
+          {QStringLiteral("@LOCATIONID"), QStringLiteral("20")}},
+         {day + QStringLiteral(",00000002,\"DELA CRUZ, JUAN\",2.00,0.00,98.00,E0001"),
+          day + QStringLiteral(",00000002,\"DELA CRUZ, JUAN\",0.00,1.00,99.00,E0001"),
+          day + QStringLiteral(",SI000041,WALK IN,1.00,0.00,98.00,E0001")}},
+        // What each dispenser issued, item by item.
+        {QStringLiteral("DistributionReportAll.rpt"),
+         {{QStringLiteral("@STRSTARTDATE"), day}, {QStringLiteral("@STRENDDATE"), day}, {QStringLiteral("@LOCATIONID"), QStringLiteral("20")}},
+         {QStringLiteral("AMOX500,") + amox + QStringLiteral(",3.00,90.00"), QStringLiteral("PARA500,") + para + QStringLiteral(",16.00,79.90")}},
+        // Consumption by classification and of the items chosen: issues less both credits.
+        {QStringLiteral("ConsumptionofMeds.rpt"),
+         {{QStringLiteral("@CLASSIFICATIONID"), QString()}, {QStringLiteral("@STARTDATE"), day}, {QStringLiteral("@ENDDATE"), day}},
+         {QStringLiteral("AMOX500,") + amox + QStringLiteral(",3.00,1.00,2.00,65.00"),
+          QStringLiteral("PARA500,") + para + QStringLiteral(",16.00,2.00,14.00,69.40")}},
+        {QStringLiteral("DrugConsumptionReportWBX.rpt"),
+         {{QStringLiteral("@ITEMID"), QString()}, {QStringLiteral("@STARTDATE"), day}, {QStringLiteral("@ENDDATE"), day}},
+         {QStringLiteral("AMOX500,") + amox + QStringLiteral(",3.00,1.00,2.00,65.00"),
+          QStringLiteral("PARA500,") + para + QStringLiteral(",16.00,2.00,14.00,69.40")}},
+        // Net issues by kind: in-patients, out-patients, cash.
+        {QStringLiteral("ReportConsumptionIssuance_Pharma.rpt"),
+         {{QStringLiteral("@STARTDATE"), day}, {QStringLiteral("@ENDDATE"), day}},
+         {amox + QStringLiteral(",1.00,0.00,1.00,2.00,65.00"), para + QStringLiteral(",8.00,4.00,2.00,14.00,69.40")}},
+        // The day's output per shift: slips, lines, quantity, amount.
+        {QStringLiteral("ReportPharmacyTotalDailyOutput_Pharma.rpt"),
+         {{QStringLiteral("@STARTDATE"), day}, {QStringLiteral("@ENDDATE"), day}},
+         {QStringLiteral("1,3,3,15.00,111.50"), QStringLiteral("2,2,2,4.00,58.40")}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString());
@@ -289,7 +581,7 @@ TEST_P(IncomeReconciliationTest, ListingReportsShowEachPostedLineNetOfReturnsAnd
         rows.removeAll(QString());
         ASSERT_FALSE(rows.isEmpty());
         rows.removeFirst();
-        EXPECT_EQ(rows, c.rows);
+        EXPECT_EQ(rows.join(u'\n').toStdString(), c.rows.join(u'\n').toStdString());
     }
 }
 

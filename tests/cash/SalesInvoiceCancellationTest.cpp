@@ -1,12 +1,14 @@
+#include "Builders.h"
+#include "CashEntryFixture.h"
 #include "ScriptedPlatform.h"
 #include "TestDatabase.h"
-#include "Builders.h"
 #include "cash/CashWindowOpeners.h"
 #include "cash/SalesInvoiceCancel.h"
 #include "cash/frmSICancellation.h"
 #include "cash/frmSIList.h"
+#include "cash/frmSISequence.h"
+#include "charging/frmChargeslip.h"
 #include "components/AppError.h"
-#include "hospitaldb/StockLedger.h"
 #include "platform/FlexGrid.h"
 #include "platform/PictureButton.h"
 #include "platform/Values.h"
@@ -17,6 +19,8 @@
 #include "shell/frmShift.h"
 #include "suite/DrugCatalogComponent.h"
 
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -29,8 +33,7 @@ namespace {
 struct SoldLine {
     const char* itemId;
     double quantity;
-    double amount;
-    double discount;
+    double gross;  // before the sale's discount
 };
 
 // The cashier E001 logged in at the satellite, the drug component on the test database, and
@@ -47,44 +50,55 @@ protected:
         drug = std::make_shared<suite::DrugCatalogComponent>([this] { return &db(); });
         ASSERT_TRUE(drug->InitConnect(db().connectionString()));
         gComponents.gDrug = drug;
-        for (const char* id : {"AMOX500", "PARA500", "VITC100"})
+        for (const char* id : {"AMOX500", "PARA500", "VITC100"}) {
             addItem(db(), {.itemId = QString::fromLatin1(id), .name = QString::fromLatin1(id), .onHand = 50});
+            db().execute(QStringLiteral("UPDATE tbInvMaster SET DrugClass = 'A' WHERE ItemID = ?"), {QString::fromLatin1(id)});
+        }
+        addDiscountClass(db(), QStringLiteral("SC"), QStringLiteral("SENIOR CITIZEN"), 20, false);
+        // The pharmacy sells on its own invoices.
+        db().execute(QStringLiteral("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('24', 1)"));
+        gPharmaSwitches.Load(db(), QString());
         RegisterCashWindowOpeners();
     }
     void TearDown() override {
+        frmSISequence::setSISequenceNumber(QString());
         ClearWindowOpeners();
         gComponents.gDrug.reset();
         LoggedInTestOn<DbTest>::TearDown();
     }
 
-    // A stand-alone sale as the assessment save leaves it: issue lines at the main pharmacy and
-    // the invoice.
-    void sell(const QString& number, const QString& payee, const QString& cashier, std::initializer_list<SoldLine> lines) {
-        double total = 0, discount = 0;
+    // A stand-alone sale as the cashier makes it: the lines entered in the assessment window, the
+    // sale's discount class applied to every line, saved under the invoice number.
+    void sell(const QString& number, const QString& payee, const QString& cashier, std::initializer_list<SoldLine> lines,
+              const QString& discountClass = QString()) {
+        const QString employee = gEmployeeCode;
+        gEmployeeCode = cashier;
+        frmSISequence::setSISequenceNumber(number.mid(2));
+        platform.modal->onShow<frmChargeslip>([](frmChargeslip&) {});
+        frmCashEntry entry;
+        showActive(&entry);
+        int row = 0;
         for (const SoldLine& l : lines) {
-            hospitaldb::StockCardEntry e;
-            e.refNum = number;
-            e.itemId = QString::fromLatin1(l.itemId);
-            e.idNum = QStringLiteral("CASH");
-            e.summaryCode = e.revenueId = QStringLiteral("PH");
-            e.locationId = QStringLiteral("20");
-            e.quantity = e.quantityRec = l.quantity;
-            e.amount = l.amount;
-            e.discount = l.discount;
-            e.userId = cashier;
-            hospitaldb::postStockCardEntry(db(), e, -l.quantity);
-            total += l.amount;
-            discount += l.discount;
+            const QString gross = Format(l.gross, QStringLiteral("0.00"));
+            fillCashLine(entry.grdItemList, ++row, QString::fromLatin1(l.itemId), Text(l.quantity), gross);
+            entry.grdItemList->setTextMatrix(row, frmCashEntry::colPriceBase, Format(l.gross / l.quantity, QStringLiteral("0.00")));
         }
-        db().callProcedure(QStringLiteral("sp_Inv_SI_Save"),
-                           {{QStringLiteral("@SINumber"), number}, {QStringLiteral("@Payee"), payee},
-                            {QStringLiteral("@Total"), total}, {QStringLiteral("@Discount"), discount},
-                            {QStringLiteral("@Refund"), 0.0}, {QStringLiteral("@DiscountType"), QStringLiteral("SC")},
-                            {QStringLiteral("@EmployeeCode"), cashier}});
+        if (!discountClass.isEmpty()) {
+            entry.chkTypeA->setChecked(true);
+            entry.cboClass->setCurrentIndex(entry.cboClass->findText(discountClass));
+            entry.cboClass_Click();
+            entry.cmdApplyA_Click();
+        }
+        entry.txtPatName->setText(payee);
+        entry.cmdSave->click();
+        gEmployeeCode = employee;
+        ASSERT_EQ(db().query(QStringLiteral("SELECT COUNT(*) FROM tbInvSalesInvoice WHERE SINumber = ?"), {number}).value(0).toInt(), 1)
+            << platform.messages->texts().join(u'\n').toStdString();
     }
+    // Three lines less the senior discount (20%): 100.00 + 45.60 + 12.00 charged, 39.40 off.
     void sellThree() {
         sell(QStringLiteral("SI000100"), QStringLiteral("JUAN DELA CRUZ"), QStringLiteral("E001"),
-             {{"AMOX500", 2, 100, 20}, {"PARA500", 1, 45.5, 0}, {"VITC100", 5, 12, 0}});
+             {{"AMOX500", 2, 125}, {"PARA500", 1, 57}, {"VITC100", 5, 15}}, QStringLiteral("SC-SENIOR CITIZEN"));
     }
     QStringList column(const Recordset& rs, int col) {
         QStringList values;
@@ -132,15 +146,15 @@ protected:
 
 TEST_P(SalesInvoiceCancellationTest, InvoiceProcedures) {
     sellThree();
-    sell(QStringLiteral("SI000101"), QStringLiteral("Ana O'Neil"), QStringLiteral("E002"), {{"PARA500", 1, 10, 0}});
-    sell(QStringLiteral("SI000102"), QStringLiteral("PEDRO 100%"), QStringLiteral("E001"), {{"PARA500", 1, 10, 0}});
+    sell(QStringLiteral("SI000101"), QStringLiteral("Ana O'Neil"), QStringLiteral("E002"), {{"PARA500", 1, 10}});
+    sell(QStringLiteral("SI000102"), QStringLiteral("PEDRO 100%"), QStringLiteral("E001"), {{"PARA500", 1, 10}});
 
     const Recordset saved = db().query(QStringLiteral(
         "SELECT SINumber, Payee, Total, Discount, Refund, DiscountType, EmployeeCode, Cancelled, TransDate "
         "FROM tbInvSalesInvoice WHERE SINumber = 'SI000100'"));
     EXPECT_EQ(saved.text(QStringLiteral("Payee")), "JUAN DELA CRUZ");
-    EXPECT_EQ(Format(saved.value(QStringLiteral("Total")), QStringLiteral("0.00")), "157.50");
-    EXPECT_EQ(Format(saved.value(QStringLiteral("Discount")), QStringLiteral("0.00")), "20.00");
+    EXPECT_EQ(Format(saved.value(QStringLiteral("Total")), QStringLiteral("0.00")), "157.60");
+    EXPECT_EQ(Format(saved.value(QStringLiteral("Discount")), QStringLiteral("0.00")), "39.40");
     EXPECT_EQ(saved.text(QStringLiteral("DiscountType")), "SC");
     EXPECT_EQ(saved.text(QStringLiteral("EmployeeCode")), "E001");
     EXPECT_EQ(saved.value(QStringLiteral("Cancelled")).toInt(), 0);
@@ -166,8 +180,8 @@ TEST_P(SalesInvoiceCancellationTest, InvoiceProcedures) {
                                                   {{QStringLiteral("@SINumber"), QStringLiteral("SI000100")}});
     EXPECT_EQ(column(details, 0), QStringList({"AMOX500", "PARA500", "VITC100"}));
     EXPECT_EQ(column(details, 2), QStringList({"2", "1", "5"}));
-    EXPECT_EQ(column(details, 3), QStringList({"100", "45.5", "12"}));
-    EXPECT_EQ(column(details, 4), QStringList({"20", "0", "0"}));
+    EXPECT_EQ(column(details, 3), QStringList({"100", "45.6", "12"}));
+    EXPECT_EQ(column(details, 4), QStringList({"25", "11.4", "3"}));
     EXPECT_EQ(column(details, 5), QStringList({"20", "20", "20"}));
 
     const auto cancel = [&](const char* number) {
@@ -194,8 +208,8 @@ TEST_P(SalesInvoiceCancellationTest, CancellingReversesEveryLineUnderTheInvoice)
         EXPECT_TRUE(w.txtSINumber->isReadOnly());
         EXPECT_EQ(w.lblPayeeName->text(), "JUAN DELA CRUZ");
         EXPECT_EQ(w.grdItemList->rows(), 4);
-        EXPECT_EQ(w.lblTotalAmount->text(), "157.50");
-        EXPECT_EQ(w.lblTotalDiscount->text(), "20.00");
+        EXPECT_EQ(w.lblTotalAmount->text(), "157.60");
+        EXPECT_EQ(w.lblTotalDiscount->text(), "39.40");
         w.cmdCancelSI->click();
         EXPECT_EQ(platform.messages->texts(), QStringList({"Sales invoice cancelled."}));
         EXPECT_EQ(w.txtSINumber->text(), "");
@@ -207,9 +221,9 @@ TEST_P(SalesInvoiceCancellationTest, CancellingReversesEveryLineUnderTheInvoice)
     OpenWindow(QStringLiteral("mnuSICancellation"));
     ASSERT_TRUE(platform.modal->shown().contains(QStringLiteral("qx::frmSICancellation")));
     // At the sale's own location, not the satellite the cashier works at.
-    EXPECT_EQ(reversals(), QStringList({"AMOX500|-2|-100.00|20|CASH|OPD|PH|SI000100|E001",
-                                        "PARA500|-1|-45.50|20|CASH|OPD|PH|SI000100|E001",
-                                        "VITC100|-5|-12.00|20|CASH|OPD|PH|SI000100|E001"}));
+    EXPECT_EQ(reversals().join(u'\n').toStdString(), "AMOX500|-2|-100.00|20|CASH|OPD|PH|SI000100|E001\n"
+                                                      "PARA500|-1|-45.60|20|CASH|OPD|PH|SI000100|E001\n"
+                                                      "VITC100|-5|-12.00|20|CASH|OPD|PH|SI000100|E001");
     EXPECT_EQ(cancelledFlag(QStringLiteral("SI000100")), 1);
     // The discount goes back with its line, so the invoice leaves nothing in the cash reports.
     const Recordset left = db().query(QStringLiteral(
@@ -246,7 +260,7 @@ TEST_P(SalesInvoiceCancellationTest, AFailingLineOrAnInvoiceCancelledElsewhereLe
     ASSERT_TRUE(otherDrug.InitConnect(other->connectionString()));
     CancelSalesInvoice(*other, otherDrug.Drug(), QStringLiteral("SI000100"),
                        {{QStringLiteral("AMOX500"), 2, 100, QStringLiteral("20")},
-                        {QStringLiteral("PARA500"), 1, 45.5, QStringLiteral("20")},
+                        {QStringLiteral("PARA500"), 1, 45.6, QStringLiteral("20")},
                         {QStringLiteral("VITC100"), 5, 12, QStringLiteral("20")}},
                        {QStringLiteral("E002"), QStringLiteral("20"), 1});
     platform.messages->clear();
@@ -259,7 +273,7 @@ TEST_P(SalesInvoiceCancellationTest, AFailingLineOrAnInvoiceCancelledElsewhereLe
 TEST_P(SalesInvoiceCancellationTest, TwoWorkstationsCancellingAtOncePostOneReversal) {
     sellThree();
     const QVector<SalesInvoiceLine> lines = {{QStringLiteral("AMOX500"), 2, 100, QStringLiteral("20")},
-                                             {QStringLiteral("PARA500"), 1, 45.5, QStringLiteral("20")},
+                                             {QStringLiteral("PARA500"), 1, 45.6, QStringLiteral("20")},
                                              {QStringLiteral("VITC100"), 5, 12, QStringLiteral("20")}};
     constexpr int kWorkstations = 3;
     std::vector<std::unique_ptr<Connection>> connections;
@@ -290,8 +304,8 @@ TEST_P(SalesInvoiceCancellationTest, TwoWorkstationsCancellingAtOncePostOneRever
 
 TEST_P(SalesInvoiceCancellationTest, PickerListSearchAndClose) {
     sellThree();
-    sell(QStringLiteral("SI000101"), QStringLiteral("MARIA CLARA"), QStringLiteral("E001"), {{"PARA500", 1, 10, 0}});
-    sell(QStringLiteral("SI000200"), QStringLiteral("OTHER CASHIER"), QStringLiteral("E002"), {{"PARA500", 1, 10, 0}});
+    sell(QStringLiteral("SI000101"), QStringLiteral("MARIA CLARA"), QStringLiteral("E001"), {{"PARA500", 1, 10}});
+    sell(QStringLiteral("SI000200"), QStringLiteral("OTHER CASHIER"), QStringLiteral("E002"), {{"PARA500", 1, 10}});
 
     struct Case { const char* name; std::function<void(frmSIList&)> act; const char* refnum; const char* payee; };
     const Case cases[] = {

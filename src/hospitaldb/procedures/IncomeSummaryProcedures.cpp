@@ -1,7 +1,10 @@
 // The income summary's work table and the procedures that clear and load it for a range of days.
 // The table is temporary: each connection (workstation) has its own rows, so two workstations
 // preparing at once never mix them, and the report reads them on the connection that prepared
-// them. The loads sum the income lines of each patient kind per day.
+// them. The loads sum the income lines of each patient kind per day. Every site's sequence ends
+// with the same rows: in-patients, out-patients and cash sales, so that the summary adds up to the
+// per-kind reports. The first load of a sequence loads all three; a cash load replaces the cash
+// rows, so a site that loads cash a second time counts it once.
 #include "components/AppError.h"
 #include "components/Connection.h"
 #include "components/Procedures.h"
@@ -20,8 +23,8 @@ void ensureIncomeSummaryTable(Connection& c) {
                                          "VAT DOUBLE PRECISION, Net DOUBLE PRECISION, Lines INTEGER)"));
 }
 
-// Which rows a load adds: charges of in- and out-patients, or cash sales.
-enum class SummaryPart { Charges, Cash };
+// Which rows a load adds: charges of in- and out-patients, cash sales, or both.
+enum class SummaryPart { Charges, Cash, All };
 
 // Clears every work row, or only the cash sales.
 ProcedureBody clearSummary(bool cashOnly) {
@@ -41,8 +44,10 @@ ProcedureBody loadSummary(SummaryPart part) {
                           {QStringLiteral("SumBy"), QStringLiteral("Kind, Day")}};
         if (part == SummaryPart::Charges)
             lines.insert(QStringLiteral("Document"), QStringLiteral("CS"));
-        else
+        else if (part == SummaryPart::Cash)
             lines.insert(QStringLiteral("PatientKind"), QStringLiteral("C"));
+        if (part != SummaryPart::Charges)
+            c.execute(QStringLiteral("DELETE FROM tbPharmaIncomeSummary WHERE PatientKind = 'C'"));
         const Recordset days = c.callProcedure(QStringLiteral("Pharma_IncomeLines"), lines).value_or(Recordset());
         for (int row = 0; row < days.recordCount(); ++row) {
             QVariantList values;
@@ -60,13 +65,13 @@ const QVector<ProcParam> kRange{typed("@StartDate", ParamType::DateTime), typed(
 
 const ProcedureRegistration summaryProcedures[] = {
     ProcedureRegistration{{QStringLiteral("PharmaIncomeSummary_Delete_Ver1"), {}, clearSummary(false)}},
-    ProcedureRegistration{{QStringLiteral("PharmaIncomeSummary_Load_Ver1"), kRange, loadSummary(SummaryPart::Charges)}},
+    ProcedureRegistration{{QStringLiteral("PharmaIncomeSummary_Load_Ver1"), kRange, loadSummary(SummaryPart::All)}},
     ProcedureRegistration{{QStringLiteral("PharmaIncomeSummary_Load_Two_Ver1"), kRange, loadSummary(SummaryPart::Cash)}},
     ProcedureRegistration{{QStringLiteral("PharmaIncomeSummary_Clear"), {}, clearSummary(false)}},
     ProcedureRegistration{{QStringLiteral("PharmaIncomeSummary_Load_InAndOut"), kRange, loadSummary(SummaryPart::Charges)}},
     ProcedureRegistration{{QStringLiteral("PharmaIncomeSummary_Load_Cash"), kRange, loadSummary(SummaryPart::Cash)}},
     ProcedureRegistration{{QStringLiteral("PharmaIncomeSummary_Delete"), {}, clearSummary(false)}},
-    ProcedureRegistration{{QStringLiteral("PharmaIncomeSummary_Load"), kRange, loadSummary(SummaryPart::Charges)}},
+    ProcedureRegistration{{QStringLiteral("PharmaIncomeSummary_Load"), kRange, loadSummary(SummaryPart::All)}},
     ProcedureRegistration{{QStringLiteral("PharmaIncomeSummary_Load_Two"), kRange, loadSummary(SummaryPart::Cash)}},
     ProcedureRegistration{{QStringLiteral("Pharma_IncomeSummaryDeleteCash"), {}, clearSummary(true)}},
     // What the summary files read: the rows this connection prepared, none before a preparation.
