@@ -335,14 +335,15 @@ TEST_P(IncomeSummaryTest, EachSitePreparesItsRowsAndOpensItsFile) {
         const char* file;
         QStringList rows;
     };
-    const QStringList charges{"I 12/09/2026 338.60", "I 12/10/2026 99.00", "O 12/09/2026 50.00"};
-    const QStringList withCash = charges + QStringList{"C 12/08/2026 36.00", "C 12/09/2026 135.75"};
+    // Every site's sequence ends with the charges and the cash sales, each counted once.
+    const QStringList withCash{"I 12/09/2026 338.60", "I 12/10/2026 99.00", "O 12/09/2026 50.00", "C 12/08/2026 36.00",
+                               "C 12/09/2026 135.75"};
     const Case cases[] = {
         {"FLQC", true, 61, "IncomeStmt.rpt", withCash},
         {"JAWKC", false, 61, "IncomeStmt.rpt", withCash},
         {"KTH", false, 6, "IncomeStmt.rpt", withCash},
-        {"DEMO", true, 6, "IncomeSummaryNew.rpt", charges},
-        {"DEMO", false, 6, "IncomeSummary.rpt", charges},
+        {"DEMO", true, 6, "IncomeSummaryNew.rpt", withCash},
+        {"DEMO", false, 6, "IncomeSummary.rpt", withCash},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.site);
@@ -366,7 +367,7 @@ TEST_P(IncomeSummaryTest, EachSitePreparesItsRowsAndOpensItsFile) {
         EXPECT_EQ(last().startDate, QStringLiteral("12/01/2026"));
         EXPECT_EQ(last().endDate, QStringLiteral("12/10/2026"));
         EXPECT_EQ(file, QString::fromLatin1(c.file));
-        EXPECT_EQ(summaryRows(db()), c.rows);
+        EXPECT_EQ(summaryRows(db()).join(u',').toStdString(), c.rows.join(u',').toStdString());
     }
 }
 
