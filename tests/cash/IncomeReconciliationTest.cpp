@@ -7,6 +7,7 @@
 #include "charging/ReportOpeners.h"
 #include "charging/frmChargeslip.h"
 #include "charging/frmView.h"
+#include "hospitaldb/StockCardKinds.h"
 #include "platform/DatePicker.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportDocument.h"
@@ -117,8 +118,7 @@ protected:
         receipt = PostCashSale(db(), *numbers, sale).value(0).number;
 
         // The walk-in's stand-alone invoice: 50.00 less 10.00, on the first shift.
-        db().execute(QStringLiteral("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('24', 1)"));
-        gPharmaSwitches.Load(db(), QString());
+        useCashFileSwitches({QStringLiteral("24")});
         frmShift::Default().setShift(1);
         frmSISequence::setSISequenceNumber(QStringLiteral("41"));
         platform.modal->onShow<frmChargeslip>([](frmChargeslip&) {});
@@ -586,6 +586,97 @@ TEST_P(IncomeReconciliationTest, ListingReportsShowEachPostedLineNetOfReturnsAnd
 }
 
 QX_ON_BOTH_ENGINES(IncomeReconciliationTest);
+
+// The demo databases, and then a walk through each save over them (the day above): every income
+// report counts each stock-card line once, as a charge or as a cash sale, per shift as for the
+// whole history, the income summary holds the same total, and the stock-card inquiry's balance
+// runs line by line for every item.
+class DemoReconciliationTest : public IncomeReconciliationTest {
+protected:
+    bool withDemo() const override { return true; }
+
+    // The net the report window shows for a code over the range, summed over the lines it reads.
+    QString shownNet(qint16 code, const QString& start, const QString& end, const QString& shift = QString()) {
+        ReleaseReportWindow();
+        const QString totals = shownTotals([&](frmView& w) {
+            w.setWhatReport(code);
+            w.setStartDate(start);
+            w.setEndDate(end);
+            w.setShift(shift);
+        });
+        return totals.section(u' ', -1);
+    }
+
+    void expectReportsAgreeWithTheStockCard() {
+        const Recordset span = db().query(QStringLiteral("SELECT MIN(TransDate), MAX(TransDate) FROM tbInvStockCard"));
+        const QDate first = parseDbDateTime(span.valueAt(0, 0)).date(), last = parseDbDateTime(span.valueAt(0, 1)).date();
+        const QString start = Format(first, QStringLiteral("mm/dd/yyyy")), end = Format(last, QStringLiteral("mm/dd/yyyy"));
+        // The stock card's own sums: what the issues charged less both credits; the cash sales
+        // are the lines a cash save marks with its customer.
+        const QString signedSum = QStringLiteral(
+            "SELECT COALESCE(SUM(CASE WHEN s.SummaryCode = 'PH' THEN s.Amount ELSE -s.Amount END), 0) FROM tbInvStockCard s "
+            "WHERE s.SummaryCode IN %1 AND s.InOut IN ('I', 'O')").arg(hospitaldb::netIssueCodesSql());
+        const auto sum = [&](const char* condition) {
+            return reconciledMoney(db().query(signedSum + QLatin1String(condition)).value(0));
+        };
+        const QString posted = sum(""), cash = sum(" AND COALESCE(s.CashIDnum, '') <> ''"),
+                      charged = sum(" AND COALESCE(s.CashIDnum, '') = ''");
+        ASSERT_NE(cash, QStringLiteral("0.00")) << "cash sales";
+        ASSERT_NE(charged, QStringLiteral("0.00")) << "charges";
+
+        EXPECT_EQ(shownNet(65, start, end).toStdString(), posted.toStdString()) << "the summary of in-patients, out-patients and sales";
+        EXPECT_EQ(shownNet(93, start, end).toStdString(), posted.toStdString()) << "the tabulated income";
+        EXPECT_EQ(shownNet(50, start, end).toStdString(), cash.toStdString()) << "the cash sales";
+        EXPECT_EQ(shownNet(31, start, end).toStdString(), cash.toStdString()) << "the monthly cash report";
+        EXPECT_EQ(shownNet(73, start, end).toStdString(), charged.toStdString()) << "the credit sales";
+        double byShift = 0;
+        for (const char* shift : {"1", "2", "3"})
+            byShift += shownNet(73, start, end, QString::fromLatin1(shift)).toDouble();
+        EXPECT_EQ(reconciledMoney(byShift).toStdString(), charged.toStdString()) << "the credit sales of the three shifts";
+        PrepareIncomeSummary(db(), IncomeSummaryPlanFor(QString()), start, end);
+        ReleaseReportWindow();
+        EXPECT_EQ(shownTotals([&](frmView& w) {
+                      w.setWhatReport(6);
+                      w.setStartDate(start);
+                      w.setEndDate(end);
+                  }).section(u' ', -1).toStdString(),
+                  posted.toStdString())
+            << "the income summary";
+
+        const Recordset items = db().query(QStringLiteral("SELECT DISTINCT ItemID FROM tbInvStockCard WHERE LocationID = '20' ORDER BY ItemID"));
+        int followed = 0;
+        for (int i = 0; i < items.recordCount(); ++i) {
+            const QString item = items.valueAt(i, 0).toString();
+            const Recordset list = db().callProcedure(QStringLiteral("sp_Inv_StockCardList_ASC"),
+                                                      {{QStringLiteral("@LocationID"), QStringLiteral("20")},
+                                                       {QStringLiteral("@ItemID"), item},
+                                                       {QStringLiteral("@StartDate"), start},
+                                                       {QStringLiteral("@EndDate"), end}})
+                                       .value_or(Recordset());
+            for (int r = 1; r < list.recordCount(); ++r, ++followed) {
+                const double moved =
+                    list.valueAt(r, QStringLiteral("QtyIn")).toDouble() - list.valueAt(r, QStringLiteral("QtyOut")).toDouble();
+                EXPECT_EQ(reconciledMoney(list.valueAt(r, QStringLiteral("Balance"))).toStdString(),
+                          reconciledMoney(list.valueAt(r - 1, QStringLiteral("Balance")).toDouble() + moved).toStdString())
+                    << item.toStdString() << " line " << r << " " << list.valueAt(r, QStringLiteral("RefNum")).toString().toStdString();
+            }
+        }
+        EXPECT_GT(followed, 100) << "the stock card moves";
+    }
+};
+
+TEST_P(DemoReconciliationTest, TheDemosReportsAgreeWithItsStockCardBeforeAndAfterAWalkThroughEachSave) {
+    installCatalogue();
+    {
+        SCOPED_TRACE("the demo as created");
+        expectReportsAgreeWithTheStockCard();
+    }
+    postDay();
+    SCOPED_TRACE("after charges, a return, a correction, a cash sale and a sales invoice");
+    expectReportsAgreeWithTheStockCard();
+}
+
+QX_ON_BOTH_ENGINES(DemoReconciliationTest);
 
 } // namespace
 } // namespace qx::test
