@@ -193,17 +193,20 @@ bool frmListPharmaCommunication::isValid(const QString& creditMemo, const QStrin
     return !rs.isEmpty();
 }
 
-bool frmListPharmaCommunication::Confirm_ReturnMeds(const QString& creditMemo, const QString& /*itemCode*/) {
+std::optional<bool> frmListPharmaCommunication::Confirm_ReturnMeds(const QString& creditMemo, const QString& /*itemCode*/) {
     try {
         Connection& con = SQLConnection();
         Transaction transaction(con);
-        con.execute(QStringLiteral("UPDATE tbPharmaCommunication SET RecordStatus = 'C', ProcessDate = ?, ProcessBy = ? "
-                                   "WHERE CreditMemo = ?"),
-                    {con.serverNow(), loginEmployeeCode(), creditMemo});
+        // Only lines nobody has confirmed yet: a second workstation confirming the same memo
+        // meanwhile must not overwrite who confirmed it and when.
+        const int confirmed = con.execute(
+            QStringLiteral("UPDATE tbPharmaCommunication SET RecordStatus = 'C', ProcessDate = ?, ProcessBy = ? "
+                           "WHERE CreditMemo = ? AND COALESCE(RecordStatus, '') = ''"),
+            {con.serverNow(), loginEmployeeCode(), creditMemo});
         transaction.commit();
-        return true;
+        return confirmed > 0;
     } catch (const AppError&) {
-        return false;
+        return std::nullopt;
     }
 }
 
@@ -216,17 +219,26 @@ void frmListPharmaCommunication::cmdConfirm_Click() {
         const QString creditMemo = gdList->textMatrix(row, kCreditMemoColumn);
         const QString itemCode = gdList->textMatrix(row, kItemCodeColumn);
         const QString description = gdList->textMatrix(row, kDescriptionColumn);
-        if (!isValid(creditMemo, itemCode)) {
+        const auto tellAlreadyConfirmed = [&] {
             MsgBox(QStringLiteral("(") + creditMemo + QStringLiteral(") ") + itemCode + QStringLiteral("-") + description +
                        QStringLiteral(" \nis already confirmed."),
                    vbInformation, QStringLiteral("Message"));
+        };
+        if (!isValid(creditMemo, itemCode)) {
+            tellAlreadyConfirmed();
             return;
         }
         if (MsgBox(QStringLiteral("Are you sure you want to confirm this transaction?"), vbYesNo + vbQuestion,
                    QStringLiteral("Message")) == vbNo)
             return;
-        if (!Confirm_ReturnMeds(creditMemo, itemCode)) {
+        const std::optional<bool> confirmed = Confirm_ReturnMeds(creditMemo, itemCode);
+        if (!confirmed) {
             MsgBox(QStringLiteral("Can't save."), vbInformation, QStringLiteral("Message"));
+            return;
+        }
+        if (!*confirmed) {
+            tellAlreadyConfirmed();
+            cmdSearch_Click();
             return;
         }
         MsgBox(QStringLiteral("Transaction successfully confirmed."), vbInformation, QStringLiteral("MESSAGE"));

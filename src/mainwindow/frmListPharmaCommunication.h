@@ -25,7 +25,9 @@ public:
     // nothing when there is none.
     std::optional<Recordset> ShowDetails(int option, const QString& date, const QString& search);
     // Confirms every line of the credit memo; false when the update fails.
-    bool Confirm_ReturnMeds(const QString& creditMemo, const QString& itemCode);
+    // True when this call confirmed the memo's open lines, false when another workstation had
+    // confirmed them all meanwhile, nothing when the update failed.
+    std::optional<bool> Confirm_ReturnMeds(const QString& creditMemo, const QString& itemCode);
     // True while that item of the credit memo is not confirmed, as the table says now.
     bool isValid(const QString& creditMemo, const QString& itemCode);
     QString ReportType() const;

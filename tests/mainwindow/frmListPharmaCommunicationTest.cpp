@@ -174,6 +174,29 @@ TEST_P(CreditMemoListTest, AnAlreadyConfirmedLineOrANoChangesNothing) {
     EXPECT_FALSE(platform.modal->shown().contains(QStringLiteral("qx::frmView")));
 }
 
+// Two workstations confirm the same memo: the one whose Yes comes second is told it is already
+// confirmed, and the first one's confirmation stays as it was recorded.
+TEST_P(CreditMemoListTest, AConfirmationRacedByAnotherWorkstationKeepsTheFirst) {
+    platform.messages->onShow([&](const ScriptedMessageBoxService::Box& box) {
+        if (box.text == QStringLiteral("Are you sure you want to confirm this transaction?"))
+            db().execute(QStringLiteral("UPDATE tbPharmaCommunication SET RecordStatus = 'C', ProcessBy = '77' "
+                                        "WHERE CreditMemo = 'CM0001'"));
+    });
+    platform.messages->answer(vbYes);
+    onList([&](frmListPharmaCommunication& w) {
+        choose(w, QStringLiteral("CM0001"), QStringLiteral("AMOX500"));
+        w.cmdConfirm->click();
+        EXPECT_TRUE(column(*w.gdList, 2).isEmpty()) << "the list is read again";
+    });
+    EXPECT_EQ(platform.messages->texts(),
+              (QStringList{QStringLiteral("Are you sure you want to confirm this transaction?"),
+                           QStringLiteral("(CM0001) AMOX500-AMOXICILLIN 500 MG CAPSULE \nis already confirmed.")}));
+    const Recordset rs = lines();
+    EXPECT_EQ(rs.valueAt(0, "ProcessBy"), QStringLiteral("77"));
+    EXPECT_EQ(rs.valueAt(1, "ProcessBy"), QStringLiteral("77"));
+    EXPECT_FALSE(platform.modal->shown().contains(QStringLiteral("qx::frmView")));
+}
+
 TEST_P(CreditMemoListTest, AFailingUpdateSaysItCannotSaveAndPrintsNothing) {
     RefuseUpdates(db(), QStringLiteral("tbPharmaCommunication"), QString(), true);
     platform.messages->answer(vbYes);
