@@ -1,6 +1,7 @@
 #include "CashEntryFixture.h"
 #include "CashSaleFixture.h"
 #include "SourceTree.h"
+#include "suite/ScreenPosting.h"
 
 #include "cash/frmSISequence.h"
 #include "charging/CashReceipts.h"
@@ -66,26 +67,12 @@ protected:
     // A charge (1), return (2) or correction (3) as the charging and return screens post it.
     void post(const char* idNum, const char* item, const QDateTime& when, const char* slip, double quantity, double amount,
               int shift, int postOrReturn = 1, const char* memo = "") {
-        DrugCatalog::StockCardArgs a;
-        a.count = 25;
         const bool admitted = QByteArray(idNum) == "1001";
-        a[1] = admitted ? QStringLiteral("H000001") : QStringLiteral("H000101");
-        a[2] = QString::fromLatin1(idNum);
-        a[3] = QString::fromLatin1(item);
-        a[4] = Format(when, QStringLiteral("mm/dd/yyyy hh:mm:ss"));
-        a[5] = QString::fromLatin1(slip);
-        a[6] = quantity;
-        a[7] = quantity;
-        a[8] = amount;
-        a[9] = QStringLiteral("E0001");
-        a[12] = QStringLiteral("20");
-        a[15] = qint16(shift);
-        a[16] = postOrReturn == 1 ? QStringLiteral("PH") : QStringLiteral("PC");
-        a[17] = a[16];
-        a[22] = admitted ? QStringLiteral("I") : QStringLiteral("O");
-        a[24] = qint16(postOrReturn);
-        a[25] = QString::fromLatin1(memo);
-        drug->Drug().AppendStockCard(a);
+        postAsTheScreensDo(drug->Drug(), {.hospNum = admitted ? QStringLiteral("H000001") : QStringLiteral("H000101"),
+                                          .idNum = QString::fromLatin1(idNum), .itemId = QString::fromLatin1(item),
+                                          .when = when, .slip = QString::fromLatin1(slip), .quantity = quantity,
+                                          .amount = amount, .shift = shift, .postOrReturn = postOrReturn,
+                                          .memo = QString::fromLatin1(memo)});
     }
 
     // The charges go in the order of their moments, the first at midnight and all before the cash

@@ -4,6 +4,8 @@
 #include "platform/report/ReportTestSupport.h"
 #include "reports/CatalogueRow.h"
 #include "shell/Session.h"
+#include "suite/DrugCatalogComponent.h"
+#include "suite/ScreenPosting.h"
 
 using namespace qx;
 using namespace qx::test;
@@ -198,18 +200,26 @@ void addWard(Connection& db) {
     }
 }
 
-// Posted, returned and adjusted lines of 260001, and one line of another patient.
+// Posted, returned and adjusted lines of 260001, and one line of another patient, as the
+// charging, return and correction screens post them.
 void addPostings(Connection& db) {
-    const QString insert = QStringLiteral(
-        "INSERT INTO tbInvStockCard (RefNum, ItemID, IdNum, SummaryCode, LocationID, TransDate, Quantity, Amount, Discount, "
-        "UserID, PostOrReturn, CreditMemoNum, DosageID) VALUES (?, ?, ?, ?, '20', ?, ?, ?, ?, ?, ?, ?, ?)");
+    suite::DrugCatalogComponent drug([&db] { return &db; });
+    ASSERT_TRUE(drug.InitConnect(db.connectionString()));
     const QDate d(2026, 12, 8);
-    db.execute(insert, {"00000101", "D0001", "260001", "PH", QDateTime(d, QTime(9, 5)), 10, 11.1, 2.22, "1001", 1, "", "TID"});
-    db.execute(insert, {"00000101", "D0002", "260001", "PH", QDateTime(d, QTime(9, 5)), 21, 87.15, 0, "1001", 1, "", "Q8H"});
-    db.execute(insert, {"00000101", "D0002", "260001", "PC", QDateTime(d, QTime(14, 0)), 3, 12.45, 0, "1002", 2, "RC00000007", ""});
-    db.execute(insert, {"00000102", "D0001", "260001", "PH", QDateTime(d.addDays(1), QTime(22, 30)), 4, 4.44, 0.89, "8", 1, "", "TID"});
-    db.execute(insert, {"00000102", "D0001", "260001", "PC", QDateTime(d.addDays(1), QTime(23, 0)), 1, 1.11, 0, "8", 3, "AS00000002", ""});
-    db.execute(insert, {"00000103", "D0001", "260003", "PH", QDateTime(d, QTime(10, 0)), 99, 109.89, 0, "1001", 1, "", "TID"});
+    const auto line = [](const char* slip, const char* item, const char* idNum, int postOrReturn, const QDateTime& when,
+                         double quantity, double amount, const char* user, const char* memo, const char* dosage) {
+        return ScreenPosting{.idNum = QString::fromLatin1(idNum), .itemId = QString::fromLatin1(item), .when = when,
+                             .slip = QString::fromLatin1(slip), .quantity = quantity, .amount = amount,
+                             .userId = QString::fromLatin1(user), .postOrReturn = postOrReturn,
+                             .memo = QString::fromLatin1(memo), .dosage = QString::fromLatin1(dosage)};
+    };
+    for (const ScreenPosting& p : {line("00000101", "D0001", "260001", 1, QDateTime(d, QTime(9, 5)), 10, 11.1, "1001", "", "TID"),
+                                   line("00000101", "D0002", "260001", 1, QDateTime(d, QTime(9, 5)), 21, 87.15, "1001", "", "Q8H"),
+                                   line("00000101", "D0002", "260001", 2, QDateTime(d, QTime(14, 0)), 3, 12.45, "1002", "RC00000007", ""),
+                                   line("00000102", "D0001", "260001", 1, QDateTime(d.addDays(1), QTime(22, 30)), 4, 4.44, "8", "", "TID"),
+                                   line("00000102", "D0001", "260001", 3, QDateTime(d.addDays(1), QTime(23, 0)), 1, 1.11, "8", "AS00000002", ""),
+                                   line("00000103", "D0001", "260003", 1, QDateTime(d, QTime(10, 0)), 99, 109.89, "1001", "", "TID")})
+        postAsTheScreensDo(drug.Drug(), p);
 }
 
 TEST_P(PatientReportRowsTest, PostedMedicinesListNetsReturnsAndAdjustmentsUnderTheFourTotals) {
