@@ -105,6 +105,27 @@ inline bool runOnEachEngine(const std::function<bool(Engine, const char*)>& run)
     return fast;
 }
 
+// The goal of every save bench: at most 1.2 statements a line plus `perSave` statements for the
+// save's number, log and transaction, and one commit a save.
+struct SaveCost {
+    int lines = 0;           // lines a save posts
+    double statements = 0;   // per save
+    double commits = 0;      // per save
+    double ms = 0;           // per save
+    bool posted = false;     // every line of every save was written
+};
+inline void printSaveCostHeader() {
+    std::printf("%-11s %-30s %10s %10s %8s %10s\n", "engine", "per", "stmts", "stmts/line", "commits", "ms");
+}
+// Prints one row and gives whether the save met the goal.
+inline bool printSaveCost(const char* engine, const char* what, const SaveCost& cost, double perSave) {
+    const bool lean = cost.posted && cost.statements <= 1.2 * cost.lines + perSave && cost.commits == 1;
+    std::printf("%-11s %-30s %10.1f %10.2f %8.1f %10.1f  %s\n", engine, what, cost.statements,
+                cost.statements / cost.lines, cost.commits, cost.ms,
+                lean ? "ok" : cost.posted ? "TOO MANY STATEMENTS OR COMMITS" : "LINES NOT POSTED");
+    return lean;
+}
+
 // The whole of a bench's main: offscreen widgets and the scripted platform services, then `run`
 // on each engine; exits 1 when a run was too slow.
 inline int runWindowBench(int argc, char** argv, const std::function<bool(Engine, const char*)>& run) {

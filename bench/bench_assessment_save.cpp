@@ -1,25 +1,26 @@
 // Cost of a cash assessment's save on the assessment window: 39 lines (number claim, the
 // assessment lines with their marks, staging, user log; one transaction), statements and
-// milliseconds per save, on SQLite and (when QUILLAX_TEST_PG is set) PostgreSQL.
+// milliseconds per save, on SQLite and (when QUILLAX_TEST_PG is set) PostgreSQL. A save costing
+// more than 1.2 statements a line plus a few for the number, or more than one commit, fails the run.
+#include "BenchSupport.h"
 #include "Builders.h"
-#include "ScriptedPlatform.h"
-#include "shell/ScriptedSuite.h"
+#include "EngineProbes.h"
 #include "TestDatabase.h"
 #include "cash/frmCashEntry.h"
 #include "platform/FlexGrid.h"
+#include "shell/ScriptedSuite.h"
 #include "shell/Session.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QPushButton>
-#include <cstdio>
 
 using namespace qx;
 
 namespace {
 
 constexpr int kLines = 39, kSaves = 20;
+// Statements a save may spend besides its lines: switches, claim, staging cleared, user log, transaction.
+constexpr double kSaveStatements = 14;
 
 QString benchItem(int i) { return QStringLiteral("A%1").arg(i, 3, 10, QLatin1Char('0')); }
 
@@ -52,7 +53,7 @@ bool run(Engine engine, const char* name) {
     gEmployeeCode = QStringLiteral("E0001");
     double ms = 0;
     qint64 statements = 0;
-    {
+    const qint64 writes = test::writeCommitsOf(c, [&] {
         frmCashEntry window;
         window.show();
         for (int s = 0; s < kSaves; ++s) {
@@ -64,25 +65,21 @@ bool run(Engine engine, const char* name) {
             ms += double(timer.nsecsElapsed()) / 1e6;
             statements += c.statementCount() - before;
         }
-    }
+    });
     const qint64 saved = c.query(QStringLiteral("SELECT COUNT(*) FROM billing.tbCashAssessment")).value(0).toLongLong();
-    std::printf("%-11s %-22s %10.1f %10.3f %8lld\n", name, "39-line assessment", double(statements) / kSaves, ms / kSaves,
-                saved);
     gComponents.gCurrentUser.reset();
-    return saved == qint64(kLines) * kSaves;
+    return bench::printSaveCost(name, "39-line assessment",
+                                {.lines = kLines,
+                                 .statements = double(statements) / kSaves,
+                                 .commits = double(writes) / kSaves,
+                                 .ms = ms / kSaves,
+                                 .posted = saved == qint64(kLines) * kSaves},
+                                kSaveStatements);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ScriptedPlatform platform;
-    std::printf("%-11s %-22s %10s %10s %8s\n", "engine", "per", "statements", "ms", "lines");
-    bool ok = run(Engine::SQLite, "SQLite");
-    if (test::TestDatabase::postgresAvailable())
-        ok = run(Engine::PostgreSQL, "PostgreSQL") && ok;
-    else
-        std::printf("PostgreSQL skipped: QUILLAX_TEST_PG is not set\n");
-    return ok ? 0 : 1;
+    bench::printSaveCostHeader();
+    return bench::runWindowBench(argc, argv, run);
 }

@@ -104,12 +104,13 @@ bool run(Engine engine, const char* name) {
             statements += c.statementCount() - before;
         }
     });
-    const double perSave = double(statements) / kSaves;
-    const double commits = double(writes) / kSaves;
-    const bool lean = posted == kLines * kSaves && perSave <= 1.2 * kLines + kSlipStatements && commits == 1;
-    std::printf("%-11s %-26s %10.1f %10.2f %8.1f %10.1f  %s\n", name, "30-line request serving", perSave,
-                perSave / kLines, commits, ms / kSaves,
-                lean ? "ok" : posted == kLines * kSaves ? "TOO MANY STATEMENTS OR COMMITS" : "LINES NOT POSTED");
+    const bool lean = bench::printSaveCost(name, "30-line request serving",
+                                           {.lines = kLines,
+                                            .statements = double(statements) / kSaves,
+                                            .commits = double(writes) / kSaves,
+                                            .ms = ms / kSaves,
+                                            .posted = posted == kLines * kSaves},
+                                           kSlipStatements);
     gComponents.gDrug.reset();
     gComponents.gCurrentUser.reset();
     return lean;
@@ -118,6 +119,6 @@ bool run(Engine engine, const char* name) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::printf("%-11s %-26s %10s %10s %8s %10s\n", "engine", "per", "stmts", "stmts/line", "commits", "ms");
+    bench::printSaveCostHeader();
     return bench::runWindowBench(argc, argv, run);
 }

@@ -10,6 +10,7 @@
 #include "charging/SlipPrinting.h"
 #include "platform/report/Report.h"
 #include "charging/StockCard.h"
+#include "hospitaldb/ProcedureBatches.h"
 #include "charging/frmChargeslip.h"
 #include "charging/frmView.h"
 #include "components/AppError.h"
@@ -24,7 +25,6 @@
 #include "shell/Session.h"
 #include "shell/Switches.h"
 #include "shell/UserLog.h"
-#include "shell/clsAssessInfo.h"
 #include "shell/clsPharmaSwitches.h"
 #include "shell/frmDeletePassword.h"
 #include "shell/frmShift.h"
@@ -51,9 +51,16 @@ QString trimmedEnd(const QString& text) {
     return s;
 }
 
+// The column whose amount a line is assessed at: the gross under inventory switch 106 or
+// pharmacy switch 17, else the net.
+int assessedAmountColumn() {
+    return GetInvSwitch(QStringLiteral("106")) || gPharmaSwitches.Switch17() ? frmCashEntry::colGross
+                                                                              : frmCashEntry::colAmount;
+}
+
 } // namespace
 
-// What every line of one save shares.
+// What every line of one save shares, and the lines it gathers to write at once.
 struct frmCashEntry::AssessmentSave {
     Connection& con;
     QString number;
@@ -65,13 +72,16 @@ struct frmCashEntry::AssessmentSave {
     QDateTime now;
     QString serverDate;  // "mm/dd/yyyy hh:mm:ss"
     QString lastDiscountType;
+    int amountColumn = colAmount;
+    QHash<QString, AssessedItem> items;
+    std::vector<StockCardValues> stockCardLines;
+    QVector<hospitaldb::CashAssessmentLine> assessmentLines;
+    std::vector<ChargePrintLine> printLines;
 };
 
 double frmCashEntry::GetRowAmount(int row) {
-    return generalProcedure(kCashSaveModule, QStringLiteral("GetRowAmount"), [&] {
-        const bool gross = GetInvSwitch(QStringLiteral("106")) || gPharmaSwitches.Switch17();
-        return ToDouble(grdItemList->textMatrix(row, gross ? colGross : colAmount));
-    });
+    return generalProcedure(kCashSaveModule, QStringLiteral("GetRowAmount"),
+                            [&] { return ToDouble(grdItemList->textMatrix(row, assessedAmountColumn())); });
 }
 
 double frmCashEntry::GetRowUnitPrice(int row) {
@@ -199,8 +209,17 @@ bool frmCashEntry::SaveAssessment(bool print, bool preview) {
             mPreNumberRefNum = save.number;
             // One key in every mode, as the slip reads it: a preview never shows another customer's lines.
             ClearChargePrint(con, gEmployeeCode, kCashCustomerId, save.number, false);
+            save.amountColumn = assessedAmountColumn();
+            QStringList codes;
+            for (int row = 1; row < grdItemList->rows(); ++row)
+                if (!grdItemList->textMatrix(row, colCode).isEmpty())
+                    codes << grdItemList->textMatrix(row, colCode);
+            save.items = AssessedItems(con, codes);
             for (int row = 1; row < grdItemList->rows(); ++row)
                 postAssessmentLine(row, save);
+            Drug_AddStockCards(con, save.stockCardLines);
+            hospitaldb::addCashAssessments(con, save.assessmentLines);
+            AppendChargePrints(con, save.printLines);
             if (!preview && !mSaveLogActivity.isEmpty())
                 SaveUserLog(con, mSaveLogActivity + Trim(txtPatName->text()) + QStringLiteral(" | Assessment# : ") +
                                      save.number);
@@ -225,9 +244,8 @@ void frmCashEntry::postAssessmentLine(int row, AssessmentSave& save) {
     const QString code = cell(colCode);
     if (code.isEmpty())
         return;
-    Connection& con = save.con;
     const double quantity = ToDouble(cell(colQuantity));
-    const double amount = Round2(GetRowAmount(row));
+    const double amount = Round2(ToDouble(cell(save.amountColumn)));
     const QString description = Trim(code) + QStringLiteral(" - ") + cell(colDescription);
     double cardDiscount = 0;
     QString cardNumber, cardTypeId;
@@ -237,7 +255,8 @@ void frmCashEntry::postAssessmentLine(int row, AssessmentSave& save) {
     QString discountName, discountType;
     GetRowDiscountInfo(row, discount, discountName, discountType, discountRate);
     discount = ToDouble(cell(colDiscount));
-    const bool vatExemptItem = IsItemVATExempt(con, code);
+    const AssessedItem item = save.items.value(code);
+    const bool vatExemptItem = item.vatExempt;
     const qint16 mdrp = CInt(ToDouble(cell(colMDRP)));
     const double vat = mVATExemptClass ? ToDouble(cell(colVAT)) : 0;
     const double taxable = ToDouble(cell(colTaxable));
@@ -274,18 +293,15 @@ void frmCashEntry::postAssessmentLine(int row, AssessmentSave& save) {
             v.discount = discount;
             v.vatAmount = vat;
             v.netAmount = net;
-            Drug_AddStockCard(con, v);
-            MarkCashLine(con, save.number, Trim(code), v.idNum);
-            if (gInvSwitchVATExemptItems && vatExemptItem)
-                con.execute(QStringLiteral("UPDATE tbInvStockCard SET VATExempt = 1 WHERE id = (SELECT MAX(id) FROM "
-                                           "tbInvStockCard WHERE RefNum = ? AND ItemID = ?)"),
-                            {save.number, code});
+            v.cashIdNum = v.idNum;
+            v.vatExempt = gInvSwitchVATExemptItems && vatExemptItem;
+            save.stockCardLines.push_back(v);
         } else {
             const bool no207 = !gPharmaSwitches.Switch207();
             const double sentDiscount = !no207 ? 0 : gPharmaSwitches.Switch206() ? Round(discount, 2) : discount;
-            const std::optional<Recordset> inserted = con.callProcedure(
-                QStringLiteral("Pharma_GlobalAssess"),
-                {{QStringLiteral("@REFNUM"), save.number}, {QStringLiteral("@NAME"), save.customerName},
+            // The row carries the screen's discount type and rate whatever the procedure's own values say.
+            save.assessmentLines.push_back(
+                {{{QStringLiteral("@REFNUM"), save.number}, {QStringLiteral("@NAME"), save.customerName},
                  {QStringLiteral("@ITEMID"), code}, {QStringLiteral("@REVENUEID"), QStringLiteral("PH")},
                  {QStringLiteral("@QUANTITY"), quantity}, {QStringLiteral("@AMOUNT"), amount},
                  {QStringLiteral("@DEPARTMENTID"), QString()}, {QStringLiteral("@USERID"), save.postingUser},
@@ -299,20 +315,15 @@ void frmCashEntry::postAssessmentLine(int row, AssessmentSave& save) {
                  {QStringLiteral("@CARDTYPEID"), cardTypeId}, {QStringLiteral("@CARDDISCOUNT"), cardDiscount},
                  {QStringLiteral("@CASHPRICE"), 0.0}, {QStringLiteral("@MDRP"), fixedPrice},
                  {QStringLiteral("@VELMIRA"), chkVelmira->isChecked()}, {QStringLiteral("@GSISNUMBER"), txtGSISNumber->text()},
-                 {QStringLiteral("@LOCATIONID"), QString()}, {QStringLiteral("@DISCOUNTRATE"), qint64(Round(discountRate, 0))}});
-            // The marks go to the row just written, not to every row of the number and item.
-            const QVariant rowId = inserted ? inserted->value(QStringLiteral("AssessmentID")) : QVariant();
-            con.execute(QStringLiteral("UPDATE billing.tbCashAssessment SET DiscountType = ?, DiscountRate = ? WHERE id = ?"),
-                        {discountType, discountRate, rowId});
-            if (gInvSwitchVATExemptItems && vatExemptItem)
-                con.execute(QStringLiteral("UPDATE billing.tbCashAssessment SET VATExempt = 1 WHERE id = ?"), {rowId});
+                 {QStringLiteral("@LOCATIONID"), QString()}, {QStringLiteral("@DISCOUNTRATE"), qint64(Round(discountRate, 0))}},
+                 discountType, discountRate, gInvSwitchVATExemptItems && vatExemptItem});
         }
     }
 
     ChargePrintLine line;
     line.key = gEmployeeCode;
     line.refNum = save.number;
-    line.description = description + QLatin1Char(' ') + clsAssessInfo().GetGeneric(code);
+    line.description = description + QLatin1Char(' ') + item.generic;
     line.quantity = Text(quantity);
     line.amount = amount;
     line.idNum = kCashCustomerId;
@@ -329,7 +340,7 @@ void frmCashEntry::postAssessmentLine(int row, AssessmentSave& save) {
     line.vatAmount = vat;
     line.origUnitPrice = shownUnitPrice;
     line.netAmount = net;
-    AppendChargePrint(con, line);
+    save.printLines.push_back(line);
 }
 
 void frmCashEntry::SaveSI(const QString& discountType) {
@@ -410,6 +421,13 @@ bool frmCashEntry::SaveAssessmentPreNum(bool print) {
             }
             mPreNumberRefNum = number;
             ClearChargePrint(con, gEmployeeCode, kCashCustomerId, number, false);
+            QStringList codes;
+            for (int row = 1; row < grdItemList->rows(); ++row)
+                if (print && !grdItemList->textMatrix(row, colCode).isEmpty())
+                    codes << grdItemList->textMatrix(row, colCode);
+            const QHash<QString, AssessedItem> items = AssessedItems(con, codes);
+            QVector<hospitaldb::CashAssessmentLine> assessmentLines;
+            std::vector<ChargePrintLine> printLines;
             for (int row = 1; row < grdItemList->rows(); ++row) {
                 const auto cell = [&](int col) { return grdItemList->textMatrix(row, col); };
                 const QString code = cell(colCode);
@@ -423,8 +441,7 @@ bool frmCashEntry::SaveAssessmentPreNum(bool print) {
                 QString cardNumber, cardTypeId;
                 GetCardInfo(row, cardDiscount, cardNumber, cardTypeId);
                 const bool s207 = gPharmaSwitches.Switch207();
-                con.callProcedure(
-                    QStringLiteral("Pharma_GlobalAssess"),
+                assessmentLines.push_back({
                     {{QStringLiteral("@REFNUM"), number}, {QStringLiteral("@NAME"), customerName},
                      {QStringLiteral("@ITEMID"), code}, {QStringLiteral("@REVENUEID"), QStringLiteral("PH")},
                      {QStringLiteral("@QUANTITY"), quantity}, {QStringLiteral("@AMOUNT"), amount},
@@ -439,14 +456,14 @@ bool frmCashEntry::SaveAssessmentPreNum(bool print) {
                      {QStringLiteral("@CARDTYPEID"), cardTypeId}, {QStringLiteral("@CARDDISCOUNT"), cardDiscount},
                      {QStringLiteral("@CASHPRICE"), 0.0}, {QStringLiteral("@MDRP"), ToDouble(cell(colFixedPrice))},
                      {QStringLiteral("@VELMIRA"), false}, {QStringLiteral("@GSISNUMBER"), QString()},
-                     {QStringLiteral("@LOCATIONID"), QString()}, {QStringLiteral("@DISCOUNTRATE"), qint64(0)}});
+                     {QStringLiteral("@LOCATIONID"), QString()}, {QStringLiteral("@DISCOUNTRATE"), qint64(0)}}});
                 if (!print)
                     continue;
                 ChargePrintLine line;
                 line.key = gEmployeeCode;
                 line.refNum = number;
                 line.description = Trim(code) + QStringLiteral(" - ") + cell(colDescription) + QLatin1Char(' ') +
-                                   clsAssessInfo().GetGeneric(code);
+                                   items.value(code).generic;
                 line.quantity = Text(quantity);
                 line.amount = amount;
                 line.idNum = kCashCustomerId;
@@ -454,8 +471,10 @@ bool frmCashEntry::SaveAssessmentPreNum(bool print) {
                 line.unitPrice = ToDouble(cell(colPriceBase));
                 line.discount = discount;
                 line.discountType = rateText.isEmpty() ? QStringLiteral("0") : rateText;
-                AppendChargePrint(con, line);
+                printLines.push_back(line);
             }
+            hospitaldb::addCashAssessments(con, assessmentLines);
+            AppendChargePrints(con, printLines);
             if (!mSaveLogActivity.isEmpty())
                 SaveUserLog(con, mSaveLogActivity + Trim(txtPatName->text()) + QStringLiteral(" | Assessment# : ") + number);
             tx.commit();

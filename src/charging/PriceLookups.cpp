@@ -3,6 +3,7 @@
 #include "components/AppError.h"
 #include "components/Connection.h"
 #include "components/Locations.h"
+#include "components/RowBatches.h"
 #include "platform/Values.h"
 #include "shell/Switches.h"
 
@@ -64,6 +65,26 @@ bool IsItemSeniorDiscounted(Connection& con, const QString& itemCode) {
 
 bool IsItemVATExempt(Connection& con, const QString& itemCode) {
     return flag(queryFirst(con, itemMasterSql("isVATExempt"), {itemCode}, QStringLiteral("isVATExempt")));
+}
+
+QHash<QString, AssessedItem> AssessedItems(Connection& con, const QStringList& itemCodes) {
+    QStringList codes;
+    for (const QString& code : itemCodes)
+        if (!codes.contains(code))
+            codes << code;
+    QHash<QString, AssessedItem> items;
+    forEachRowChunk(int(codes.size()), [&](int first, int count) {
+        const Recordset rs = con.query(
+            QStringLiteral("SELECT m.ItemID, COALESCE(m.isVATExempt, 0) AS isVATExempt, COALESCE(g.GenericName, '') AS Generic "
+                           "FROM tbInvMaster m LEFT JOIN tbForGeneric g ON g.GenericID = m.GenericID "
+                           "WHERE m.ItemID IN (%1)")
+                .arg(placeholderList(count)),
+            QVariantList(codes.begin() + first, codes.begin() + first + count));
+        for (int r = 0; r < rs.recordCount(); ++r)
+            if (const QString code = rs.valueAt(r, 0).toString(); !items.contains(code))
+                items.insert(code, {CBool(rs.valueAt(r, 1)), CStr(rs.valueAt(r, 2))});
+    });
+    return items;
 }
 
 double GetFixedEmployeePrice(Connection& con, const QString& itemCode) {

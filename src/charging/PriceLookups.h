@@ -1,5 +1,7 @@
 #pragma once
+#include <QHash>
 #include <QString>
+#include <QStringList>
 
 namespace qx {
 
@@ -19,6 +21,13 @@ double GetMDRPDrugPrice(Connection& con, const QString& itemCode);
 qint16 GetMDRPFlag(Connection& con, const QString& itemCode);
 bool IsItemSeniorDiscounted(Connection& con, const QString& itemCode);
 bool IsItemVATExempt(Connection& con, const QString& itemCode);
+// What a cash assessment stages of each item, read once for all its lines: the VAT exemption as
+// IsItemVATExempt gives it and the generic name (empty when none). Codes are matched as given.
+struct AssessedItem {
+    bool vatExempt = false;
+    QString generic;
+};
+QHash<QString, AssessedItem> AssessedItems(Connection& con, const QStringList& itemCodes);
 double GetFixedEmployeePrice(Connection& con, const QString& itemCode);
 // The fixed price kept at the location the line is posted from.
 double GetFixedPrice(Connection& con, const QString& itemCode, const QString& locationId);

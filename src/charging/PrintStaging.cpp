@@ -3,8 +3,11 @@
 #include "components/Connection.h"
 #include "components/Procedures.h"
 #include "components/TextCut.h"
+#include "hospitaldb/ProcedureBatches.h"
 #include "platform/ErrorHandling.h"
 #include "platform/Values.h"
+
+#include <QHash>
 
 namespace qx {
 
@@ -33,6 +36,28 @@ QString storedByAppendCharge(const char* param, const QString& value) {
     return v.trimmed();
 }
 
+QVariantMap appendChargeValues(const ChargePrintLine& l) {
+    return {{QStringLiteral("@STRUSERID"), l.key},
+            {QStringLiteral("@STRREFNUM"), l.refNum},
+            {QStringLiteral("@STRDESCRIPTION"), leftWholeChars(l.description, 200)},
+            {QStringLiteral("@INTQUANTITY"), ToDouble(l.quantity)},
+            {QStringLiteral("@MONAMOUNT"), l.amount},
+            {QStringLiteral("@STRIDNUM"), l.idNum},
+            {QStringLiteral("@STRITEMID"), l.itemId},
+            {QStringLiteral("@MONUNITPRICE"), l.unitPrice},
+            {QStringLiteral("@MONDISCOUNT"), l.discount},
+            {QStringLiteral("@DISCOUNTTYPE"), discountTypeValue(l.discountType)},
+            {QStringLiteral("@DOSAGE"), l.dosage},
+            {QStringLiteral("@NURSE"), leftWholeChars(l.nurse, 100)},
+            {QStringLiteral("@SCNUMBER"), leftWholeChars(l.scNumber, 20)},
+            {QStringLiteral("@DISCOUNTPERCENTAGE"), l.discountPercentage},
+            {QStringLiteral("@ISVATEXEMPT"), l.vatExempt},
+            {QStringLiteral("@TAXABLEAMOUNT"), l.taxableAmount},
+            {QStringLiteral("@VATAMOUNT"), l.vatAmount},
+            {QStringLiteral("@ORIGUNITPRICE"), l.origUnitPrice},
+            {QStringLiteral("@NETAMOUNT"), l.netAmount}};
+}
+
 } // namespace
 
 void ClearChargePrint(Connection& con, const QString& key, const QString& idNum, const QString& refNum, bool useDump) {
@@ -47,26 +72,7 @@ void ClearChargePrint(Connection& con, const QString& key, const QString& idNum,
 }
 
 void AppendChargePrint(Connection& con, const ChargePrintLine& l) {
-    con.callProcedure(QStringLiteral("Pharma_AppendCharge"),
-                      {{QStringLiteral("@STRUSERID"), l.key},
-                       {QStringLiteral("@STRREFNUM"), l.refNum},
-                       {QStringLiteral("@STRDESCRIPTION"), leftWholeChars(l.description, 200)},
-                       {QStringLiteral("@INTQUANTITY"), ToDouble(l.quantity)},
-                       {QStringLiteral("@MONAMOUNT"), l.amount},
-                       {QStringLiteral("@STRIDNUM"), l.idNum},
-                       {QStringLiteral("@STRITEMID"), l.itemId},
-                       {QStringLiteral("@MONUNITPRICE"), l.unitPrice},
-                       {QStringLiteral("@MONDISCOUNT"), l.discount},
-                       {QStringLiteral("@DISCOUNTTYPE"), discountTypeValue(l.discountType)},
-                       {QStringLiteral("@DOSAGE"), l.dosage},
-                       {QStringLiteral("@NURSE"), leftWholeChars(l.nurse, 100)},
-                       {QStringLiteral("@SCNUMBER"), leftWholeChars(l.scNumber, 20)},
-                       {QStringLiteral("@DISCOUNTPERCENTAGE"), l.discountPercentage},
-                       {QStringLiteral("@ISVATEXEMPT"), l.vatExempt},
-                       {QStringLiteral("@TAXABLEAMOUNT"), l.taxableAmount},
-                       {QStringLiteral("@VATAMOUNT"), l.vatAmount},
-                       {QStringLiteral("@ORIGUNITPRICE"), l.origUnitPrice},
-                       {QStringLiteral("@NETAMOUNT"), l.netAmount}});
+    con.callProcedure(QStringLiteral("Pharma_AppendCharge"), appendChargeValues(l));
     const bool mdrp = l.mdrp == 1;
     if (!mdrp && l.scpwdId.isEmpty() && l.s2Id.isEmpty())
         return;
@@ -89,6 +95,28 @@ void AppendChargePrint(Connection& con, const ChargePrintLine& l) {
     binds << storedByAppendCharge("STRREFNUM", l.refNum) << storedByAppendCharge("STRITEMID", l.itemId)
           << storedByAppendCharge("STRUSERID", l.key) << storedByAppendCharge("STRIDNUM", l.idNum);
     con.execute(sql, binds);
+}
+
+void AppendChargePrints(Connection& con, const std::vector<ChargePrintLine>& lines) {
+    // A line's marks went to every row of its item on the slip staged so far: a row carries the
+    // marks of the last line of its item at or after it.
+    QVector<hospitaldb::ChargePrintRow> rows(qsizetype(lines.size()));
+    QHash<QString, hospitaldb::ChargePrintRow> laterMarks;
+    for (qsizetype i = qsizetype(lines.size()) - 1; i >= 0; --i) {
+        const ChargePrintLine& l = lines[size_t(i)];
+        const QString item = storedByAppendCharge("STRREFNUM", l.refNum) + QChar(0x1F) +
+                             storedByAppendCharge("STRITEMID", l.itemId) + QChar(0x1F) +
+                             storedByAppendCharge("STRUSERID", l.key) + QChar(0x1F) +
+                             storedByAppendCharge("STRIDNUM", l.idNum);
+        hospitaldb::ChargePrintRow& marks = laterMarks[item];
+        marks.mdrp = marks.mdrp || l.mdrp == 1;
+        if (marks.scpwdId.isNull() && !l.scpwdId.isEmpty())
+            marks.scpwdId = l.scpwdId;
+        if (marks.s2Id.isNull() && !l.s2Id.isEmpty())
+            marks.s2Id = l.s2Id;
+        rows[i] = {appendChargeValues(l), marks.mdrp, marks.scpwdId, marks.s2Id};
+    }
+    hospitaldb::appendChargePrints(con, rows);
 }
 
 void AppendChargePrintDump(Connection& con, const QString& key, const QString& refNum, const QString& description,

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+#include <vector>
+
 namespace qx {
 
 class Connection;
@@ -26,6 +28,8 @@ struct ChargePrintLine {
 void ClearChargePrint(Connection& con, const QString& key, const QString& idNum, const QString& refNum, bool useDump);
 // Stages one charge-slip line, then marks it (MDRP, senior/PWD id, S2 id) when it has any mark.
 void AppendChargePrint(Connection& con, const ChargePrintLine& line);
+// Stages the lines of one save as AppendChargePrint would one by one, in a few statements.
+void AppendChargePrints(Connection& con, const std::vector<ChargePrintLine>& lines);
 // Stages one preview row.
 void AppendChargePrintDump(Connection& con, const QString& key, const QString& refNum, const QString& description,
                            double quantity, double amount, const QString& idNum, const QString& itemId,

@@ -129,6 +129,10 @@ void appendThroughWrapper(const std::function<void(const StockCardValues&)>& pos
 } // namespace
 
 void Drug_AddStockCard(Connection& con, const StockCardValues& values) {
+    if (values.vatExempt || values.cashIdNum.isValid()) {
+        Drug_AddStockCards(con, {values});
+        return;
+    }
     try {
         con.callProcedure(QStringLiteral("Drug_AddStockCard"), namedValues(values));
     } catch (...) {
@@ -207,10 +211,10 @@ void Drug_AddStockCards(Connection& con, const std::vector<StockCardValues>& lin
     if (lines.empty())
         return;
     try {
-        QVector<QVariantMap> named;
+        QVector<hospitaldb::NamedStockCardLine> named;
         named.reserve(qsizetype(lines.size()));
         for (const StockCardValues& v : lines)
-            named << namedValues(v);
+            named.push_back({namedValues(v), v.vatExempt, v.cashIdNum});
         hospitaldb::addStockCards(con, named);
     } catch (...) {
         raiseAgain(kStockCardModule, QStringLiteral("Drug_AddStockCard"), 0);

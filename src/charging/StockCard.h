@@ -30,6 +30,9 @@ struct StockCardValues {
     bool disCompute = false;
     QString packageId, discountRevenueId;
     double discount = 0, vatAmount = 0, netAmount = 0;
+    // What a cash save marks on its line beside the procedure's values.
+    bool vatExempt = false;
+    QVariant cashIdNum;  // the cash customer's id; invalid: none
 };
 
 // Posts one line through the stock-card procedure on `con`, inside the caller's save

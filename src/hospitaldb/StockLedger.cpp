@@ -20,7 +20,8 @@ const QStringList& stockCardColumns() {
         "RefNum ItemID IdNum HospNum SummaryCode RevenueID LocationID TransDate Quantity QuantityRec Amount Balance "
         "SequenceNumber CreditMemoNum AuxValue UserID DosageID RequestByID TargetLocationID RoomID Shift ClinicID "
         "ItemType Remarks RequestNumber InOut Communication PostOrReturn DispenserCode Sequence AcctNum CashName "
-        "CashAddress CashDoctor ReportDate Senior DisCompute PackageID DiscountRevenueID Discount VATAmount NetAmount")
+        "CashAddress CashDoctor ReportDate Senior DisCompute PackageID DiscountRevenueID Discount VATAmount NetAmount "
+        "VATExempt CashIDnum")
         .split(QLatin1Char(' '));
     return columns;
 }
@@ -32,7 +33,8 @@ QVariantList rowValues(const StockCardEntry& e, const QDateTime& when, double ba
             e.requestById, e.targetLocationId, e.roomId, e.shift, e.clinicId, e.itemType, e.remark, e.requestNumber,
             e.inOut, e.communication, e.postOrReturn, e.dispenserCode, e.sequence, e.acctNum, e.cashName,
             e.cashAddress, e.cashDoctor, dateOrNull(e.reportDate), e.senior ? 1 : 0, e.disCompute ? 1 : 0,
-            e.packageId, e.discountRevenueId, e.discount, e.vatAmount, e.netAmount};
+            e.packageId, e.discountRevenueId, e.discount, e.vatAmount, e.netAmount, e.vatExempt ? 1 : 0,
+            e.cashIdNum};
 }
 
 // Text keys compare as the database compares them: a Null part never equals anything.

@@ -23,6 +23,8 @@ struct StockCardEntry {
     QDateTime reportDate;  // invalid: none
     bool senior = false, disCompute = false;
     double discount = 0, vatAmount = 0, netAmount = 0;
+    bool vatExempt = false;
+    QVariant cashIdNum;  // the cash customer a cash save posts for; invalid: none (Null)
 };
 
 // Moves the stock on hand of the item at the location by `delta` in one statement on the row it
@@ -54,8 +56,16 @@ double stockDeltaOf(const QString& summaryCode, double quantity);
 // serves it (a later one finds it served already), in one statement per user and moment.
 void markRequestsServed(Connection& c, const QVector<StockCardPosting>& lines);
 
-// Posts lines given as the stock-card procedure's named values, as calling it once a line would,
-// in a few statements whatever their number; all of them or none.
-void addStockCards(Connection& c, const QVector<QVariantMap>& namedValues);
+// A line given as the stock-card procedure's named values, with what a cash save marks on it
+// beside them.
+struct NamedStockCardLine {
+    QVariantMap values;
+    bool vatExempt = false;
+    QVariant cashIdNum;  // invalid: none
+};
+
+// Posts the lines as calling the stock-card procedure once a line would, in a few statements
+// whatever their number; all of them or none.
+void addStockCards(Connection& c, const QVector<NamedStockCardLine>& lines);
 
 } // namespace qx::hospitaldb

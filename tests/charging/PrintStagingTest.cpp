@@ -167,6 +167,51 @@ TEST_P(PrintStagingTest, MarksFindLongAndPaddedCodesAsStored) {
         EXPECT_EQ(own.text("SCPWDID"), "SC-1") << c.itemId;
     }
 }
+// A save's lines staged at once give the rows that staging them one by one gives, marks
+// included: a line's marks reach the rows of its item staged before it (padded and long codes
+// matched as stored), never a later row or another item's.
+TEST_P(PrintStagingTest, LinesStagedAtOnceAreTheLinesStagedOneByOne) {
+    struct Line {
+        const char* key;
+        const char* item;
+        qint16 mdrp;
+        const char* scpwd;
+        const char* s2;
+    };
+    const std::vector<Line> lines = {
+        {"E0001", "PARA500", 0, "", ""},     {"E0001", "AMOX500", 1, "", ""},
+        {"E0001", " PARA500 ", 1, "SC-1", ""}, {"E0001", "PARA500", 0, "", ""},
+        {"HOST2", "PARA500", 0, "", "S2-9"}, {"E0001", "AMOXICILLIN500MGCAPS", 0, "", "S2-1"},
+        {"E0001", "AMOXICILLIN500MGCAPSULE", 1, "", ""},
+    };
+    const auto staged = [&](const QString& slip, bool atOnce) {
+        std::vector<ChargePrintLine> batch;
+        for (const Line& line : lines) {
+            ChargePrintLine l = chargeLine(QString::fromLatin1(line.key), QStringLiteral("1001"), slip);
+            l.itemId = QString::fromLatin1(line.item);
+            l.mdrp = line.mdrp;
+            l.scpwdId = QString::fromLatin1(line.scpwd);
+            l.s2Id = QString::fromLatin1(line.s2);
+            if (atOnce)
+                batch.push_back(l);
+            else
+                AppendChargePrint(db(), l);
+        }
+        if (atOnce)
+            AppendChargePrints(db(), batch);
+        QStringList got;
+        for (Recordset rs = rows("tbPharmaChargePrint", QStringLiteral("RefNum = '%1'").arg(slip)); !rs.eof(); rs.moveNext())
+            got << QStringList{rs.text("UserID"), rs.text("ItemID"), rs.text("isMDRP"), rs.text("SCPWDID"),
+                               rs.text("S2ID"), stagedMoney(rs.value("Amount"))}
+                       .join(u'|');
+        return got;
+    };
+    const QStringList oneByOne = staged(QStringLiteral("B1"), false);
+    EXPECT_EQ(staged(QStringLiteral("B2"), true), oneByOne);
+    EXPECT_EQ(oneByOne.value(0), "E0001|PARA500|1|SC-1||15.75");
+    EXPECT_EQ(oneByOne.value(3), "E0001|PARA500|0|||15.75");
+}
+
 
 TEST_P(PrintStagingTest, ClearRemovesOnlyTheKeyPatientAndSlip) {
     for (const bool dump : {false, true}) {

@@ -2,7 +2,9 @@
 // lines and the cash-sale receipt rows, each keyed by an employee code or a workstation id, the
 // patient and the slip; and the read-back of a slip's or memo's posted lines for a reprint.
 #include "components/Connection.h"
-#include "components/Procedures.h"
+#include "components/ProcedureArgs.h"
+#include "components/RowBatches.h"
+#include "hospitaldb/ProcedureBatches.h"
 
 namespace qx::hospitaldb {
 namespace {
@@ -29,6 +31,19 @@ const ProcedureRegistration eraseCharge{{QStringLiteral("Pharma_EraseCharge"), k
 const ProcedureRegistration eraseChargeDump{{QStringLiteral("Pharma_EraseCharge_Dump"), kKeyPatientSlip,
                                              eraseFrom("tbPharmaChargePrintDump")}};
 
+// The columns of a staged charge-slip line, in the order chargePrintRow gives them.
+const QStringList kChargePrintColumns = QStringLiteral(
+    "UserID RefNum Description Quantity Amount IdNum ItemID UnitPrice Discount DiscountType Dosage Nurse SCNumber "
+    "DiscountPercentage IsVATExempt TaxableAmount VATAmount OrigUnitPrice NetAmount").split(QLatin1Char(' '));
+
+QVariantList chargePrintRow(const ProcArgs& a) {
+    return {t(a, "STRUSERID").trimmed(), t(a, "STRREFNUM").trimmed(), t(a, "STRDESCRIPTION"), n(a, "INTQUANTITY"),
+            n(a, "MONAMOUNT"), t(a, "STRIDNUM").trimmed(), t(a, "STRITEMID").trimmed(), n(a, "MONUNITPRICE"),
+            n(a, "MONDISCOUNT"), t(a, "DISCOUNTTYPE"), t(a, "DOSAGE"), t(a, "NURSE"), t(a, "SCNUMBER"),
+            n(a, "DISCOUNTPERCENTAGE"), a.flag(QStringLiteral("ISVATEXEMPT")) ? 1 : 0, n(a, "TAXABLEAMOUNT"),
+            n(a, "VATAMOUNT"), n(a, "ORIGUNITPRICE"), n(a, "NETAMOUNT")};
+}
+
 const ProcedureRegistration appendCharge{{
     QStringLiteral("Pharma_AppendCharge"),
     {text("@strUserID", 20), text("@strRefNum", 20), text("@strDescription", 200),
@@ -39,15 +54,9 @@ const ProcedureRegistration appendCharge{{
      typed("@TaxableAmount", ParamType::Double), typed("@VATAmount", ParamType::Double),
      typed("@OrigUnitPrice", ParamType::Double), typed("@NetAmount", ParamType::Double)},
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
-        c.execute(QStringLiteral("INSERT INTO tbPharmaChargePrint (UserID, RefNum, Description, Quantity, Amount, IdNum, "
-                                 "ItemID, UnitPrice, Discount, DiscountType, Dosage, Nurse, SCNumber, DiscountPercentage, "
-                                 "IsVATExempt, TaxableAmount, VATAmount, OrigUnitPrice, NetAmount) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {t(a, "STRUSERID").trimmed(), t(a, "STRREFNUM").trimmed(), t(a, "STRDESCRIPTION"),
-                   n(a, "INTQUANTITY"), n(a, "MONAMOUNT"), t(a, "STRIDNUM").trimmed(), t(a, "STRITEMID").trimmed(),
-                   n(a, "MONUNITPRICE"), n(a, "MONDISCOUNT"), t(a, "DISCOUNTTYPE"), t(a, "DOSAGE"), t(a, "NURSE"),
-                   t(a, "SCNUMBER"), n(a, "DISCOUNTPERCENTAGE"), a.flag(QStringLiteral("ISVATEXEMPT")) ? 1 : 0,
-                   n(a, "TAXABLEAMOUNT"), n(a, "VATAMOUNT"), n(a, "ORIGUNITPRICE"), n(a, "NETAMOUNT")});
+        c.execute(QStringLiteral("INSERT INTO tbPharmaChargePrint (%1) VALUES (%2)")
+                      .arg(kChargePrintColumns.join(QStringLiteral(", ")), placeholderList(int(kChargePrintColumns.size()))),
+                  chargePrintRow(a));
         return std::nullopt;
     }}};
 
@@ -139,4 +148,37 @@ const ProcedureRegistration deleteCashPrint{{
     }}};
 
 } // namespace
+
+void appendChargePrints(Connection& c, const QVector<ChargePrintRow>& rows) {
+    if (rows.isEmpty())
+        return;
+    const ProcedureDecl* procedure = ProcedureRegistry::instance().find(QStringLiteral("Pharma_AppendCharge"));
+    bool anyMdrp = false, anyScpwd = false, anyS2 = false;
+    for (const ChargePrintRow& row : rows) {
+        anyMdrp = anyMdrp || row.mdrp;
+        anyScpwd = anyScpwd || !row.scpwdId.isNull();
+        anyS2 = anyS2 || !row.s2Id.isNull();
+    }
+    QStringList columns = kChargePrintColumns;
+    if (anyMdrp)
+        columns << QStringLiteral("isMDRP");
+    if (anyScpwd)
+        columns << QStringLiteral("SCPWDID");
+    if (anyS2)
+        columns << QStringLiteral("S2ID");
+    QVector<QVariantList> values;
+    values.reserve(rows.size());
+    for (const ChargePrintRow& row : rows) {
+        QVariantList v = chargePrintRow(readProcedureArgs(*procedure, row.values));
+        if (anyMdrp)
+            v << (row.mdrp ? 1 : 0);
+        if (anyScpwd)
+            v << row.scpwdId;
+        if (anyS2)
+            v << row.s2Id;
+        values << v;
+    }
+    insertRows(c, QStringLiteral("tbPharmaChargePrint"), columns, values);
+}
+
 } // namespace qx::hospitaldb

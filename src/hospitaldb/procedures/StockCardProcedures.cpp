@@ -104,12 +104,14 @@ const ProcedureRegistration addStockCardProc{{
 
 } // namespace
 
-void addStockCards(Connection& c, const QVector<QVariantMap>& namedValues) {
+void addStockCards(Connection& c, const QVector<NamedStockCardLine>& lines) {
     const ProcedureDecl* procedure = ProcedureRegistry::instance().find(QStringLiteral("Drug_AddStockCard"));
     QVector<StockCardPosting> postings;
-    postings.reserve(namedValues.size());
-    for (const QVariantMap& values : namedValues) {
-        const StockCardEntry e = stockCardEntryOf(c, readProcedureArgs(*procedure, values));
+    postings.reserve(lines.size());
+    for (const NamedStockCardLine& line : lines) {
+        StockCardEntry e = stockCardEntryOf(c, readProcedureArgs(*procedure, line.values));
+        e.vatExempt = line.vatExempt;
+        e.cashIdNum = line.cashIdNum;
         postings.push_back({e, stockDeltaOf(e.summaryCode, e.quantity)});
     }
     Transaction tx(c);
