@@ -3,6 +3,8 @@
 #include "platform/report/ReportTestSupport.h"
 #include "reports/CatalogueRow.h"
 #include "shell/Switches.h"
+#include "suite/DrugCatalogComponent.h"
+#include "suite/ScreenPosting.h"
 
 using namespace qx;
 using namespace qx::test;
@@ -163,24 +165,33 @@ void addMovements(Connection& db) {
     db.execute(QStringLiteral("INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc, ItemClassificationID) VALUES "
                               "('D0001', 'PARACETAMOL', '500 MG TABLET', 'C02'), ('D0002', 'AMOXICILLIN', '500 MG CAPSULE', 'C01'), "
                               "('D0033', 'MORPHINE SULFATE', '10 MG/ML AMPULE', 'C04'), ('D0034', 'TRAMADOL', '50 MG CAPSULE', 'C04')"));
-    db.execute(QStringLiteral("INSERT INTO tbInvent (ItemID, LocationID, OnHand) VALUES ('D0001', '20', 500), ('D0002', '20', 90), "
-                              "('D0033', '20', 39), ('D0034', '20', 200)"));
+    // The stock before the movements below.
+    db.execute(QStringLiteral("INSERT INTO tbInvent (ItemID, LocationID, OnHand) VALUES ('D0001', '20', 530), ('D0002', '20', 100), "
+                              "('D0033', '20', 40), ('D0034', '20', 200)"));
     db.execute(QStringLiteral("INSERT INTO build_file.tbCoDoctor (doctorid, LastName, FirstName, s2number) VALUES "
                               "('D001', 'REYES', 'JOSE', 'S2-10442')"));
     db.execute(QStringLiteral("INSERT INTO patient_data.tbMaster (HospNum, LastName, FirstName) VALUES ('000101', 'DELA CRUZ', 'JUAN')"));
     db.execute(QStringLiteral("INSERT INTO patient_data.tbPatient (IDNum, HospNum, DoctorID, AdmDate) VALUES ('260001', '000101', 'D001', ?)"),
                {QDateTime(QDate(2026, 11, 30), QTime(8, 0))});
-    const QString insert = QStringLiteral(
-        "INSERT INTO tbInvStockCard (RefNum, ItemID, IdNum, SummaryCode, LocationID, TransDate, Quantity, Balance, Amount) "
-        "VALUES (?, ?, '260001', ?, '20', ?, ?, ?, ?)");
+    // Issued and returned as the charging and return screens post them, each balance by the ledger.
+    suite::DrugCatalogComponent drug([&db] { return &db; });
+    ASSERT_TRUE(drug.InitConnect(db.connectionString()));
     const QDate d(2026, 12, 1);
-    db.execute(insert, {"00000201", "D0001", "PH", QDateTime(d, QTime(8, 0)), 20, 510, 22.2});
-    db.execute(insert, {"00000202", "D0001", "PH", QDateTime(d.addDays(3), QTime(9, 0)), 10, 500, 11.1});
-    db.execute(insert, {"00000201", "D0002", "PH", QDateTime(d, QTime(8, 0)), 10, 90, 41.5});
-    db.execute(insert, {"00000203", "D0033", "PH", QDateTime(d.addDays(1), QTime(22, 0)), 1, 39, 123.5});
-    db.execute(insert, {"00000204", "D0033", "PH", QDateTime(d.addDays(2), QTime(22, 0)), 1, 38, 123.5});
-    db.execute(insert, {"00000204", "D0033", "PC", QDateTime(d.addDays(2), QTime(23, 0)), 1, 39, 123.5});
-    db.execute(insert, {"00000299", "D0034", "PH", QDateTime(d.addDays(9), QTime(8, 0)), 5, 195, 44.5});
+    const auto line = [](const char* slip, const char* item, int postOrReturn, const QDateTime& when, double quantity,
+                         double amount) {
+        return ScreenPosting{.hospNum = QStringLiteral("000101"), .idNum = QStringLiteral("260001"),
+                             .itemId = QString::fromLatin1(item), .when = when, .slip = QString::fromLatin1(slip),
+                             .quantity = quantity, .amount = amount, .userId = QStringLiteral("1001"),
+                             .postOrReturn = postOrReturn};
+    };
+    for (const ScreenPosting& p : {line("00000201", "D0001", 1, QDateTime(d, QTime(8, 0)), 20, 22.2),
+                                   line("00000202", "D0001", 1, QDateTime(d.addDays(3), QTime(9, 0)), 10, 11.1),
+                                   line("00000201", "D0002", 1, QDateTime(d, QTime(8, 0)), 10, 41.5),
+                                   line("00000203", "D0033", 1, QDateTime(d.addDays(1), QTime(22, 0)), 1, 123.5),
+                                   line("00000204", "D0033", 1, QDateTime(d.addDays(2), QTime(22, 0)), 1, 123.5),
+                                   line("00000204", "D0033", 2, QDateTime(d.addDays(2), QTime(23, 0)), 1, 123.5),
+                                   line("00000299", "D0034", 1, QDateTime(d.addDays(9), QTime(8, 0)), 5, 44.5)})
+        postAsTheScreensDo(drug.Drug(), p);
 }
 
 // The logbook (code 22) lists each movement of the item with the patient's doctor.

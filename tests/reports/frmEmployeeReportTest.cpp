@@ -13,6 +13,8 @@
 #include "shell/Session.h"
 #include "shell/WindowOpeners.h"
 #include "suite/AccountFirmsFirm.h"
+#include "suite/DrugCatalogComponent.h"
+#include "suite/ScreenPosting.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -66,19 +68,25 @@ protected:
                                     "('000201', 'REYES', 'ANA'), ('000202', 'GO', 'BEN')"));
         db().execute(QStringLiteral("INSERT INTO patient_data.tbPatient (IDNum, HospNum) VALUES ('260101', '000201')"));
         db().execute(QStringLiteral("INSERT INTO patient_data.tbOutPatient (IDNum, HospNum) VALUES ('26601B', '000202')"));
-        const QString insert = QStringLiteral("INSERT INTO tbInvStockCard (RefNum, ItemID, IdNum, SummaryCode, RevenueID, LocationID, "
-                                              "TransDate, Quantity, Amount, InOut, AcctNum) VALUES (?, ?, ?, ?, 'PH', '20', ?, ?, ?, ?, ?)");
+        // Charged to the accounts as the employee and company screens post them.
+        suite::DrugCatalogComponent drug([this] { return &db(); });
+        ASSERT_TRUE(drug.InitConnect(db().connectionString()));
         const QDate day(2026, 12, 9);
-        const QVariantList lines[] = {
-            {"00000401", "D0001", "260101", "PH", QDateTime(day, QTime(8, 0)), 10, 22.5, "I", "C0001"},
-            {"00000402", "D0002", "26601B", "PH", QDateTime(day, QTime(9, 30)), 3, 124.5, "O", "C0001"},
-            {"RC000401", "D0001", "260101", "PC", QDateTime(day.addDays(1), QTime(23, 59)), 2, 4.5, "I", "C0001"},
-            {"00000403", "D0002", "26601B", "PH", QDateTime(day, QTime(10, 0)), 1, 41.5, "O", "C0002"},
-            {"00000404", "D0001", "26601B", "PH", QDateTime(day.addDays(2), QTime(8, 0)), 5, 11.25, "O", "C0001"},
-            {"00000405", "D0001", "260101", "PH", QDateTime(day, QTime(11, 0)), 1, 2.25, "I", "H0001"},
+        const auto line = [](const char* slip, const char* item, const char* idNum, int postOrReturn, const QDateTime& when,
+                             double quantity, double amount, const char* account, const char* memo = "") {
+            return ScreenPosting{.idNum = QString::fromLatin1(idNum), .itemId = QString::fromLatin1(item), .when = when,
+                                 .slip = QString::fromLatin1(slip), .quantity = quantity, .amount = amount,
+                                 .postOrReturn = postOrReturn, .memo = QString::fromLatin1(memo),
+                                 .account = QString::fromLatin1(account)};
         };
-        for (const QVariantList& line : lines)
-            db().execute(insert, line);
+        for (const ScreenPosting& p : {line("00000401", "D0001", "260101", 1, QDateTime(day, QTime(8, 0)), 10, 22.5, "C0001"),
+                                       line("00000402", "D0002", "26601B", 1, QDateTime(day, QTime(9, 30)), 3, 124.5, "C0001"),
+                                       line("00000401", "D0001", "260101", 2, QDateTime(day.addDays(1), QTime(23, 59)), 2, 4.5,
+                                            "C0001", "RC000401"),
+                                       line("00000403", "D0002", "26601B", 1, QDateTime(day, QTime(10, 0)), 1, 41.5, "C0002"),
+                                       line("00000404", "D0001", "26601B", 1, QDateTime(day.addDays(2), QTime(8, 0)), 5, 11.25, "C0001"),
+                                       line("00000405", "D0001", "260101", 1, QDateTime(day, QTime(11, 0)), 1, 2.25, "H0001")})
+            postAsTheScreensDo(drug.Drug(), p);
         const ConnectionProvider provider = [this] { return &db(); };
         auto company = std::make_shared<suite::AccountFirmsFirm>(provider);
         ASSERT_TRUE(company->InitConnection(db().connectionString()));

@@ -18,6 +18,7 @@ struct ScreenPosting {
     QString memo;          // the credit memo or adjustment number of a credit
     QString dosage;
     QString location = QStringLiteral("20");
+    QString account;       // the charge account of a company or employee line
 };
 
 // Posts the line through the drug component's AppendStockCard with the values those screens pass,
@@ -41,6 +42,10 @@ inline void postAsTheScreensDo(DrugCatalog::Drug& drug, const ScreenPosting& p) 
     a[17] = a[16];
     a[24] = qint16(p.postOrReturn);
     a[25] = p.memo;
+    if (!p.account.isEmpty()) {
+        a.count = 31;
+        a[31] = p.account;
+    }
     drug.AppendStockCard(a);
 }
 
