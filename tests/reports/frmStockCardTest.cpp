@@ -12,6 +12,8 @@
 #include "shell/ReportOpeningFixture.h"
 #include "shell/Session.h"
 #include "shell/WindowOpeners.h"
+#include "suite/DrugCatalogComponent.h"
+#include "suite/ScreenPosting.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -44,7 +46,7 @@ protected:
                                     "ItemStatus) VALUES ('D0001', 'PARACETAMOL', '500 MG TABLET', '4800001', 0.85, 0.9, 100, 0), "
                                     "('D0002', 'AMOXICILLIN', '500 MG CAPSULE', '4800002', 3.2, 3.5, 1, 0)"));
         db().execute(QStringLiteral("INSERT INTO tbInvent (ItemID, LocationID, OnHand, LastInventoryCount, Packing, ItemStatus) VALUES "
-                                    "('D0001', '20', 1186, 1200, NULL, 0), ('D0002', '20', 80, 80, 10, 0)"));
+                                    "('D0001', '20', 1200, 1200, NULL, 0), ('D0002', '20', 80, 80, 10, 0)"));
         db().execute(QStringLiteral("INSERT INTO patient_data.tbMaster (HospNum, LastName, FirstName) VALUES ('000101', 'DELA CRUZ', 'JUAN')"));
         db().execute(QStringLiteral("INSERT INTO patient_data.tbPatient (IDNum, HospNum) VALUES ('260001', '000101')"));
         const QDate today = QDate::currentDate();
@@ -53,12 +55,20 @@ protected:
             "Amount, UserID, Remarks, CreditMemoNum) VALUES (?, 'D0001', ?, ?, ?, '20', ?, ?, ?, ?, ?, ?, ?)");
         db().execute(insert, {"RR000001", "", "", "RR", QDateTime(today.addDays(-2), QTime(9, 0)), 1200, 1200, 1020, "8",
                               "DELIVERY FROM CENTRAL SUPPLY", ""});
-        db().execute(insert, {"00000101", "260001", "000101", "PH", QDateTime(today.addDays(-1), QTime(10, 30)), 20, 1180, 22.2,
-                              "1001", "", ""});
-        db().execute(insert, {"00000101", "260001", "000101", "PC", QDateTime(today.addDays(-1), QTime(15, 0)), 6, 1186, 6.66,
-                              "1002", "", "RC00000001"});
-        db().execute(insert, {"00000102", "260001", "000101", "PH", QDateTime(today.addDays(1), QTime(8, 0)), 1, 1185, 1.11,
-                              "1001", "", ""});
+        // Issued and returned as the charging and return screens post them, each balance by the ledger.
+        suite::DrugCatalogComponent drug([this] { return &db(); });
+        ASSERT_TRUE(drug.InitConnect(db().connectionString()));
+        const auto line = [](const char* slip, int postOrReturn, const QDateTime& when, double quantity, double amount,
+                             const char* user, const char* memo) {
+            return ScreenPosting{.hospNum = QStringLiteral("000101"), .idNum = QStringLiteral("260001"),
+                                 .itemId = QStringLiteral("D0001"), .when = when, .slip = QString::fromLatin1(slip),
+                                 .quantity = quantity, .amount = amount, .userId = QString::fromLatin1(user),
+                                 .postOrReturn = postOrReturn, .memo = QString::fromLatin1(memo)};
+        };
+        for (const ScreenPosting& p : {line("00000101", 1, QDateTime(today.addDays(-1), QTime(10, 30)), 20, 22.2, "1001", ""),
+                                       line("00000101", 2, QDateTime(today.addDays(-1), QTime(15, 0)), 6, 6.66, "1002", "RC00000001"),
+                                       line("00000102", 1, QDateTime(today.addDays(1), QTime(8, 0)), 1, 1.11, "1001", "")})
+            postAsTheScreensDo(drug.Drug(), p);
         form = new frmStockCard;
         showActive(form);
     }
@@ -157,7 +167,7 @@ TEST_P(frmStockCardTest, TypedCodeGoesUpperCaseAndABarcodeBecomesTheItemWithItsF
     enterItem(QStringLiteral("4800001"));
     EXPECT_EQ(form->txtProdCode->text(), QStringLiteral("D0001"));
     EXPECT_EQ(form->txtProdName->text(), QStringLiteral("PARACETAMOL 500 MG TABLET"));
-    EXPECT_EQ(form->txtOnHand->text(), QStringLiteral("1186"));
+    EXPECT_EQ(form->txtOnHand->text(), QStringLiteral("1185"));
     EXPECT_EQ(form->txtAveCons->text(), QStringLiteral("100"));  // the master's packing where the stock row has none
     EXPECT_EQ(form->txtAveCost->text(), QStringLiteral("0.85"));
     EXPECT_EQ(form->txtListCost->text(), QStringLiteral("0.9"));
@@ -222,7 +232,7 @@ TEST_P(frmStockCardTest, InquiryListsTheLinesInEitherOrderAndRefusesABackwardPer
     EXPECT_EQ(form->grdStock->rows(), 1);
     EXPECT_TRUE(column(0).isEmpty());
     EXPECT_FALSE(form->cmdPrint->isEnabled());
-    EXPECT_EQ(form->txtOnHand->text(), QStringLiteral("1186"));
+    EXPECT_EQ(form->txtOnHand->text(), QStringLiteral("1185"));
 }
 
 TEST_P(frmStockCardTest, AFailingQueryIsToldAndTheWindowStays) {
