@@ -5,6 +5,7 @@
 #include "components/AppError.h"
 #include "components/Connection.h"
 #include "components/Locations.h"
+#include "components/RowBatches.h"
 #include "components/TillNumbers.h"
 #include "hospitaldb/DocumentCounter.h"
 #include "platform/ErrorHandling.h"
@@ -73,6 +74,8 @@ bool IsDrugClass(const QString& classLetter) {
 
 namespace {
 
+// Claims the receipts and gathers each line's stock-card line, receipt record and print row; the
+// sale writes them all at once.
 struct ReceiptPass {
     Connection& con;
     TillNumbers::CashNumbers& numbers;
@@ -80,27 +83,36 @@ struct ReceiptPass {
     const CashSale& sale;
     const QString& transDate;
     QVector<CashSaleReceipt>& receipts;
+    std::vector<StockCardValues> stockCardLines;
+    QVector<QVariantList> receiptRecords, printRows;
 
     void post(const CashSaleLine& line, bool drug) {
         CashSaleReceipt& receipt = receipts.back();
         const QString patient = Trim(sale.patientName);
         const QString idNum = patient == QLatin1String("CASH") ? QStringLiteral("CASH") : receipt.number;
         // Drug lines are always issued from the main pharmacy.
-        AppendStockCard(con, QStringLiteral("CASH"), idNum, Trim(line.itemId), transDate, receipt.number, line.quantity, 0,
-                        line.amount, sale.employeeCode, line.remarks, sale.employeeCode,
-                        drug ? kMainPharmacyLocation : sale.locationId, QString(), QString(), QStringLiteral("PH"),
-                        QStringLiteral("PH"), QStringLiteral("*"), QStringLiteral("D"), QString(), line.requestNumber,
-                        QStringLiteral("O"), 0, 1, Format(sale.discountRate, QStringLiteral("###")),
-                        line.marked ? 1 : 0, patient, receipt.sequence, sale.reportDate, sale.shift,
-                        drug && sale.senior ? 1 : 0, line.typeDiscount, QString(),
-                        drug ? Trim(sale.doctor) : sale.doctor);
-        MarkCashLine(con, receipt.number, Trim(line.itemId), sale.customerId.isEmpty() ? idNum : sale.customerId,
-                     line.discount);
-        con.execute(QStringLiteral("INSERT INTO tbPharmaCashStockCard (CISlip) VALUES (?)"), {receipt.number});
-        con.execute(QStringLiteral("INSERT INTO tbPharmaCashPrint (UserID, RefNum, ItemID, Description, Quantity, Amount) "
-                                   "VALUES (?, ?, ?, ?, ?, ?)"),
-                    {sale.hostId, receipt.number, Trim(line.itemId), line.description, line.quantity, line.amount});
+        StockCardValues v = AppendStockCardValues(
+            QStringLiteral("CASH"), idNum, Trim(line.itemId), transDate, receipt.number, line.quantity, 0, line.amount,
+            sale.employeeCode, line.remarks, sale.employeeCode, drug ? kMainPharmacyLocation : sale.locationId, QString(),
+            QStringLiteral("PH"), QStringLiteral("PH"), QStringLiteral("*"), QStringLiteral("D"), QString(),
+            line.requestNumber, QStringLiteral("O"), 0, 1, Format(sale.discountRate, QStringLiteral("###")),
+            line.marked ? 1 : 0, patient, receipt.sequence, sale.reportDate, sale.shift, drug && sale.senior ? 1 : 0,
+            line.typeDiscount, QString(), drug ? Trim(sale.doctor) : sale.doctor);
+        v.cashIdNum = sale.customerId.isEmpty() ? idNum : sale.customerId;
+        v.discount = line.discount;
+        stockCardLines.push_back(v);
+        receiptRecords.push_back({receipt.number});
+        printRows.push_back({sale.hostId, receipt.number, Trim(line.itemId), line.description, line.quantity, line.amount});
         ++receipt.lines;
+    }
+
+    void write() {
+        Drug_AddStockCards(con, stockCardLines);
+        insertRows(con, QStringLiteral("tbPharmaCashStockCard"), {QStringLiteral("CISlip")}, receiptRecords);
+        insertRows(con, QStringLiteral("tbPharmaCashPrint"),
+                   {QStringLiteral("UserID"), QStringLiteral("RefNum"), QStringLiteral("ItemID"),
+                    QStringLiteral("Description"), QStringLiteral("Quantity"), QStringLiteral("Amount")},
+                   printRows);
     }
 
     // The lines of one group, seven to a receipt; the first receipt's number is given.
@@ -147,7 +159,7 @@ QVector<CashSaleReceipt> PostCashSale(Connection& con, TillNumbers::CashNumbers&
     const QString first = series.claim(sale.patientName, sale.employeeCode);
     DeleteCashPrint(con, sale.hostId);
 
-    ReceiptPass pass{con, numbers, series, sale, transDate, receipts};
+    ReceiptPass pass{con, numbers, series, sale, transDate, receipts, {}, {}, {}};
     if (!drugLines.isEmpty())
         pass.postGroup(drugLines, true, first);
     if (!otherLines.isEmpty()) {
@@ -159,6 +171,7 @@ QVector<CashSaleReceipt> PostCashSale(Connection& con, TillNumbers::CashNumbers&
         }
         pass.postGroup(otherLines, false, nonDrugFirst);
     }
+    pass.write();
     tx.commit();
     return receipts;
 }

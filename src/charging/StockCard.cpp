@@ -157,6 +157,26 @@ void AppendStockCard(Connection& con, const QString& hospNum, const QString& idN
                          sequence, reportDate, senior, acctNum, cashAddress, cashDoctor);
 }
 
+StockCardValues AppendStockCardValues(const QString& hospNum, const QString& idNum, const QString& itemId,
+                                      const QString& transDate, const QString& refNum, double quantity,
+                                      double quantityRec, double amount, const QString& userId,
+                                      const QString& dosageId, const QString& requestById,
+                                      const QString& locationId, const QString& targetLocationId,
+                                      const QString& revenueId, const QString& summaryCode, const QString& clinicId,
+                                      const QString& itemType, const QString& remark, const QString& requestNumber,
+                                      const QString& inOut, qint16 communication, qint16 postOrReturn,
+                                      const QString& creditMemoNum, qint16 dispenserCode, const QString& cashName,
+                                      const QString& sequence, const QString& reportDate, qint16 shift, qint16 senior,
+                                      const QString& acctNum, const QString& cashAddress, const QString& cashDoctor) {
+    StockCardValues values;
+    appendThroughWrapper([&values](const StockCardValues& v) { values = v; }, QStringLiteral("AppendStockCard"), hospNum,
+                         idNum, itemId, transDate, refNum, quantity, quantityRec, amount, userId, dosageId, requestById,
+                         locationId, targetLocationId, QStringLiteral("OP"), shift, revenueId, summaryCode, clinicId,
+                         itemType, remark, requestNumber, inOut, communication, postOrReturn, creditMemoNum,
+                         dispenserCode, cashName, sequence, reportDate, senior, acctNum, cashAddress, cashDoctor);
+    return values;
+}
+
 void Drug_AppendStockCard(Connection& con, const QString& hospNum, const QString& idNum, const QString& itemId,
                           const QString& transDate, const QString& refNum, double quantity, double quantityRec,
                           double amount, const QString& userId, const QString& dosageId, const QString& requestById,

@@ -52,6 +52,19 @@ void AppendStockCard(Connection& con, const QString& hospNum, const QString& idN
                      const QString& reportDate, qint16 shift, qint16 senior, const QString& acctNum,
                      const QString& cashAddress, const QString& cashDoctor);
 
+// The values AppendStockCard posts, to post several lines at once with Drug_AddStockCards.
+StockCardValues AppendStockCardValues(const QString& hospNum, const QString& idNum, const QString& itemId,
+                                      const QString& transDate, const QString& refNum, double quantity,
+                                      double quantityRec, double amount, const QString& userId,
+                                      const QString& dosageId, const QString& requestById,
+                                      const QString& locationId, const QString& targetLocationId,
+                                      const QString& revenueId, const QString& summaryCode, const QString& clinicId,
+                                      const QString& itemType, const QString& remark, const QString& requestNumber,
+                                      const QString& inOut, qint16 communication, qint16 postOrReturn,
+                                      const QString& creditMemoNum, qint16 dispenserCode, const QString& cashName,
+                                      const QString& sequence, const QString& reportDate, qint16 shift, qint16 senior,
+                                      const QString& acctNum, const QString& cashAddress, const QString& cashDoctor);
+
 // The nursing-request screens' post: the same conversions, the room as given, the shift 15th.
 void Drug_AppendStockCard(Connection& con, const QString& hospNum, const QString& idNum, const QString& itemId,
                           const QString& transDate, const QString& refNum, double quantity, double quantityRec,

@@ -36,9 +36,13 @@ void TillNumbersCashNumbers::UpdateCashNumbers(int kind) {
                        QStringLiteral("Invalid procedure call or argument: kind %1").arg(kind));
     }
     Connection& c = db("UpdateCashNumbers");
-    ensureRow(c);
-    c.execute(QStringLiteral("UPDATE billing.tbCashNumbers SET CashNumber = CashNumber + 1, ") + set +
-              QStringLiteral(" WHERE id = 1"));
+    const QString update =
+        QStringLiteral("UPDATE billing.tbCashNumbers SET CashNumber = CashNumber + 1, ") + set + QStringLiteral(" WHERE id = 1");
+    // The row is made only the first time there is none.
+    if (c.execute(update) == 0) {
+        ensureRow(c);
+        c.execute(update);
+    }
 }
 
 void TillNumbersCashNumbers::UpdateNumberGroup(const QString& slip, const QString& drugSequence,
