@@ -28,7 +28,7 @@ namespace {
 qint64 captionCentavos(const QLabel* label) { return qRound64(Val(QString(label->text()).remove(QLatin1Char(','))) * 100); }
 
 // One stock-card line of a replacement: the fixed positions of both kinds.
-DrugCatalog::StockCardArgs replacementLine(Connection& con, const QString& hospNum, const QString& idNum,
+DrugCatalog::StockCardArgs replacementLine(const QString& transDate, const QString& hospNum, const QString& idNum,
                                            const QString& item, const QString& receipt, double quantity, double amount,
                                            const QString& doctor) {
     DrugCatalog::StockCardArgs a;
@@ -36,7 +36,7 @@ DrugCatalog::StockCardArgs replacementLine(Connection& con, const QString& hospN
     a[1] = hospNum;
     a[2] = idNum;
     a[3] = item;
-    a[4] = Format(con.serverNow(), QStringLiteral("mm/dd/yyyy hh:mm:ss"));
+    a[4] = transDate;
     a[5] = receipt;
     a[6] = quantity;
     a[7] = quantity;
@@ -98,10 +98,12 @@ bool frmCashReplace::SaveEntry() {
             replacedBefore = true;
             return;
         }
+        // Every line of the replacement carries the server's moment of the save.
+        const QString now = Format(con.serverNow(), QStringLiteral("mm/dd/yyyy hh:mm:ss"));
         QVector<DrugCatalog::StockCardArgs> lines;
         for (int row = 1; row < flexGrdReplace->rows(); ++row) {
             DrugCatalog::StockCardArgs a = replacementLine(
-                con, receiptCell(row, rcHospNum), receiptCell(row, rcIDNum), receiptCell(row, rcCode), receipt,
+                now, receiptCell(row, rcHospNum), receiptCell(row, rcIDNum), receiptCell(row, rcCode), receipt,
                 -Val(receiptCell(row, rcQuantity)), -Val(receiptCell(row, rcAmount)), receiptCell(row, rcDoctor));
             a[16] = QStringLiteral("PH");
             a[17] = QStringLiteral("PH");
@@ -111,7 +113,7 @@ bool frmCashReplace::SaveEntry() {
             const auto cell = [&](int col) { return flexMSEntry->textMatrix(row, col); };
             if (cell(colCode).isEmpty())
                 continue;
-            lines << replacementLine(con, receiptCell(1, rcHospNum), receiptCell(1, rcIDNum), cell(colCode), receipt,
+            lines << replacementLine(now, receiptCell(1, rcHospNum), receiptCell(1, rcIDNum), cell(colCode), receipt,
                                      Val(cell(colQuantity)), Val(cell(colAmount)), receiptCell(1, rcDoctor));
         }
         SlotComponent(gComponents.gDrug).Drug().AppendStockCards(lines);
