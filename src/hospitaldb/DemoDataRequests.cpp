@@ -1,5 +1,6 @@
 // Demo data: what is waiting for the pharmacy when the program opens — nursing requests of
-// the stations, a station return and a couple of cash assessments.
+// the stations (take-home prescriptions among them), a station return and a couple of cash
+// assessments.
 #include "hospitaldb/Schema.h"
 
 #include <cmath>
@@ -67,6 +68,14 @@ void fillRequests(Connection& c) {
                    issue.value(QStringLiteral("ItemID")), issue.value(QStringLiteral("RefNum")), QStringLiteral("SR000001"),
                    issued, std::round(unitAmount * 100.0) / 100.0, QStringLiteral("DISCONTINUED BY DOCTOR")});
     }
+
+    // Take-home prescriptions, as the stations send them: the requests of the in-patient whose
+    // discharge is noticed and of an out-patient are medicines to take home.
+    for (const char* idNum : {"260006", "26501A"})
+        c.execute(QStringLiteral("INSERT INTO station.tbNurseHomeMeds (IdNum, ItemID, ReferenceNum, RecordStatus) "
+                                 "SELECT IDNum, ItemID, NULL, '' FROM station.tbNurseCommunicationFile "
+                                 "WHERE IDNum = ? AND DepartmentID = 'PH' ORDER BY id"),
+                  {QString::fromLatin1(idNum)});
 
     c.execute(QStringLiteral("INSERT INTO tbInvPrescriptionOrders (IdNum, Orders) VALUES (?, ?)"),
               {QStringLiteral("260002"), QStringLiteral("CONTINUE METFORMIN 500 MG 1 TAB BID; START AMLODIPINE 5 MG OD")});

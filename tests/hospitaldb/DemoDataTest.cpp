@@ -106,6 +106,23 @@ TEST_P(DemoDataTest, PatientsVisitsAndWaitingRequestsAreConsistent) {
               1);
 }
 
+// The take-home lists show an admitted patient and an out-patient, each with lines to serve.
+TEST_P(DemoDataTest, TakeHomePrescriptionsWaitForAnAdmittedPatientAndAnOutPatient) {
+    struct Case { int option; const char* idNum; };
+    for (const Case& c : {Case{1, "260006"}, Case{3, "26501A"}}) {
+        SCOPED_TRACE(c.idNum);
+        const Recordset patients = *db().callProcedure(QStringLiteral("Pharma_PrescriptionList"),
+                                                       {{QStringLiteral("@intOption"), c.option},
+                                                        {QStringLiteral("@IsHomeMed"), 1}});
+        ASSERT_EQ(patients.recordCount(), 1);
+        EXPECT_EQ(patients.text(QStringLiteral("IDNum")), QString::fromLatin1(c.idNum));
+        const Recordset lines = *db().callProcedure(QStringLiteral("Drug_ListPendingPrescription"),
+                                                    {{QStringLiteral("@IDNum"), QString::fromLatin1(c.idNum)},
+                                                     {QStringLiteral("@isHomeMed"), 1}});
+        EXPECT_EQ(lines.recordCount(), 1);
+    }
+}
+
 TEST_P(DemoDataTest, FillingAgainAddsNothing) {
     const int items = count("SELECT COUNT(*) FROM tbInvMaster");
     hospitaldb::fillDemo(db());
