@@ -110,7 +110,6 @@ void frmEntryCash::buildControls() {
     lblDiscountTitle = saleLabel(Frame2, QStringLiteral("Discount:"), 120, 1180, 900);
     lblDiscount = saleValue(Frame2, 1050, 1160, 1500, Qt::AlignRight);
     lblDiscount->setText(QStringLiteral("0.00"));
-    chkAtCost = saleCheck(this, QStringLiteral("At &Cost"), 240, 6700, 1500);
 
     chkTypeA = saleCheck(this, QStringLiteral("Discount Type &A"), 4250, 4900, 2400);
     TypeA = saleFrame(this, QString(), 4250, 5180, 2950, 620);
@@ -137,6 +136,8 @@ void frmEntryCash::buildControls() {
     txtCash->setAlignment(Qt::AlignRight);
     saleLabel(Frame3, QStringLiteral("Change"), 120, 1040, 1200);
     lblChange = saleValue(Frame3, 1400, 1020, 1750, Qt::AlignRight);
+    // Made after the frames above it, so that Tab reaches it in reading order.
+    chkAtCost = saleCheck(this, QStringLiteral("At &Cost"), 240, 6700, 1500);
 
     Frame5 = saleFrame(this, QStringLiteral("Remarks "), 7300, 6420, 3275, 920);
     txtRemarks = new QTextEdit(Frame5);
@@ -146,7 +147,7 @@ void frmEntryCash::buildControls() {
 
     cmdPrintSave = saleButton(this, QStringLiteral("&Print"), 7300, 7440, 1550, 495);
     cmdPrintSave->setToolTip(QStringLiteral("Print/Save Entry"));
-    cmdClose = saleButton(this, QStringLiteral("&E&xit"), 9025, 7440, 1550, 495);
+    cmdClose = saleButton(this, QStringLiteral("E&xit"), 9025, 7440, 1550, 495);
     cmdClose->setToolTip(QStringLiteral("Close this Window"));
 
     lblDiscountTitle->hide();

@@ -99,16 +99,11 @@ frmCardMaster::frmCardMaster(QWidget* parent) : QDialog(parent) {
     layout->addLayout(grid);
     layout->addLayout(buttons);
 
-    setTabOrder(txtCardNum, txtLastName);
-    setTabOrder(txtLastName, txtFirstName);
-    setTabOrder(txtFirstName, txtMiddleName);
-    setTabOrder(txtMiddleName, txtCardTypeID);
-    setTabOrder(txtCardTypeID, dteExpiryDate);
-    setTabOrder(dteExpiryDate, cmdSearchCardType);
-    setTabOrder(cmdSearchCardType, txtCardType);
-    setTabOrder(txtCardType, cmdSave);
-    setTabOrder(cmdSave, cmdClose);
-    setTabOrder(cmdClose, cmdClear);
+    // Tab follows the rows as they read, top to bottom and left to right, then the buttons.
+    QWidget* const readingOrder[] = {txtCardNum,    txtCardTypeID, cmdSearchCardType, txtCardType, txtLastName, txtFirstName,
+                                     txtMiddleName, dteExpiryDate, cmdClear,          cmdSave,     cmdClose};
+    for (std::size_t i = 0; i + 1 < std::size(readingOrder); ++i)
+        setTabOrder(readingOrder[i], readingOrder[i + 1]);
 
     for (QWidget* w : std::initializer_list<QWidget*>{txtCardNum, txtCardTypeID, cmdSearchCardType, cmdSave, cmdClose, cmdClear})
         w->installEventFilter(this);

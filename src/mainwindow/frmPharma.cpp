@@ -86,6 +86,9 @@ frmPharma::frmPharma(QWidget* parent) : QMainWindow(parent) {
     createIndicators();
     createStatusBar();
     createCashSearch();
+    // The characters are part of this window: they stand in its client area.
+    Agent1.setStage(centralWidget());
+    agtPeedy.setStage(centralWidget());
     connectWorkList();
     createMonitorTimers();
     // The grid's design has the nine columns of the request lists, so their hidden columns stay

@@ -271,6 +271,8 @@ public:
     void imgSplitter_MouseMove(int x);
     void imgSplitter_MouseUp();
     void AdjustControls();
+    // Places the cash search pane and the two characters in the free strip below the work list.
+    void placeInListFooter();
 
     // The indicator strip on the toolbar (the emergency indicator sits on the window itself).
     PictureButton* cmdCommunication = nullptr;

@@ -38,7 +38,8 @@ void frmPharma::createCashSearch() {
     pictSearch->setObjectName(QStringLiteral("pictSearch"));
     pictSearch->setFrameShape(QFrame::Box);
     pictSearch->setAutoFillBackground(true);
-    pictSearch->setGeometry(twipsToPixels(300, 300, 2580, 510));
+    // Placed in the strip below the work list it searches (placeInListFooter).
+    pictSearch->resize(twipsToPixels(2580), twipsToPixels(510));
     Label1 = new QLabel(QStringLiteral("Patient / #:"), pictSearch);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(twipsToPixels(60, 120, 1050, 285));

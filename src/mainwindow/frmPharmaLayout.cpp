@@ -10,11 +10,13 @@
 #include "platform/Values.h"
 #include "platform/WidgetColors.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPainterPath>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <algorithm>
@@ -40,17 +42,58 @@ constexpr ColorValue kBadgeFore = 0xFFFFFF;
 
 QRect paneTwipRect(int left, int top, int width, int height) { return twipsToPixels(left, top, width, height); }
 
-// A picture-box container or a label of the strip, placed in twips within its container.
+// A label of the strip: its caption in the fore colour, outlined in a dark shade so that it reads
+// on every back colour the pulse gives it, pale ones included.
+class IndicatorFace : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QString caption = text();
+        if (caption.isEmpty())
+            return;
+        const QRect room = contentsRect();
+        const QFontMetrics metrics(font());
+        const QPointF origin(room.left() + (room.width() - metrics.horizontalAdvance(caption)) / 2.0,
+                             room.top() + (room.height() + metrics.ascent() - metrics.descent()) / 2.0);
+        QPainterPath path;
+        path.addText(origin, font(), caption);
+        painter.strokePath(path, QPen(QColor(0x20, 0x10, 0x10), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter.fillPath(path, palette().color(QPalette::WindowText));
+    }
+};
+
+// A picture-box container or a label of the strip, placed in twips within its container. The
+// strip is drawn in the design font, whatever the window's own.
 QLabel* indicatorStripLabel(QWidget* container, const char* name, const QString& caption, QRect twips,
                    ColorValue back, ColorValue fore, bool visible = true) {
-    auto* label = new QLabel(caption, container);
+    auto* label = new IndicatorFace(caption, container);
     label->setObjectName(QString::fromLatin1(name));
     label->setGeometry(paneTwipRect(twips.x(), twips.y(), twips.width(), twips.height()));
     label->setAlignment(Qt::AlignCenter);
+    label->setFont(QApplication::font());
+    // Inside the toolbar a widget's background is the button face unless it says otherwise.
+    label->setBackgroundRole(QPalette::Window);
     setBackColor(label, back);
     setForeColor(label, fore);
     label->setVisible(visible);
     return label;
+}
+
+// A count badge stands over the lower right corner of its indicator: the caption keeps to the part
+// the badge leaves free beside it, or else above it, so a count is never drawn over it.
+void keepCaptionClearOf(QLabel* caption, const QWidget* badge) {
+    const QPoint badgeCorner = caption->mapFrom(caption->window(), badge->mapTo(badge->window(), QPoint(0, 0)));
+    const QRect badgeArea(badgeCorner, badge->size());
+    if (!badgeArea.intersects(caption->rect()))
+        return;
+    if (caption->fontMetrics().horizontalAdvance(caption->text()) <= badgeArea.left())
+        caption->setContentsMargins(0, 0, caption->width() - badgeArea.left(), 0);
+    else
+        caption->setContentsMargins(0, 0, 0, std::max(0, caption->height() - badgeArea.top()));
 }
 
 // The picture of the returned-medicine button: a tray with a returning arrow.
@@ -173,6 +216,13 @@ void frmPharma::createIndicators() {
                                   kQuietBack, kQuietFore);
     lblCountOutReqER = indicatorStripLabel(Picture3, "lblCountOutReqER", QStringLiteral("0"), {1275, 0, 300, 330},
                                   kBadgeBack, kQuietFore);
+
+    const std::pair<QLabel*, QWidget*> captionsUnderBadges[] = {
+        {lblPendingBlueIn, Picture4}, {lblPendingBlackIn, Picture4},   {lblPendingBlueOut, Picture5},
+        {lblPendingBlackOut, Picture5}, {lblCashPatient, lblCashNum},
+    };
+    for (const auto& [caption, badge] : captionsUnderBadges)
+        keepCaptionClearOf(caption, badge);
 }
 
 void frmPharma::Form_Resize() {
@@ -200,6 +250,23 @@ void frmPharma::Form_Resize() {
     pctBlinks->move(twipsToPixels(std::max(kBlinksLeftTwips, windowWidth - stripWidth)), pctBlinks->y());
     Picture3->move(twipsToPixels(13560), tbrPharma->geometry().top() + twipsToPixels(120));
     Picture3->raise();
+    placeInListFooter();
+}
+
+void frmPharma::placeInListFooter() {
+    // The list pane's strip below the work list holds only the location caption: the search pane
+    // takes its left end and the characters stand to the right of it, so neither covers a control
+    // or the other.
+    QWidget* client = centralWidget();
+    const QRect list(flexMSHList->mapTo(client, QPoint(0, 0)), flexMSHList->size());
+    const int gap = twipsToPixels(60);
+    const int top = list.bottom() + 1 + gap;
+    const int bottom = fraList->geometry().bottom() - gap;
+    pictSearch->move(list.left(), top);
+    const int charactersLeft = list.left() + pictSearch->width() + gap;
+    const QRect home(charactersLeft, top, std::max(0, list.right() + 1 - charactersLeft), std::max(0, bottom + 1 - top));
+    Agent1.setHome(home);
+    agtPeedy.setHome(home);
 }
 
 void frmPharma::imgSplitter_MouseDown() {
@@ -256,6 +323,7 @@ void frmPharma::AdjustControls() {
         flexMSHList->setUpdatesEnabled(true);
 
         imgSplitter->move(twipsToPixels(guideLeft), imgSplitter->y());
+        placeInListFooter();
     });
 }
 

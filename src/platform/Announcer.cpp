@@ -2,11 +2,11 @@
 
 #include "components/AppError.h"
 
-#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
-#include <QScreen>
+
+#include <algorithm>
 
 namespace qx {
 
@@ -16,6 +16,10 @@ namespace {
 constexpr int kPlayMs = 1200;
 constexpr int kSpeakMs = 2800;
 constexpr int kShowHideMs = 300;
+// The figure with its balloon beside it, at most; a smaller free area makes it smaller.
+constexpr int kFigureWidth = 260;
+constexpr int kFigureHeight = 96;
+constexpr int kSmallestHeight = 40;
 
 // Each character has its own colour, so two figures on screen are told apart at a glance.
 QColor robeColour(const QString& id) {
@@ -25,14 +29,16 @@ QColor robeColour(const QString& id) {
 
 } // namespace
 
-Announcer::Announcer(const QString& characterId, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus),
-      id_(characterId) {
+Announcer::Announcer(const QString& characterId, QWidget* stage) : QWidget(stage), id_(characterId) {
     setObjectName(characterId);
-    setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
     setToolTip(characterId);
-    resize(260, 200);
+    setCursor(Qt::OpenHandCursor);
+    resize(kFigureWidth, kFigureHeight);
+    QWidget::hide();
+    if (stage)
+        stage->installEventFilter(this);
     pace_.setSingleShot(true);
     connect(&pace_, &QTimer::timeout, this, &Announcer::playNext);
 }
@@ -83,7 +89,7 @@ void Announcer::playNext() {
     int holdMs = kShowHideMs;
     switch (request.kind) {
     case Kind::Show:
-        placeOnScreen();
+        takePlace();
         QWidget::show();
         raise();
         break;
@@ -106,24 +112,72 @@ void Announcer::playNext() {
         pace_.start(holdMs);
 }
 
-void Announcer::placeOnScreen() {
-    const QScreen* screen = QGuiApplication::primaryScreen();
-    if (!screen)
+void Announcer::setHome(const QRect& area) {
+    home_ = area;
+    takePlace();
+}
+
+void Announcer::takePlace() {
+    if (!parentWidget())
         return;
-    // The two characters stand side by side in the lower right corner.
-    const QRect area = screen->availableGeometry();
+    if (movedByUser_ || home_.isEmpty()) {
+        keepOnStage();
+        return;
+    }
+    // The two characters stand side by side at the lower right of their free area.
     const int slot = id_.compare(QStringLiteral("merlin"), Qt::CaseInsensitive) == 0 ? 1 : 0;
-    move(area.right() - width() * (slot + 1) - 20, area.bottom() - height() - 20);
+    const int height = std::clamp(home_.height(), kSmallestHeight, kFigureHeight);
+    const int width = std::clamp(home_.width() / 2, kSmallestHeight, kFigureWidth);
+    setGeometry(home_.right() + 1 - width * (slot + 1), home_.bottom() + 1 - height, width, height);
+    keepOnStage();
+}
+
+// Whatever moved it, the figure stays wholly within its stage.
+void Announcer::keepOnStage() {
+    const QWidget* stage = parentWidget();
+    if (!stage)
+        return;
+    const QSize room = stage->size();
+    resize(std::min(width(), room.width()), std::min(height(), room.height()));
+    move(std::clamp(x(), 0, std::max(0, room.width() - width())), std::clamp(y(), 0, std::max(0, room.height() - height())));
+}
+
+void Announcer::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    grip_ = event->position().toPoint();
+    event->accept();
+}
+
+void Announcer::mouseMoveEvent(QMouseEvent* event) {
+    if (!(event->buttons() & Qt::LeftButton) || !parentWidget()) {
+        QWidget::mouseMoveEvent(event);
+        return;
+    }
+    move(mapToParent(event->position().toPoint() - grip_));
+    movedByUser_ = true;
+    keepOnStage();
+    event->accept();
+}
+
+bool Announcer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        keepOnStage();
+    return false;
 }
 
 void Announcer::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
     const QColor robe = robeColour(id_);
-    // The figure: a robe, a head and, while an animation plays, raised arms.
-    const QRectF body(width() - 110, height() - 110, 80, 100);
+    // The figure at the right: a robe, a head and, while an animation plays, raised arms.
+    const qreal h = height() - 4;
+    const qreal head = h * 0.16;
+    const QRectF body(width() - h * 0.7, 2, h * 0.55, h);
     QPainterPath robePath;
-    robePath.moveTo(body.center().x(), body.top() + 20);
+    robePath.moveTo(body.center().x(), body.top() + 2 * head);
     robePath.lineTo(body.right(), body.bottom());
     robePath.lineTo(body.left(), body.bottom());
     robePath.closeSubpath();
@@ -131,18 +185,20 @@ void Announcer::paintEvent(QPaintEvent*) {
     p.setBrush(robe);
     p.drawPath(robePath);
     p.setBrush(QColor(0xF5, 0xD0, 0xA9));
-    p.drawEllipse(QPointF(body.center().x(), body.top() + 14), 16, 16);
+    p.drawEllipse(QPointF(body.center().x(), body.top() + head), head, head);
     if (!animation_.isEmpty()) {
-        p.drawLine(QPointF(body.center().x() - 18, body.top() + 50), QPointF(body.left() - 4, body.top() + 24));
-        p.drawLine(QPointF(body.center().x() + 18, body.top() + 50), QPointF(body.right() + 4, body.top() + 24));
+        const qreal shoulder = body.top() + h * 0.5;
+        p.drawLine(QPointF(body.center().x() - head, shoulder), QPointF(body.left() - 4, body.top() + head));
+        p.drawLine(QPointF(body.center().x() + head, shoulder), QPointF(body.right() + 4, body.top() + head));
     }
     if (balloon_.isEmpty())
         return;
-    const QRectF bubble(4, 4, width() - 60, 70);
+    // The balloon to the left of the figure.
+    const QRectF bubble(2, 2, std::max(0.0, body.left() - 10), h);
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(QColor(0xFF, 0xFF, 0xE1));
     p.drawRoundedRect(bubble, 8, 8);
-    p.drawText(bubble.adjusted(8, 4, -8, -4), Qt::AlignCenter | Qt::TextWordWrap, balloon_);
+    p.drawText(bubble.adjusted(6, 3, -6, -3), Qt::AlignCenter | Qt::TextWordWrap, balloon_);
 }
 
 void Announcer::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -150,14 +206,29 @@ void Announcer::mouseDoubleClickEvent(QMouseEvent* event) {
     emit dblClick();
 }
 
+AgentControl::~AgentControl() {
+    for (const QPointer<Announcer>& character : characters_)
+        delete character.data();
+}
+
 Announcer& AgentControl::Load(const QString& characterId) {
-    characters_.push_back(std::make_unique<Announcer>(characterId));
-    return *characters_.back();
+    auto* character = new Announcer(characterId, stage_);
+    if (!home_.isEmpty())
+        character->setHome(home_);
+    characters_.push_back(character);
+    return *character;
+}
+
+void AgentControl::setHome(const QRect& area) {
+    home_ = area;
+    for (const QPointer<Announcer>& character : characters_)
+        if (character)
+            character->setHome(area);
 }
 
 Announcer& AgentControl::Characters(const QString& characterId) const {
-    for (const auto& character : characters_)
-        if (character->characterId().compare(characterId, Qt::CaseInsensitive) == 0)
+    for (const QPointer<Announcer>& character : characters_)
+        if (character && character->characterId().compare(characterId, Qt::CaseInsensitive) == 0)
             return *character;
     throw AppError(-2147213311, QStringLiteral("AgentControl"),
                    QStringLiteral("The character \"%1\" is not loaded.").arg(characterId));

@@ -1,21 +1,23 @@
 #pragma once
+#include <QPointer>
 #include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <deque>
-#include <memory>
 #include <vector>
 
 namespace qx {
 
-// An announcing character: a small figure of its own, always on top of the other windows, that
-// shows, plays an animation, speaks in a balloon and hides. Requests are queued and played one
-// after another while the program goes on; nobody waits for them. A double-click on the figure
-// is its dblClick signal.
+// An announcing character: a small figure that shows, plays an animation, speaks in a balloon
+// and hides. Requests are queued and played one after another while the program goes on; nobody
+// waits for them. A double-click on the figure is its dblClick signal.
+// On a stage (a widget of the window that loads it) the figure is a part of that window: it stays
+// inside it, never above another window, stands in the free area the window gives it and can be
+// dragged elsewhere within the stage.
 class Announcer : public QWidget {
     Q_OBJECT
 public:
-    explicit Announcer(const QString& characterId, QWidget* parent = nullptr);
+    explicit Announcer(const QString& characterId, QWidget* stage = nullptr);
 
     QString characterId() const { return id_; }
     void Show();
@@ -33,12 +35,20 @@ public:
     // Plays the oldest waiting request now (the figure's own timer does this as time goes by).
     void playNext();
 
+    // The free area of the stage where the figure stands until the user moves it (stage
+    // coordinates): at its lower right, a second character to the left of the first.
+    void setHome(const QRect& area);
+    bool movedByUser() const { return movedByUser_; }
+
 signals:
     void dblClick();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class Kind { Show, Play, Speak, Hide };
@@ -47,24 +57,40 @@ private:
         QString text;
     };
     void enqueue(Kind kind, const QString& text = QString());
-    void placeOnScreen();
+    void takePlace();
+    void keepOnStage();
 
     QString id_;
     std::deque<Request> queue_;
     QTimer pace_;
     QString balloon_;
     QString animation_;
+    QRect home_;
+    bool movedByUser_ = false;
+    QPoint grip_;
 };
 
 // The character control of a window: loads characters by id and finds them again by id, letter
-// case ignored. A character not loaded is an error.
+// case ignored. A character not loaded is an error. Characters load onto the control's stage.
 class AgentControl {
 public:
+    AgentControl() = default;
+    AgentControl(const AgentControl&) = delete;
+    AgentControl& operator=(const AgentControl&) = delete;
+    // Characters go with their control, or earlier with their stage.
+    ~AgentControl();
+
+    void setStage(QWidget* stage) { stage_ = stage; }
     Announcer& Load(const QString& characterId);
     Announcer& Characters(const QString& characterId) const;
+    // Every character, loaded or still to load, stands in this free area of the stage (see
+    // Announcer::setHome).
+    void setHome(const QRect& area);
 
 private:
-    std::vector<std::unique_ptr<Announcer>> characters_;
+    QWidget* stage_ = nullptr;
+    QRect home_;
+    std::vector<QPointer<Announcer>> characters_;
 };
 
 } // namespace qx

@@ -36,7 +36,8 @@ CellEditor::CellEditor(FlexGrid* grid) : QObject(grid), grid_(grid) {
     textBox_->installEventFilter(this);
     textEvents_ = new ControlEvents(textBox_);
     lookupButton_ = new QPushButton(QStringLiteral("..."), window);
-    lookupButton_->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches it (Space then looks up); a click leaves the focus in the text box.
+    lookupButton_->setFocusPolicy(Qt::TabFocus);
     lookupButton_->setFixedWidth(20);
     spinner_ = new UpDown(window);
     spinner_->setFixedWidth(17);

@@ -6,6 +6,7 @@
 #include "platform/Twips.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
 
@@ -43,6 +44,12 @@ QPushButton* twipsPictureButton(QWidget* parent, QRect twips, const QString& too
     QPushButton* b = twipsButton(parent, QString(), twips, toolTip);
     b->setIcon(parent->style()->standardIcon(QStyle::SP_FileDialogContentsView));
     return b;
+}
+
+QLineEdit* twipsLineEdit(QWidget* parent, QRect twips) {
+    auto* box = new QLineEdit(parent);
+    setTwipsGeometry(box, twips);
+    return box;
 }
 
 void setTwipsGeometry(QWidget* widget, int left, int top, int width, int height) {

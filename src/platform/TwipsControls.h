@@ -6,6 +6,7 @@
 #include <QString>
 
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -25,10 +26,18 @@ QLabel* twipsBoxLabel(QWidget* parent, QRect twips, const QString& text = QStrin
 QPushButton* twipsButton(QWidget* parent, const QString& caption, QRect twips, const QString& toolTip = QString());
 // A look-up button beside a box, showing the style's look-up picture in place of a caption.
 QPushButton* twipsPictureButton(QWidget* parent, QRect twips, const QString& toolTip = QString());
+// A text box for typing.
+QLineEdit* twipsLineEdit(QWidget* parent, QRect twips);
 
 // Moves a control to a rectangle given in twips.
 void setTwipsGeometry(QWidget* widget, int left, int top, int width, int height);
 void setTwipsGeometry(QWidget* widget, QRect twips);
+// A control made elsewhere (a frame, a check box, a grid), moved to its rectangle and handed back.
+template <typename Control>
+Control* twipsPlaced(Control* control, QRect twips) {
+    setTwipsGeometry(control, twips);
+    return control;
+}
 // A label that shows a value, sunken as the screens' value boxes are, one text line high.
 QLabel* twipsValueLabel(QWidget* parent, int left, int top, int width, Qt::Alignment alignment = Qt::AlignLeft);
 

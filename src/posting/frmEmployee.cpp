@@ -10,6 +10,7 @@
 #include "platform/ErrorHandling.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
+#include "platform/TwipsControls.h"
 #include "platform/Values.h"
 #include "posting/frmEmployeeList.h"
 #include "shell/HospitalSettings.h"
@@ -31,33 +32,6 @@ namespace qx {
 namespace {
 const QString kEmployeeModule = QStringLiteral("frmEmployee");
 
-QPushButton* empButton(QWidget* parent, const QString& caption, const QString& tip, QRect twips) {
-    auto* b = new QPushButton(caption, parent);
-    b->setAutoDefault(false);
-    b->setToolTip(tip);
-    b->setGeometry(twipsToPixels(twips.x(), twips.y(), twips.width(), twips.height()));
-    return b;
-}
-
-QLabel* empLabel(QWidget* parent, const QString& text, QRect twips, bool boxed = false) {
-    auto* l = new QLabel(text, parent);
-    l->setGeometry(twipsToPixels(twips.x(), twips.y(), twips.width(), twips.height()));
-    if (boxed)
-        l->setFrameShape(QFrame::Box);
-    return l;
-}
-
-QLineEdit* empTextBox(QWidget* parent, QRect twips) {
-    auto* box = new QLineEdit(parent);
-    box->setGeometry(twipsToPixels(twips.x(), twips.y(), twips.width(), twips.height()));
-    return box;
-}
-
-template <typename W>
-W* placed(W* widget, QRect twips) {
-    widget->setGeometry(twipsToPixels(twips.x(), twips.y(), twips.width(), twips.height()));
-    return widget;
-}
 } // namespace
 
 ChargeGridConfig frmEmployee::gridConfig(int gridWidth) {
@@ -96,8 +70,8 @@ frmEmployee::frmEmployee(QWidget* parent) : QDialog(parent) {
 
     buildHeader();
 
-    Frame1 = placed(new QGroupBox(QStringLiteral("List of &Requests"), this), {120, 1860, 11460, 3840});
-    flexMSEntry = placed(new FlexGrid(this), {240, 2100, kGridWidth, 3480});
+    Frame1 = twipsPlaced(new QGroupBox(QStringLiteral("List of &Requests"), this), {120, 1860, 11460, 3840});
+    flexMSEntry = twipsPlaced(new FlexGrid(this), {240, 2100, kGridWidth, 3480});
     chargeGrid_ = new ChargeGrid(flexMSEntry, gridConfig(kGridWidth));
     // Lines are entered one after another: no editor below a line without a code.
     chargeGrid_->editorBlocked = [this](int row, int) {
@@ -131,33 +105,33 @@ frmEmployee::~frmEmployee() = default;
 void frmEmployee::buildHeader() {
     // Access keys are unique in the window: the buttons keep theirs (Alt+S, Alt+P, Alt+L, Alt+C,
     // Alt+X); the captions that shared a letter with them mark another of their letters.
-    fraPatInfo = placed(new QGroupBox(QStringLiteral("Pa&tient Information"), this), {120, 60, 11460, 1380});
+    fraPatInfo = twipsPlaced(new QGroupBox(QStringLiteral("Pa&tient Information"), this), {120, 60, 11460, 1380});
     QWidget* f = fraPatInfo;
-    empLabel(f, QStringLiteral("&OPD No."), {120, 300, 950, 315})->setBuddy(txtIDNum = empTextBox(f, {1100, 300, 1400, 315}));
-    cmdHospNum = empButton(f, QStringLiteral("..."), QStringLiteral("Find Patient"), {2520, 300, 360, 315});
-    lblPatInfo[0] = empLabel(f, QString(), {3000, 300, 4880, 315}, true);
-    empLabel(f, QStringLiteral("Hospital No."), {8000, 300, 1000, 315});
-    lblPatInfo[1] = empLabel(f, QString(), {9030, 300, 1300, 315}, true);
-    empLabel(f, QStringLiteral("Sex"), {120, 660, 950, 315});
-    lblPatInfo[2] = empLabel(f, QString(), {1100, 660, 500, 315}, true);
-    empLabel(f, QStringLiteral("Age"), {1700, 660, 400, 315});
-    lblPatInfo[3] = empLabel(f, QString(), {2130, 660, 750, 315}, true);
-    empLabel(f, QStringLiteral("Acco&unt No."), {3000, 660, 1050, 315})
-        ->setBuddy(txtAcctNum = empTextBox(f, {4080, 660, 1200, 315}));
-    cmdAcctNum = empButton(f, QStringLiteral("..."), QString(), {5300, 660, 360, 315});
-    lblAccount[0] = empLabel(f, QString(), {5700, 660, 4330, 315}, true);
-    lblDateEmployedCaption = empLabel(f, QStringLiteral("Date Employed"), {120, 1020, 1150, 315});
-    lblAccount[1] = empLabel(f, QString(), {1300, 1020, 1400, 315}, true);
+    twipsLabel(f, QStringLiteral("&OPD No."), {120, 300, 950, 315})->setBuddy(txtIDNum = twipsLineEdit(f, {1100, 300, 1400, 315}));
+    cmdHospNum = twipsButton(f, QStringLiteral("..."), {2520, 300, 360, 315}, QStringLiteral("Find Patient"));
+    lblPatInfo[0] = twipsBoxLabel(f, {3000, 300, 4880, 315});
+    twipsLabel(f, QStringLiteral("Hospital No."), {8000, 300, 1000, 315});
+    lblPatInfo[1] = twipsBoxLabel(f, {9030, 300, 1300, 315});
+    twipsLabel(f, QStringLiteral("Sex"), {120, 660, 950, 315});
+    lblPatInfo[2] = twipsBoxLabel(f, {1100, 660, 500, 315});
+    twipsLabel(f, QStringLiteral("Age"), {1700, 660, 400, 315});
+    lblPatInfo[3] = twipsBoxLabel(f, {2130, 660, 750, 315});
+    twipsLabel(f, QStringLiteral("Acco&unt No."), {3000, 660, 1050, 315})
+        ->setBuddy(txtAcctNum = twipsLineEdit(f, {4080, 660, 1200, 315}));
+    cmdAcctNum = twipsButton(f, QStringLiteral("..."), {5300, 660, 360, 315});
+    lblAccount[0] = twipsBoxLabel(f, {5700, 660, 4330, 315});
+    lblDateEmployedCaption = twipsLabel(f, QStringLiteral("Date Employed"), {120, 1020, 1150, 315});
+    lblAccount[1] = twipsBoxLabel(f, {1300, 1020, 1400, 315});
     lblDateEmployedCaption->hide();
     lblAccount[1]->hide();
-    empLabel(f, QStringLiteral("Charge Slip"), {8000, 1020, 990, 315});
-    lblAccount[2] = empLabel(f, QString(), {9030, 1020, 1300, 315}, true);
-    chkFringe = placed(new QCheckBox(QStringLiteral("Fringe Benefit?"), f), {3000, 1020, 1800, 315});
+    twipsLabel(f, QStringLiteral("Charge Slip"), {8000, 1020, 990, 315});
+    lblAccount[2] = twipsBoxLabel(f, {9030, 1020, 1300, 315});
+    chkFringe = twipsPlaced(new QCheckBox(QStringLiteral("Fringe Benefit?"), f), {3000, 1020, 1800, 315});
 
-    lblCreditLimit = empLabel(this, QStringLiteral("Credit Limit:"), {120, 1480, 1100, 315});
-    lblCredit = empLabel(this, QString(), {1250, 1480, 1300, 315}, true);
-    lblCreditTotal = empLabel(this, QStringLiteral("Total Medicine Charges:"), {2700, 1480, 2000, 315});
-    lblTotalCredit = empLabel(this, QString(), {4750, 1480, 1300, 315}, true);
+    lblCreditLimit = twipsLabel(this, QStringLiteral("Credit Limit:"), {120, 1480, 1100, 315});
+    lblCredit = twipsBoxLabel(this, {1250, 1480, 1300, 315});
+    lblCreditTotal = twipsLabel(this, QStringLiteral("Total Medicine Charges:"), {2700, 1480, 2000, 315});
+    lblTotalCredit = twipsBoxLabel(this, {4750, 1480, 1300, 315});
     for (QLabel* l : {lblCreditLimit, lblCredit, lblCreditTotal, lblTotalCredit})
         l->hide();
 
@@ -189,29 +163,29 @@ void frmEmployee::buildDiscounts() {
     // The box also shows "0.00".
     txtDiscount->setMaxLength(32767);
 
-    lblDiscountCaption = empLabel(this, QStringLiteral("Discou&nt"), {120, 5780, 800, 315});
-    placed(txtDiscount, {950, 5780, 700, 315});
+    lblDiscountCaption = twipsLabel(this, QStringLiteral("Discou&nt"), {120, 5780, 800, 315});
+    twipsPlaced(txtDiscount, {950, 5780, 700, 315});
     lblDiscountCaption->setBuddy(txtDiscount);
-    lblPercent = empLabel(this, QStringLiteral("%"), {1680, 5780, 200, 315});
+    lblPercent = twipsLabel(this, QStringLiteral("%"), {1680, 5780, 200, 315});
     txtDiscount->setText(QStringLiteral("0"));
-    placed(chkTypeA, {2000, 5780, 1700, 315});
-    placed(TypeA, {2000, 6100, 3300, 500});
-    placed(cmbA, {60, 120, 2300, 315});
-    placed(cmdApplyA, {2420, 120, 800, 315});
-    placed(chkTypeB, {5400, 5780, 1700, 315});
-    placed(TypeB, {5400, 6100, 4200, 500});
-    placed(discounts_->lbl1, {60, 120, 250, 315});
-    placed(discounts_->lbl2, {1860, 120, 250, 315});
-    placed(cmbB1, {320, 120, 1500, 315});
-    placed(cmbB2, {2120, 120, 1200, 315});
-    placed(cmdApplyB, {3360, 120, 800, 315});
+    twipsPlaced(chkTypeA, {2000, 5780, 1700, 315});
+    twipsPlaced(TypeA, {2000, 6100, 3300, 500});
+    twipsPlaced(cmbA, {60, 120, 2300, 315});
+    twipsPlaced(cmdApplyA, {2420, 120, 800, 315});
+    twipsPlaced(chkTypeB, {5400, 5780, 1700, 315});
+    twipsPlaced(TypeB, {5400, 6100, 4200, 500});
+    twipsPlaced(discounts_->lbl1, {60, 120, 250, 315});
+    twipsPlaced(discounts_->lbl2, {1860, 120, 250, 315});
+    twipsPlaced(cmbB1, {320, 120, 1500, 315});
+    twipsPlaced(cmbB2, {2120, 120, 1200, 315});
+    twipsPlaced(cmdApplyB, {3360, 120, 800, 315});
     connectDiscounts();
 
     // Wider than designed, so that "Out-Patient Selling Price" shows whole; the window grows to
     // hold it where the frame is shown.
-    Frame5 = placed(new QGroupBox(QStringLiteral("Price Basis"), this), {9700, 5720, 2760, 900});
-    optUnitCost = placed(new QRadioButton(QStringLiteral("Unit Cost"), Frame5), {60, 220, 1700, 300});
-    optIN = placed(new QRadioButton(QStringLiteral("Out-Patient Selling Price"), Frame5), {60, 540, 2640, 300});
+    Frame5 = twipsPlaced(new QGroupBox(QStringLiteral("Price Basis"), this), {9700, 5720, 2760, 900});
+    optUnitCost = twipsPlaced(new QRadioButton(QStringLiteral("Unit Cost"), Frame5), {60, 220, 1700, 300});
+    optIN = twipsPlaced(new QRadioButton(QStringLiteral("Out-Patient Selling Price"), Frame5), {60, 540, 2640, 300});
     optUnitCost->setChecked(true);
     Frame5->hide();
     connect(optIN, &QRadioButton::clicked, this, &frmEmployee::optIN_Click);
@@ -219,30 +193,29 @@ void frmEmployee::buildDiscounts() {
 }
 
 void frmEmployee::buildButtons() {
-    empLabel(this, QStringLiteral("Gross "), {120, 6700, 600, 315});
-    lblGross = empLabel(this, QString(), {750, 6700, 1300, 315}, true);
-    empLabel(this, QStringLiteral("Discount"), {2150, 6700, 800, 315});
-    lblDiscount = empLabel(this, QString(), {2980, 6700, 1300, 315}, true);
-    empLabel(this, QStringLiteral("Net Amt."), {4380, 6700, 800, 315});
-    lblNet = empLabel(this, QString(), {5210, 6700, 1300, 315}, true);
+    twipsLabel(this, QStringLiteral("Gross "), {120, 6700, 600, 315});
+    lblGross = twipsBoxLabel(this, {750, 6700, 1300, 315});
+    twipsLabel(this, QStringLiteral("Discount"), {2150, 6700, 800, 315});
+    lblDiscount = twipsBoxLabel(this, {2980, 6700, 1300, 315});
+    twipsLabel(this, QStringLiteral("Net Amt."), {4380, 6700, 800, 315});
+    lblNet = twipsBoxLabel(this, {5210, 6700, 1300, 315});
     for (QLabel* l : {lblGross, lblDiscount, lblNet})
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     discounts_->lblGross = lblGross;
     discounts_->lblDiscount = lblDiscount;
     discounts_->lblNet = lblNet;
-    lblMDRP = empLabel(this, QStringLiteral("MDRP"), {6600, 6700, 700, 315});
+    lblMDRP = twipsLabel(this, QStringLiteral("MDRP"), {6600, 6700, 700, 315});
     lblMDRP->setAlignment(Qt::AlignCenter);
     lblMDRP->setAutoFillBackground(true);
     QPalette pink = lblMDRP->palette();
     pink.setColor(QPalette::Window, toQColor(0xFF80FF));
     lblMDRP->setPalette(pink);
 
-    cmdClearRow = empButton(this, QStringLiteral("&Cancel Request"), QStringLiteral("Cancel Request"), {120, 7150, 1500, 450});
-    cmdPosted = empButton(this, QStringLiteral("&List of Posted Medicines"), QStringLiteral("Posted Mediciines"),
-                          {1700, 7150, 2700, 450});
-    cmdSave = empButton(this, QStringLiteral("&Save"), QStringLiteral("Save Entry"), {6700, 7150, 1250, 450});
-    cmdPrintSave = empButton(this, QStringLiteral("Save and &Print"), QStringLiteral("Print/Save Entry"), {8030, 7150, 1600, 450});
-    cmdClose = empButton(this, QStringLiteral("E&xit"), QStringLiteral("Close this Window"), {9710, 7150, 1250, 450});
+    cmdClearRow = twipsButton(this, QStringLiteral("&Cancel Request"), {120, 7150, 1500, 450}, QStringLiteral("Cancel Request"));
+    cmdPosted = twipsButton(this, QStringLiteral("&List of Posted Medicines"), {1700, 7150, 2700, 450}, QStringLiteral("Posted Mediciines"));
+    cmdSave = twipsButton(this, QStringLiteral("&Save"), {6700, 7150, 1250, 450}, QStringLiteral("Save Entry"));
+    cmdPrintSave = twipsButton(this, QStringLiteral("Save and &Print"), {8030, 7150, 1600, 450}, QStringLiteral("Print/Save Entry"));
+    cmdClose = twipsButton(this, QStringLiteral("E&xit"), {9710, 7150, 1250, 450}, QStringLiteral("Close this Window"));
 
     connect(cmdClearRow, &QPushButton::clicked, this, &frmEmployee::cmdClearRow_Click);
     connect(cmdPosted, &QPushButton::clicked, this, &frmEmployee::cmdPosted_Click);

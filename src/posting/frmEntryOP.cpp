@@ -31,19 +31,6 @@ namespace qx {
 namespace {
 const QString kEntryOPModule = QStringLiteral("frmEntryOP");
 
-QLabel* opLabel(QWidget* parent, const QString& text, QRect twips, bool boxed = false) {
-    auto* l = twipsLabel(parent, text, twips);
-    if (boxed)
-        l->setFrameShape(QFrame::Box);
-    return l;
-}
-
-QLineEdit* opTextBox(QWidget* parent, QRect twips) {
-    auto* box = new QLineEdit(parent);
-    box->setGeometry(twipsToPixels(twips.x(), twips.y(), twips.width(), twips.height()));
-    return box;
-}
-
 void paintBack(QLabel* label, ColorValue color) {
     label->setAutoFillBackground(true);
     paintRole(label, QPalette::Window, color);
@@ -131,36 +118,36 @@ void frmEntryOP::buildHeader() {
     fraPatInfo->setGeometry(twipsToPixels(120, 60, 11460, 1500));
     QWidget* f = fraPatInfo;
 
-    opLabel(f, QStringLiteral("&OPD No."), {120, 300, 950, 315})->setBuddy(txtIDNum = opTextBox(f, {1100, 300, 1400, 315}));
+    twipsLabel(f, QStringLiteral("&OPD No."), {120, 300, 950, 315})->setBuddy(txtIDNum = twipsLineEdit(f, {1100, 300, 1400, 315}));
     cmdHospNum = twipsButton(f, QStringLiteral("..."), {2520, 300, 360, 315}, QStringLiteral("Find Patient"));
-    opLabel(f, QStringLiteral("Name"), {3000, 300, 550, 315});
-    lblPatInfo[0] = opLabel(f, QString(), {3580, 300, 4300, 315}, true);
-    opLabel(f, QStringLiteral("Hosp. #"), {8000, 300, 700, 315});
-    lblPatInfo[1] = opLabel(f, QString(), {8730, 300, 1300, 315}, true);
-    opLabel(f, QStringLiteral("Sex"), {120, 660, 950, 315});
-    lblPatInfo[2] = opLabel(f, QString(), {1100, 660, 500, 315}, true);
-    opLabel(f, QStringLiteral("Age"), {1700, 660, 400, 315});
-    lblPatInfo[3] = opLabel(f, QString(), {2130, 660, 750, 315}, true);
-    opLabel(f, QStringLiteral("&Account No."), {3000, 660, 1050, 315})
-        ->setBuddy(txtAcctNum = opTextBox(f, {4080, 660, 1200, 315}));
+    twipsLabel(f, QStringLiteral("Name"), {3000, 300, 550, 315});
+    lblPatInfo[0] = twipsBoxLabel(f, {3580, 300, 4300, 315});
+    twipsLabel(f, QStringLiteral("Hosp. #"), {8000, 300, 700, 315});
+    lblPatInfo[1] = twipsBoxLabel(f, {8730, 300, 1300, 315});
+    twipsLabel(f, QStringLiteral("Sex"), {120, 660, 950, 315});
+    lblPatInfo[2] = twipsBoxLabel(f, {1100, 660, 500, 315});
+    twipsLabel(f, QStringLiteral("Age"), {1700, 660, 400, 315});
+    lblPatInfo[3] = twipsBoxLabel(f, {2130, 660, 750, 315});
+    twipsLabel(f, QStringLiteral("&Account No."), {3000, 660, 1050, 315})
+        ->setBuddy(txtAcctNum = twipsLineEdit(f, {4080, 660, 1200, 315}));
     cmdAcctNum = twipsButton(f, QStringLiteral("..."), {5300, 660, 360, 315});
-    lblAccount = opLabel(f, QString(), {5700, 660, 4330, 315}, true);
-    opLabel(f, QStringLiteral("&Doctor's Code"), {120, 1020, 1150, 315})
-        ->setBuddy(txtDocCode = opTextBox(f, {1300, 1020, 1200, 315}));
+    lblAccount = twipsBoxLabel(f, {5700, 660, 4330, 315});
+    twipsLabel(f, QStringLiteral("&Doctor's Code"), {120, 1020, 1150, 315})
+        ->setBuddy(txtDocCode = twipsLineEdit(f, {1300, 1020, 1200, 315}));
     cmdDocCode = twipsButton(f, QStringLiteral("..."), {2520, 1020, 360, 315});
-    lblDoctor = opLabel(f, QString(), {3000, 1020, 4880, 315}, true);
-    opLabel(f, QStringLiteral("Charge Slip"), {7950, 1020, 960, 315});
-    lblChargeSlip = opLabel(f, QString(), {8930, 1020, 1400, 315}, true);
+    lblDoctor = twipsBoxLabel(f, {3000, 1020, 4880, 315});
+    twipsLabel(f, QStringLiteral("Charge Slip"), {7950, 1020, 960, 315});
+    lblChargeSlip = twipsBoxLabel(f, {8930, 1020, 1400, 315});
     // The charge account always comes from the patient record.
     txtAcctNum->setEnabled(false);
     cmdAcctNum->setEnabled(false);
 
-    lblSC = opLabel(this, QString(), {120, 1620, 1500, 300});
+    lblSC = twipsLabel(this, QString(), {120, 1620, 1500, 300});
     lblSC->hide();
-    lblVelmira = opLabel(this, QStringLiteral("VELMIRA  PATIENT"), {1700, 1620, 2400, 360}, true);
+    lblVelmira = twipsBoxLabel(this, {1700, 1620, 2400, 360}, QStringLiteral("VELMIRA  PATIENT"));
     lblVelmira->setAlignment(Qt::AlignCenter);
     lblVelmira->hide();
-    lblPrice = opLabel(this, QStringLiteral("OUT PATIENT PRICE"), {4200, 1620, 2600, 360});
+    lblPrice = twipsLabel(this, QStringLiteral("OUT PATIENT PRICE"), {4200, 1620, 2600, 360});
     paintRole(lblPrice, QPalette::WindowText, 255);
     lblPrice->hide();
     chkGSIS = new QCheckBox(QStringLiteral("&GSIS Member"), this);
@@ -179,17 +166,17 @@ void frmEntryOP::buildHeader() {
 }
 
 void frmEntryOP::buildButtons() {
-    opLabel(this, QStringLiteral("Net Amt."), {120, 6500, 800, 315});
-    lblNet = opLabel(this, QString(), {950, 6500, 1300, 315}, true);
+    twipsLabel(this, QStringLiteral("Net Amt."), {120, 6500, 800, 315});
+    lblNet = twipsBoxLabel(this, {950, 6500, 1300, 315});
     lblNet->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    lblGross = opLabel(this, QString(), {120, 6900, 1000, 315});
+    lblGross = twipsLabel(this, QString(), {120, 6900, 1000, 315});
     lblGross->hide();
-    lblDiscount = opLabel(this, QString(), {1200, 6900, 1000, 315});
+    lblDiscount = twipsLabel(this, QString(), {1200, 6900, 1000, 315});
     lblDiscount->hide();
     discounts_->lblGross = lblGross;
     discounts_->lblDiscount = lblDiscount;
     discounts_->lblNet = lblNet;
-    Label5 = opLabel(this, QStringLiteral("MDRP"), {2350, 6500, 700, 315});
+    Label5 = twipsLabel(this, QStringLiteral("MDRP"), {2350, 6500, 700, 315});
     Label5->setAlignment(Qt::AlignCenter);
     paintBack(Label5, 0xFF80FF);
     chkDirectTransaction = new QCheckBox(QStringLiteral("Direct Transaction"), this);

@@ -36,12 +36,6 @@ namespace qx {
 
 namespace {
 const QString kOPMarkUpModule = QStringLiteral("frmEntryOPMarkUp");
-
-QLineEdit* opBox(QWidget* parent, QRect twips) {
-    auto* box = new QLineEdit(parent);
-    setTwipsGeometry(box, twips);
-    return box;
-}
 } // namespace
 
 ChargeGridConfig frmEntryOPMarkUp::gridConfig(int gridWidth) {
@@ -89,7 +83,7 @@ void frmEntryOPMarkUp::buildPatientPanel() {
     setTwipsGeometry(fraPatInfo, 120, 60, 11520, 1800);
     QWidget* f = fraPatInfo;
     twipsLabel(f, QStringLiteral("&OPD No."), {120, 300, 1150, 315})
-        ->setBuddy(txtHospNum = opBox(f, {1300, 300, 1400, 315}));
+        ->setBuddy(txtHospNum = twipsLineEdit(f, {1300, 300, 1400, 315}));
     cmdHospNum = twipsPictureButton(f, {2720, 300, 360, 315});
     twipsLabel(f, QStringLiteral("Name"), {3200, 300, 550, 315});
     lblPatInfo[0] = twipsBoxLabel(f, {3780, 300, 4100, 315});
@@ -100,11 +94,11 @@ void frmEntryOPMarkUp::buildPatientPanel() {
     twipsLabel(f, QStringLiteral("Age"), {120, 1380, 400, 315});
     lblPatInfo[3] = twipsBoxLabel(f, {560, 1380, 900, 315});
     twipsLabel(f, QStringLiteral("Acco&unt No."), {120, 660, 1150, 315})
-        ->setBuddy(txtAcctNum = opBox(f, {1300, 660, 1400, 315}));
+        ->setBuddy(txtAcctNum = twipsLineEdit(f, {1300, 660, 1400, 315}));
     cmdAcctNum = twipsPictureButton(f, {2720, 660, 360, 315});
     lblAccount = twipsBoxLabel(f, {3200, 660, 4680, 315});
     twipsLabel(f, QStringLiteral("&Doctor's Code"), {120, 1020, 1150, 315})
-        ->setBuddy(txtDocCode = opBox(f, {1300, 1020, 1400, 315}));
+        ->setBuddy(txtDocCode = twipsLineEdit(f, {1300, 1020, 1400, 315}));
     cmdDocCode = twipsPictureButton(f, {2720, 1020, 360, 315});
     lblDoctor = twipsBoxLabel(f, {3200, 1020, 4680, 315});
     twipsLabel(f, QStringLiteral("Charge Slip"), {8000, 660, 950, 315});

@@ -1,5 +1,6 @@
 #include "reports/frmStockCard.h"
 
+#include "charging/PromptFace.h"
 #include "charging/frmItemLookup.h"
 #include "charging/modLookup.h"
 #include "components/AppError.h"
@@ -63,9 +64,11 @@ QString stockCardCell(const QVariant& value, int column) {
     return Text(value);
 }
 
+// A figure the inquiry shows: Tab passes it by (nothing is typed there), a click still selects it.
 QLineEdit* readOnlyBox(QWidget* parent) {
     auto* box = new QLineEdit(parent);
     box->setReadOnly(true);
+    box->setFocusPolicy(Qt::ClickFocus);
     return box;
 }
 
@@ -97,7 +100,7 @@ frmStockCard::frmStockCard(QWidget* parent) : QDialog(parent) {
     top->addWidget(txtProdCode, 1, 1);
     top->addWidget(new QLabel(QStringLiteral("Last  Inventory Count"), this), 1, 2);
     top->addWidget(txtLastInvCount, 1, 3);
-    top->addWidget(new QLabel(QStringLiteral("Name && Desc."), this), 2, 0);
+    top->addWidget(new QLabel(QStringLiteral("Name & Desc."), this), 2, 0);
     top->addWidget(txtProdName, 2, 1, 1, 3);
     top->addWidget(new QLabel(QStringLiteral("Report Period:   From"), this), 3, 0);
     top->addWidget(txtStartDate, 3, 1);
@@ -186,7 +189,7 @@ bool frmStockCard::event(QEvent* event) {
 }
 
 void frmStockCard::Form_Load() {
-    move(twipsToPixels(30), twipsToPixels(200));
+    centreOnOwner(*this);
     LoadLocation(cboLocation);
     told([this] {
         const QDate today = CDate(GetServerDate(SQLConnection())).date();

@@ -100,6 +100,24 @@ void PostedList::buildControls() {
         patient->addWidget(value, slot + 1, 1);
     }
 
+    // The boxes beside the patient frame come before the list, as Tab reads the window.
+    chkSenior = new QCheckBox(QStringLiteral("&Senior Citizen"), this);
+    chkSenior->setVisible(layout_.seniorBox);
+    chkPatientsMed = new QCheckBox(QStringLiteral("Patients &Med"), this);
+    chkPatientsMed->setVisible(layout_.patientsMed);
+    fraSC = new QGroupBox(this);
+    txtSCID = new QLineEdit(fraSC);
+    txtBookletNumber = new QLineEdit(fraSC);
+    cmdUpdateSC = new QPushButton(QStringLiteral("Update "), fraSC);
+    cmdUpdateSC->setAutoDefault(false);
+    auto* sc = new QGridLayout(fraSC);
+    sc->addWidget(new QLabel(QStringLiteral("S.C. ID#:"), fraSC), 0, 0);
+    sc->addWidget(txtSCID, 0, 1);
+    sc->addWidget(new QLabel(QStringLiteral("Booklet #:"), fraSC), 1, 0);
+    sc->addWidget(txtBookletNumber, 1, 1);
+    sc->addWidget(cmdUpdateSC, 2, 1);
+    fraSC->setVisible(false);
+
     fraList = new QGroupBox(QStringLiteral("&List of Posted Medicines"), this);
     flexMSHList = new FlexGrid(fraList);
     flexMSHList->setMinimumSize(900, 300);
@@ -128,23 +146,6 @@ void PostedList::buildControls() {
     addTotal(QStringLiteral("Total Adjusted:"), lblAdjusted, layout_.adjustedTotal);
     addTotal(QStringLiteral("Total Discount:"), lblDiscount, true);
     addTotal(QStringLiteral("Total:"), lblTotal, true);
-
-    chkSenior = new QCheckBox(QStringLiteral("&Senior Citizen"), this);
-    chkSenior->setVisible(layout_.seniorBox);
-    chkPatientsMed = new QCheckBox(QStringLiteral("Patients &Med"), this);
-    chkPatientsMed->setVisible(layout_.patientsMed);
-    fraSC = new QGroupBox(this);
-    txtSCID = new QLineEdit(fraSC);
-    txtBookletNumber = new QLineEdit(fraSC);
-    cmdUpdateSC = new QPushButton(QStringLiteral("Update "), fraSC);
-    cmdUpdateSC->setAutoDefault(false);
-    auto* sc = new QGridLayout(fraSC);
-    sc->addWidget(new QLabel(QStringLiteral("S.C. ID#:"), fraSC), 0, 0);
-    sc->addWidget(txtSCID, 0, 1);
-    sc->addWidget(new QLabel(QStringLiteral("Booklet #:"), fraSC), 1, 0);
-    sc->addWidget(txtBookletNumber, 1, 1);
-    sc->addWidget(cmdUpdateSC, 2, 1);
-    fraSC->setVisible(false);
 
     const auto button = [this](const QString& caption, const QString& tip) {
         auto* b = new QPushButton(caption, this);

@@ -10,6 +10,8 @@ GridEntry::GridEntry(QWidget* parent) : QTableWidget(parent) {
     horizontalHeader()->setVisible(false);
     verticalHeader()->setVisible(false);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // Tab leaves the grid for the window's next control; the arrows move between cells.
+    setTabKeyNavigation(false);
     setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked |
                     QAbstractItemView::EditKeyPressed);
     setRows(2);

@@ -31,6 +31,8 @@ PickListDialog::PickListDialog(PickListSpec spec, QWidget* parent) : QDialog(par
     grdList->setSelectionBehavior(QAbstractItemView::SelectRows);
     grdList->setSelectionMode(QAbstractItemView::SingleSelection);
     grdList->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    // Tab goes on to the buttons; the arrows move in the list.
+    grdList->setTabKeyNavigation(false);
     grdList->verticalHeader()->setVisible(false);
     grdList->horizontalHeader()->setStretchLastSection(true);
     for (int c = 0; c < spec_.widths.size() && c < grdList->columnCount(); ++c)

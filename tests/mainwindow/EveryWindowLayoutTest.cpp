@@ -1,6 +1,8 @@
 #include "DemoProgramFixture.h"
 #include "WindowLayout.h"
 #include "cash/CashWindowOpeners.h"
+#include "charging/frmCardMaster.h"
+#include "components/PlatformServices.h"
 #include "mainwindow/WorkQueueWindowOpeners.h"
 #include "posting/PostingWindowOpeners.h"
 #include "prescriptions/PrescriptionWindowOpeners.h"
@@ -11,6 +13,7 @@
 #include "shell/Session.h"
 #include "shell/WindowOpeners.h"
 
+#include <QApplication>
 #include <map>
 
 namespace qx::test {
@@ -18,7 +21,7 @@ namespace {
 
 // Every window the program can open, each at its own size over the demo data as the chief
 // pharmacist sees it: nothing outside, nothing on top of another control, no caption cut, no
-// "&" drawn, no access key twice.
+// "&" drawn, no access key twice; Tab walks it in reading order and reaches every control.
 class EveryWindowLayoutTest : public DemoProgramTest {
 protected:
     void TearDown() override {
@@ -44,15 +47,33 @@ TEST_F(EveryWindowLayoutTest, EveryWindowShowsItsControlsWholeAndApart) {
     RegisterWorkQueueWindowOpeners();
 
     std::map<QString, QStringList> problemsByWindow;
-    platform.modal->onAnyShow([&](QWidget& window) {
+    const auto inspect = [&](QWidget& window) {
         const QString name = QString::fromLatin1(window.metaObject()->className());
-        if (!problemsByWindow.count(name))
-            problemsByWindow[name] = layoutProblems(window);
-    });
+        if (problemsByWindow.count(name))
+            return;
+        problemsByWindow[name] = layoutProblems(window);
+        // A box validated when it is left answers with a message or a look-up list.
+        problemsByWindow[name] += tabWalkProblems(
+            window, [this] { return platform.messages->texts().size() + platform.modal->shown().size(); });
+    };
+    platform.modal->onAnyShow(inspect);
+    // Windows shown modeless (the stock card) stay open beside the main window.
+    const auto inspectModeless = [&] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            if (window->isVisible() && window != dynamic_cast<QWidget*>(gMainForm.get())) {
+                inspect(*window);
+                window->close();
+            }
+    };
     const QStringList names = WindowOpenerNames();
     ASSERT_FALSE(names.isEmpty());
-    for (const QString& name : names)
+    for (const QString& name : names) {
         OpenWindow(name);
+        inspectModeless();
+    }
+    // The card registration, which only the cash assessment's card boxes open.
+    frmCardMaster registration;
+    showModal(registration);
 
     QStringList report;
     for (const auto& [window, problems] : problemsByWindow)

@@ -1,5 +1,6 @@
 #include "MainWindowFixture.h"
 #include "ScriptedPickers.h"
+#include "platform/Announcer.h"
 #include "platform/FlexGrid.h"
 #include "platform/PictureButton.h"
 #include "platform/Twips.h"
@@ -100,6 +101,44 @@ TEST_F(frmPharmaLayoutTest, IndicatorsStandAtTheirPlacesAsDesigned) {
     EXPECT_EQ(window.cmdCommunication->geometry(), twipsToPixels(7920, 30, 615, 495));
     EXPECT_EQ(window.Picture3->parentWidget(), &window);
     EXPECT_EQ(window.pctBlinks->size(), twipsToPixels(QSize(3435, 405)));
+}
+
+TEST_F(frmPharmaLayoutTest, IndicatorsShowTheirOwnColoursAndNoCountCoversACaption) {
+    auto window = shownWindow(1800, 700);
+    QLabel* const faces[] = {window->lblPendingBlue,    window->lblPendingBlueIn,  window->lblPendingBlackIn,
+                             window->lblPendingBlueOut, window->lblPendingBlackOut, window->lblKVRSBlue,
+                             window->lblKVRS,           window->lblPendingBlueER,  window->lblCashPatient,
+                             window->lblCriticalStocks, window->lblExpiringDrugs};
+    // The pale and the dark ends of the alert pulse, and the quiet face.
+    for (const ColorValue back : {ColorValue(0xC0C0FF), ColorValue(0x40), ColorValue(0x800000)}) {
+        for (QLabel* face : faces) {
+            face->parentWidget()->show();
+            face->show();
+            setBackColor(face, back);
+            // Painted in its own back colour wherever it stands, the toolbar included.
+            const QImage shown = face->grab().toImage();
+            EXPECT_EQ(shown.pixelColor(2, 2), toQColor(back)) << face->objectName().toStdString() << ' ' << back;
+        }
+    }
+    // A count stands at the lower right of its indicator, never over the caption.
+    const std::pair<QLabel*, QWidget*> badged[] = {
+        {window->lblPendingBlueIn, window->Picture4},   {window->lblPendingBlackIn, window->Picture4},
+        {window->lblPendingBlueOut, window->Picture5},  {window->lblPendingBlackOut, window->Picture5},
+        {window->lblCashPatient, window->lblCashNum},
+    };
+    for (const auto& [caption, badge] : badged) {
+        badge->show();
+        const QRect room = caption->contentsRect();
+        const int width = caption->fontMetrics().horizontalAdvance(caption->text());
+        const int height = caption->fontMetrics().height();
+        const QRect text(room.left() + (room.width() - width) / 2, room.top() + (room.height() - height) / 2, width,
+                         height);
+        const QRect badgeArea(caption->mapFrom(window.get(), badge->mapTo(window.get(), QPoint(0, 0))), badge->size());
+        const std::string name = caption->objectName().toStdString();
+        EXPECT_LE(width, room.width()) << name;
+        EXPECT_LE(height, room.height()) << name;
+        EXPECT_FALSE(text.intersects(badgeArea)) << name;
+    }
 }
 
 TEST_F(frmPharmaLayoutTest, PanesFollowTheWindowAndTheStripKeepsToTheRightEdge) {
@@ -253,6 +292,76 @@ TEST_F(frmPharmaLayoutTest, EscFromAnyControlAsksToCloseAndF5RunsTheDrugsInquiry
     key(window->flexMSHList, Qt::Key_F4);
     EXPECT_EQ(inquiries(), 1);
     EXPECT_EQ(platform.messages->texts().size(), 2);
+}
+
+// The controls of the main window a figure standing at `area` (window coordinates) would hide:
+// anything but captions and the panes that hold the figure.
+QStringList controlsUnder(const frmPharma& window, const QRect& area, const QWidget* figure) {
+    QStringList hidden;
+    for (const QWidget* w : window.findChildren<QWidget*>()) {
+        if (w == figure || !w->isVisible() || w->window() != &window || w->isAncestorOf(figure) ||
+            figure->isAncestorOf(w) || qobject_cast<const QLabel*>(w) || QByteArray(w->metaObject()->className()) == "QWidget")
+            continue;
+        const QRect at(w->mapTo(&window, QPoint(0, 0)), w->size());
+        // A pane's frame around the figure is where it stands, not a control it hides.
+        if (qobject_cast<const QGroupBox*>(w) && at.contains(area))
+            continue;
+        if (at.intersects(area))
+            hidden << w->objectName() + QStringLiteral("/") + QString::fromLatin1(w->metaObject()->className());
+    }
+    return hidden;
+}
+
+TEST_F(frmPharmaLayoutTest, CharactersStandInTheWindowBelowTheListCoveringNothingAndCanBeMoved) {
+    for (const QSize size : {QSize(1024, 720), QSize(1600, 900), QSize(800, 600)}) {
+        auto window = shownWindow(size.width(), size.height());
+        Announcer& merlin = window->Agent1.Load(QStringLiteral("merlin"));
+        Announcer& peedy = window->agtPeedy.Load(QStringLiteral("peedy"));
+        window->mnuHelpSearch_Click();
+        for (Announcer* figure : {&merlin, &peedy}) {
+            figure->Show();
+            figure->Speak(QStringLiteral("Hi i'm Peedy. You have pending requests!"));
+            figure->playNext();
+            figure->playNext();
+        }
+        const QWidget* client = window->centralWidget();
+        for (const Announcer* figure : {&merlin, &peedy}) {
+            const std::string name = figure->objectName().toStdString() + " at " + std::to_string(size.width());
+            // A part of the main window, never a window above the others.
+            EXPECT_FALSE(figure->isWindow()) << name;
+            EXPECT_EQ(figure->window(), window.get()) << name;
+            EXPECT_TRUE(figure->isVisible()) << name;
+            EXPECT_TRUE(client->rect().contains(figure->geometry())) << name;
+            const QRect area(figure->mapTo(window.get(), QPoint(0, 0)), figure->size());
+            EXPECT_EQ(controlsUnder(*window, area, figure), QStringList()) << name;
+            EXPECT_GT(figure->height(), 30) << name;
+        }
+        EXPECT_FALSE(merlin.geometry().intersects(peedy.geometry()));
+        // The search pane stands there too, over no control (the tree it once covered).
+        const QRect searchArea(window->pictSearch->mapTo(window.get(), QPoint(0, 0)), window->pictSearch->size());
+        EXPECT_TRUE(window->pictSearch->isVisible());
+        EXPECT_EQ(controlsUnder(*window, searchArea, window->pictSearch), QStringList()) << size.width();
+
+        // Dragged, it goes where it is let go, never out of the window, and stays there.
+        const QPoint grip(10, 10);
+        mouse(&peedy, QEvent::MouseButtonPress, grip, Qt::LeftButton);
+        const QPoint wanted = client->rect().center();
+        mouse(&peedy, QEvent::MouseMove, peedy.mapFromParent(wanted) + grip, Qt::LeftButton);
+        EXPECT_EQ(peedy.pos(), wanted);
+        mouse(&peedy, QEvent::MouseMove, peedy.mapFromParent(QPoint(size.width() * 3, size.height() * 3)), Qt::LeftButton);
+        mouse(&peedy, QEvent::MouseButtonRelease, QPoint(0, 0), Qt::LeftButton);
+        EXPECT_TRUE(client->rect().contains(peedy.geometry()));
+        const QPoint dropped = peedy.pos();
+        window->Form_Resize();
+        peedy.Hide();
+        peedy.playNext();
+        peedy.Show();
+        peedy.playNext();
+        EXPECT_EQ(peedy.pos(), dropped);
+        window->resize(size.width() / 2, size.height() / 2);
+        QApplication::processEvents();
+        EXPECT_TRUE(client->rect().contains(peedy.geometry()));
+    }
 }
 
 TEST_F(frmPharmaLayoutTest, RightPressOnThePendingLabelOffersTheCheckPendingJumps) {

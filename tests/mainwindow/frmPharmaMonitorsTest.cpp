@@ -278,7 +278,7 @@ TEST_F(MonitorTest, CharactersAnnounceRepeatAndHide) {
     // Played in order; the balloon shows what was said.
     for (int i = 0; i < 3; ++i)
         peedy.playNext();
-    EXPECT_TRUE(peedy.isVisible());
+    EXPECT_TRUE(peedy.isVisibleTo(&w));
     EXPECT_EQ(peedy.balloonText(), QStringLiteral("Hi i'm Peedy. You have pending requests!"));
     w.tmrPeedy_Timer();  // the repeat queues a new announcement behind what is left
     EXPECT_EQ(queued(QStringLiteral("peedy")).size(), 2 + announcement.size());
@@ -292,7 +292,7 @@ TEST_F(MonitorTest, CharactersAnnounceRepeatAndHide) {
     w.tmrPeedyNotice_Timer();
     EXPECT_FALSE(w.tmrPeedy->isActive());
     EXPECT_TRUE(queued(QStringLiteral("peedy")).isEmpty());
-    EXPECT_FALSE(peedy.isVisible());
+    EXPECT_FALSE(peedy.isVisibleTo(&w));
 
     // Merlin: a notice announces and repeats, none hides it.
     db().execute(QStringLiteral("INSERT INTO patient_data.tbDischargeNotice (IDNum, DepartmentID, NoticeDate) VALUES ('1001', 'PH', ?)"),

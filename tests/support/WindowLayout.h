@@ -1,5 +1,6 @@
 #pragma once
 #include <QStringList>
+#include <functional>
 
 class QWidget;
 
@@ -9,5 +10,12 @@ namespace qx::test {
 // control outside its container, two visible controls of one container overlapping, a caption
 // cut by its control (the control's font metrics), an "&" drawn as text, an access key used twice.
 QStringList layoutProblems(QWidget& window);
+
+// What a keyboard user meets walking a shown window with Tab from the control that has the focus
+// when it opens, one line per fault: a Tab that stays put or leaves the window, a ring that never
+// comes back to where it began (a trap), a step against reading order (up, or left within a row,
+// frames taken as a whole), an enabled input or button that Tab never reaches. A box whose
+// validation keeps the focus with a message (messagesShown counts them) ends the walk there.
+QStringList tabWalkProblems(QWidget& window, const std::function<qsizetype()>& messagesShown = {});
 
 } // namespace qx::test
