@@ -395,12 +395,6 @@ QStringList tabWalkProblems(QWidget& window, const std::function<qsizetype()>& m
         if (backSteps.size() > 1)
             problems << backSteps;
     }
-    if (qEnvironmentVariableIsSet("QX_TAB_DUMP")) {
-        QStringList stops;
-        for (QWidget* w : ring)
-            stops << describe(w);
-        qInfo().noquote() << window.metaObject()->className() << "TAB RING:" << stops.join(QStringLiteral(" -> "));
-    }
     if (heldByValidation)
         return problems;
     for (QWidget* control : controls)
