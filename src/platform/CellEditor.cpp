@@ -36,8 +36,10 @@ CellEditor::CellEditor(FlexGrid* grid) : QObject(grid), grid_(grid) {
     textBox_->installEventFilter(this);
     textEvents_ = new ControlEvents(textBox_);
     lookupButton_ = new QPushButton(QStringLiteral("..."), window);
-    // Tab reaches it (Space then looks up); a click leaves the focus in the text box.
+    // Tab reaches it (Space then looks up); a click leaves the focus in the text box. Focused, it
+    // never becomes the dialog's default button: Enter belongs to the editor.
     lookupButton_->setFocusPolicy(Qt::TabFocus);
+    lookupButton_->setAutoDefault(false);
     lookupButton_->setFixedWidth(20);
     spinner_ = new UpDown(window);
     spinner_->setFixedWidth(17);
@@ -81,8 +83,9 @@ void CellEditor::placeOver(int row, int col, Companion companion, int maxLength)
 }
 
 void CellEditor::hide() {
-    for (QWidget* control : {static_cast<QWidget*>(textBox_), static_cast<QWidget*>(lookupButton_),
-                             static_cast<QWidget*>(spinner_)})
+    // The companions go first: the focus the text box gives up passes over them to the window.
+    for (QWidget* control : {static_cast<QWidget*>(lookupButton_), static_cast<QWidget*>(spinner_),
+                             static_cast<QWidget*>(textBox_)})
         if (control->isVisible() || !control->isHidden())
             control->hide();
 }
