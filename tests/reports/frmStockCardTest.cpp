@@ -345,6 +345,18 @@ TEST_P(frmStockCardTest, TheCommandShowsOneStockCardAndRaisesItAgain) {
     ClearWindowOpeners();
 }
 
+TEST_P(frmStockCardTest, OpensCentredOnTheWindowThatOpenedIt) {
+    QWidget owner;
+    owner.setGeometry(200, 150, 1400, 900);
+    showActive(&owner);
+    auto* card = new frmStockCard(&owner);
+    card->setAttribute(Qt::WA_DeleteOnClose, false);
+    showActive(card);
+    const QPoint offset = card->frameGeometry().center() - owner.frameGeometry().center();
+    EXPECT_LE(offset.manhattanLength(), 2) << offset.x() << ',' << offset.y();
+    delete card;
+}
+
 QX_ON_BOTH_ENGINES(frmStockCardTest);
 
 } // namespace
