@@ -71,6 +71,8 @@ TEST_F(EveryWindowLayoutTest, EveryWindowShowsItsControlsWholeAndApart) {
         OpenWindow(name);
         inspectModeless();
     }
+    // The main window is walked with Tab too (its location caption and shadow overlap by design).
+    problemsByWindow[QStringLiteral("qx::frmPharma")] = tabWalkProblems(*dynamic_cast<QWidget*>(gMainForm.get()));
     // The card registration, which only the cash assessment's card boxes open.
     frmCardMaster registration;
     showModal(registration);
