@@ -105,6 +105,15 @@ inline bool runOnEachEngine(const std::function<bool(Engine, const char*)>& run)
     return fast;
 }
 
+// A receipt paid by ANA REYES: one line of each item, 2 at 5.00, under the assessment number.
+inline void addPaidReceipt(Connection& c, const QString& receipt, const QString& assessment, const QStringList& items) {
+    for (const QString& item : items)
+        c.execute(QStringLiteral("INSERT INTO billing.tbCashAssessment (RefNum, RevenueID, ItemID, Name, Quantity, "
+                                 "UnitPrice, Amount, ORNumber, IDNum, HospNum, DoctorID, TransDate) "
+                                 "VALUES (?, 'PH', ?, 'ANA REYES', 2, 5, 10, ?, 'CASH', 'H77', 'D5', ?)"),
+                  {assessment, item, receipt, QDateTime(QDate(2026, 12, 1), QTime(9, 0))});
+}
+
 // The goal of every save bench: at most 1.2 statements a line plus `perSave` statements for the
 // save's number, log and transaction, and one commit a save.
 struct SaveCost {

@@ -51,13 +51,11 @@ bool run(Engine engine, const char* name) {
     for (int i = 0; i < 2 * kReceiptLines; ++i)
         test::addItem(c, {.itemId = benchItem(i), .genericId = QStringLiteral("G") + benchItem(i), .onHand = 1e6,
                           .priceOut = 5});
+    QStringList paid;
+    for (int i = 0; i < kReceiptLines; ++i)
+        paid << benchItem(i);
     for (int s = 0; s < kSaves; ++s)
-        for (int i = 0; i < kReceiptLines; ++i)
-            c.execute(QStringLiteral("INSERT INTO billing.tbCashAssessment (RefNum, RevenueID, ItemID, Name, Quantity, "
-                                     "UnitPrice, Amount, ORNumber, IDNum, HospNum, DoctorID, TransDate) "
-                                     "VALUES (?, 'PH', ?, 'ANA REYES', 2, 5, 10, ?, 'CASH', 'H77', 'D5', ?)"),
-                      {QStringLiteral("PH%1").arg(s, 6, 10, QLatin1Char('0')), benchItem(i), benchReceipt(s),
-                       QDateTime(QDate(2026, 12, 1), QTime(9, 0))});
+        bench::addPaidReceipt(c, benchReceipt(s), QStringLiteral("PH%1").arg(s, 6, 10, QLatin1Char('0')), paid);
     auto login = std::make_shared<test::ScriptedCurrentUser>(c);
     login->ShowMain();
     gComponents.gCurrentUser = login;

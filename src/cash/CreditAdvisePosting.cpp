@@ -5,6 +5,7 @@
 #include "charging/ChargePosting.h"
 #include "components/Connection.h"
 #include "components/PlatformServices.h"
+#include "hospitaldb/ProcedureBatches.h"
 #include "platform/Values.h"
 #include "shell/Switches.h"
 
@@ -16,14 +17,14 @@ namespace qx {
 namespace {
 
 // The 'PC' credit of one returned line, as the drug component takes it.
-DrugCatalog::StockCardArgs adviseCreditLine(Connection& con, const CreditAdvise& advise, const CreditAdviseLine& line,
-                                            const QString& creditMemo) {
+DrugCatalog::StockCardArgs adviseCreditLine(const QString& transDate, const CreditAdvise& advise,
+                                            const CreditAdviseLine& line, const QString& creditMemo) {
     DrugCatalog::StockCardArgs a;
     a.count = 25;
     a[1] = QString();
     a[2] = QStringLiteral("CASH");
     a[3] = line.itemId;
-    a[4] = Format(con.serverNow(), QStringLiteral("mm/dd/yyyy hh:mm:ss"));
+    a[4] = transDate;
     a[5] = line.receipt;
     a[6] = line.quantity;
     a[7] = qint16(0);
@@ -51,11 +52,12 @@ DrugCatalog::StockCardArgs adviseCreditLine(Connection& con, const CreditAdvise&
 // No receipt item is taken back beyond what earlier advises left of it. Items are read in one
 // order, so that two saves on PostgreSQL lock a receipt's lines without waiting on each other.
 void checkLeftToCredit(Connection& con, const CreditAdvise& advise) {
-    QMap<std::pair<QString, QString>, std::vector<const CreditAdviseLine*>> byItem;
+    QMap<ReceiptItem, std::vector<const CreditAdviseLine*>> byItem;
     for (const CreditAdviseLine& line : advise.lines)
         byItem[{Trim(line.receipt), Trim(line.itemId)}].push_back(&line);
+    const QMap<ReceiptItem, double> leftOf = ReceiptQuantitiesLeftToCredit(con, byItem.keys().toVector());
     for (auto it = byItem.cbegin(); it != byItem.cend(); ++it) {
-        const double left = ReceiptQuantityLeftToCredit(con, it.key().first, it.key().second);
+        const double left = leftOf.value(it.key());
         double taken = 0;
         for (const CreditAdviseLine* line : it.value()) {
             taken += line->quantity;
@@ -77,29 +79,34 @@ QString PostCreditAdvise(Connection& con, DrugCatalog::Drug& drug, const CreditA
     checkLeftToCredit(con, advise);
     const QString number = ClaimBillingNumber(con, CreditAdviseNumberSeries(), QStringLiteral("CASH"), advise.user);
     const bool withCreditMemos = GetPharmaSwitch(con, QStringLiteral("23"));
+    // The credits carry the server's moment of the save.
+    const QString now = withCreditMemos ? Format(con.serverNow(), QStringLiteral("mm/dd/yyyy hh:mm:ss")) : QString();
+    QVector<DrugCatalog::StockCardArgs> credits;
+    QVector<QVariantMap> adviseLines;
     for (const CreditAdviseLine& line : advise.lines) {
         if (withCreditMemos) {
             const QString creditMemo =
                 ClaimBillingNumber(con, CashCreditMemoNumberSeries(), QStringLiteral("CASH"), advise.user);
-            drug.AppendStockCard(adviseCreditLine(con, advise, line, creditMemo));
+            credits << adviseCreditLine(now, advise, line, creditMemo);
         }
-        con.callProcedure(QStringLiteral("spCash_SaveCMAdvise"),
-                          {{QStringLiteral("@Code"), QStringLiteral("PH")},
-                           {QStringLiteral("@AdviseNo"), number},
-                           {QStringLiteral("@ORNumber"), line.receipt},
-                           {QStringLiteral("@Payee"), advise.payee},
-                           {QStringLiteral("@ItemID"), line.itemId},
-                           {QStringLiteral("@UnitPrice"), line.unitPrice},
-                           {QStringLiteral("@Quantity"), line.quantity},
-                           {QStringLiteral("@Amount"), line.amount},
-                           {QStringLiteral("@UserID"), advise.user},
-                           {QStringLiteral("@DiscountType"), line.discountType},
-                           {QStringLiteral("@DiscountAmount"), line.discountAmount},
-                           {QStringLiteral("@VATAmount"), line.vatAmount},
-                           {QStringLiteral("@VATExempt"), line.vatExempt},
-                           {QStringLiteral("@DiscountRate"), line.discountRate},
-                           {QStringLiteral("@LineNumber"), qint64(line.row)}});
+        adviseLines.push_back({{QStringLiteral("@Code"), QStringLiteral("PH")},
+                                {QStringLiteral("@AdviseNo"), number},
+                                {QStringLiteral("@ORNumber"), line.receipt},
+                                {QStringLiteral("@Payee"), advise.payee},
+                                {QStringLiteral("@ItemID"), line.itemId},
+                                {QStringLiteral("@UnitPrice"), line.unitPrice},
+                                {QStringLiteral("@Quantity"), line.quantity},
+                                {QStringLiteral("@Amount"), line.amount},
+                                {QStringLiteral("@UserID"), advise.user},
+                                {QStringLiteral("@DiscountType"), line.discountType},
+                                {QStringLiteral("@DiscountAmount"), line.discountAmount},
+                                {QStringLiteral("@VATAmount"), line.vatAmount},
+                                {QStringLiteral("@VATExempt"), line.vatExempt},
+                                {QStringLiteral("@DiscountRate"), line.discountRate},
+                                {QStringLiteral("@LineNumber"), qint64(line.row)}});
     }
+    drug.AppendStockCards(credits);
+    hospitaldb::addCreditAdvises(con, adviseLines);
     tx.commit();
     return number;
 }

@@ -31,20 +31,51 @@ bool FoundCISlip(Connection& con, const QString& receiptNumber) {
 }
 
 double ReceiptQuantityLeftToCredit(Connection& con, const QString& receiptNumber, const QString& itemId) {
-    // The receipt as stored (the picker hands it back so): the look-ups stay on their indexes.
-    const QVariantList binds{Trim(receiptNumber), Trim(itemId)};
-    const QString paidLines = QStringLiteral(
-        "FROM billing.tbCashAssessment WHERE ORNumber = ? AND ItemID = ? AND RevenueID = 'PH' "
-        "AND COALESCE(RecordStatus, '') <> 'R'");
+    return ReceiptQuantitiesLeftToCredit(con, {{receiptNumber, itemId}}).value({Trim(receiptNumber), Trim(itemId)});
+}
+
+QMap<ReceiptItem, double> ReceiptQuantitiesLeftToCredit(Connection& con, const QVector<ReceiptItem>& items) {
+    // The receipts as stored (the picker hands them back so): the look-ups stay on their indexes.
+    QMap<ReceiptItem, double> left;
+    QStringList receipts, itemIds;
+    for (const auto& [receipt, item] : items) {
+        left.insert({Trim(receipt), Trim(item)}, 0);
+        if (!receipts.contains(Trim(receipt)))
+            receipts << Trim(receipt);
+        if (!itemIds.contains(Trim(item)))
+            itemIds << Trim(item);
+    }
+    if (left.isEmpty())
+        return left;
+    QVariantList binds;
+    for (const QString& receipt : receipts)
+        binds << receipt;
+    for (const QString& item : itemIds)
+        binds << item;
+    const QString of = QStringLiteral("WHERE ORNumber IN (%1) AND ItemID IN (%2)")
+                           .arg(placeholderList(int(receipts.size())), placeholderList(int(itemIds.size())));
+    const QString paidLines = QStringLiteral("FROM billing.tbCashAssessment ") + of +
+                              QStringLiteral(" AND RevenueID = 'PH' AND COALESCE(RecordStatus, '') <> 'R'");
     if (con.inTransaction() && !con.isSQLite())
-        con.query(QStringLiteral("SELECT id ") + paidLines + QStringLiteral(" FOR UPDATE"), binds);
-    const double paid = con.query(QStringLiteral("SELECT COALESCE(SUM(Quantity), 0) ") + paidLines, binds).value(0).toDouble();
-    const double advised = con.query(QStringLiteral("SELECT COALESCE(SUM(COALESCE(Quantity, 0)), 0) FROM billing.tbCashCreditAdvise "
-                                                    "WHERE ORNumber = ? AND ItemID = ?"),
-                                     binds)
-                               .value(0)
-                               .toDouble();
-    return paid - advised;
+        con.query(QStringLiteral("SELECT id ") + paidLines + QStringLiteral(" ORDER BY ORNumber, ItemID, id FOR UPDATE"),
+                  binds);
+    const auto add = [&left](const Recordset& rs, double sign) {
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            const auto it = left.find({rs.valueAt(r, 0).toString(), rs.valueAt(r, 1).toString()});
+            if (it != left.end())
+                *it += sign * rs.valueAt(r, 2).toDouble();
+        }
+    };
+    add(con.query(QStringLiteral("SELECT ORNumber, ItemID, COALESCE(SUM(Quantity), 0) ") + paidLines +
+                      QStringLiteral(" GROUP BY ORNumber, ItemID"),
+                  binds),
+        1);
+    add(con.query(QStringLiteral("SELECT ORNumber, ItemID, COALESCE(SUM(COALESCE(Quantity, 0)), 0) "
+                                 "FROM billing.tbCashCreditAdvise ") +
+                      of + QStringLiteral(" GROUP BY ORNumber, ItemID"),
+                  binds),
+        -1);
+    return left;
 }
 
 CashReceiptSeries::CashReceiptSeries(Connection& con, TillNumbers::CashNumbers& numbers) : con_(con), numbers_(numbers) {}

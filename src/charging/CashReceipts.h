@@ -1,8 +1,11 @@
 #pragma once
 #include "charging/Numbering.h"
 
+#include <QMap>
 #include <QString>
 #include <QVector>
+
+#include <utility>
 
 namespace qx {
 
@@ -23,6 +26,11 @@ bool FoundCISlip(Connection& con, const QString& receiptNumber);
 // lines of the item stay locked until it ends, so that two advises cannot both take the same
 // remainder.
 double ReceiptQuantityLeftToCredit(Connection& con, const QString& receiptNumber, const QString& itemId);
+// A pharmacy item paid under a receipt, both as stored (trimmed).
+using ReceiptItem = std::pair<QString, QString>;
+// What is left to credit of each item, as ReceiptQuantityLeftToCredit gives it, in a few statements
+// whatever their number; the paid lines stay locked the same way.
+QMap<ReceiptItem, double> ReceiptQuantitiesLeftToCredit(Connection& con, const QVector<ReceiptItem>& items);
 
 // The receipt numbers of the cash-numbers component as a save claims them. A number is used when
 // a cash-sale line carries it or a save recorded it as its claim (kind "OR"); a claim skips used

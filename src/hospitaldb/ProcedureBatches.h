@@ -30,4 +30,8 @@ struct ChargePrintRow {
 // some row carries the mark.
 void appendChargePrints(Connection& c, const QVector<ChargePrintRow>& rows);
 
+// Writes credit-advise lines as spCash_SaveCMAdvise would one by one, all at one moment of the
+// server.
+void addCreditAdvises(Connection& c, const QVector<QVariantMap>& lines);
+
 } // namespace qx::hospitaldb

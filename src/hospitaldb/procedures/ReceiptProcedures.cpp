@@ -1,7 +1,9 @@
 // Procedures of a paid official receipt: its lines with what is left to credit, and a "CM" line per
 // credit advise made against it.
 #include "components/Connection.h"
-#include "components/Procedures.h"
+#include "components/ProcedureArgs.h"
+#include "components/RowBatches.h"
+#include "hospitaldb/ProcedureBatches.h"
 
 namespace qx::hospitaldb {
 namespace {
@@ -65,6 +67,20 @@ const ProcedureRegistration getProductToReplace{{
                        {a.text(QStringLiteral("ORNUMBER"))});
     }}};
 
+// The columns of a credit-advise line, in the order creditAdviseRow gives them.
+const QStringList kCreditAdviseColumns = QStringLiteral(
+    "RevenueID AdviseNo ORNumber Payee ItemID UnitPrice Quantity Amount UserID DiscountType DiscountAmount VATAmount "
+    "VATExempt DiscountRate LineNumber TransDate").split(QLatin1Char(' '));
+
+QVariantList creditAdviseRow(const ProcArgs& a, const QDateTime& when) {
+    const auto t = [&a](const char* name) { return a.text(QString::fromLatin1(name)); };
+    const auto n = [&a](const char* name) { return a.number(QString::fromLatin1(name)); };
+    return {t("CODE"), t("ADVISENO").trimmed(), t("ORNUMBER").trimmed(), t("PAYEE"), t("ITEMID").trimmed(),
+            n("UNITPRICE"), n("QUANTITY"), n("AMOUNT"), t("USERID"), t("DISCOUNTTYPE"), n("DISCOUNTAMOUNT"),
+            n("VATAMOUNT"), a.flag(QStringLiteral("VATEXEMPT")) ? 1 : 0, n("DISCOUNTRATE"),
+            a.integer(QStringLiteral("LINENUMBER")), when};
+}
+
 // One line of a cash credit advise, pending until the cashier posts it (RecordStatus Null).
 const ProcedureRegistration saveCMAdvise{{
     QStringLiteral("spCash_SaveCMAdvise"),
@@ -73,18 +89,25 @@ const ProcedureRegistration saveCMAdvise{{
      number("@DiscountAmount"), number("@VATAmount"), flag("@VATExempt"), number("@DiscountRate"),
      integer("@LineNumber")},
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
-        const auto t = [&a](const char* name) { return a.text(QString::fromLatin1(name)); };
-        const auto n = [&a](const char* name) { return a.number(QString::fromLatin1(name)); };
-        c.execute(QStringLiteral("INSERT INTO billing.tbCashCreditAdvise (RevenueID, AdviseNo, ORNumber, Payee, ItemID, "
-                                 "UnitPrice, Quantity, Amount, UserID, DiscountType, DiscountAmount, VATAmount, VATExempt, "
-                                 "DiscountRate, LineNumber, TransDate) "
-                                 "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                  {t("CODE"), t("ADVISENO").trimmed(), t("ORNUMBER").trimmed(), t("PAYEE"), t("ITEMID").trimmed(),
-                   n("UNITPRICE"), n("QUANTITY"), n("AMOUNT"), t("USERID"), t("DISCOUNTTYPE"), n("DISCOUNTAMOUNT"),
-                   n("VATAMOUNT"), a.flag(QStringLiteral("VATEXEMPT")) ? 1 : 0, n("DISCOUNTRATE"),
-                   a.integer(QStringLiteral("LINENUMBER")), c.serverNow()});
+        c.execute(QStringLiteral("INSERT INTO billing.tbCashCreditAdvise (%1) VALUES (%2)")
+                      .arg(kCreditAdviseColumns.join(QStringLiteral(", ")),
+                           placeholderList(int(kCreditAdviseColumns.size()))),
+                  creditAdviseRow(a, c.serverNow()));
         return std::nullopt;
     }}};
 
 } // namespace
+
+void addCreditAdvises(Connection& c, const QVector<QVariantMap>& lines) {
+    if (lines.isEmpty())
+        return;
+    const ProcedureDecl* procedure = ProcedureRegistry::instance().find(QStringLiteral("spCash_SaveCMAdvise"));
+    const QDateTime now = c.serverNow();
+    QVector<QVariantList> rows;
+    rows.reserve(lines.size());
+    for (const QVariantMap& values : lines)
+        rows << creditAdviseRow(readProcedureArgs(*procedure, values), now);
+    insertRows(c, QStringLiteral("billing.tbCashCreditAdvise"), kCreditAdviseColumns, rows);
+}
+
 } // namespace qx::hospitaldb
