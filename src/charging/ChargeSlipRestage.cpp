@@ -51,6 +51,9 @@ void readFirstLine(const Recordset& rs, PostedSlipFirstLine* firstLine, bool wit
     if (withDate) {
         const QVariant when = rs.value(QStringLiteral("DateTrans"));
         firstLine->transDate = when.isNull() ? QString() : Format(CDate(when), QStringLiteral("mm/dd/yyyy hh:nn:ss AMPM"));
+        const QVariant requested = GetFieldValue(rs, QStringLiteral("RequestDate"), QVariant());
+        firstLine->requestDate =
+            requested.isNull() ? QString() : Format(CDate(requested), QStringLiteral("MM/dd/yyyy hh:mm AMPM"));
     }
 }
 
@@ -96,8 +99,9 @@ QString RestagePostedChargeSlip(Connection& con, DrugCatalog::Drug& drug, const 
         line.refNum = refNum;
         line.description = description;
         line.dosage = restage.withDosage ? rs.text(QStringLiteral("DosageID")).trimmed() : restage.dosage;
-        if (restage.withPrices) {
-            line.unitPrice = rs.number(QStringLiteral("UnitPrice"));
+        // The slips print a unit price column: the posted price, never a 0.00 the line was not charged.
+        line.unitPrice = rs.number(QStringLiteral("UnitPrice"));
+        if (restage.withDiscounts) {
             line.discount = rs.number(QStringLiteral("Discount"));
             line.discountType = rs.text(QStringLiteral("DiscountType"));
         }

@@ -19,6 +19,7 @@ struct PostedSlipFirstLine {
     QString dispenserName;
     QString encoder;
     QString transDate;
+    QString requestDate;  // when the nursing request it served was made; empty without one
 };
 
 // Stages a posted charge slip again from what was posted, for its print or a reprint.
@@ -31,7 +32,7 @@ struct PostedSlipRestage {
     // staged, and described by `describe` when given.
     bool byCodeOnly = false;
     bool withDosage = false;
-    bool withPrices = false;  // the line's unit price, discount and discount type staged too
+    bool withDiscounts = false;  // the line's discount and discount type staged too (its unit price always is)
     std::function<QString(const DrugCatalog::Drug&)> describe;
     // A line whose item the drug component no longer finds is staged with the item master's
     // description (ItemMasterChargeDescription) instead of being left off.

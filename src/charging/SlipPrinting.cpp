@@ -91,15 +91,16 @@ ChargeSlipHeader BannerChargeSlipHeader(Connection& con, const std::function<QSt
     header.company = SearchAccount(con, banner(7));
     header.age = banner(9);
     header.sex = banner(10);
-    const QDateTime now = con.serverNow();
-    header.requestDate = Format(QVariant(now), QStringLiteral("mm/dd/yyyy hh:nn AMPM"));
+    header.requestDate = Format(QVariant(con.serverNow()), QStringLiteral("mm/dd/yyyy hh:nn AMPM"));
     // The slip shows when and for which station it was posted.
-    header.transDate = Format(QVariant(now), QStringLiteral("mm/dd/yyyy"));
+    header.transDate = SlipPostingDay(con);
     header.station = banner(1);
     header.package = GetExecutivePackage(con, banner(7));
     header.position = gEmployeePosition;
     return header;
 }
+
+QString SlipPostingDay(Connection& con) { return Format(QVariant(con.serverNow()), QStringLiteral("mm/dd/yyyy")); }
 
 void SetChargeSlipReport(std::shared_ptr<report::Report>& report, const QString& fileName,
                          const ChargeSlipHeader& header) {

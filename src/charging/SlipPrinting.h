@@ -50,6 +50,9 @@ std::optional<QString> ChargeSlipParameterValue(const ChargeSlipHeader& header, 
 ChargeSlipHeader BannerChargeSlipHeader(Connection& con, const std::function<QString(int index)>& banner,
                                         const QString& issuedBy, const QString& slipNumber);
 
+// The posting day as a slip printed at its save shows it ("Date:"): the server's date.
+QString SlipPostingDay(Connection& con);
+
 // Opens the report file (found by the site's report rule) into `report`, titled with the
 // hospital's name, its tables on INVENTORY, every parameter cleared and given its header value
 // by name. Errors are raised again under this procedure's name; `report` is then empty.

@@ -59,6 +59,8 @@ frmView::frmView(QWidget* parent) : QMainWindow(parent) {
     resize(800, 600);
     setCentralWidget(new QWidget(this));
     CRViewer1 = new report::ReportViewer(centralWidget());
+    // The window's own Print (print and close) and the More panel's print replace the viewer's.
+    CRViewer1->setEnablePrintButton(false);
 
     cmdPrint = new QPushButton(QStringLiteral("&Print"), this);
     cmdMore = new QPushButton(QStringLiteral("&More"), this);
@@ -129,8 +131,9 @@ bool frmView::eventFilter(QObject* watched, QEvent* event) {
     if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         auto* target = static_cast<QWidget*>(watched);
-        // Windows opened from this one (the printer and file dialogs) keep their own Enter.
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && (target == this || isAncestorOf(target))) {
+        // Windows opened from this one (the printer and file dialogs) keep their own Enter and Esc.
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape) &&
+            (target == this || isAncestorOf(target))) {
             close();
             return true;
         }

@@ -191,7 +191,7 @@ bool frmEmployee::IsSaved(int mode) {
                                      .slipNumber = slip,
                                      .key = gHostID,
                                      .toDump = false,
-                                     .withPrices = true,
+                                     .withDiscounts = true,
                                      .procedure = QStringLiteral("Pharma_GetChargePrint_New"),
                                      .describeMissing = [this](const QString& code) { return GetDiscountName(code); },
                                      .dosage = account});

@@ -67,6 +67,7 @@ std::shared_ptr<report::Report> frmEntryMarkup::openSlip(const QString& slipNumb
     header.name = Trim(lblPatInfo[2]->text());
     header.patientId = visit;
     header.hospNum = Trim(lblPatInfo[0]->text());
+    header.room = Trim(patient.RoomNumber());
     header.encoder = gEmployeeName;
     header.transType = QStringLiteral("Original Copy");
     header.printKey = gHostID;
@@ -78,6 +79,7 @@ std::shared_ptr<report::Report> frmEntryMarkup::openSlip(const QString& slipNumb
     header.age = patient.Age();
     header.sex = patient.Sex();
     header.requestDate = Format(QVariant(con.serverNow()), QStringLiteral("MM/dd/yyyy hh:mm AMPM"));
+    header.transDate = SlipPostingDay(con);
     header.package = GetExecutivePackage(con, visit);
     header.position = gEmployeePosition;
     std::shared_ptr<report::Report> report;

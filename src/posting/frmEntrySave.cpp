@@ -147,6 +147,7 @@ void frmEntry::PrintChargeSlip() {
         header.age = Trim(lblPatInfo[8]->text());
         header.sex = Trim(lblPatInfo[9]->text());
         header.requestDate = Format(QVariant(con.serverNow()), QStringLiteral("MM/dd/yyyy hh:mm AMPM"));
+        header.transDate = SlipPostingDay(con);
         header.package = GetExecutivePackage(con, admission);
         header.position = gEmployeePosition;
         std::shared_ptr<report::Report> report;

@@ -141,7 +141,6 @@ void frmListPosted::GetChargeRecords1(const QString& IDNum, const QString& Charg
         InpatientFile::Patient& patient = SlotComponent(gComponents.gPatient);
         if (!patient.LoadInfo(IDNum))
             return;
-        const QString requested = flexMSHList->textMatrix(row, 0);
         ChargeSlipHeader header;
         header.name = Trim(patient.PatientName());
         header.patientId = Trim(patient.AdmissionNumber());
@@ -158,8 +157,8 @@ void frmListPosted::GetChargeRecords1(const QString& IDNum, const QString& Charg
         header.station = station;
         header.age = bannerText(slotAge);
         header.sex = bannerText(slotSex);
-        header.requestDate =
-            IsDate(requested) ? Format(QVariant(CDate(requested)), QStringLiteral("MM/dd/yyyy hh:mm AMPM")) : QString();
+        // The time of the request the slip served, not the posting time the list shows.
+        header.requestDate = first.requestDate;
         header.package = GetExecutivePackage(con, findText());
         header.remarks = ReprintRemarks();
         std::shared_ptr<report::Report> slip;

@@ -99,7 +99,7 @@ void frmListPostedOP::GetChargeRecords(const QString& IDNum, const QString& RefN
         restage.slipNumber = RefNum;
         restage.key = gHostID;
         restage.byCodeOnly = true;
-        restage.withPrices = true;
+        restage.withDiscounts = true;
         restage.describe = GenericFirstDescription;
         if (!StagePostedSlipForReprint(con, SlotComponent(gComponents.gDrug).Drug(), restage, &first))
             return;

@@ -10,6 +10,7 @@
 #include "charging/frmChargeslip.h"
 #include "charging/frmView.h"
 #include "components/AppError.h"
+#include "reports/frmVerification.h"
 #include "shell/frmDeletePassword.h"
 #include "../platform/report/ReportTestSupport.h"
 #include "platform/report/ReportDocument.h"
@@ -143,6 +144,7 @@ TEST_P(CashAssessmentSaveTest, SaveWritesTheLinesStagingAndLogUnderOneNumber) {
                                               "PH000123|AMOX500|1|45.50|" + gEmployeeCode + "|",
                                               "PH000123|VITC100|5|12.00|" + gEmployeeCode + "|"}));
     EXPECT_EQ(stagedUnder(QStringLiteral("PH000123")), 3);
+    EXPECT_TRUE(BillingKnowsReference(QStringLiteral("PH000123"))) << "Verification finds the assessment";
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvUserLog WHERE Activity = ?"),
                     {QStringLiteral("Saved Assessment under Patient : JUAN DELA CRUZ | Assessment# : PH000123")}),
               1);

@@ -329,21 +329,42 @@ TEST_P(frmViewTest, PrintSetsClickedPrintAndClosesOtherWaysDoNot) {
     EXPECT_FALSE(ReportWindow().clickedPrint);
 }
 
+// Esc closes the preview as Enter does, without printing; its one Print button is the window's.
+TEST_P(frmViewTest, EscapeClosesAndOnlyOnePrintButtonShows) {
+    QTemporaryDir printed;
+    report::setPrintFolder(printed.path());
+    registerProbe(75);
+    ReportWindow().setWhatReport(75);
+    ASSERT_TRUE(request([&](frmView& w) {
+        QStringList prints;
+        for (QWidget* shown : w.findChildren<QWidget*>())
+            if (shown->isVisible())
+                if (auto* button = qobject_cast<QAbstractButton*>(shown);
+                    button && button->text().remove(u'&').trimmed() == QStringLiteral("Print"))
+                    prints << QString::fromLatin1(button->metaObject()->className());
+        EXPECT_EQ(prints.size(), 1) << prints.join(u',').toStdString();
+        pressKey(w.CRViewer1, Qt::Key_Escape);
+        EXPECT_FALSE(w.isVisible());
+    }));
+    EXPECT_FALSE(ReportWindow().clickedPrint);
+    EXPECT_TRUE(QDir(printed.path()).entryList(QDir::Files).isEmpty());
+    EXPECT_EQ(platform.modal->leftOpen(), 0);
+}
+
 TEST_P(frmViewTest, PrintFailureIsToldAndTheWindowStaysUp) {
     report::setPrintFolder(QDir(platform.folders->documents).filePath(QStringLiteral("blocked/x")));
     writeProgramFile(QStringLiteral("../documents/blocked"), QStringLiteral("a file where a folder should be"));
     registerProbe(75);
-    auto viewersOwnPrint = [](frmView& w) {
-        for (QAction* a : w.CRViewer1->toolBar()->actions())
-            if (a->text() == QStringLiteral("Print"))
-                a->trigger();
+    auto panelsPrint = [](frmView& w) {
+        w.cmdMore->click();
+        w.imgPrint->click();
     };
     struct Case {
         const char* command;
         std::function<void(frmView&)> press;
     };
     const Case cases[] = {{"Print button", [](frmView& w) { w.cmdPrint->click(); }},
-                          {"the viewer's own print", viewersOwnPrint}};
+                          {"the More panel's print", panelsPrint}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.command);
         platform.messages->clear();

@@ -1,5 +1,6 @@
 #pragma once
 #include "charging/ReportWindowFixture.h"
+#include "platform/report/PageCollisions.h"
 #include "platform/report/ReportTestSupport.h"
 #include "platform/report/ReportViewer.h"
 #include "reports/ReportCatalogue.h"
@@ -58,7 +59,8 @@ protected:
     }
 
     // Opens each code: no message, every parameter the file declares has a value and is read by
-    // the file (a choice its dialog offers changes what it shows), and at least one detail line.
+    // the file (a choice its dialog offers changes what it shows), at least one detail line, and
+    // pages on which no two texts meet, none leaves the printable area and no value is cut.
     void expectEveryCodeOpens(const QList<CodeOpening>& openings) {
         for (const CodeOpening& o : openings) {
             SCOPED_TRACE(QStringLiteral("code %1 at site \"%2\"").arg(o.code).arg(o.site).toStdString());
@@ -74,7 +76,7 @@ protected:
                 o.fill(window);
             window.setWhatReport(o.code);
             platform.messages->clear();
-            QStringList unset, unused;
+            QStringList unset, unused, collisions;
             int lines = -1;
             const bool shown = request([&](frmView& w) {
                 const QString file = QFileInfo(w.report()->fileName()).fileName();
@@ -86,6 +88,8 @@ protected:
                         unused << file + u':' + f.name();
                 }
                 lines = w.report()->document().data().recordCount();
+                for (const QString& fault : report::test::documentCollisions(w.report()->document()))
+                    collisions << file + u' ' + fault;
             });
             EXPECT_TRUE(shown);
             for (const auto& box : platform.messages->boxes())
@@ -93,6 +97,7 @@ protected:
             EXPECT_TRUE(unset.isEmpty()) << unset.join(u',').toStdString();
             EXPECT_TRUE(unused.isEmpty()) << "passed but never read: " << unused.join(u',').toStdString();
             EXPECT_GT(lines, 0);
+            EXPECT_TRUE(collisions.isEmpty()) << collisions.join(u'\n').toStdString();
         }
     }
 };

@@ -3,6 +3,8 @@
 #include "FailureInjection.h"
 #include "charging/SlipPrinting.h"
 #include "charging/frmView.h"
+#include "platform/report/Report.h"
+#include "reports/frmVerification.h"
 #include "shell/WorkingEmployee.h"
 #include "shell/frmShift.h"
 
@@ -228,6 +230,35 @@ TEST_P(RequestSaveTest, TheServedSlipPrintsDateStationAndPrescriber) {
             EXPECT_TRUE(printed.contains(QStringLiteral("Station: ") + station)) << printed.toStdString();
         }
         db().execute(QStringLiteral("DELETE FROM tbInvUserLog"));
+    }
+}
+
+// Verification finds a slip the moment it is posted, as billing would once it has taken it in,
+// and its report lists the slip's lines as posted.
+TEST_P(RequestSaveTest, VerificationFindsTheServedSlipWithItsLines) {
+    for (const bool inpatient : {true, false}) {
+        SCOPED_TRACE(inpatient ? "in-patient" : "out-patient");
+        ServedScreen s = open(inpatient);
+        platform.messages->clear();
+        s.press(s.save());
+        const QString slip = platform.messages->last().text.section(QStringLiteral("ChargeSlip# : "), 1);
+        ASSERT_FALSE(slip.isEmpty());
+        EXPECT_TRUE(BillingKnowsReference(slip));
+        EXPECT_TRUE(BillingKnowsReference(QStringLiteral(" ") + slip.toLower() + QStringLiteral(" ")));
+
+        const auto verification = report::Report::open(sourcePath(QStringLiteral("Reports/Verification.rpt")));
+        verification->findParameter(QStringLiteral("@REFNUM"))->addCurrentValue(slip);
+        verification->setConnection(&db());
+        QStringList lines = verification->document().toCsv().split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_FALSE(lines.isEmpty());
+        lines.removeFirst();
+        for (QString& line : lines)
+            line = line.section(u',', 0, 4);
+        std::sort(lines.begin(), lines.end());
+        const QString id = s.patientId();
+        EXPECT_EQ(lines, (QStringList{id + ",AMOXICILLIN 500 MG CAP,Debit,1.00,12.00",
+                                      id + ",CEFTRIAXONE 1 G VIAL,Debit,1.00,250.00",
+                                      id + ",PARACETAMOL 500 MG TABLET,Debit,2.00,10.50"}));
     }
 }
 

@@ -5,6 +5,7 @@
 #include "SourceTree.h"
 #include "platform/report/ReportPrinter.h"
 #include "reports/CatalogueOpening.h"
+#include "reports/frmVerification.h"
 #include "shell/frmDeletePassword.h"
 
 #include <QDir>
@@ -130,6 +131,8 @@ TEST_P(ReturnSaveTest, AReturnAndACorrectionOfTwoLinesPostExactStockCardRows) {
         EXPECT_EQ(platform.messages->texts().join(u'\n').toStdString(), "");
         const QString expected = QString::fromLatin1(c.lines).replace(QStringLiteral("{N}"), number);
         EXPECT_EQ(creditLines(number).join(u'\n').toStdString(), expected.toStdString());
+        // Billing's look-up behind Verification knows the memo or adjustment slip just posted.
+        EXPECT_TRUE(BillingKnowsReference(number));
         ++returned;
         EXPECT_EQ(onHand(QStringLiteral("PARA500")), QString::number(100 + returned, 'f', 2));
         EXPECT_EQ(onHand(QStringLiteral("AMOX500")), QString::number(40 + returned, 'f', 2));

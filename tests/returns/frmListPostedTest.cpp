@@ -377,14 +377,20 @@ TEST_P(frmListPostedReprintTest, CopiesFollowTheSiteAndRemarksAreAskedOncePerRun
 TEST_P(frmListPostedReprintTest, TheChargeSlipPrintsTheHeaderOfThePostedSlip) {
     db().execute(QStringLiteral("INSERT INTO password.tbPasswordMaster (EmployeeID, FirstName, LastName) "
                                 "VALUES ('1234', 'JOSE', 'REYES')"));
-    db().execute(QStringLiteral("UPDATE tbInvStockCard SET DispenserCode = 1234, TargetLocationID = 'NIC'"));
+    // The slip served a nursing request made before it was posted: "Requested" is the request's time.
+    addPendingRequest(db(), {.idNum = QStringLiteral("1001"), .itemId = QStringLiteral("SENIOR1"),
+                             .requestNumber = QStringLiteral("RQ77"),
+                             .requestDate = QDateTime(QDate(2026, 1, 5), QTime(9, 15))});
+    db().execute(QStringLiteral("UPDATE tbInvStockCard SET DispenserCode = 1234, TargetLocationID = 'NIC', "
+                                "RequestNumber = 'RQ77'"));
     auto form = open(QStringLiteral("1001"));
     select(*form, QStringLiteral("Issued"));
     form->cmdPrint->click();
     const QStringList texts = printed();
     ASSERT_EQ(texts.size(), 1);
+    EXPECT_FALSE(texts[0].contains(QStringLiteral("Requested: 01/05/2026 02:30 PM"))) << "the posting time";
     for (const char* field : {"Slip No.: CS0001", "DELA CRUZ, JUAN SANTOS", "Reprint", "Hosp. No.: H000001",
-                              "Requested: 01/05/2026 02:30 PM", "Encoded by: JOSE REYES", "Issued by: JOSE REYES",
+                              "Requested: 01/05/2026 09:15 AM", "Encoded by: JOSE REYES", "Issued by: JOSE REYES",
                               "BIOGESIC (500 MG TABLET) PARACETAMOL", "1,250.00", "Room: NIC 301",
                               "Station: Neunatal ICU"})
         EXPECT_TRUE(texts[0].contains(QString::fromLatin1(field))) << field << "\n" << texts[0].toStdString();

@@ -138,6 +138,7 @@ TEST_P(PatientChecksTest, CompanyAccounts) {
         {"1004", "VA", "VA - VETERANS", "", false, true},
         {"1005", "va", "va - ", "", true, false},
         {"5001A", "VA", "VA - VETERANS", "", false, true},
+        {"1006", "H7", "", "", true, false},  // self-paying: charged to his own hospital number
     };
     int n = 0;
     for (const Case& c : cases) {

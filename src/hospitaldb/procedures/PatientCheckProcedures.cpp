@@ -43,7 +43,7 @@ int ageInYears(const QDate& birth, const QDate& today) {
 // The company account a stay is charged to, with the company's name and class.
 Recordset stayAccount(Connection& c, const QString& id) {
     return c.query(QStringLiteral("SELECT COALESCE(s.AccountNum, '') AS AccountNum, COALESCE(k.Company, '') AS Company, "
-                                  "k.Class FROM %1 s LEFT JOIN build_file.tbCoCompany k ON k.AccountNum = s.AccountNum "
+                                  "k.Class, COALESCE(s.HospNum, '') AS HospNum FROM %1 s LEFT JOIN build_file.tbCoCompany k ON k.AccountNum = s.AccountNum "
                                   "WHERE s.IDNum = ?")
                        .arg(stayTable(id)),
                    {id.trimmed()});
@@ -125,7 +125,9 @@ const ProcedureRegistration searchAccount{{
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
         Recordset s = stayAccount(c, a.text(QStringLiteral("IDNUM")));
         const QStringList names{QStringLiteral("AccountNum"), QStringLiteral("Company")};
-        if (s.isEmpty() || s.text(QStringLiteral("AccountNum")).trimmed().isEmpty())
+        // A self-paying patient is charged to his own hospital number, which names no company.
+        const QString account = s.isEmpty() ? QString() : s.text(QStringLiteral("AccountNum")).trimmed();
+        if (account.isEmpty() || account == s.text(QStringLiteral("HospNum")).trimmed())
             return Recordset(names, {});
         return oneRow(names, {s.text(QStringLiteral("AccountNum")), s.text(QStringLiteral("Company"))});
     }}};

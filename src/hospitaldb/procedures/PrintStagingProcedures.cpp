@@ -87,7 +87,8 @@ const QString kDispenser = QStringLiteral("COALESCE((SELECT TRIM(COALESCE(p.Firs
                                           "FROM password.tbPasswordMaster p "
                                           "WHERE p.EmployeeID = CAST(CAST(s.DispenserCode AS INTEGER) AS TEXT)), '')");
 
-// A reprint restages from what was posted, not from earlier staging rows.
+// A reprint restages from what was posted, not from earlier staging rows. RequestDate is the
+// nursing request the line served (Null for a line posted without one).
 const ProcedureRegistration getChargePrint{{
     QStringLiteral("Pharma_GetChargePrint"),
     {text("@strIdNum", 15), text("@strRefNum", 20)},
@@ -96,7 +97,9 @@ const ProcedureRegistration getChargePrint{{
                                       "s.RefNum AS refnum, s.ItemID AS ItemID, s.IdNum AS IDNum, s.Quantity AS Quantity, "
                                       "s.Amount AS Amount, s.DosageID AS DosageID, "
                                       "CASE WHEN s.Quantity <> 0 THEN s.Amount / s.Quantity ELSE 0 END AS UnitPrice, "
-                                      "COALESCE(s.Discount, 0) AS Discount, COALESCE(s.DiscountRevenueID, '') AS DiscountType "
+                                      "COALESCE(s.Discount, 0) AS Discount, COALESCE(s.DiscountRevenueID, '') AS DiscountType, "
+                                      "(SELECT MIN(n.RequestDate) FROM station.tbNurseCommunicationFile n "
+                                      "WHERE n.RequestNumber = s.RequestNumber) AS RequestDate "
                                       "FROM tbInvStockCard s WHERE s.IdNum = ? AND s.RefNum = ? AND s.SummaryCode = 'PH' "
                                       "ORDER BY s.TransDate, s.id")
                            .arg(kEncoder, kDispenser),

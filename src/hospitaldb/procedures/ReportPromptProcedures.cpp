@@ -1,4 +1,4 @@
-// What the report prompts ask of the databases: whether billing holds a reference number, a
+// What the report prompts ask of the databases: the billing lines of a reference number, a
 // charge account's name and address, and the daily cash income's work rows. Those rows live in a temporary table, so each connection
 // (workstation) has its own and the report reads them on the connection that prepared them.
 #include "components/Connection.h"
@@ -49,12 +49,56 @@ ProcedureBody loadIncomeCash(bool oneEncoder) {
     };
 }
 
+// The columns of a billing line as the verification reads them.
+const QString kBillingLineColumns = QStringLiteral("RefNum, IDNum, PatientType, ItemID, Description, Quantity, Amount, Entry, "
+                                                   "TransDate, UserID");
+
+// The lines billing holds under a reference number. Billing takes in every document the pharmacy
+// posts (charge slips, credit memos, adjustment slips, cash assessments) under its number: until
+// it has, those postings stand for its lines, so that a reference posted here is always found.
+Recordset billingLinesOf(Connection& c, const QString& typed) {
+    const QString refNum = typed.trimmed();
+    const QVariantList refs{refNum, refNum.toUpper()};
+    const QString description = QStringLiteral("(SELECT COALESCE(i.ItemName, '') || ' ' || COALESCE(i.ItemDesc, '') "
+                                               "FROM tbInvMaster i WHERE i.ItemID = %1.ItemID)");
+    Recordset billed = c.query(QStringLiteral("SELECT b.RefNum, b.IDNum, b.PatientType, b.ItemID, %1 AS Description, "
+                                              "b.Quantity, b.Amount, CASE WHEN b.DrCr = 'C' THEN 'Credit' ELSE 'Debit' END "
+                                              "AS Entry, b.TransDate, COALESCE(b.UserID, '') AS UserID "
+                                              "FROM billing.tbBillCharges b WHERE b.RefNum IN (?, ?) ORDER BY b.id")
+                                   .arg(description.arg(QStringLiteral("b"))),
+                               refs);
+    if (billed.recordCount() > 0)
+        return billed;
+    return c.query(
+        QStringLiteral("SELECT %1 FROM ("
+                       "SELECT s.RefNum, s.IdNum AS IDNum, COALESCE(s.InOut, '') AS PatientType, s.ItemID, %2 AS Description, "
+                       "s.Quantity, s.Amount, 'Debit' AS Entry, s.TransDate, COALESCE(s.UserID, '') AS UserID, 1 AS Part, s.id "
+                       "FROM tbInvStockCard s WHERE s.RefNum IN (?, ?) AND s.SummaryCode = 'PH' "
+                       "UNION ALL "
+                       "SELECT s.CreditMemoNum, s.IdNum, COALESCE(s.InOut, ''), s.ItemID, %2, ABS(s.Quantity), ABS(s.Amount), "
+                       "'Credit', s.TransDate, COALESCE(s.UserID, ''), 2, s.id "
+                       "FROM tbInvStockCard s WHERE s.CreditMemoNum IN (?, ?) AND s.SummaryCode IN ('PC', 'PA') "
+                       "UNION ALL "
+                       "SELECT a.RefNum, a.IDNum, 'C', a.ItemID, %3, a.Quantity, a.Amount, 'Debit', a.TransDate, "
+                       "COALESCE(a.UserID, ''), 3, a.id "
+                       "FROM billing.tbCashAssessment a WHERE a.RefNum IN (?, ?)) p ORDER BY p.Part, p.id")
+            .arg(kBillingLineColumns, description.arg(QStringLiteral("s")), description.arg(QStringLiteral("a"))),
+        refs + refs + refs);
+}
+
 const ProcedureRegistration reportPromptProcedures[] = {
     // A row when billing holds lines under the reference number.
     ProcedureRegistration{{QStringLiteral("sp_PARS_SearchRefNum"), {text("@RefNum", 20)},
                            [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
-                               return c.query(QStringLiteral("SELECT RefNum FROM billing.tbBillCharges WHERE RefNum = ? LIMIT 1"),
-                                              {a.text(QStringLiteral("REFNUM")).trimmed()});
+                               const Recordset lines = billingLinesOf(c, a.text(QStringLiteral("REFNUM")));
+                               if (lines.recordCount() == 0)
+                                   return Recordset({QStringLiteral("RefNum")}, {});
+                               return Recordset({QStringLiteral("RefNum")}, {{lines.valueAt(0, QStringLiteral("RefNum"))}});
+                           }}},
+    // The verification report's lines: what billing holds under the reference number.
+    ProcedureRegistration{{QStringLiteral("Pharma_VerificationLines"), {text("@RefNum", 20)},
+                           [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
+                               return billingLinesOf(c, a.text(QStringLiteral("REFNUM")));
                            }}},
     // The charge account's name and address; no row for an unknown account.
     ProcedureRegistration{{QStringLiteral("sp_Pars_GetAccountName"), {text("@AccountNum", 20)},

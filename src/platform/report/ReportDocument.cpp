@@ -187,18 +187,27 @@ double ReportDocument::bandLineHeight(const BandLine& bl) const {
     return h;
 }
 
+// A detail value never prints cut: a `wrap` column breaks at blanks, any other value wider than
+// its column breaks at any character, and the row grows to hold it.
+bool ReportDocument::overflowsColumn(const QString& text, int column) const {
+    const double room = def_->columns[column].width * kUnitsPerMm - 2 * kCellInset;
+    return !def_->columns[column].wrap && QFontMetricsF(fonts_[detailFont_]).horizontalAdvance(text) > room;
+}
+
 double ReportDocument::detailHeight(int row) const {
     const double base = lineHeight(detailFont_);
     double h = base;
     for (int c = 0; c < def_->columns.size(); ++c) {
         const ColumnDef& col = def_->columns[c];
-        if (!col.wrap)
-            continue;
         const QString text = cellText(row, c);
         if (text.isEmpty())
             continue;
+        const bool overflows = overflowsColumn(text, c);
+        if (!col.wrap && !overflows)
+            continue;
         const QFontMetricsF fm(fonts_[detailFont_]);
-        const QRectF r = fm.boundingRect(QRectF(0, 0, col.width * kUnitsPerMm, 1e7), Qt::TextWordWrap, text);
+        const QRectF r = fm.boundingRect(QRectF(0, 0, col.width * kUnitsPerMm - 2 * kCellInset, 1e7),
+                                         overflows ? Qt::TextWrapAnywhere : Qt::TextWordWrap, text);
         h = qMax(h, r.height() + (base - fm.height()));
     }
     return h;
@@ -516,15 +525,16 @@ static Qt::Alignment columnAlign(const ColumnDef& c, const QVariant& sample) {
 
 void ReportDocument::emitEntries(PageContent& out, const LayoutEntry& e, int pageIndex) const {
     const ReportDefinition& d = *def_;
-    auto put = [&](const QRectF& r, const QString& text, Qt::Alignment a, int font, bool wrap = false) {
+    auto put = [&](const QRectF& r, const QString& text, Qt::Alignment a, int font, bool wrap = false,
+                   bool anywhere = false, double inset = 0) {
         if (text.isEmpty())
             return;
         QString shown = text;
-        if (!wrap) {
+        if (!wrap && !anywhere) {
             shown.replace(QLatin1Char('\n'), QLatin1Char(' '));
-            shown = QFontMetricsF(fonts_[font]).elidedText(shown, Qt::ElideRight, r.width() + 1);
+            shown = QFontMetricsF(fonts_[font]).elidedText(shown, Qt::ElideRight, r.width() - 2 * inset + 1);
         }
-        out.texts << PageText{r, shown, a, font, wrap};
+        out.texts << PageText{r, shown, a, font, wrap, anywhere, inset};
     };
     switch (e.kind) {
     case LayoutEntry::Kind::Headings: {
@@ -532,7 +542,7 @@ void ReportDocument::emitEntries(PageContent& out, const LayoutEntry& e, int pag
         for (int c = 0; c < d.columns.size(); ++c) {
             const QRectF r(lefts[c], e.y, lefts[c + 1] - lefts[c], lineHeight(headingFont_));
             put(r, d.columns[c].heading, columnAlign(d.columns[c], rows_.isEmpty() ? QVariant() : cellValue(0, c)),
-                headingFont_);
+                headingFont_, false, false, kCellInset);
         }
         const double ry = e.y + e.height - kRuleHeight / 4;
         out.rules << QLineF(body_.left(), ry, lefts.last(), ry);
@@ -543,7 +553,9 @@ void ReportDocument::emitEntries(PageContent& out, const LayoutEntry& e, int pag
         for (int c = 0; c < d.columns.size(); ++c) {
             const QRectF r(lefts[c], e.y, lefts[c + 1] - lefts[c], e.height);
             const QVariant v = cellValue(e.row, c);
-            put(r, cellText(e.row, c), columnAlign(d.columns[c], v), detailFont_, d.columns[c].wrap);
+            const QString text = cellText(e.row, c);
+            put(r, text, columnAlign(d.columns[c], v), detailFont_, d.columns[c].wrap, overflowsColumn(text, c),
+                kCellInset);
         }
         return;
     }
@@ -565,7 +577,7 @@ void ReportDocument::emitEntries(PageContent& out, const LayoutEntry& e, int pag
         for (int c = 0; c < d.columns.size(); ++c)
             if (d.columns[c].sum)
                 put(QRectF(lefts[c], e.y, lefts[c + 1] - lefts[c], e.height), sumText(e.group, c),
-                    d.columns[c].alignGiven ? d.columns[c].align : Qt::AlignRight, headingFont_);
+                    d.columns[c].alignGiven ? d.columns[c].align : Qt::AlignRight, headingFont_, false, false, kCellInset);
         return;
     }
     case BandLine::Kind::Image: {
@@ -651,8 +663,7 @@ void ReportDocument::paintPage(QPainter& painter, int index) const {
         paintBarcode(painter, b.rect, b.module, encodeBarcode(b.data, b.symbology));
     for (const PageText& t : content.texts) {
         painter.setFont(fonts_[t.font]);
-        const int flags = t.align | (t.wrap ? Qt::AlignTop | Qt::TextWordWrap : Qt::AlignVCenter);
-        painter.drawText(t.rect, flags, t.text);
+        painter.drawText(t.drawnRect(), t.drawFlags(), t.text);
     }
     painter.restore();
 }
@@ -698,7 +709,7 @@ QString ReportDocument::pageText(int index) const {
         QString s = t.text;
         s.replace(QLatin1Char('\n'), QLatin1Char(' '));
         const int span = qMax(1, qRound(t.rect.width() / kCharWidth));
-        const QStringList parts = t.wrap ? wrapText(s, span) : QStringList{s};
+        const QStringList parts = t.wrap || t.anywhere ? wrapText(s, span) : QStringList{s};
         for (int i = 0; i < parts.size(); ++i)
             lines[{top, i}] << std::make_pair(&t, parts[i]);
     }

@@ -21,14 +21,25 @@ namespace qx::report {
 constexpr double kUnitsPerInch = 720.0;
 constexpr double kUnitsPerMm = kUnitsPerInch / 25.4;
 
-// What is printed in one place on a page.
+// What is printed in one place on a page: `rect` is its place (a column's cell, a band text's
+// span); the text is drawn inside it less `inset` on either side, so that neighbours never touch.
 struct PageText {
     QRectF rect;
     QString text;
     Qt::Alignment align = Qt::AlignLeft;
     int font = 0;  // index into ReportDocument::fonts()
     bool wrap = false;
+    bool anywhere = false;  // wraps at any character: a value wider than its column, which is never cut
+    double inset = 0;
+    QRectF drawnRect() const { return rect.adjusted(inset, 0, -inset, 0); }
+    int drawFlags() const {
+        return int(align) | (anywhere ? Qt::AlignTop | Qt::TextWrapAnywhere
+                                      : wrap ? Qt::AlignTop | Qt::TextWordWrap : Qt::AlignVCenter);
+    }
 };
+
+// The room kept clear inside each side of a column's cells.
+constexpr double kCellInset = 0.5 * kUnitsPerMm;
 
 // A picture drawn at its own size.
 struct PageImage {
@@ -187,6 +198,7 @@ private:
     double lineHeight(int font) const;
     double bandLineHeight(const BandLine& bl) const;
     double detailHeight(int row) const;
+    bool overflowsColumn(const QString& text, int column) const;
     const Band& band(qint16 id) const;
     QString fill(const QVector<TemplatePart>& parts, const LayoutEntry& e, int pageIndex) const;
     QString formatValue(const QVariant& v, const QString& format) const;

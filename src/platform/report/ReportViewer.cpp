@@ -223,11 +223,17 @@ void ReportViewer::updateState() {
     next_->setEnabled(page_ < pages || more);
     last_->setEnabled(page_ < pages || more);
     print_->setEnabled(report_ != nullptr);
+    print_->setVisible(printButtonEnabled_);
     export_->setEnabled(report_ != nullptr);
     // The tree is usable only when enabled, and shown only when also asked for.
     treeToggle_->setVisible(groupTreeEnabled_);
     treeToggle_->setChecked(groupTreeEnabled_ && groupTreeShown_);
     tree_->setHidden(!(groupTreeEnabled_ && groupTreeShown_));
+}
+
+void ReportViewer::setEnablePrintButton(bool on) {
+    printButtonEnabled_ = on;
+    updateState();
 }
 
 void ReportViewer::printReport() {

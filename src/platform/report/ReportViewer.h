@@ -44,6 +44,10 @@ public:
     void zoom(int level);
     int zoomLevel() const { return zoom_; }
 
+    // A window with a Print button of its own hides the viewer's, so that one Print shows.
+    void setEnablePrintButton(bool on);
+    bool enablePrintButton() const { return printButtonEnabled_; }
+
     void setEnableGroupTree(bool on);
     bool enableGroupTree() const { return groupTreeEnabled_; }
     void setDisplayGroupTree(bool on);
@@ -82,6 +86,7 @@ private:
     int zoom_ = 100;
     bool groupTreeEnabled_ = true;
     bool groupTreeShown_ = true;
+    bool printButtonEnabled_ = true;
     QToolBar* toolbar_;
     QTimer* reader_;
     QAction* first_;

@@ -159,6 +159,7 @@ void frmUDEntry::printSlip() {
     header.station = lblPatInfo[1]->text();
     header.age = banner(8);
     header.sex = banner(9);
+    header.transDate = SlipPostingDay(con);
     header.package = GetExecutivePackage(con, admission);
     header.position = gEmployeePosition;
     std::shared_ptr<report::Report> slip;
