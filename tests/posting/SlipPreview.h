@@ -21,7 +21,9 @@ inline void capturePreviewedSlip(ScriptedModalService& modal, PreviewedSlip& sli
         ++slip.shown;
         if (const std::shared_ptr<report::Report> r = window.report()) {
             r->setPrintTime(QDateTime(QDate(2026, 12, 10), QTime(9, 30)));
-            slip.text = r->document().toText();
+            // The posting day the slip shows reads as <today>, so that the reference holds every day.
+            slip.text = r->document().toText().replace(QDate::currentDate().toString(QStringLiteral("MM/dd/yyyy")),
+                                                       QStringLiteral("<today>"));
             slip.csv = r->document().toCsv();
         }
         window.close();

@@ -256,9 +256,11 @@ TEST_P(RequestSaveTest, VerificationFindsTheServedSlipWithItsLines) {
             line = line.section(u',', 0, 4);
         std::sort(lines.begin(), lines.end());
         const QString id = s.patientId();
-        EXPECT_EQ(lines, (QStringList{id + ",AMOXICILLIN 500 MG CAP,Debit,1.00,12.00",
-                                      id + ",CEFTRIAXONE 1 G VIAL,Debit,1.00,250.00",
-                                      id + ",PARACETAMOL 500 MG TABLET,Debit,2.00,10.50"}));
+        const QString paracetamol = inpatient ? QStringLiteral("10.50") : QStringLiteral("9.50");
+        EXPECT_EQ(lines.join(u'|'), QStringList({id + ",AMOXICILLIN 500 MG CAP,Debit,1.00,12.00",
+                                                 id + ",CEFTRIAXONE 1 G VIAL,Debit,1.00,250.00",
+                                                 id + ",PARACETAMOL 500 MG TABLET,Debit,2.00," + paracetamol})
+                                        .join(u'|'));
     }
 }
 

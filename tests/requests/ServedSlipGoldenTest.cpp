@@ -21,6 +21,13 @@ protected:
         // A fixed age: the birthday 56 years before the server's day.
         db().execute(QStringLiteral("UPDATE patient_data.tbMaster SET BirthDate = ?"),
                      {QDateTime(db().serverNow().date().addYears(-56), QTime(0, 0))});
+        // Both stays charged to a company; the serving employee has a name to print.
+        db().execute(QStringLiteral("INSERT INTO build_file.tbCoCompany (AccountNum, Company, Class) "
+                                    "VALUES ('ACME', 'ACME CORP.', 'C')"));
+        db().execute(QStringLiteral("UPDATE patient_data.tbPatient SET AccountNum = 'ACME'"));
+        db().execute(QStringLiteral("UPDATE patient_data.tbOutPatient SET AccountNum = 'ACME'"));
+        db().execute(QStringLiteral("INSERT INTO password.tbPasswordMaster (EmployeeID, FirstName, LastName) "
+                                    "VALUES ('1234', 'JOSE', 'REYES')"));
         printToFiles();
         ASSERT_TRUE(installShippedReport(platform.folders->program, QStringLiteral("ChargeSlip1.rpt")));
     }

@@ -94,6 +94,17 @@ void resetCurrentPrinter() { currentPrinterSetting().clear(); }
 QVector<PrintedJob> printedJobs() { return jobLog(); }
 void clearPrintedJobs() { jobLog().clear(); }
 
+namespace {
+std::function<void(const ReportDocument&, const QString&)>& printObserver() {
+    static std::function<void(const ReportDocument&, const QString&)> observer;
+    return observer;
+}
+} // namespace
+
+void setPrintObserver(std::function<void(const ReportDocument& doc, const QString& jobName)> observer) {
+    printObserver() = std::move(observer);
+}
+
 void printDocument(const ReportDocument& doc, const QString& jobName, bool prompt) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(jobName);
@@ -115,6 +126,8 @@ void printDocument(const ReportDocument& doc, const QString& jobName, bool promp
             return;
     }
     paintPages(printer, doc, printer.resolution(), QStringLiteral("printing ") + jobName);
+    if (printObserver())
+        printObserver()(doc, jobName);
     if (!printFolder().isEmpty())
         jobLog() << PrintedJob{jobName, currentPrinter(), printer.outputFileName()};
 }

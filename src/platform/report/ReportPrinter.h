@@ -37,6 +37,10 @@ struct PrintedJob {
 QVector<PrintedJob> printedJobs();
 void clearPrintedJobs();
 
+// Called with every job's pages as they are printed (tests check each print-out's layout); an
+// empty function watches nothing.
+void setPrintObserver(std::function<void(const ReportDocument& doc, const QString& jobName)> observer);
+
 // Prints one copy of every page as one job. With `prompt` the printer dialog is shown first
 // (through the modal-window service) and a cancelled dialog prints nothing. No printer and
 // no print folder raises an error rather than printing nowhere.

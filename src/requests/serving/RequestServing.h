@@ -36,7 +36,7 @@ struct RequestServingScreen {
     QString targetLocation;
     QString inOut;
     QString slipReport;        // the report file of the printed slip
-    bool accountOnSlip = false;  // the slip's "POSTEDDATE" carries the account name (banner 8)
+    bool accountOnSlip = false;  // the slip's "POSTEDDATE" and "ACCOUNT" carry the account name (banner 8)
 
     std::function<void(bool)> setCancelledForm;
 };

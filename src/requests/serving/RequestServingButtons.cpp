@@ -66,8 +66,11 @@ ChargeSlipHeader RequestSlipHeader(const RequestServingScreen& screen, const QSt
     const QString issuedBy =
         screen.grid->rows() > 1 ? Trim(screen.grid->textMatrix(1, screen.requestingNurse)) : QString();
     ChargeSlipHeader header = BannerChargeSlipHeader(SQLConnection(), banner, issuedBy, slipNumber);
-    if (screen.accountOnSlip)
+    if (screen.accountOnSlip) {
         header.postedDate = banner(8);
+        // The out-patient slip prints the account the visit is charged to as its "Account".
+        header.account = banner(8);
+    }
     return header;
 }
 

@@ -38,7 +38,12 @@ inline QStringList pageCollisions(const ReportDocument& doc, int pageIndex) {
     const auto spaced = [&](const QRectF& r) { return r.adjusted(-kHalfGap, kTolerance, kHalfGap, -kTolerance); };
     for (int i = 0; i < inks.size(); ++i) {
         if (!area.contains(inks[i].rect))
-            faults << where + QStringLiteral("\"%1\" leaves the printable area").arg(inks[i].text);
+            faults << where + QStringLiteral("\"%1\" leaves the printable area (%2 to %3 mm across, %4 to %5 mm down)")
+                                  .arg(inks[i].text)
+                                  .arg(inks[i].rect.left() / kUnitsPerMm, 0, 'f', 1)
+                                  .arg(inks[i].rect.right() / kUnitsPerMm, 0, 'f', 1)
+                                  .arg(inks[i].rect.top() / kUnitsPerMm, 0, 'f', 1)
+                                  .arg(inks[i].rect.bottom() / kUnitsPerMm, 0, 'f', 1);
         for (int j = i + 1; j < inks.size(); ++j)
             if (spaced(inks[i].rect).intersects(spaced(inks[j].rect)))
                 faults << where + QStringLiteral("\"%1\" runs into \"%2\"").arg(inks[i].text, inks[j].text);
