@@ -8,6 +8,7 @@
 #include "platform/Twips.h"
 #include "platform/TwipsControls.h"
 #include "platform/Values.h"
+#include "shell/Session.h"
 
 #include <QLabel>
 #include <QLineEdit>

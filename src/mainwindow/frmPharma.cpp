@@ -28,6 +28,7 @@
 #include <QMenuBar>
 #include <QScopeGuard>
 #include <QStatusBar>
+#include <QTreeWidget>
 #include <QTimer>
 #include <span>
 

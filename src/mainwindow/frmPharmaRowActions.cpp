@@ -10,6 +10,7 @@
 #include "shell/GridHelpers.h"
 #include "shell/HospitalSettings.h"
 
+#include <QGroupBox>
 #include <QMenu>
 #include <QTreeWidget>
 

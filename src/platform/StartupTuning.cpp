@@ -1,5 +1,6 @@
 #include "platform/StartupTuning.h"
 
+#include <QByteArray>
 #include <QtGlobal>
 
 #if defined(__GLIBC__)

@@ -19,6 +19,7 @@
 #include "shell/Switches.h"
 #include "shell/frmShift.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QLineEdit>

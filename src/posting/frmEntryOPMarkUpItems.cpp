@@ -13,6 +13,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Values.h"
 #include "shell/Session.h"
+#include "shell/frmShift.h"
 
 #include <QCheckBox>
 #include <QLabel>

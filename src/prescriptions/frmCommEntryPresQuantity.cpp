@@ -17,6 +17,7 @@
 #include "shell/GridHelpers.h"
 #include "shell/HospitalSettings.h"
 #include "shell/Session.h"
+#include "shell/frmShift.h"
 
 #include <QLabel>
 #include <QLineEdit>

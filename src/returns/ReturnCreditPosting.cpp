@@ -3,6 +3,7 @@
 #include "charging/ChargePosting.h"
 #include "charging/PrintStaging.h"
 #include "components/Connection.h"
+#include "components/PlatformServices.h"
 #include "hospitaldb/DocumentCounter.h"
 #include "platform/Values.h"
 

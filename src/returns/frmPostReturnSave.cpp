@@ -9,6 +9,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Values.h"
 #include "returns/ReturnCreditPosting.h"
+#include "shell/HospitalSettings.h"
 #include "shell/Session.h"
 #include "shell/frmShift.h"
 

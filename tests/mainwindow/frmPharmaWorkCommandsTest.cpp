@@ -2,6 +2,7 @@
 #include "MainWindowFixture.h"
 #include "suite/InpatientFilePatient.h"
 
+#include <QLabel>
 #include <QTreeWidget>
 
 namespace qx::test {

@@ -2,8 +2,9 @@
 #include "platform/QtIdleClock.h"
 #include "platform/X11IdleTime.h"
 
-#include <X11/Xlib.h>
 #include <gtest/gtest.h>
+// After gtest: Xlib defines macros (None, Bool) that gtest's own names would meet.
+#include <X11/Xlib.h>
 
 namespace qx {
 namespace {

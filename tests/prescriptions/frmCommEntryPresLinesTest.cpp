@@ -6,6 +6,7 @@
 #include "prescriptions/PrescriptionWindowOpeners.h"
 
 #include <QCloseEvent>
+#include <QTimer>
 
 namespace qx::test {
 namespace {

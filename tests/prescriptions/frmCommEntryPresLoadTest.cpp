@@ -5,6 +5,8 @@
 #include "platform/Twips.h"
 #include "platform/Values.h"
 
+#include <QCheckBox>
+
 namespace qx::test {
 namespace {
 

@@ -1,5 +1,6 @@
 #include "Builders.h"
 #include "ChargeScreenFixture.h"
+#include "charging/ColorLegend.h"
 #include "frmCommEntryOPFixture.h"
 #include "ScriptedPickers.h"
 #include "ScriptedPlatform.h"
@@ -30,6 +31,7 @@
 #include "suite/OutpatientFileOPDPatient.h"
 
 #include <QApplication>
+#include <QGroupBox>
 #include <QProcess>
 #include <QCheckBox>
 #include <QLabel>

@@ -6,6 +6,8 @@
 #include "shell/WindowOpeners.h"
 #include "shell/frmDeletePassword.h"
 
+#include <QGroupBox>
+
 namespace qx::test {
 namespace {
 

@@ -4,6 +4,8 @@
 #include "returns/ReturnWindowOpeners.h"
 #include "shell/WindowOpeners.h"
 
+#include <QGroupBox>
+
 namespace qx::test {
 namespace {
 

@@ -4,6 +4,7 @@
 #include "shell/Session.h"
 #include "shell/Switches.h"
 
+#include <gtest/gtest.h>
 #include <memory>
 
 namespace qx::test {

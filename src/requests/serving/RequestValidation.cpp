@@ -18,6 +18,7 @@
 #include "shell/Session.h"
 #include "shell/Switches.h"
 #include "shell/frmDeletePassword.h"
+#include "shell/frmShift.h"
 
 #include <QLabel>
 #include <QLineEdit>
