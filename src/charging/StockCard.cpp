@@ -62,9 +62,10 @@ QDateTime zeroDate() { return QDateTime(QDate(1899, 12, 30), QTime(0, 0)); }
 // The one builder behind both wrappers, its arguments in the nursing-request order; `wrapper`
 // names the caller in a raised error and `post` takes the values. Steps carry the line numbers
 // that an error reports.
-void appendThroughWrapper(const std::function<void(const StockCardValues&)>& post, const QString& wrapper, const QString& hospNum, const QString& idNum,
-                          const QString& itemId, const QString& transDate, const QString& refNum, double quantity,
-                          double quantityRec, double amount, const QString& userId, const QString& dosageId,
+void appendThroughWrapper(const std::function<void(const StockCardValues&)>& post, const QString& wrapper,
+                          const QString& hospNum, const QString& idNum, const QString& itemId,
+                          const QString& transDate, const QString& refNum, double quantity, double quantityRec,
+                          double amount, const QString& userId, const QString& dosageId,
                           const QString& requestById, const QString& locationId, const QString& targetLocationId,
                           const QString& roomId, qint16 shift, const QString& revenueId, const QString& summaryCode,
                           const QString& clinicId, const QString& itemType, const QString& remark,
@@ -150,7 +151,8 @@ void AppendStockCard(Connection& con, const QString& hospNum, const QString& idN
                      qint16 dispenserCode, const QString& cashName, const QString& sequence,
                      const QString& reportDate, qint16 shift, qint16 senior, const QString& acctNum,
                      const QString& cashAddress, const QString& cashDoctor) {
-    appendThroughWrapper([&con](const StockCardValues& v) { Drug_AddStockCard(con, v); }, QStringLiteral("AppendStockCard"), hospNum, idNum, itemId, transDate, refNum, quantity,
+    appendThroughWrapper([&con](const StockCardValues& v) { Drug_AddStockCard(con, v); },
+                         QStringLiteral("AppendStockCard"), hospNum, idNum, itemId, transDate, refNum, quantity,
                          quantityRec, amount, userId, dosageId, requestById, locationId, targetLocationId,
                          QStringLiteral("OP"), shift, revenueId, summaryCode, clinicId, itemType, remark,
                          requestNumber, inOut, communication, postOrReturn, creditMemoNum, dispenserCode, cashName,
