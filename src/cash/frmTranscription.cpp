@@ -6,6 +6,7 @@
 #include "components/StaffLogin.h"
 #include "platform/FlexGrid.h"
 #include "platform/KeyCodes.h"
+#include "platform/SoleWindow.h"
 #include "platform/Twips.h"
 #include "platform/Values.h"
 #include "platform/report/Report.h"
@@ -96,8 +97,7 @@ frmTranscription::frmTranscription(QWidget* parent) : QDialog(parent) {
 }
 
 frmTranscription& frmTranscription::Default() {
-    static frmTranscription* instance = new frmTranscription;
-    return *instance;
+    return soleWindow<frmTranscription>();
 }
 
 void frmTranscription::showEvent(QShowEvent* event) {

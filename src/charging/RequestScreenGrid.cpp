@@ -1,6 +1,7 @@
 #include "charging/RequestScreenGrid.h"
 
 #include "charging/ChargeGrid.h"
+#include "charging/ChargeGridConfig.h"
 #include "charging/ItemProfile.h"
 #include "charging/RequestLineEntry.h"
 #include "charging/RequestLineMarks.h"
@@ -23,6 +24,13 @@ namespace qx {
 namespace {
 constexpr int kSupplierWidth = 2400, kPNFWidth = 1000, kGenericNameWidth = 2400;
 } // namespace
+
+ChargeGridConfig requestGridConfig(int cols) {
+    ChargeGridConfig c;
+    c.cols = cols;
+    c.rows = 2;
+    return c;
+}
 
 void RequestScreenGrid::start() const {
     FlexGrid& grid = *chargeGrid->grid();

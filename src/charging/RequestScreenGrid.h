@@ -11,6 +11,7 @@ namespace qx {
 
 class ChargeGrid;
 class ItemProfile;
+struct ChargeGridConfig;
 
 // Where a request screen's grid keeps what the steps below read and paint.
 struct RequestScreenColumns {
@@ -21,6 +22,10 @@ struct RequestScreenColumns {
     int fixedCharge = 28;
     int lastMarked = 23;  // fixed-charge marks paint columns 1 to this one
 };
+
+// A request screen's grid layout to configure: its columns, a header and one line (loading adds
+// the lines).
+ChargeGridConfig requestGridConfig(int cols);
 
 // The steps the request screens (in-patient, out-patient, take-home) take alike over their list
 // of requests, configured by each screen's columns and controls. A screen builds one whenever it

@@ -1,9 +1,11 @@
 #include "charging/RequestScreenWindow.h"
 
 #include "charging/ChargeGrid.h"
+#include "charging/ColorLegend.h"
 #include "charging/InpatientPriceRule.h"
 #include "charging/RequestLineMarks.h"
 #include "platform/CellEditor.h"
+#include "platform/Colors.h"
 #include "platform/ErrorHandling.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
@@ -99,6 +101,28 @@ QLabel* RequestScreenWindow::buildPriceTypeLegend(int left, int top) {
     mdrp->setAutoFillBackground(true);
     paintRole(mdrp, QPalette::Window, kMDRPCellColor);
     return mdrp;
+}
+
+QGroupBox* RequestScreenWindow::buildCellColorLegend(QRect frame, bool paintMedicare) {
+    auto* box = new QGroupBox(QStringLiteral("Grid Cell Color"), body_);
+    box->setGeometry(twipsToPixels(frame.x(), frame.y(), frame.width(), frame.height()));
+    QLabel* medicare = twipsLabel(box, QStringLiteral("Medicare Items"), {120, 270, 2400, 285});
+    if (paintMedicare) {
+        medicare->setAutoFillBackground(true);
+        paintRole(medicare, QPalette::Window, colors::InfoBackground);
+    }
+    QLabel* nonMedicare = twipsLabel(box, QStringLiteral("Non Medicare Items"), {2640, 270, 2400, 285});
+    nonMedicare->setAutoFillBackground(true);
+    paintRole(nonMedicare, QPalette::Window, kNonMedicareColor);
+    return box;
+}
+
+ColorLegend* RequestScreenWindow::buildFontColorLegend(const QString& title, QRect frame) {
+    auto* legend = new ColorLegend(body_);
+    legend->setTitle(title);
+    legend->setGeometry(twipsToPixels(frame.x(), frame.y(), frame.width(), frame.height()));
+    legend->hide();
+    return legend;
 }
 
 void RequestScreenWindow::buildRequestButtons(int top) {

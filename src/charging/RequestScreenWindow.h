@@ -15,6 +15,7 @@ class QPushButton;
 namespace qx {
 
 class ChargeGrid;
+class ColorLegend;
 class FlexGrid;
 class UpDown;
 struct ChargeGridConfig;
@@ -94,6 +95,10 @@ protected:
     QGroupBox* buildPreviousOrders(QRect frame, QRect grid);
     // The price-type legend from `left` on one line; returns the "MDRP" swatch.
     QLabel* buildPriceTypeLegend(int left, int top);
+    // "Grid Cell Color": the medicare and non-medicare swatches.
+    QGroupBox* buildCellColorLegend(QRect frame, bool paintMedicare);
+    // The legend of the lines' font colours, hidden until a load fills it.
+    ColorLegend* buildFontColorLegend(const QString& title, QRect frame);
     // "Print / Save", "Save", "Cancel Request" and "Delay Request", left to right.
     void buildRequestButtons(int top);
     // The shared request-grid steps over this window's grid, header and profile.

@@ -4,11 +4,13 @@
 #include "charging/ColorLegend.h"
 #include "charging/InpatientBanner.h"
 #include "charging/RequestLineMarks.h"
+#include "charging/RequestScreenGrid.h"
 #include "components/PlatformServices.h"
 #include "platform/CellEditor.h"
 #include "platform/ControlEvents.h"
 #include "platform/ErrorHandling.h"
 #include "platform/FlexGrid.h"
+#include "platform/SoleWindow.h"
 #include "platform/Twips.h"
 #include "platform/TwipsControls.h"
 #include "shell/HospitalSettings.h"
@@ -34,14 +36,11 @@ frmCommEntryPres::frmCommEntryPres(QWidget* parent) : AdmissionRequestWindow(kPr
 frmCommEntryPres::~frmCommEntryPres() = default;
 
 frmCommEntryPres& frmCommEntryPres::Default() {
-    static frmCommEntryPres* instance = new frmCommEntryPres();
-    return *instance;
+    return soleWindow<frmCommEntryPres>();
 }
 
 ChargeGridConfig frmCommEntryPres::gridConfig() {
-    ChargeGridConfig c;
-    c.cols = kCols;
-    c.rows = 2;
+    ChargeGridConfig c = requestGridConfig(kCols);
     // The two layouts differ only in the titles of the quantity columns.
     const bool norvax = gSiteCode == QLatin1String("NORVAX");
     c.formatString = QStringLiteral("< |<Code |<Product Description |<Dosage Frq. |") +
@@ -93,19 +92,8 @@ void frmCommEntryPres::buildLowerPanels() {
     flexMSHPrevious->setFormatString(ItemProfile::kItemLayout);
 
     twipsLabel(body_, QStringLiteral("Legend :"), {9840, 6120, 800, 285});
-    Frame3 = new QGroupBox(QStringLiteral("Grid Cell Color"), body_);
-    Frame3->setGeometry(twipsToPixels(9840, 6420, 5340, 660));
-    QLabel* medicare = twipsLabel(Frame3, QStringLiteral("Medicare Items"), {120, 270, 2400, 285});
-    medicare->setAutoFillBackground(true);
-    paintRole(medicare, QPalette::Window, colors::InfoBackground);
-    QLabel* nonMedicare = twipsLabel(Frame3, QStringLiteral("Non Medicare Items"), {2640, 270, 2400, 285});
-    nonMedicare->setAutoFillBackground(true);
-    paintRole(nonMedicare, QPalette::Window, kNonMedicareColor);
-
-    Frame4 = new ColorLegend(body_);
-    Frame4->setTitle(QStringLiteral("Grid Font Color"));
-    Frame4->setGeometry(twipsToPixels(120, 7920, 11600, 660));
-    Frame4->hide();
+    Frame3 = buildCellColorLegend({9840, 6420, 5340, 660}, true);
+    Frame4 = buildFontColorLegend(QStringLiteral("Grid Font Color"), {120, 7920, 11600, 660});
 
     const int y = 8700;
     cmdPinrtPresSave = twipsButton(body_, QStringLiteral("Print/Save"), {120, y, 1500, 495});

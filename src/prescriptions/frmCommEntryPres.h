@@ -5,11 +5,8 @@
 #include "platform/Colors.h"
 
 class QGroupBox;
-class QLabel;
-class QLineEdit;
 class QPushButton;
 class QCheckBox;
-class QTimer;
 
 namespace qx {
 

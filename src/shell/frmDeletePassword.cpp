@@ -5,6 +5,7 @@
 #include "components/PlatformServices.h"
 #include "platform/ErrorHandling.h"
 #include "platform/KeyCodes.h"
+#include "platform/SoleWindow.h"
 #include "platform/Twips.h"
 #include "platform/Values.h"
 #include "shell/Session.h"
@@ -59,8 +60,7 @@ frmDeletePassword::frmDeletePassword(QWidget* parent) : QDialog(parent) {
 }
 
 frmDeletePassword& frmDeletePassword::Default() {
-    static frmDeletePassword* instance = new frmDeletePassword;
-    return *instance;
+    return soleWindow<frmDeletePassword>();
 }
 
 void frmDeletePassword::setHeightTwips(int twips) {

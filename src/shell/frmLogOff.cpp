@@ -7,6 +7,7 @@
 #include "platform/ErrorHandling.h"
 #include "platform/KeyCodes.h"
 #include "platform/PictureButton.h"
+#include "platform/SoleWindow.h"
 #include "platform/Values.h"
 #include "shell/Session.h"
 
@@ -152,8 +153,7 @@ frmLogOff::frmLogOff(QWidget* parent) : QDialog(parent) {
 }
 
 frmLogOff& frmLogOff::Default() {
-    static frmLogOff* instance = new frmLogOff;
-    return *instance;
+    return soleWindow<frmLogOff>();
 }
 
 bool frmLogOff::ExitConfirmed() const { return !entered_ && gExitRequested; }

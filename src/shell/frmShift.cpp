@@ -4,6 +4,7 @@
 #include "components/PlatformServices.h"
 #include "hospitaldb/DocumentCounter.h"
 #include "platform/ErrorHandling.h"
+#include "platform/SoleWindow.h"
 #include "platform/Values.h"
 #include "shell/HospitalSettings.h"
 #include "shell/PatientChecks.h"
@@ -97,8 +98,7 @@ frmShift::frmShift(QWidget* parent) : QDialog(parent) {
 
 frmShift& frmShift::Default() {
     // Created on first use and kept for the whole run: every posting screen reads its Shift.
-    static frmShift* instance = new frmShift;
-    return *instance;
+    return soleWindow<frmShift>();
 }
 
 QRadioButton* frmShift::option(int shift) const {

@@ -1,6 +1,7 @@
 #include "frmCommEntryFixture.h"
 
 #include "charging/ChargeGrid.h"
+#include "charging/RequestLineMarks.h"
 #include "charging/frmPriceInOut.h"
 
 #include <QApplication>
@@ -146,7 +147,7 @@ TEST_P(frmCommEntryEventsTest, ActivationColoursLinesMedicareDoesNotCover) {
     g.setCol(C::kColIssued);
     form->Form_Activate();
     for (int col : {C::kColCode, C::kColGenericName})
-        EXPECT_EQ(g.cellBackColorAt(1, col), C::kNonMedicareColor) << col;
+        EXPECT_EQ(g.cellBackColorAt(1, col), kNonMedicareColor) << col;
     EXPECT_EQ(g.cellBackColorAt(1, C::kColDescription), g.backColor());
     EXPECT_EQ(g.cellBackColorAt(2, C::kColCode), g.backColor());
     EXPECT_EQ(g.row(), 2);

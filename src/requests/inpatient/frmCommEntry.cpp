@@ -5,10 +5,12 @@
 #include "charging/InpatientBanner.h"
 #include "charging/InpatientPriceRule.h"
 #include "charging/RequestLineMarks.h"
+#include "charging/RequestScreenGrid.h"
 #include "platform/CellEditor.h"
 #include "platform/ControlEvents.h"
 #include "platform/ErrorHandling.h"
 #include "platform/FlexGrid.h"
+#include "platform/SoleWindow.h"
 #include "platform/Twips.h"
 #include "platform/TwipsControls.h"
 
@@ -38,14 +40,11 @@ frmCommEntry::frmCommEntry(QWidget* parent) : AdmissionRequestWindow(kCommEntryM
 frmCommEntry::~frmCommEntry() = default;
 
 frmCommEntry& frmCommEntry::Default() {
-    static frmCommEntry* instance = new frmCommEntry();
-    return *instance;
+    return soleWindow<frmCommEntry>();
 }
 
 ChargeGridConfig frmCommEntry::gridConfig() {
-    ChargeGridConfig c;
-    c.cols = kCols;
-    c.rows = 2;
+    ChargeGridConfig c = requestGridConfig(kCols);
     c.formatString = QStringLiteral(
         "<#|<Code|<Generic Name|<Product Description|<Brand Name|<Supplier|<PNF|<UOM|<Dosage Frq.|<Requested"
         "|<Issued|<Stock|Amount|Remarks|SellPriceIn|RequestNumber|S.C. Discount|Requesting Nurse|Request Date"
@@ -90,17 +89,8 @@ void frmCommEntry::buildHeader() {
 void frmCommEntry::buildLowerPanels() {
     Frame2 = buildPreviousOrders({120, 6120, 9600, 1740}, {240, 6360, 9360, 1380});
 
-    Frame3 = new QGroupBox(QStringLiteral("Grid Cell Color"), body_);
-    Frame3->setGeometry(twipsToPixels(9840, 6120, 5340, 660));
-    twipsLabel(Frame3, QStringLiteral("Medicare Items"), {120, 270, 2400, 285});
-    QLabel* nonMedicare = twipsLabel(Frame3, QStringLiteral("Non Medicare Items"), {2640, 270, 2400, 285});
-    nonMedicare->setAutoFillBackground(true);
-    paintRole(nonMedicare, QPalette::Window, kNonMedicareColor);
-
-    Frame4 = new ColorLegend(body_);
-    Frame4->setTitle(QStringLiteral("Grid Font Color"));
-    Frame4->setGeometry(twipsToPixels(120, 7920, 11600, 660));
-    Frame4->hide();
+    Frame3 = buildCellColorLegend({9840, 6120, 5340, 660}, false);
+    Frame4 = buildFontColorLegend(QStringLiteral("Grid Font Color"), {120, 7920, 11600, 660});
 
     twipsLabel(body_, QStringLiteral("Legend :"), {9840, 6900, 800, 285});
     lblMDRP = buildPriceTypeLegend(10700, 6900);

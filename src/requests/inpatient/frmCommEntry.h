@@ -8,7 +8,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QCheckBox;
-class QTimer;
 
 namespace qx {
 
@@ -123,7 +122,6 @@ public:
     QLineEdit* txtIndicate = nullptr;
 
     // The legend colour of a line Medicare does not cover.
-    static constexpr ColorValue kNonMedicareColor = 12640511;
 
 protected:
     bool event(QEvent* event) override;

@@ -5,6 +5,7 @@
 #include "platform/ErrorHandling.h"
 #include "platform/FlexGrid.h"
 #include "platform/KeyCodes.h"
+#include "platform/SoleWindow.h"
 #include "platform/Twips.h"
 #include "platform/Values.h"
 #include "shell/HospitalSettings.h"
@@ -82,8 +83,7 @@ frmPatlist::frmPatlist(QWidget* parent) : QDialog(parent) {
 }
 
 frmPatlist& frmPatlist::Default() {
-    static frmPatlist* form = new frmPatlist();
-    return *form;
+    return soleWindow<frmPatlist>();
 }
 
 void frmPatlist::showEvent(QShowEvent* event) {

@@ -12,6 +12,7 @@
 #include "platform/ControlEvents.h"
 #include "platform/ErrorHandling.h"
 #include "platform/FlexGrid.h"
+#include "platform/SoleWindow.h"
 #include "platform/Twips.h"
 #include "platform/TwipsControls.h"
 #include "platform/Values.h"
@@ -45,14 +46,11 @@ frmCommEntryOP::frmCommEntryOP(QWidget* parent) : RequestScreenWindow(kOPModule,
 frmCommEntryOP::~frmCommEntryOP() = default;
 
 frmCommEntryOP& frmCommEntryOP::Default() {
-    static frmCommEntryOP* instance = new frmCommEntryOP();
-    return *instance;
+    return soleWindow<frmCommEntryOP>();
 }
 
 ChargeGridConfig frmCommEntryOP::gridConfig() {
-    ChargeGridConfig c;
-    c.cols = kCols;
-    c.rows = 2;
+    ChargeGridConfig c = requestGridConfig(kCols);
     c.formatString = QStringLiteral(
         "<#|<Code|<Generic Name|<Product Description|<Brand Name|<Supplier|<PNF|<UOM|<Dosage Frq.|<Requested"
         "|<Issued|<Stock|Amount|Remarks||RequestNumber|S.C. Discount|Requesting Nurse|Request Date|Mark|OldAmount"

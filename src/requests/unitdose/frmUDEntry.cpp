@@ -5,6 +5,7 @@
 #include "platform/CellEditor.h"
 #include "platform/ErrorHandling.h"
 #include "platform/FlexGrid.h"
+#include "platform/SoleWindow.h"
 #include "platform/Twips.h"
 #include "platform/TwipsControls.h"
 #include "shell/GridHelpers.h"
@@ -38,8 +39,7 @@ frmUDEntry::frmUDEntry(QWidget* parent) : QDialog(parent), profile_(nullptr, Ite
 frmUDEntry::~frmUDEntry() = default;
 
 frmUDEntry& frmUDEntry::Default() {
-    static frmUDEntry* instance = new frmUDEntry();
-    return *instance;
+    return soleWindow<frmUDEntry>();
 }
 
 void frmUDEntry::buildForm() {

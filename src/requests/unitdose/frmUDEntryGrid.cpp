@@ -4,6 +4,7 @@
 
 #include "charging/ChargeGrid.h"
 #include "charging/RequestRowTests.h"
+#include "charging/RequestScreenGrid.h"
 #include "platform/ErrorHandling.h"
 #include "platform/FlexGrid.h"
 #include "platform/Values.h"
@@ -18,9 +19,7 @@ const QString kUDGridModule = QStringLiteral("frmUDEntry");
 } // namespace
 
 ChargeGridConfig frmUDEntry::gridConfig() {
-    ChargeGridConfig c;
-    c.cols = kCols;
-    c.rows = 2;
+    ChargeGridConfig c = requestGridConfig(kCols);
     c.formatString = QStringLiteral(
         "<# |<Code |<Product Description |<Dosage Frq. |<Qty. Requested |<Qty. Issued |<Stock |<Amount |<Remarks");
     c.exemptCols = {kColNumber, kColDescription, kColRequested, kColStock, kColAmount};
