@@ -81,14 +81,16 @@ QString PostCreditAdvise(Connection& con, DrugCatalog::Drug& drug, const CreditA
     const bool withCreditMemos = GetPharmaSwitch(con, QStringLiteral("23"));
     // The credits carry the server's moment of the save.
     const QString now = withCreditMemos ? Format(con.serverNow(), QStringLiteral("mm/dd/yyyy hh:mm:ss")) : QString();
+    // One credit memo a line, in line order.
+    const QStringList creditMemos =
+        withCreditMemos ? ClaimBillingNumbers(con, CashCreditMemoNumberSeries(), int(advise.lines.size()),
+                                              QStringLiteral("CASH"), advise.user)
+                        : QStringList();
     QVector<DrugCatalog::StockCardArgs> credits;
     QVector<QVariantMap> adviseLines;
     for (const CreditAdviseLine& line : advise.lines) {
-        if (withCreditMemos) {
-            const QString creditMemo =
-                ClaimBillingNumber(con, CashCreditMemoNumberSeries(), QStringLiteral("CASH"), advise.user);
-            credits << adviseCreditLine(now, advise, line, creditMemo);
-        }
+        if (withCreditMemos)
+            credits << adviseCreditLine(now, advise, line, creditMemos.at(credits.size()));
         adviseLines.push_back({{QStringLiteral("@Code"), QStringLiteral("PH")},
                                 {QStringLiteral("@AdviseNo"), number},
                                 {QStringLiteral("@ORNumber"), line.receipt},

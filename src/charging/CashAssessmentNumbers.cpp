@@ -2,7 +2,13 @@
 
 #include "components/AppError.h"
 #include "components/Connection.h"
+#include "components/RowBatches.h"
 #include "hospitaldb/DocumentCounter.h"
+
+#include <QSet>
+
+#include <algorithm>
+#include <bit>
 
 namespace qx {
 
@@ -42,6 +48,44 @@ qint64 nextAfterLargestTail(Connection& con, const BillingNumberSeries& s) {
             largest = std::max(largest, tail.toLongLong());
     }
     return largest + 1;
+}
+
+// Where a claim starts from the counter's value (see BillingNumberSeries::Zero).
+qint64 firstBillingCandidate(Connection& con, const BillingNumberSeries& s, qint64 counter) {
+    if (counter <= 0 && s.zero == BillingNumberSeries::Zero::PastLargestTail)
+        return nextAfterLargestTail(con, s);
+    if (counter <= 0 && s.zero == BillingNumberSeries::Zero::One)
+        return 1;
+    return std::max<qint64>(counter, 0);
+}
+
+// The numbers a claim of `wanted` tests at once from n: a few more than wanted, so that a taken
+// number or two costs no second look, in a handful of statement shapes.
+QStringList billingWindow(const BillingNumberSeries& s, qint64 n, int wanted) {
+    const int size = int(std::clamp(std::bit_ceil(unsigned(wanted) + 1), 8u, 256u));
+    QStringList window;
+    for (int i = 0; i < size; ++i)
+        window << billingNumber(s, n + i);
+    return window;
+}
+
+// Which of the numbers stand where posted ones do or are held by a save, in one statement.
+QSet<QString> takenBillingNumbers(Connection& con, const BillingNumberSeries& s, const QStringList& numbers) {
+    QVariantList binds;
+    for (const QString& number : numbers)
+        binds << number;
+    binds << s.claimKind;
+    for (const QString& number : numbers)
+        binds << number;
+    const QString in = placeholderList(int(numbers.size()));
+    const Recordset rs = con.query(QStringLiteral("SELECT %1 FROM %2 WHERE %1 IN (%3) UNION "
+                                                  "SELECT DocumentNumber FROM tbInvDocumentClaim WHERE Kind = ? AND DocumentNumber IN (%3)")
+                                       .arg(s.postedColumn, s.postedTable, in),
+                                   binds);
+    QSet<QString> taken;
+    for (int r = 0; r < rs.recordCount(); ++r)
+        taken.insert(rs.valueAt(r, 0).toString());
+    return taken;
 }
 
 void setBillingCounter(Connection& con, const QString& column, qint64 value) {
@@ -92,26 +136,44 @@ std::optional<qint64> BillingCounterValue(Connection& con, const QString& counte
 }
 
 QString ClaimBillingNumber(Connection& con, const BillingNumberSeries& s, const QString& idNum, const QString& claimedBy) {
+    return ClaimBillingNumbers(con, s, 1, idNum, claimedBy).constFirst();
+}
+
+QStringList ClaimBillingNumbers(Connection& con, const BillingNumberSeries& s, int count, const QString& idNum,
+                                const QString& claimedBy) {
+    QStringList claimed;
+    if (count <= 0)
+        return claimed;
     Transaction tx(con);
-    std::optional<qint64> counter = BillingCounterValue(con, s.counterColumn);
+    const std::optional<qint64> counter = BillingCounterValue(con, s.counterColumn);
     if (!counter)
         noNumber(QStringLiteral("The number counter of the cash assessments is missing."));
-    qint64 n = *counter;
-    if (n <= 0 && s.zero == BillingNumberSeries::Zero::PastLargestTail)
-        n = nextAfterLargestTail(con, s);
-    else if (n <= 0 && s.zero == BillingNumberSeries::Zero::One)
-        n = 1;
-    else if (n < 0)
-        n = 0;
-    for (int tries = 0; tries < kMaxBillingClaimTries; ++tries, ++n) {
-        const QString number = billingNumber(s, n);
-        if (postedUnder(con, s, number) || !hospitaldb::reserveDocumentNumber(con, s.claimKind, number, idNum, claimedBy))
-            continue;
-        setBillingCounter(con, s.counterColumn, n + 1);
-        tx.commit();
-        return number;
+    qint64 n = firstBillingCandidate(con, s, *counter);
+    int takenInARow = 0;
+    while (claimed.size() < count) {
+        const int wanted = count - int(claimed.size());
+        const QStringList window = billingWindow(s, n, wanted);
+        const QSet<QString> taken = takenBillingNumbers(con, s, window);
+        QStringList free;
+        for (const QString& number : window) {
+            ++n;
+            if (taken.contains(number)) {
+                if (++takenInARow >= kMaxBillingClaimTries)
+                    noNumber(QStringLiteral("No free number was found. Please check the number counter."));
+                continue;
+            }
+            takenInARow = 0;
+            free << number;
+            if (free.size() == wanted)
+                break;
+        }
+        // A number another save recorded since the window was read is skipped like a taken one.
+        claimed += hospitaldb::reserveDocumentNumbers(con, s.claimKind, free, idNum, claimedBy);
     }
-    noNumber(QStringLiteral("No free number was found. Please check the number counter."));
+    // n is one past the last number claimed: every number of the last window's run was recorded.
+    setBillingCounter(con, s.counterColumn, n);
+    tx.commit();
+    return claimed;
 }
 
 bool ClaimTypedPreNumber(Connection& con, const QString& typed, const QString& idNum, const QString& claimedBy) {

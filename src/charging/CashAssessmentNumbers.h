@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 #include <optional>
 
 namespace qx {
@@ -40,6 +41,10 @@ const BillingNumberSeries& SurchargeNumberSeries();
 // is missing or no number is free.
 QString ClaimBillingNumber(Connection& con, const BillingNumberSeries& series, const QString& idNum,
                            const QString& claimedBy);
+// Claims `count` numbers at once, the very numbers `count` claims one after another would give,
+// in their order: the counter is read and moved once and the candidates are tested together.
+QStringList ClaimBillingNumbers(Connection& con, const BillingNumberSeries& series, int count, const QString& idNum,
+                                const QString& claimedBy);
 
 // The counter's value, nullopt without the row.
 std::optional<qint64> BillingCounterValue(Connection& con, const QString& counterColumn);

@@ -1,7 +1,9 @@
 #include "hospitaldb/DocumentCounter.h"
 #include "components/AppError.h"
+#include "components/RowBatches.h"
 
 #include <QRegularExpression>
+#include <QSet>
 
 namespace qx::hospitaldb {
 
@@ -219,17 +221,36 @@ std::optional<qint64> parseTerminalChargeSlip(const QString& typed) {
 
 bool reserveDocumentNumber(Connection& c, const QString& kind, const QString& number, const QString& idNum,
                            const QString& claimedBy) {
-    QVariantList binds{kind, number.trimmed(), idNum.trimmed(), claimedBy};
+    return !reserveDocumentNumbers(c, kind, {number}, idNum, claimedBy).isEmpty();
+}
+
+QStringList reserveDocumentNumbers(Connection& c, const QString& kind, const QStringList& numbers, const QString& idNum,
+                                   const QString& claimedBy) {
     // The server's clock in the statement itself: reading it first would cost a round trip per claim.
-    QString at = QStringLiteral("date_trunc('second', LOCALTIMESTAMP)");
-    if (c.isSQLite()) {
-        at = QStringLiteral("?");
-        binds << c.serverNow();
-    }
-    return c.execute(QStringLiteral("INSERT INTO tbInvDocumentClaim (Kind, DocumentNumber, IdNum, ClaimedBy, ClaimedAt) "
-                                    "VALUES (?, ?, ?, ?, %1) ON CONFLICT (Kind, DocumentNumber) DO NOTHING")
-                         .arg(at),
-                     binds) == 1;
+    const QString row = c.isSQLite() ? QStringLiteral("(?, ?, ?, ?, ?)")
+                                     : QStringLiteral("(?, ?, ?, ?, date_trunc('second', LOCALTIMESTAMP))");
+    const QVariant at = c.isSQLite() ? QVariant(c.serverNow()) : QVariant();
+    QStringList reserved;
+    forEachRowChunk(int(numbers.size()), [&](int first, int count) {
+        QVariantList binds;
+        for (int i = first; i < first + count; ++i) {
+            binds << kind << numbers[i].trimmed() << idNum.trimmed() << claimedBy;
+            if (at.isValid())
+                binds << at;
+        }
+        const Recordset rs = c.query(QStringLiteral("INSERT INTO tbInvDocumentClaim (Kind, DocumentNumber, IdNum, ClaimedBy, "
+                                                    "ClaimedAt) VALUES %1 ON CONFLICT (Kind, DocumentNumber) DO NOTHING "
+                                                    "RETURNING DocumentNumber")
+                                         .arg(QStringList(count, row).join(QStringLiteral(", "))),
+                                     binds);
+        QSet<QString> inserted;
+        for (int r = 0; r < rs.recordCount(); ++r)
+            inserted.insert(rs.valueAt(r, 0).toString());
+        for (int i = first; i < first + count; ++i)
+            if (inserted.contains(numbers[i].trimmed()))
+                reserved << numbers[i].trimmed();
+    });
+    return reserved;
 }
 
 bool documentNumberReserved(Connection& c, const QString& kind, const QString& number) {

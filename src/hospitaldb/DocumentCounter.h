@@ -80,6 +80,10 @@ std::optional<qint64> parseTerminalChargeSlip(const QString& typed);
 // False when another save holds it already: the number is used.
 bool reserveDocumentNumber(Connection& c, const QString& kind, const QString& number, const QString& idNum,
                            const QString& claimedBy);
+// As reserveDocumentNumber for many numbers of one kind, in a few statements whatever their
+// number: gives those recorded as this save's, in their order, leaving out any another save holds.
+QStringList reserveDocumentNumbers(Connection& c, const QString& kind, const QStringList& numbers, const QString& idNum,
+                                   const QString& claimedBy);
 // Whether a save holds `number` of `kind`.
 bool documentNumberReserved(Connection& c, const QString& kind, const QString& number);
 
