@@ -26,7 +26,8 @@ struct SalesInvoiceCanceller {
 };
 
 // Posts one issue line per item line with minus its quantity, amount and discount under the
-// invoice, for the invoice's cash customer, on `con`'s transaction (the caller's, when it has one).
+// invoice, for the invoice's cash customer, all of them or none: on the caller's transaction when it
+// has one, else in one of their own.
 void ReverseSalesInvoiceLines(Connection& con, DrugCatalog::Drug& drug, const QString& invoice,
                               const QVector<SalesInvoiceLine>& lines, const SalesInvoiceCanceller& by);
 

@@ -1,5 +1,7 @@
 #include "charging/StockCard.h"
+#include "components/AppError.h"
 #include "components/Connection.h"
+#include "components/RowBatches.h"
 #include "hospitaldb/StockLedger.h"
 #include "platform/ErrorHandling.h"
 #include "platform/Values.h"
@@ -198,14 +200,38 @@ void Drug_AppendStockCard(Connection& con, const QString& hospNum, const QString
                          senior, acctNum, cashAddress, cashDoctor);
 }
 
-void MarkCashLine(Connection& con, const QString& refNum, const QString& itemId, const QString& cashIdNum,
-                  std::optional<double> discount) {
-    const QString newest = QStringLiteral("WHERE id = (SELECT MAX(id) FROM tbInvStockCard WHERE RefNum = ? AND ItemID = ?)");
-    if (discount)
-        con.execute(QStringLiteral("UPDATE tbInvStockCard SET CashIDnum = ?, Discount = ? ") + newest,
-                    {cashIdNum, *discount, refNum, itemId});
-    else
-        con.execute(QStringLiteral("UPDATE tbInvStockCard SET CashIDnum = ? ") + newest, {cashIdNum, refNum, itemId});
+void MarkCashLines(Connection& con, const QString& refNum, const QString& cashIdNum, const QVector<CashLineMark>& lines) {
+    if (lines.isEmpty())
+        return;
+    // The lines just posted are the document's newest, so that each mark finds its own line even
+    // where an item comes twice.
+    const Recordset posted = con.query(
+        QStringLiteral("SELECT id, ItemID FROM tbInvStockCard WHERE RefNum = ? ORDER BY id DESC LIMIT ?"), {refNum, int(lines.size())});
+    QVector<qint64> ids(lines.size());
+    for (int k = 0; k < lines.size(); ++k) {
+        const int line = int(lines.size()) - 1 - k;
+        if (k >= posted.recordCount() || Trim(posted.valueAt(k, 1).toString()) != Trim(lines[line].itemId))
+            throw AppError(kDbErrorNumber, kStockCardModule + QStringLiteral(".MarkCashLines"),
+                           QStringLiteral("The lines posted under %1 are not the lines to mark.").arg(refNum));
+        ids[line] = posted.valueAt(k, 0).toLongLong();
+    }
+    forEachRowChunk(int(lines.size()), [&](int first, int count) {
+        QVariantList binds{cashIdNum};
+        QString discounts;
+        for (int i = first; i < first + count; ++i) {
+            binds << ids[i];
+            // Typed, so that PostgreSQL reads a discount as a number.
+            discounts += lines[i].discount ? QStringLiteral(" WHEN ? THEN CAST(? AS DOUBLE PRECISION)")
+                                           : QStringLiteral(" WHEN ? THEN Discount");
+            if (lines[i].discount)
+                binds << *lines[i].discount;
+        }
+        for (int i = first; i < first + count; ++i)
+            binds << ids[i];
+        con.execute(QStringLiteral("UPDATE tbInvStockCard SET CashIDnum = ?, Discount = CASE id%1 END WHERE id IN (%2)")
+                        .arg(discounts, placeholderList(count)),
+                    binds);
+    });
 }
 
 StockCardValues Drug_StockCardValues(const QString& hospNum, const QString& idNum, const QString& itemId,

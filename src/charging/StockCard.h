@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QVariant>
+#include <QVector>
 
 #include <optional>
 #include <vector>
@@ -78,11 +79,16 @@ void Drug_AppendStockCard(Connection& con, const QString& hospNum, const QString
                           qint16 senior, const QString& acctNum, const QString& cashAddress,
                           const QString& cashDoctor);
 
-// What a cash save adds to the line it has just posted under the document for the item: the cash
-// customer's id (the posted list of a customer selects on it), and the discount taken off the
-// line's amount where the save's posting carries none.
-void MarkCashLine(Connection& con, const QString& refNum, const QString& itemId, const QString& cashIdNum,
-                  std::optional<double> discount = std::nullopt);
+// One line a cash save has just posted, as MarkCashLines marks it.
+struct CashLineMark {
+    QString itemId;
+    std::optional<double> discount;  // taken off the line's amount; nullopt: left as posted
+};
+// What a cash save adds to the lines it has just posted under the document, given in posting
+// order: the cash customer's id (the posted list of a customer selects on it), and the discount
+// taken off each line's amount where the save's posting carries none. A few statements whatever
+// their number; an error when the newest lines of the document are not those lines.
+void MarkCashLines(Connection& con, const QString& refNum, const QString& cashIdNum, const QVector<CashLineMark>& lines);
 
 // The values Drug_AppendStockCard posts, to post several lines at once with Drug_AddStockCards.
 StockCardValues Drug_StockCardValues(const QString& hospNum, const QString& idNum, const QString& itemId,
