@@ -9,6 +9,7 @@
 #include "platform/Values.h"
 #include "shell/HospitalSettings.h"
 #include "shell/frmDeletePassword.h"
+#include "suite/ScreenPosting.h"
 
 namespace qx::test {
 namespace {
@@ -104,9 +105,10 @@ TEST_P(frmEmployeeSaveTest, ChecksInTheirOrder) {
     };
     addOutPatientVisit(db(), {.idNum = QStringLiteral("5009C"), .person = {.hospNum = QStringLiteral("H000909")},
                               .accountNum = QStringLiteral("ACME")});
-    db().execute(QStringLiteral("INSERT INTO tbInvStockCard (RefNum, ItemID, IdNum, LocationID, SummaryCode, Quantity, "
-                                "Amount, TransDate) VALUES ('OLD1', '1003', '5009C', '20', 'PH', 1, 4660, ?)"),
-                 {db().serverNow()});
+    postAsTheScreensDo(gComponents.gDrug->Drug(),
+                       {.hospNum = QStringLiteral("H000909"), .idNum = QStringLiteral("5009C"),
+                        .itemId = QStringLiteral("1003"), .when = db().serverNow(), .slip = QStringLiteral("OLD1"),
+                        .quantity = 1, .amount = 4660, .account = QStringLiteral("ACME")});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gSiteCode = QString::fromLatin1(c.site);

@@ -5,6 +5,7 @@
 #include "platform/Twips.h"
 #include "mainwindow/frmPharma.h"
 #include "posting/PostingWindowOpeners.h"
+#include "suite/ScreenPosting.h"
 
 #include <QAction>
 #include <QLabel>
@@ -43,12 +44,12 @@ protected:
         counted = std::make_shared<CountedDoctor>(gComponents.gDoctor);
         gComponents.gDoctor = counted;
     }
-    // A posted stock-card line of the patient.
+    // An issue to the patient, posted as this screen posts it.
     void addIssue(const QString& item, double quantity, const QString& dosage, const QDateTime& when,
                   const QString& idNum = QStringLiteral("1001")) {
-        db().execute(QStringLiteral("INSERT INTO tbInvStockCard (IdNum, ItemID, SummaryCode, Quantity, DosageID, Remarks, "
-                                    "RefNum, TransDate) VALUES (?, ?, 'PH', ?, ?, 'AFTER MEALS', 'CS1', ?)"),
-                     {idNum, item, quantity, dosage, when});
+        postAsTheScreensDo(gComponents.gDrug->Drug(),
+                           {.idNum = idNum, .itemId = item, .when = when, .slip = QStringLiteral("CS1"),
+                            .quantity = quantity, .dosage = dosage, .remarks = QStringLiteral("AFTER MEALS")});
     }
     std::shared_ptr<CountedDoctor> counted;
 };
@@ -197,6 +198,7 @@ TEST_P(frmEntryScreenTest, DoctorLookUp) {
 }
 
 TEST_P(frmEntryScreenTest, ProfileFollowsTheCurrentLine) {
+    addItem(db());
     addIssue(QStringLiteral("PARA500"), 2, QStringLiteral("1 TAB Q4H"), QDateTime(QDate(2026, 1, 6), QTime(9, 0)));
     addIssue(QStringLiteral("PARA500"), 4, QStringLiteral("1 TAB Q6H"), QDateTime(QDate(2026, 1, 7), QTime(9, 0)));
     addIssue(QStringLiteral("PARA500"), 9, QStringLiteral("OTHER"), QDateTime(QDate(2026, 1, 7), QTime(9, 0)),

@@ -9,6 +9,7 @@
 #include "components/DoseForms.h"
 #include "platform/UpDown.h"
 #include "platform/Values.h"
+#include "suite/ScreenPosting.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -448,9 +449,10 @@ TEST_P(frmCommEntryPresEditTest, SeniorMarkAndPriceOverride) {
 }
 
 TEST_P(frmCommEntryPresEditTest, PreviousOrdersFollowTheCurrentLine) {
-    db().execute(QStringLiteral("INSERT INTO tbInvStockCard (ItemID, LocationID, IdNum, RefNum, Quantity, SummaryCode, "
-                                "TransDate) VALUES ('AMOX500', '20', '1001', 'C1', 4, 'PH', ?)"),
-                 {QDateTime(QDate(2026, 1, 2), QTime(9, 0))});
+    postAsTheScreensDo(gComponents.gDrug->Drug(),
+                       {.hospNum = QStringLiteral("H000001"), .idNum = QStringLiteral("1001"),
+                        .itemId = QStringLiteral("AMOX500"), .when = QDateTime(QDate(2026, 1, 2), QTime(9, 0)),
+                        .slip = QStringLiteral("C1"), .quantity = 4});
     P& f = open();
     openEditorAt(*f.chargeGrid(), 1, P::kColIssued);
     const int paraRows = f.flexMSHPrevious->rows();

@@ -8,6 +8,7 @@
 #include "platform/Values.h"
 #include "platform/report/ReportPrinter.h"
 #include "shell/frmDeletePassword.h"
+#include "suite/ScreenPosting.h"
 
 #include <QDir>
 #include <QFile>
@@ -369,15 +370,19 @@ TEST_P(frmCommEntryPresSaveTest, BalancesAreRecomputedExceptAtTZNH) {
         SCOPED_TRACE(site);
         gSiteCode = QString::fromLatin1(site);
         db().execute(QStringLiteral("DELETE FROM tbInvStockCard"));
-        // The slip's line and an older line of the item it works from.
-        db().execute(QStringLiteral("INSERT INTO tbInvStockCard (RefNum, ItemID, IdNum, HospNum, LocationID, "
-                                    "SummaryCode, Quantity, Balance, TransDate) VALUES ('PREV', 'PARA500', '9999', "
-                                    "'H000009', '20', 'PC', 5, 10, ?)"),
-                     {db().serverNow().addSecs(-60)});
-        db().execute(QStringLiteral("INSERT INTO tbInvStockCard (RefNum, ItemID, IdNum, HospNum, LocationID, "
-                                    "SummaryCode, Quantity, Balance, TransDate) VALUES ('OLD1', 'PARA500', '1001', "
-                                    "'H000001', '20', 'PH', 2, 50, ?)"),
-                     {db().serverNow()});
+        db().execute(QStringLiteral("UPDATE tbInvent SET OnHand = 5 WHERE ItemID = 'PARA500' AND LocationID = '20'"));
+        // An older line of the item the repair works from (a return leaving 10), then the slip's
+        // line, whose balance (and the stock with it) a posting of another workstation has left wrong.
+        DrugCatalog::Drug& drug = gComponents.gDrug->Drug();
+        postAsTheScreensDo(drug, {.hospNum = QStringLiteral("H000009"), .idNum = QStringLiteral("9999"),
+                                  .itemId = QStringLiteral("PARA500"), .when = db().serverNow().addSecs(-60),
+                                  .slip = QStringLiteral("PREV"), .quantity = 5, .postOrReturn = 2,
+                                  .memo = QStringLiteral("CM9")});
+        postAsTheScreensDo(drug, {.hospNum = QStringLiteral("H000001"), .idNum = QStringLiteral("1001"),
+                                  .itemId = QStringLiteral("PARA500"), .when = db().serverNow(),
+                                  .slip = QStringLiteral("OLD1"), .quantity = 2});
+        db().execute(QStringLiteral("UPDATE tbInvStockCard SET Balance = 50 WHERE RefNum = 'OLD1'"));
+        db().execute(QStringLiteral("UPDATE tbInvent SET OnHand = 50 WHERE ItemID = 'PARA500' AND LocationID = '20'"));
         P& f = open();
         f.lblPatInfo[5]->setText(QStringLiteral("OLD1"));
         f.flexMSEntry->setTextMatrix(2, P::kColDosage, QString());

@@ -15,6 +15,7 @@
 #include "shell/WindowOpeners.h"
 #include "suite/DrugCatalogComponent.h"
 #include "suite/InpatientFilePatient.h"
+#include "suite/ScreenPosting.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -75,14 +76,13 @@ protected:
     void setRoute(const QString& item, const QVariant& route) {
         db().execute(QStringLiteral("UPDATE tbInvMaster SET OralOrInjectible = ? WHERE ItemID = ?"), {route, item});
     }
-    // A posted issue of the item to the patient, at the given time (now by default).
+    // An issue of the item to the patient, posted as the screens post it, at the given time (now
+    // by default).
     void issue(const QString& item, const QString& idNum = QStringLiteral("1001"), QDateTime when = {}) {
-        if (!when.isValid())
-            when = db().serverNow();
-        db().execute(QStringLiteral("INSERT INTO tbInvStockCard (RefNum, ItemID, IdNum, HospNum, SummaryCode, LocationID, "
-                                    "TransDate, Quantity, Amount, Remarks) VALUES ('00000077', ?, ?, 'H000001', 'PH', "
-                                    "'20', ?, 2, 10.5, 'ISSUED')"),
-                     {item, idNum, when});
+        postAsTheScreensDo(gComponents.gDrug->Drug(),
+                           {.hospNum = QStringLiteral("H000001"), .idNum = idNum, .itemId = item,
+                            .when = when.isValid() ? when : db().serverNow(), .slip = QStringLiteral("00000077"),
+                            .quantity = 2, .amount = 10.5, .remarks = QStringLiteral("ISSUED")});
     }
 
     // The screen opened as its caller opens it: the patient set, then the opening.

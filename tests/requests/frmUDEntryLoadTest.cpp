@@ -38,14 +38,17 @@ TEST_P(frmUDEntryLoadTest, ListsRequestsByRouteIssuedTodayAndStatus) {
         {"all: null route discontinued", true, none, true, "R", Hidden, true},
     };
     int id = 2001;
+    int issues = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString admission = QString::number(id++);
         addAdmittedPatient(db(), {.idNum = admission});
         setRoute(QStringLiteral("PARA500"), c.route);
         unitDose({.idNum = admission, .status = QString::fromLatin1(c.status)});
-        if (c.issuedToday)
+        if (c.issuedToday) {
             issue(QStringLiteral("PARA500"), admission);
+            ++issues;  // each takes 2 from the stock the screen shows
+        }
         open(admission);
         if (c.all) {
             form->Option1->setChecked(true);
@@ -61,8 +64,8 @@ TEST_P(frmUDEntryLoadTest, ListsRequestsByRouteIssuedTodayAndStatus) {
             EXPECT_EQ(form->lblPatInfo[6]->text(), QString());
             break;
         case Values:
-            EXPECT_EQ(line(1), (QStringList{"1", "PARA500", description, "Q6H", "", "4", "100", "21.00", remark,
-                                            "5.25", ""}));
+            EXPECT_EQ(line(1), (QStringList{"1", "PARA500", description, "Q6H", "", "4",
+                                            QString::number(100 - 2 * issues), "21.00", remark, "5.25", ""}));
             EXPECT_EQ(form->lblPatInfo[6]->text(), "21.00");
             break;
         case Crossed:

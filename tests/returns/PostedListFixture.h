@@ -15,6 +15,7 @@
 #include "shell/WindowOpeners.h"
 #include "suite/DrugCatalogComponent.h"
 #include "suite/InpatientFilePatient.h"
+#include "suite/ScreenPosting.h"
 
 #include <QDir>
 #include <QLabel>
@@ -42,13 +43,13 @@ struct PostedLineSpec {
     QString summaryCode = QStringLiteral("PH");  // 'PC' a return, 'PA' a correction
     QString refNum = QStringLiteral("CS0001");   // the charge slip
     QString memo;                                 // the credit memo or adjustment slip
-    double quantity = 1;
+    double quantity = 1;                          // taken back, for a return or correction
     double amount = 0;
     QDateTime when = QDateTime(QDate(2026, 1, 5), QTime(14, 30));
     QString userId = QStringLiteral("1234");
     QString dosage = QStringLiteral("1 TAB TID");
-    QString station = QStringLiteral("3F");
-    QVariant dispenser;
+    QString station = QStringLiteral("3F");      // the station served, on an issue
+    int dispenser = 0;                            // who took a return back
 };
 
 // Posted lists over a fresh database: our own patient and drug components, an employee logged
@@ -103,13 +104,23 @@ protected:
         ClearWindowOpeners();
     }
 
+    // Posts the line as the screens do: an issue as a station's served request, a return or
+    // correction as the return screens take it back.
     void post(const PostedLineSpec& line) {
-        db().execute(QStringLiteral("INSERT INTO tbInvStockCard (RefNum, ItemID, IdNum, HospNum, SummaryCode, LocationID, "
-                                    "TransDate, Quantity, Amount, CreditMemoNum, UserID, DosageID, TargetLocationID, "
-                                    "DispenserCode, RevenueID) VALUES (?, ?, ?, ?, ?, '20', ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-                     {line.refNum, line.itemId, line.idNum, line.hospNum, line.summaryCode, line.when, line.quantity,
-                      line.amount, line.memo.isEmpty() ? QVariant() : QVariant(line.memo), line.userId, line.dosage,
-                      line.station, line.dispenser, line.summaryCode});
+        const int kind = line.summaryCode == QLatin1String("PC") ? 2 : line.summaryCode == QLatin1String("PA") ? 3 : 1;
+        const bool issue = kind == 1;
+        postAsTheScreensDo(gComponents.gDrug->Drug(),
+                           {.hospNum = line.hospNum, .idNum = line.idNum, .itemId = line.itemId, .when = line.when,
+                            .slip = line.refNum, .quantity = line.quantity, .amount = line.amount,
+                            .userId = line.userId, .postOrReturn = kind, .memo = line.memo,
+                            .dosage = issue ? line.dosage : QString(), .station = issue ? line.station : QString(),
+                            .dispenser = line.dispenser});
+    }
+    // Posts the line of an item that later leaves the catalogue.
+    void postThenDropItem(const PostedLineSpec& line) {
+        addItem(db(), {.itemId = line.itemId});
+        post(line);
+        db().execute(QStringLiteral("DELETE FROM tbInvMaster WHERE ItemID = ?"), {line.itemId});
     }
 
     QString cell(FlexGrid& grid, int row, int col) { return grid.textMatrix(row, col); }

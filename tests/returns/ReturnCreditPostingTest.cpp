@@ -4,25 +4,27 @@
 #include "charging/ChargePosting.h"
 #include "returns/ReturnCreditPosting.h"
 #include "suite/DrugCatalogComponent.h"
+#include "suite/ScreenPosting.h"
 
 
 namespace qx::test {
 namespace {
 
-// Admission 1001 issued 2 PARA500 at 5.00 under each of the slips CS01 to CS10; the credit
-// lines are posted at workstation HOST1 by employee E001.
+// Admission 1001 issued 2 PARA500 at 5.00 under each of the slips CS01 to CS10, 100 left in
+// stock; the credit lines are posted at workstation HOST1 by employee E001.
 class ReturnCreditPostingTest : public DbTest {
 protected:
     void SetUp() override {
         DbTest::SetUp();
         if (IsSkipped())
             return;
-        addItem(db(), {.onHand = 100});
+        addItem(db(), {.onHand = 120});
         ASSERT_TRUE(drug.InitConnect(db().connectionString()));
         for (int n = 1; n <= 10; ++n)
-            db().execute(QStringLiteral("INSERT INTO tbInvStockCard (RefNum, ItemID, IdNum, SummaryCode, LocationID, "
-                                        "Quantity, Amount) VALUES (?, 'PARA500', '1001', 'PH', '20', 2, 10)"),
-                         {slip(n)});
+            postAsTheScreensDo(drug.Drug(), {.hospNum = QStringLiteral("H000001"), .idNum = QStringLiteral("1001"),
+                                             .itemId = QStringLiteral("PARA500"),
+                                             .when = QDateTime(QDate(2026, 1, 5), QTime(10, 0)), .slip = slip(n),
+                                             .quantity = 2, .amount = 10});
     }
     static QString slip(int n) { return QStringLiteral("CS%1").arg(n, 2, 10, QChar(u'0')); }
     static CreditLine line(int row, const QString& chargeSlip, double quantity) {

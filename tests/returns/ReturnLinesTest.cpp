@@ -105,8 +105,8 @@ TEST_P(ReturnLinesTest, CommittingTheCodeAgainKeepsTheLine) {
     EXPECT_EQ(line(*form, 1, kFilled), before);
     EXPECT_EQ(form->flexMSEntry->col(), Screen::colQuantity);
 
-    db().execute(QStringLiteral("INSERT INTO tbInvStockCard (RefNum, ItemID, IdNum, SummaryCode, Quantity, Amount) "
-                                "VALUES ('CS0001', 'PARA500', '1001', 'PC', 2, 125.5)"));
+    returnedElsewhere(QStringLiteral("1001"), QStringLiteral("PARA500"), QStringLiteral("CS0001"), 2, 125.5,
+                      QStringLiteral("CM0999"));
     issues->answers.clear();
     commitAt(*form, 1, Screen::colCode, QStringLiteral("PARA500"));
     EXPECT_EQ(platform.messages->texts(), QStringList{"That medicine was not posted to the patient."});

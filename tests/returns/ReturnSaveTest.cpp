@@ -236,8 +236,8 @@ TEST_P(ReturnSaveTest, LinesAreCheckedAgainInsideTheSave) {
          "Line 2 (AMOX500) is no longer found at this location.  Please check."},
         {"returned from another workstation meanwhile",
          [this] {
-             db().execute(QStringLiteral("INSERT INTO tbInvStockCard (RefNum, ItemID, IdNum, SummaryCode, LocationID, "
-                                         "Quantity, CreditMemoNum) VALUES ('CS0002', 'AMOX500', '1001', 'PC', '20', 3, 'RC999')"));
+             returnedElsewhere(QStringLiteral("1001"), QStringLiteral("AMOX500"), QStringLiteral("CS0002"), 3, 36,
+                               QStringLiteral("RC999"));
          },
          "Line 2 (AMOX500) is more than what is left to take back of charge slip CS0002 (0).  Please check."},
     };
@@ -267,6 +267,7 @@ TEST_P(ReturnSaveTest, AFailureAfterTheLinesLeavesNothing) {
                               .lateCharges = true});
     issue(QStringLiteral("1003"), QStringLiteral("PARA500"), QStringLiteral("CS0003"), 2, 125.5);
     issue(QStringLiteral("1003"), QStringLiteral("AMOX500"), QStringLiteral("CS0003"), 3, 36);
+    const QString stock = onHand(QStringLiteral("PARA500"));
     RefuseUpdates(db(), QStringLiteral("tbPharmaCMPrint"), QString(), true);
     auto form = open<frmReturn>();
     find(*form, QStringLiteral("1003"));
@@ -284,7 +285,7 @@ TEST_P(ReturnSaveTest, AFailureAfterTheLinesLeavesNothing) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE CreditMemoNum IS NOT NULL")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbPharmaCMPrint")), 0);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvDocumentClaim")), 0);
-    EXPECT_EQ(onHand(QStringLiteral("PARA500")), "100.00");
+    EXPECT_EQ(onHand(QStringLiteral("PARA500")), stock);
     EXPECT_EQ(current(Screen::kReturn), number);
     EXPECT_EQ(count(lateCharges), 1);
     EXPECT_FALSE(form->isEntrySaved);

@@ -17,6 +17,7 @@
 #include "shell/Switches.h"
 #include "suite/InpatientFilePatient.h"
 #include "suite/OutpatientFileOPDPatient.h"
+#include "suite/ScreenPosting.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -67,7 +68,8 @@ private:
 
 // The return screens over a fresh database: admission 1001 (DELA CRUZ, station 3F, room 301) and
 // visit 5001A (REYES, MARIA LOPEZ), both issued PARA500 (2 at 62.75 under CS0001) and AMOX500 (3
-// at 12.00 under CS0002); our own patient, drug and doctor components, scripted pickers.
+// at 12.00 under CS0002), 100 and 40 left in stock; our own patient, drug and doctor components,
+// scripted pickers.
 class ReturnScreenTest : public ChargeScreenTest {
 protected:
     void SetUp() override {
@@ -88,10 +90,10 @@ protected:
         gComponents.gChargeSlipList = slips;
         addAdmittedPatient(db());
         addOutPatientVisit(db());
-        addItem(db());
+        addItem(db(), {.onHand = 104});
         addItem(db(), {.itemId = QStringLiteral("AMOX500"), .name = QStringLiteral("AMOXICILLIN"),
                        .description = QStringLiteral("500 MG CAP"), .genericId = QStringLiteral("G-AMOX"),
-                       .genericName = QStringLiteral("AMOXICILLIN"), .onHand = 40, .priceIn = 14.5});
+                       .genericName = QStringLiteral("AMOXICILLIN"), .onHand = 46, .priceIn = 14.5});
         db().execute(QStringLiteral("UPDATE tbInvMaster SET BrandName = 'BIOGESIC' WHERE ItemID = 'PARA500'"));
         for (const char* patientId : {"1001", "5001A"}) {
             issue(QString::fromLatin1(patientId), QStringLiteral("PARA500"), QStringLiteral("CS0001"), 2, 125.5);
@@ -99,10 +101,24 @@ protected:
         }
     }
 
+    // An issue to the patient, posted as the charge screens post it.
     void issue(const QString& patientId, const QString& item, const QString& slip, double quantity, double amount) {
-        db().execute(QStringLiteral("INSERT INTO tbInvStockCard (RefNum, ItemID, IdNum, SummaryCode, LocationID, TransDate, "
-                                    "Quantity, Amount) VALUES (?, ?, ?, 'PH', '20', ?, ?, ?)"),
-                     {slip, item, patientId, QDateTime(QDate(2026, 1, 5), QTime(10, 0)), quantity, amount});
+        postAsTheScreensDo(gComponents.gDrug->Drug(),
+                           {.hospNum = hospNumOf(patientId), .idNum = patientId, .itemId = item,
+                            .when = QDateTime(QDate(2026, 1, 5), QTime(10, 0)), .slip = slip, .quantity = quantity,
+                            .amount = amount, .userId = QStringLiteral("1234")});
+    }
+    // A return of the issue under the memo, as another workstation's return screen posts it meanwhile.
+    void returnedElsewhere(const QString& patientId, const QString& item, const QString& slip, double quantity,
+                           double amount, const QString& memo) {
+        postAsTheScreensDo(gComponents.gDrug->Drug(),
+                           {.hospNum = hospNumOf(patientId), .idNum = patientId, .itemId = item,
+                            .when = db().serverNow(), .slip = slip, .quantity = quantity, .amount = amount,
+                            .userId = QStringLiteral("1234"), .postOrReturn = 2, .memo = memo});
+    }
+    // The fixture's admissions are of H000001, its visits (ids ending in a letter) of H000101.
+    static QString hospNumOf(const QString& patientId) {
+        return patientId.back().isDigit() ? QStringLiteral("H000001") : QStringLiteral("H000101");
     }
 
     template <typename Form>

@@ -41,14 +41,14 @@ protected:
         PostedLineSpec returned = issue;
         returned.summaryCode = QStringLiteral("PC");
         returned.memo = QStringLiteral("CM0101");
-        returned.quantity = -3;
+        returned.quantity = 3;
         returned.amount = 30;
         returned.when = issue.when.addDays(1);
         post(returned);
         PostedLineSpec adjusted = returned;
         adjusted.summaryCode = QStringLiteral("PA");
         adjusted.memo = QStringLiteral("AS0101");
-        adjusted.quantity = -1;
+        adjusted.quantity = 1;
         adjusted.amount = 10;
         adjusted.when = issue.when.addDays(2);
         post(adjusted);
@@ -203,8 +203,9 @@ protected:
         for (const char* file : {"OPDChargeSlipReprint.rpt", "OPDCMSlip_2.rpt", "OPDAdjustSlip_2.rpt"})
             ASSERT_TRUE(installShippedReport(platform.folders->program, QString::fromLatin1(file)));
         // A second issued line of the slip whose drug is gone, and one of the gauze.
-        post({.idNum = QStringLiteral("5001A"), .hospNum = QStringLiteral("H000101"), .itemId = QStringLiteral("GONE1"),
-              .refNum = QStringLiteral("OS0001"), .quantity = 1, .amount = 5});
+        postThenDropItem({.idNum = QStringLiteral("5001A"), .hospNum = QStringLiteral("H000101"),
+                          .itemId = QStringLiteral("GONE1"), .refNum = QStringLiteral("OS0001"), .quantity = 1,
+                          .amount = 5});
         post({.idNum = QStringLiteral("5001A"), .hospNum = QStringLiteral("H000101"), .itemId = QStringLiteral("OTHER1"),
               .refNum = QStringLiteral("OS0001"), .quantity = 2, .amount = 20});
         db().execute(QStringLiteral("UPDATE tbInvStockCard SET TargetLocationID = 'ER'"));

@@ -8,6 +8,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include "platform/WidgetInput.h"
 
 namespace qx::test {
@@ -29,7 +30,7 @@ protected:
         post({.itemId = QStringLiteral("SENIOR1"), .quantity = 10, .amount = 1000});
         post({.itemId = QStringLiteral("OTHER1"), .quantity = 5, .amount = 250, .dosage = QString()});
         post({.itemId = QStringLiteral("SENIOR1"), .summaryCode = QStringLiteral("PC"), .memo = QStringLiteral("CM0001"),
-              .quantity = -1, .amount = 100, .when = QDateTime(QDate(2026, 1, 6), QTime(9, 0))});
+              .quantity = 1, .amount = 100, .when = QDateTime(QDate(2026, 1, 6), QTime(9, 0))});
         ReprintRemarks() = QString();
     }
     static QString& ReprintRemarks() { return frmListPosted::ReprintRemarks(); }
@@ -283,9 +284,9 @@ class frmListPostedReprintTest : public frmListPostedTest {};
 
 TEST_P(frmListPostedReprintTest, ReprintsTheSlipOfTheSelectedRowUnderThisWorkstation) {
     post({.itemId = QStringLiteral("OTHER1"), .summaryCode = QStringLiteral("PA"), .memo = QStringLiteral("AS0001"),
-          .quantity = -2, .amount = -50});
-    post({.itemId = QStringLiteral("GONE1"), .refNum = QStringLiteral("CS0001"), .quantity = 1, .amount = 5});
-    db().execute(QStringLiteral("UPDATE tbInvStockCard SET DispenserCode = 1234"));
+          .quantity = 2, .amount = 50, .dispenser = 1234});
+    postThenDropItem(
+        {.itemId = QStringLiteral("GONE1"), .refNum = QStringLiteral("CS0001"), .quantity = 1, .amount = 5});
     auto form = open(QStringLiteral("1001"));
     struct Case {
         const char* name;
@@ -327,7 +328,7 @@ TEST_P(frmListPostedReprintTest, ReprintsTheSlipOfTheSelectedRowUnderThisWorksta
     EXPECT_EQ(column(QStringLiteral("SELECT UserID, IdNum, RefNum, ChargeSlip, Description, Quantity, Amount "
                                     "FROM tbPharmaCMPrint ORDER BY id")),
               (QStringList{"HOST1|1001|CM0001|CS0001|PARACETAMOL 500 MG TABLET (BIOGESIC)|1|100",
-                           "HOST1|1001|AS0001|CS0001|GAUZE 4 X 4|2|-50"}));
+                           "HOST1|1001|AS0001|CS0001|GAUZE 4 X 4|2|50"}));
 }
 
 TEST_P(frmListPostedReprintTest, CopiesFollowTheSiteAndRemarksAreAskedOncePerRun) {
@@ -381,8 +382,15 @@ TEST_P(frmListPostedReprintTest, TheChargeSlipPrintsTheHeaderOfThePostedSlip) {
     addPendingRequest(db(), {.idNum = QStringLiteral("1001"), .itemId = QStringLiteral("SENIOR1"),
                              .requestNumber = QStringLiteral("RQ77"),
                              .requestDate = QDateTime(QDate(2026, 1, 5), QTime(9, 15))});
-    db().execute(QStringLiteral("UPDATE tbInvStockCard SET DispenserCode = 1234, TargetLocationID = 'NIC', "
-                                "RequestNumber = 'RQ77'"));
+    // The slip's issues as the serving save posts them: to the station NIC, for the request.
+    db().execute(QStringLiteral("DELETE FROM tbInvStockCard WHERE RefNum = 'CS0001' AND SummaryCode = 'PH'"));
+    for (const auto& [item, quantity, amount] : {std::tuple{"SENIOR1", 10, 1000}, std::tuple{"OTHER1", 5, 250}})
+        postAsTheScreensDo(gComponents.gDrug->Drug(),
+                           {.hospNum = QStringLiteral("H000001"), .idNum = QStringLiteral("1001"),
+                            .itemId = QString::fromLatin1(item), .when = QDateTime(QDate(2026, 1, 5), QTime(14, 30)),
+                            .slip = QStringLiteral("CS0001"), .quantity = double(quantity), .amount = double(amount),
+                            .userId = QStringLiteral("1234"), .station = QStringLiteral("NIC"),
+                            .requestNumber = QStringLiteral("RQ77")});
     auto form = open(QStringLiteral("1001"));
     select(*form, QStringLiteral("Issued"));
     form->cmdPrint->click();
@@ -390,10 +398,13 @@ TEST_P(frmListPostedReprintTest, TheChargeSlipPrintsTheHeaderOfThePostedSlip) {
     ASSERT_EQ(texts.size(), 1);
     EXPECT_FALSE(texts[0].contains(QStringLiteral("Requested: 01/05/2026 02:30 PM"))) << "the posting time";
     for (const char* field : {"Slip No.: CS0001", "DELA CRUZ, JUAN SANTOS", "Reprint", "Hosp. No.: H000001",
-                              "Requested: 01/05/2026 09:15 AM", "Encoded by: JOSE REYES", "Issued by: JOSE REYES",
+                              "Requested: 01/05/2026 09:15 AM", "Encoded by: JOSE REYES",
                               "BIOGESIC (500 MG TABLET) PARACETAMOL", "1,250.00", "Room: NIC 301",
                               "Station: Neunatal ICU"})
         EXPECT_TRUE(texts[0].contains(QString::fromLatin1(field))) << field << "\n" << texts[0].toStdString();
+    // No save names a dispenser on an issue.
+    const QRegularExpression noIssuer(QStringLiteral("Issued by:[ \\t]*(\n|$)"));
+    EXPECT_TRUE(texts[0].contains(noIssuer)) << texts[0].toStdString();
 }
 
 TEST_P(frmListPostedReprintTest, TwoWorkstationsKeepTheirOwnStagedRows) {

@@ -31,10 +31,8 @@ protected:
         for (const char* file : {"CMSlip.rpt", "OPDCMSlip.rpt"})
             ASSERT_TRUE(installShippedReport(platform.folders->program, QString::fromLatin1(file)));
         issue(QStringLiteral("1001"), QStringLiteral("PARA500"), QStringLiteral("CS0004"), 1, 62.75);
-        db().execute(QStringLiteral("INSERT INTO tbInvStockCard (RefNum, ItemID, IdNum, SummaryCode, LocationID, TransDate, "
-                                    "Quantity, Amount, CreditMemoNum) VALUES ('CS0004', 'PARA500', '1001', 'PC', '20', ?, "
-                                    "1, 62.75, 'CM0000001')"),
-                     {QDateTime(QDate(2026, 1, 6), QTime(9, 0))});
+        returnedElsewhere(QStringLiteral("1001"), QStringLiteral("PARA500"), QStringLiteral("CS0004"), 1, 62.75,
+                          QStringLiteral("CM0000001"));
         add({.item = QStringLiteral("PARA500"), .slip = QStringLiteral("CS0004"), .issued = 1, .returned = 1,
              .amount = 62.75});
         add({.item = QStringLiteral("AMOX500"), .slip = QStringLiteral("CS0006"), .issued = 1, .returned = 1,
@@ -192,10 +190,12 @@ TEST_P(PostReturnSaveTest, ChecksStopThePostingInTheirOrder) {
 }
 
 TEST_P(PostReturnSaveTest, AFailingLineLeavesTheRequestAndTheCounterAsTheyWere) {
-    // Stocked at the pharmacy but missing from the catalogue: the drug component refuses the line.
-    db().execute(QStringLiteral("INSERT INTO tbInvent (ItemID, LocationID, OnHand) VALUES ('GHOST', '20', 5)"));
+    // Issued, still stocked at the pharmacy, but gone from the catalogue since: the drug component
+    // refuses the line.
+    addItem(db(), {.itemId = QStringLiteral("GHOST"), .onHand = 7});
     add({.item = QStringLiteral("GHOST"), .slip = QStringLiteral("CS0001"), .issued = 2, .returned = 1, .amount = 10});
     issue(QStringLiteral("1001"), QStringLiteral("GHOST"), QStringLiteral("CS0001"), 2, 20);
+    db().execute(QStringLiteral("DELETE FROM tbInvMaster WHERE ItemID = 'GHOST'"));
     auto form = editedRequest();
     const QStringList before = requestRows();
     const QString counter = numbers().CurrentCreditMemo();

@@ -3,6 +3,7 @@
 #include "platform/Values.h"
 
 #include <QDateTime>
+#include <utility>
 
 namespace qx::test {
 
@@ -19,6 +20,12 @@ struct ScreenPosting {
     QString dosage;
     QString location = QStringLiteral("20");
     QString account;       // the charge account of a company or employee line
+    // What some screens give beside: the line's remarks, the station and nursing request served,
+    // and the dispenser who took a return back.
+    QString remarks;
+    QString station;
+    QString requestNumber;
+    int dispenser = 0;
 };
 
 // Posts the line through the drug component's AppendStockCard with the values those screens pass,
@@ -42,6 +49,16 @@ inline void postAsTheScreensDo(DrugCatalog::Drug& drug, const ScreenPosting& p) 
     a[17] = a[16];
     a[24] = qint16(p.postOrReturn);
     a[25] = p.memo;
+    if (p.postOrReturn == 2)
+        a[19] = QStringLiteral("C");  // the return screens' kind of item on a credit
+    const std::pair<int, const QString*> given[] = {{13, &p.station}, {20, &p.remarks}, {21, &p.requestNumber}};
+    for (const auto& [position, text] : given)
+        if (!text->isEmpty())
+            a[position] = *text;
+    if (p.dispenser != 0) {
+        a.count = 28;
+        a[26] = p.dispenser;
+    }
     if (!p.account.isEmpty()) {
         a.count = 31;
         a[31] = p.account;
