@@ -302,6 +302,26 @@ TEST_P(SalesInvoiceCancellationTest, TwoWorkstationsCancellingAtOncePostOneRever
     EXPECT_EQ(onHand(QStringLiteral("PARA500")), 50);
 }
 
+// Each reversal takes its own line's discount back, also where one item comes on two lines.
+TEST_P(SalesInvoiceCancellationTest, AnItemSoldOnTwoLinesTakesEachLinesOwnDiscountBack) {
+    sell(QStringLiteral("SI000100"), QStringLiteral("JUAN DELA CRUZ"), QStringLiteral("E001"),
+         {{"PARA500", 1, 57}, {"AMOX500", 2, 125}, {"PARA500", 2, 20}}, QStringLiteral("SC-SENIOR CITIZEN"));
+    frmSICancellation w;
+    showActive(&w);
+    lookUp(w);
+    w.cmdCancelSI->click();
+    const Recordset rs = db().query(QStringLiteral(
+        "SELECT ItemID, Quantity, Discount, CashIDnum FROM tbInvStockCard WHERE RefNum = 'SI000100' ORDER BY id"));
+    QStringList lines;
+    for (int r = 0; r < rs.recordCount(); ++r)
+        lines << Text(rs.valueAt(r, 0)) + u'|' + Text(rs.valueAt(r, 1)) + u'|' +
+                     Format(rs.valueAt(r, 2), QStringLiteral("0.00")) + u'|' + Text(rs.valueAt(r, 3));
+    const QString customer = Text(rs.valueAt(0, 3));
+    EXPECT_EQ(lines, QStringList({"PARA500|1|11.40|" + customer, "AMOX500|2|25.00|" + customer, "PARA500|2|4.00|" + customer,
+                                  "PARA500|-1|-11.40|" + customer, "AMOX500|-2|-25.00|" + customer,
+                                  "PARA500|-2|-4.00|" + customer}));
+}
+
 TEST_P(SalesInvoiceCancellationTest, PickerListSearchAndClose) {
     sellThree();
     sell(QStringLiteral("SI000101"), QStringLiteral("MARIA CLARA"), QStringLiteral("E001"), {{"PARA500", 1, 10}});
