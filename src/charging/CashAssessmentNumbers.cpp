@@ -30,11 +30,6 @@ QString billingNumber(const BillingNumberSeries& s, qint64 n) {
     return s.prefix + QStringLiteral("%1").arg(n, s.width, 10, QLatin1Char('0'));
 }
 
-bool postedUnder(Connection& con, const BillingNumberSeries& s, const QString& number) {
-    return !con.query(QStringLiteral("SELECT 1 FROM %1 WHERE %2 = ? LIMIT 1").arg(s.postedTable, s.postedColumn), {number})
-                .isEmpty();
-}
-
 // One past the largest reference tail (after its first two characters) made of digits only.
 qint64 nextAfterLargestTail(Connection& con, const BillingNumberSeries& s) {
     const Recordset rs = con.query(QStringLiteral("SELECT DISTINCT %1 FROM %2 WHERE %1 IS NOT NULL").arg(s.postedColumn, s.postedTable));
@@ -187,7 +182,7 @@ bool ClaimTypedPreNumber(Connection& con, const QString& typed, const QString& i
         noNumber(QStringLiteral("Cash slip number is not valid. Pls Check!"));
     Transaction tx(con);
     const std::optional<qint64> counter = BillingCounterValue(con, s.counterColumn);
-    if (postedUnder(con, s, number) || !hospitaldb::reserveDocumentNumber(con, s.claimKind, number, idNum, claimedBy))
+    if (!hospitaldb::reserveUnpostedDocumentNumber(con, s.claimKind, number, {s.postedTable, s.postedColumn}, idNum, claimedBy))
         return false;
     const qint64 next = digits.toLongLong() + 1;
     if (counter && next > *counter)
@@ -199,8 +194,8 @@ bool ClaimTypedPreNumber(Connection& con, const QString& typed, const QString& i
 bool ClaimSalesInvoiceNumber(Connection& con, const QString& number, const QString& idNum, const QString& claimedBy) {
     const QString trimmed = number.trimmed();
     Transaction tx(con);
-    if (!con.query(QStringLiteral("SELECT 1 FROM tbInvStockCard WHERE RefNum = ? LIMIT 1"), {trimmed}).isEmpty() ||
-        !hospitaldb::reserveDocumentNumber(con, kSalesInvoiceClaimKind, trimmed, idNum, claimedBy))
+    if (!hospitaldb::reserveUnpostedDocumentNumber(con, kSalesInvoiceClaimKind, trimmed,
+                                                   {QStringLiteral("tbInvStockCard"), QStringLiteral("RefNum")}, idNum, claimedBy))
         return false;
     tx.commit();
     return true;

@@ -16,6 +16,8 @@ namespace qx {
 
 namespace {
 const QString kReceiptClaimKind = QStringLiteral("OR");
+// A receipt is used once a cash-sale line carries it.
+const hospitaldb::PostedNumbers kReceiptsSold{QStringLiteral("tbPharmaCashStockCard"), QStringLiteral("CISlip")};
 const QString kCashReceiptsModule = QStringLiteral("CashReceipts");
 } // namespace
 
@@ -24,11 +26,6 @@ QString PadNumber(const QString& number, int width) {
 }
 
 QString CashReceiptNumber(double cashNumber) { return QStringLiteral("PH") + PadNumber(Text(cashNumber), 8); }
-
-bool FoundCISlip(Connection& con, const QString& receiptNumber) {
-    return !con.query(QStringLiteral("SELECT CISlip FROM tbPharmaCashStockCard WHERE CISlip = ? LIMIT 1"), {Trim(receiptNumber)})
-                .isEmpty();
-}
 
 double ReceiptQuantityLeftToCredit(Connection& con, const QString& receiptNumber, const QString& itemId) {
     return ReceiptQuantitiesLeftToCredit(con, {{receiptNumber, itemId}}).value({Trim(receiptNumber), Trim(itemId)});
@@ -89,7 +86,7 @@ QString CashReceiptSeries::claim(const QString& idNum, const QString& claimedBy)
     numbers_.GetNumbers();
     for (int tries = 0; tries < hospitaldb::kMaxDocumentClaimTries; ++tries) {
         const QString number = CashReceiptNumber(numbers_.CashNumber());
-        if (!FoundCISlip(con_, number) && hospitaldb::reserveDocumentNumber(con_, kReceiptClaimKind, number, idNum, claimedBy))
+        if (hospitaldb::reserveUnpostedDocumentNumber(con_, kReceiptClaimKind, number, kReceiptsSold, idNum, claimedBy))
             return number;
         numbers_.UpdateCashNumbers(advanceKind_);
         numbers_.GetNumbers();

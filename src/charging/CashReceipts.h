@@ -18,8 +18,6 @@ class CashNumbers;
 QString PadNumber(const QString& number, int width);
 // The cash-sale receipt number of a cash number: "PH" and at least eight digits (123 gives PH00000123).
 QString CashReceiptNumber(double cashNumber);
-// Whether a cash-sale line was posted under the receipt number (trimmed).
-bool FoundCISlip(Connection& con, const QString& receiptNumber);
 
 // What is left to credit of the pharmacy item paid under the receipt: the paid quantity less
 // every credit advise made against it. On PostgreSQL inside a transaction the receipt's paid

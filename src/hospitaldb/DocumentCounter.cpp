@@ -96,6 +96,12 @@ namespace {
 
 constexpr int kEmployeeCodeSize = 20;
 
+// When a claim is made: the server's clock in the statement itself, as reading it first would cost
+// a round trip per claim; SQLite's clock is this machine's, bound.
+QString claimMoment(const Connection& c) {
+    return c.isSQLite() ? QStringLiteral("?") : QStringLiteral("date_trunc('second', LOCALTIMESTAMP)");
+}
+
 // A null text binds as Null, which would blank every number built from it.
 QString textOf(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
 
@@ -226,9 +232,7 @@ bool reserveDocumentNumber(Connection& c, const QString& kind, const QString& nu
 
 QStringList reserveDocumentNumbers(Connection& c, const QString& kind, const QStringList& numbers, const QString& idNum,
                                    const QString& claimedBy) {
-    // The server's clock in the statement itself: reading it first would cost a round trip per claim.
-    const QString row = c.isSQLite() ? QStringLiteral("(?, ?, ?, ?, ?)")
-                                     : QStringLiteral("(?, ?, ?, ?, date_trunc('second', LOCALTIMESTAMP))");
+    const QString row = QStringLiteral("(?, ?, ?, ?, %1)").arg(claimMoment(c));
     const QVariant at = c.isSQLite() ? QVariant(c.serverNow()) : QVariant();
     QStringList reserved;
     forEachRowChunk(int(numbers.size()), [&](int first, int count) {
@@ -251,6 +255,20 @@ QStringList reserveDocumentNumbers(Connection& c, const QString& kind, const QSt
                 reserved << numbers[i].trimmed();
     });
     return reserved;
+}
+
+bool reserveUnpostedDocumentNumber(Connection& c, const QString& kind, const QString& number, const PostedNumbers& posted,
+                                   const QString& idNum, const QString& claimedBy) {
+    const QString trimmed = number.trimmed();
+    QVariantList binds{kind, trimmed, idNum.trimmed(), claimedBy};
+    if (c.isSQLite())
+        binds << c.serverNow();
+    binds << trimmed;
+    return c.execute(QStringLiteral("INSERT INTO tbInvDocumentClaim (Kind, DocumentNumber, IdNum, ClaimedBy, ClaimedAt) "
+                                    "SELECT ?, ?, ?, ?, %1 WHERE NOT EXISTS (SELECT 1 FROM %2 WHERE %3 = ?) "
+                                    "ON CONFLICT (Kind, DocumentNumber) DO NOTHING")
+                         .arg(claimMoment(c), posted.table, posted.column),
+                     binds) == 1;
 }
 
 bool documentNumberReserved(Connection& c, const QString& kind, const QString& number) {

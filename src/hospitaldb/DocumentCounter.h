@@ -84,6 +84,15 @@ bool reserveDocumentNumber(Connection& c, const QString& kind, const QString& nu
 // number: gives those recorded as this save's, in their order, leaving out any another save holds.
 QStringList reserveDocumentNumbers(Connection& c, const QString& kind, const QStringList& numbers, const QString& idNum,
                                    const QString& claimedBy);
+// Where posted numbers of a kind stand: a table and its number column (the program's own names).
+struct PostedNumbers {
+    QString table;
+    QString column;
+};
+// As reserveDocumentNumber, false also when `posted` holds the number already: the test and the
+// record are one statement.
+bool reserveUnpostedDocumentNumber(Connection& c, const QString& kind, const QString& number, const PostedNumbers& posted,
+                                   const QString& idNum, const QString& claimedBy);
 // Whether a save holds `number` of `kind`.
 bool documentNumberReserved(Connection& c, const QString& kind, const QString& number);
 

@@ -51,9 +51,10 @@ TEST_P(BillingNumbersTest, ClaimsOfManyNumbersGiveWhatClaimsOneByOneGive) {
         for (const QString& ref : c.posted)
             db().execute(QStringLiteral("INSERT INTO billing.tbCashAssessment (RefNum, RevenueID, ItemID) VALUES (?, 'PH', 'X')"),
                          {ref});
-        for (const QString& number : c.held)
+        for (const QString& number : c.held) {
             ASSERT_TRUE(hospitaldb::reserveDocumentNumber(db(), series.claimKind, number, QStringLiteral("OTHER"),
                                                           QStringLiteral("E9")));
+        }
         setBillingCounter(db(), series.counterColumn, c.start);
         const int count = int(c.expected.size());
         const auto recorded = [&] {
@@ -77,6 +78,40 @@ TEST_P(BillingNumbersTest, ClaimsOfManyNumbersGiveWhatClaimsOneByOneGive) {
         EXPECT_EQ(counter(series.counterColumn), c.after);
     }
     EXPECT_TRUE(ClaimBillingNumbers(db(), CashCreditMemoNumberSeries(), 0, QStringLiteral("CASH"), QStringLiteral("E1")).isEmpty());
+}
+
+// A typed pre-printed number is the save's only when no assessment stands under it and no other
+// save holds it; taking it moves the counter past it.
+TEST_P(BillingNumbersTest, ATypedNumberIsTakenOnlyWhenNeitherPostedNorHeld) {
+    struct Case {
+        const char* name;
+        const char* posted;  // an assessment reference already in billing.tbCashAssessment
+        const char* held;    // a number another save holds
+        bool taken;
+        qint64 after;
+    };
+    const Case cases[] = {
+        {"free", "", "", true, 131},
+        {"posted", "PH00000130", "", false, 100},
+        {"held by another save", "", "PH00000130", false, 100},
+        {"another number posted", "PH00000131", "", true, 131},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().execute(QStringLiteral("DELETE FROM billing.tbCashAssessment"));
+        db().execute(QStringLiteral("DELETE FROM tbInvDocumentClaim"));
+        if (*c.posted)
+            db().execute(QStringLiteral("INSERT INTO billing.tbCashAssessment (RefNum, RevenueID, ItemID) VALUES (?, 'PH', 'X')"),
+                         {QString::fromLatin1(c.posted)});
+        if (*c.held) {
+            ASSERT_TRUE(hospitaldb::reserveDocumentNumber(db(), QStringLiteral("PA"), QString::fromLatin1(c.held),
+                                                          QStringLiteral("OTHER"), QStringLiteral("E9")));
+        }
+        setBillingCounter(db(), QStringLiteral("PreNumberAssessment"), 100);
+        EXPECT_EQ(ClaimTypedPreNumber(db(), QStringLiteral(" PH00000130 "), QStringLiteral("CASH"), QStringLiteral("E1")), c.taken);
+        EXPECT_EQ(counter(QStringLiteral("PreNumberAssessment")), c.after);
+        EXPECT_EQ(hospitaldb::documentNumberReserved(db(), QStringLiteral("PA"), QStringLiteral("PH00000130")), c.taken || *c.held);
+    }
 }
 
 // Workstations claiming several credit memos at once, and single ones, never share a number, and
