@@ -12,7 +12,6 @@
 #include "shell/Session.h"
 #include "suite/DrugCatalogComponent.h"
 
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <cstdio>
 
@@ -86,23 +85,21 @@ bool run(Engine engine, const char* name) {
             PostChargeSlip(c, save);
     });
     const double ms = double(timer.nsecsElapsed()) / 1e6;
-    const double statements = double(c.statementCount() - before) / kSaves;
-    const double commits = double(writes) / kSaves;
-    const bool lean = statements <= 1.2 * kLines + kSlipStatements && commits == 1;
-    std::printf("%-11s %-26s %10.1f %10.2f %8.1f %10.1f %8.1f  %s\n", name, "30-line charge slip", statements,
-                statements / kLines, commits, ms / kSaves, seedSeconds, lean ? "ok" : "TOO MANY STATEMENTS OR COMMITS");
-    return lean;
+    const qint64 posted =
+        c.query(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE IdNum = '1001'")).value(0).toLongLong();
+    std::printf("%-11s %-30s %10.1f s\n", name, "1,000,000 lines seeded in", seedSeconds);
+    return bench::printSaveCost(name, "30-line charge slip",
+                                {.lines = kLines,
+                                 .statements = double(c.statementCount() - before) / kSaves,
+                                 .commits = double(writes) / kSaves,
+                                 .ms = ms / kSaves,
+                                 .posted = posted == qint64(kLines) * kSaves},
+                                kSlipStatements);
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    std::printf("%-11s %-26s %10s %10s %8s %10s %8s\n", "engine", "per", "stmts", "stmts/line", "commits", "ms", "seed s");
-    bool lean = run(Engine::SQLite, "SQLite");
-    if (test::TestDatabase::postgresAvailable())
-        lean = run(Engine::PostgreSQL, "PostgreSQL") && lean;
-    else
-        std::printf("PostgreSQL skipped: QUILLAX_TEST_PG is not set\n");
-    return lean ? 0 : 1;
+    bench::printSaveCostHeader();
+    return bench::runWindowBench(argc, argv, run);
 }
