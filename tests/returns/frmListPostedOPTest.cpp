@@ -19,8 +19,9 @@ namespace {
 
 using PostedListVisitPicker = PickedRosterVisit;
 
-// Visit 5001A (H000101, REYES, MARIA LOPEZ) with an issue of 100.00 under OS0001, a return of
-// 30.00 under CM0101 and a correction of 10.00 under AS0101, all of the senior-discounted drug.
+// Visit 5001A (H000101, REYES, MARIA LOPEZ) with an issue of 100.00 under OS0001 served to the ER,
+// a return of 30.00 under CM0101 and a correction of 10.00 under AS0101, all of the
+// senior-discounted drug.
 class frmListPostedOPTest : public PostedListTest {
 protected:
     void SetUp() override {
@@ -36,7 +37,8 @@ protected:
                                   .person = {.hospNum = QStringLiteral("H000102"), .lastName = QStringLiteral("SANTOS"),
                                              .firstName = QStringLiteral("PEDRO"), .sex = QStringLiteral("M")}});
         const PostedLineSpec issue{.idNum = QStringLiteral("5001A"), .hospNum = QStringLiteral("H000101"),
-                                   .refNum = QStringLiteral("OS0001"), .quantity = 4, .amount = 100};
+                                   .refNum = QStringLiteral("OS0001"), .quantity = 4, .amount = 100,
+                                   .station = QStringLiteral("ER")};
         post(issue);
         PostedLineSpec returned = issue;
         returned.summaryCode = QStringLiteral("PC");
@@ -205,10 +207,9 @@ protected:
         // A second issued line of the slip whose drug is gone, and one of the gauze.
         postThenDropItem({.idNum = QStringLiteral("5001A"), .hospNum = QStringLiteral("H000101"),
                           .itemId = QStringLiteral("GONE1"), .refNum = QStringLiteral("OS0001"), .quantity = 1,
-                          .amount = 5});
+                          .amount = 5, .station = QStringLiteral("ER")});
         post({.idNum = QStringLiteral("5001A"), .hospNum = QStringLiteral("H000101"), .itemId = QStringLiteral("OTHER1"),
-              .refNum = QStringLiteral("OS0001"), .quantity = 2, .amount = 20});
-        db().execute(QStringLiteral("UPDATE tbInvStockCard SET TargetLocationID = 'ER'"));
+              .refNum = QStringLiteral("OS0001"), .quantity = 2, .amount = 20, .station = QStringLiteral("ER")});
     }
 };
 
