@@ -5,6 +5,8 @@
 #include "BenchSupport.h"
 #include "reports/ReportCatalogue.h"
 #include "shell/HospitalSettings.h"
+#include "suite/DrugCatalogComponent.h"
+#include "suite/StockCardVolume.h"
 
 #include <QApplication>
 
@@ -15,31 +17,36 @@ namespace {
 constexpr int kLines = 100000;
 constexpr int kItems = 400;
 constexpr int kDays = 90;
-constexpr int kRowsPerInsert = 500;
 constexpr double kLimitMs = 500;
 
+// Five lines a slip over 90 days, every seventeenth a return, each shaped as the charge and
+// return screens post a line.
 void seed(Connection& c, const QDate& firstDay) {
-    Transaction tx(c);
     bench::seedDrugs(c, kItems);
-    QString values;
-    for (int r = 0; r < kRowsPerInsert; ++r)
-        values += QStringLiteral("%1(?, ?, ?, '20', ?, ?, ?)").arg(r ? QStringLiteral(", ") : QString());
-    const QString insert = QStringLiteral("INSERT INTO tbInvStockCard (RefNum, ItemID, SummaryCode, LocationID, TransDate, "
-                                          "Quantity, Amount) VALUES ") + values;
-    for (int start = 0; start < kLines; start += kRowsPerInsert) {
-        QVariantList binds;
-        binds.reserve(kRowsPerInsert * 6);
-        for (int i = start; i < start + kRowsPerInsert; ++i) {
-            const bool credit = i % 17 == 0;
-            binds << QStringLiteral("%1").arg(i / 5, 8, 10, QLatin1Char('0'))
-                  << QStringLiteral("D%1").arg((i * 7919) % kItems, 4, 10, QLatin1Char('0'))
-                  << (credit ? QStringLiteral("PC") : QStringLiteral("PH"))
-                  << QDateTime(firstDay.addDays(i % kDays), QTime(8 + i % 12, i % 60)) << double(1 + i % 9)
-                  << (1 + i % 9) * 12.75;
-        }
-        c.execute(insert, binds);
-    }
-    tx.commit();
+    suite::DrugCatalogComponent drug([&c] { return &c; });
+    drug.InitConnect(c.connectionString());
+    const QDateTime start(firstDay, QTime(8, 0));
+    const QList<test::VaryingColumn> varying{
+        {QStringLiteral("RefNum"), test::zeroPaddedSql(c, QStringLiteral("i / 5"), 8), {}},
+        {QStringLiteral("ItemID"),
+         QStringLiteral("'D' || ") + test::zeroPaddedSql(c, QStringLiteral("(i * 7919) % %1").arg(kItems), 4),
+         {}},
+        {QStringLiteral("TransDate"),
+         test::momentAfterSql(c, QStringLiteral("i % %1").arg(kDays), QStringLiteral("(i % 12) * 60 + i % 60")),
+         {start}},
+        {QStringLiteral("Quantity"), QStringLiteral("1 + i % 9"), {}},
+        {QStringLiteral("QuantityRec"), QStringLiteral("1 + i % 9"), {}},
+        {QStringLiteral("Amount"), QStringLiteral("(1 + i % 9) * 12.75"), {}}};
+    const test::ScreenPosting issue{.hospNum = QStringLiteral("H000001"), .idNum = QStringLiteral("1001"),
+                                    .itemId = QStringLiteral("D0000"), .when = start,
+                                    .slip = QStringLiteral("00000000"), .quantity = 1, .amount = 12.75};
+    test::ScreenPosting credit = issue;
+    credit.postOrReturn = 2;
+    credit.memo = QStringLiteral("CM0");
+    test::postCopies(c, drug.Drug(), issue, kLines, varying, QStringLiteral("i % 17 <> 0"));
+    const test::VaryingColumn memo{QStringLiteral("CreditMemoNum"), QStringLiteral("'CM' || i"), {}};
+    test::postCopies(c, drug.Drug(), credit, kLines, varying + QList<test::VaryingColumn>{memo},
+                     QStringLiteral("i % 17 = 0"));
 }
 
 bool run(Engine engine, const char* name) {

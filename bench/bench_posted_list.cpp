@@ -9,6 +9,7 @@
 #include "shell/Session.h"
 #include "suite/DrugCatalogComponent.h"
 #include "suite/InpatientFilePatient.h"
+#include "suite/StockCardVolume.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -19,17 +20,17 @@ namespace {
 
 constexpr int kHistory = 1000000;
 
-void seedStockCard(Connection& c) {
-    const QString numbers = c.isSQLite()
-                                ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) ")
-                                : QStringLiteral("WITH n(i) AS (SELECT generate_series(0, ? - 1)) ");
-    Transaction tx(c);
-    c.execute(numbers + QStringLiteral("INSERT INTO tbInvStockCard (RefNum, ItemID, IdNum, HospNum, SummaryCode, LocationID, "
-                                       "TransDate, Quantity, Amount, UserID) "
-                                       "SELECT 'CS' || (i / 10), 'PARA500', '' || (100000 + i / 40), 'H' || (i / 40), 'PH', "
-                                       "'20', ?, 1, 12.5, 'E0001' FROM n"),
-              {kHistory, QDateTime(QDate(2025, 6, 1), QTime(8, 0))});
-    tx.commit();
+// The history: ten lines a slip and forty a patient, each shaped as a charge screen posts it.
+void seedStockCard(Connection& c, DrugCatalog::Drug& drug) {
+    test::postCopies(c, drug,
+                     {.hospNum = QStringLiteral("H0"), .idNum = QStringLiteral("100000"),
+                      .itemId = QStringLiteral("PARA500"), .when = QDateTime(QDate(2025, 6, 1), QTime(8, 0)),
+                      .slip = QStringLiteral("CS0"), .quantity = 1, .amount = 12.5},
+                     kHistory,
+                     {{QStringLiteral("RefNum"), QStringLiteral("'CS' || (i / 10)"), {}},
+                      {QStringLiteral("IdNum"), QStringLiteral("'' || (100000 + i / 40)"), {}},
+                      {QStringLiteral("HospNum"), QStringLiteral("'H' || (i / 40)"), {}},
+                      {QStringLiteral("SequenceNumber"), QStringLiteral("1 + i % 10"), {}}});
     if (!c.isSQLite())
         c.executeScript(QStringLiteral("ANALYZE tbInvStockCard"));
 }
@@ -39,20 +40,20 @@ bool run(Engine engine, const char* name) {
     Connection& c = tdb.connection();
     test::addItem(c);
     test::addAdmittedPatient(c, {.idNum = QStringLiteral("1001")});
-    seedStockCard(c);
+    const ConnectionProvider provider = [&c] { return &c; };
+    auto drug = std::make_shared<suite::DrugCatalogComponent>(provider);
+    drug->InitConnect(c.connectionString());
+    seedStockCard(c, drug->Drug());
     for (int i = 0; i < 40; ++i)
-        c.execute(QStringLiteral("INSERT INTO tbInvStockCard (RefNum, ItemID, IdNum, HospNum, SummaryCode, LocationID, "
-                                 "TransDate, Quantity, Amount, UserID) VALUES ('CSB', 'PARA500', '1001', 'H000001', 'PH', "
-                                 "'20', ?, 1, 12.5, 'E0001')"),
-                  {QDateTime(QDate(2026, 1, 5), QTime(8, 0))});
+        test::postAsTheScreensDo(drug->Drug(), {.hospNum = QStringLiteral("H000001"), .idNum = QStringLiteral("1001"),
+                                                .itemId = QStringLiteral("PARA500"),
+                                                .when = QDateTime(QDate(2026, 1, 5), QTime(8, 0)),
+                                                .slip = QStringLiteral("CSB"), .quantity = 1, .amount = 12.5});
     auto login = std::make_shared<test::ScriptedCurrentUser>(c);
     login->ShowMain();
     gComponents.gCurrentUser = login;
-    const ConnectionProvider provider = [&c] { return &c; };
     auto patient = std::make_shared<suite::InpatientFilePatient>(provider);
-    auto drug = std::make_shared<suite::DrugCatalogComponent>(provider);
     patient->InitConnect(c.connectionString());
-    drug->InitConnect(c.connectionString());
     gComponents.gPatient = patient;
     gComponents.gDrug = drug;
     gSeniorCitizenDiscount = 20;

@@ -1,0 +1,79 @@
+#pragma once
+#include "components/Connection.h"
+#include "suite/ScreenPosting.h"
+
+#include <QList>
+#include <QStringList>
+#include <QVariantList>
+
+namespace qx::test {
+
+// Runs `insertSelect`, an INSERT ... SELECT ... FROM n, over the numbers i = 0 .. count - 1 of a
+// table n(i) put before it: millions of rows in one statement on either engine. `binds` follow
+// the count.
+inline void insertNumbered(Connection& c, int count, const QString& insertSelect, QVariantList binds = {}) {
+    const QString numbers = c.isSQLite()
+                                ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) ")
+                                : QStringLiteral("WITH n(i) AS (SELECT generate_series(0, ? - 1)) ");
+    binds.prepend(count);
+    c.execute(numbers + insertSelect, binds);
+}
+
+// SQL: the number `expression` as text of `width` digits, zeros in front.
+inline QString zeroPaddedSql(Connection& c, const QString& expression, int width) {
+    const QString digits = QString::number(width);
+    return c.isSQLite() ? QStringLiteral("substr('%1' || (%2), -%3)").arg(QString(width, u'0'), expression, digits)
+                        : QStringLiteral("lpad((%1)::text, %2, '0')").arg(expression, digits);
+}
+
+// SQL: the bound moment moved on by `days` and `minutes`, SQL expressions of i.
+inline QString momentAfterSql(Connection& c, const QString& days, const QString& minutes) {
+    return c.isSQLite() ? QStringLiteral("datetime(?, '+' || (%1) || ' days', '+' || (%2) || ' minutes')").arg(days, minutes)
+                        : QStringLiteral("CAST(? AS TIMESTAMP) + (%1) * INTERVAL '1 day' + (%2) * INTERVAL '1 minute'")
+                              .arg(days, minutes);
+}
+
+// A column a copy gives anew: an SQL expression of the number i, with its binds.
+struct VaryingColumn {
+    QString column;
+    QString expression;
+    QVariantList binds;
+};
+
+// Volume fixtures: posts `line` as the screens do, then copies the line written for each number
+// i < `count` (that meets the SQL condition `only`, when given) in one statement, the varying
+// columns given per copy and every other column as the save wrote it; the posted line itself is
+// taken out again. The copies are shaped as the save writes its
+// lines without paying a save per line, so a reader measured over them reads what the program
+// writes. They keep the posted line's balance: volume lines do not move the stock.
+inline void postCopies(Connection& c, DrugCatalog::Drug& drug, const ScreenPosting& line, int count,
+                       const QList<VaryingColumn>& varying, const QString& only = QString()) {
+    Transaction tx(c);
+    postAsTheScreensDo(drug, line);
+    const QVariant posted = c.query(QStringLiteral("SELECT MAX(id) FROM tbInvStockCard")).value(0);
+    const QStringList columns =
+        c.query(QStringLiteral("SELECT * FROM tbInvStockCard WHERE id = ?"), {posted}).fieldNames();
+    QStringList targets, values;
+    QVariantList binds;
+    for (const QString& column : columns) {
+        if (column.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0)
+            continue;
+        targets << column;
+        values << QStringLiteral("t.") + column;
+        for (const VaryingColumn& v : varying)
+            if (v.column.compare(column, Qt::CaseInsensitive) == 0) {
+                values.last() = v.expression;
+                binds << v.binds;
+            }
+    }
+    binds << posted;
+    insertNumbered(c, count,
+                   QStringLiteral("INSERT INTO tbInvStockCard (%1) SELECT %2 FROM n, tbInvStockCard t WHERE t.id = ?%3")
+                       .arg(targets.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")),
+                            only.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(only)),
+                   binds);
+    c.execute(QStringLiteral("DELETE FROM tbInvStockCard WHERE id = ?"), {posted});
+    tx.commit();
+}
+
+} // namespace qx::test
