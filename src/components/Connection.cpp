@@ -448,7 +448,14 @@ void Connection::forgetPreparedStatements() {
         roundTrips_ += dropped;
 }
 
+void Connection::pinClock(const QDateTime& moment) {
+    pinnedNow_ = moment.isValid() ? QDateTime(moment.date(), QTime(moment.time().hour(), moment.time().minute(), moment.time().second()))
+                                  : QDateTime();
+}
+
 QDateTime Connection::serverNow() {
+    if (pinnedNow_.isValid())
+        return pinnedNow_;
     if (isSQLite()) {
         QDateTime now = QDateTime::currentDateTime();
         now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));

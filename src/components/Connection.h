@@ -61,8 +61,12 @@ public:
     std::optional<Recordset> callProcedure(const QString& name, const QVariantMap& values = {},
                                            QVariantMap* outputs = nullptr);
 
-    // The shared clock: the server's local time (embedded: this machine's).
+    // The shared clock: the server's local time (embedded: this machine's), to the second.
     QDateTime serverNow();
+    // Holds the shared clock at `moment` (to the second) until pinned again, so that saves stamp a
+    // chosen moment: the demo's history and tests of dated postings. An invalid moment frees it.
+    void pinClock(const QDateTime& moment);
+    bool clockPinned() const { return pinnedNow_.isValid(); }
     // The workstation id, never empty on a working connection unless set so on purpose.
     QString hostId() const { return hostId_; }
     void setHostId(const QString& id) { hostId_ = id; }
@@ -111,6 +115,7 @@ private:
     QString name_;
     QSqlDatabase db_;
     QString hostId_;
+    QDateTime pinnedNow_;
     int commandTimeout_ = 240;
     qint64 statements_ = 0;
     qint64 roundTrips_ = 0;

@@ -97,9 +97,11 @@ namespace {
 constexpr int kEmployeeCodeSize = 20;
 
 // When a claim is made: the server's clock in the statement itself, as reading it first would cost
-// a round trip per claim; SQLite's clock is this machine's, bound.
+// a round trip per claim; SQLite's clock is this machine's, and a pinned clock the connection's,
+// both bound.
+bool claimMomentBound(const Connection& c) { return c.isSQLite() || c.clockPinned(); }
 QString claimMoment(const Connection& c) {
-    return c.isSQLite() ? QStringLiteral("?") : QStringLiteral("date_trunc('second', LOCALTIMESTAMP)");
+    return claimMomentBound(c) ? QStringLiteral("?") : QStringLiteral("date_trunc('second', LOCALTIMESTAMP)");
 }
 
 // A null text binds as Null, which would blank every number built from it.
@@ -233,7 +235,7 @@ bool reserveDocumentNumber(Connection& c, const QString& kind, const QString& nu
 QStringList reserveDocumentNumbers(Connection& c, const QString& kind, const QStringList& numbers, const QString& idNum,
                                    const QString& claimedBy) {
     const QString row = QStringLiteral("(?, ?, ?, ?, %1)").arg(claimMoment(c));
-    const QVariant at = c.isSQLite() ? QVariant(c.serverNow()) : QVariant();
+    const QVariant at = claimMomentBound(c) ? QVariant(c.serverNow()) : QVariant();
     QStringList reserved;
     forEachRowChunk(int(numbers.size()), [&](int first, int count) {
         QVariantList binds;
@@ -261,7 +263,7 @@ bool reserveUnpostedDocumentNumber(Connection& c, const QString& kind, const QSt
                                    const QString& idNum, const QString& claimedBy) {
     const QString trimmed = number.trimmed();
     QVariantList binds{kind, trimmed, idNum.trimmed(), claimedBy};
-    if (c.isSQLite())
+    if (claimMomentBound(c))
         binds << c.serverNow();
     binds << trimmed;
     return c.execute(QStringLiteral("INSERT INTO tbInvDocumentClaim (Kind, DocumentNumber, IdNum, ClaimedBy, ClaimedAt) "

@@ -134,6 +134,24 @@ TEST_P(CashSalePostingTest, RateColumnRoundsHalvesAwayFromZero) {
     }
 }
 
+// The demo's history and the dated report tests post sales at a chosen moment: every moment the
+// sale writes, the receipt claims included (on PostgreSQL stamped by the server itself), is it.
+TEST_P(CashSalePostingTest, APinnedClockIsTheMomentOfEverythingTheSaleWrites) {
+    const QDateTime moment(QDate(2026, 12, 9), QTime(14, 5, 9));
+    db().pinClock(moment.addMSecs(700));
+    ASSERT_EQ(db().serverNow(), moment);
+    EXPECT_EQ(PostCashSale(db(), *numbers, sale(8, 1)).size(), 3);
+    for (const char* sql : {"SELECT TransDate FROM tbInvStockCard", "SELECT ClaimedAt FROM tbInvDocumentClaim"}) {
+        const Recordset rs = db().query(QString::fromLatin1(sql));
+        ASSERT_GT(rs.recordCount(), 0) << sql;
+        for (int r = 0; r < rs.recordCount(); ++r)
+            EXPECT_EQ(parseDbDateTime(rs.valueAt(r, 0)), moment) << sql;
+    }
+    db().pinClock(QDateTime());
+    EXPECT_FALSE(db().clockPinned());
+    EXPECT_LT(qAbs(db().serverNow().secsTo(QDateTime::currentDateTime())), 24 * 3600);
+}
+
 TEST_P(CashSalePostingTest, AFailureInTheSecondReceiptPostsNothing) {
     CashSale s = sale(9, 0);
     s.lines[7].itemId.clear();  // the first line of the second receipt cannot be posted
