@@ -1,7 +1,10 @@
 #pragma once
+#include "cash/CashScreenPosting.h"
+#include "charging/CashReceipts.h"
 #include "components/Connection.h"
 #include "suite/DrugCatalogComponent.h"
 #include "suite/ScreenPosting.h"
+#include "suite/TillNumbersCashNumbers.h"
 
 #include <QDateTime>
 
@@ -10,9 +13,9 @@ namespace qx::test {
 // 12/09/2026 at location "20": JUAN DELA CRUZ (company C0001) on shifts 1 and 3, MARIA SANTOS on
 // shift 2 with a return on shift 3; an out-patient, a line at "186" and one of the next day that
 // the in-patient files leave out. Cash: sales invoices of dispensers 1001 and 1002 over two days,
-// one with a discount, and one receipt; receipt rows staged under WS01. Amounts are after the
-// discount.
-inline void addIncomeDay(Connection& db) {
+// one with a discount, and one receipt staged for printing under WS01. Everything goes in through
+// the program's own saves.
+inline void addIncomeDay(Connection& db, ScriptedPlatform& platform) {
     db.execute(QStringLiteral("INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc) VALUES ('D0001', 'PARACETAMOL', '500 MG TABLET'), "
                               "('D0002', 'AMOXICILLIN', '500 MG CAPSULE'), ('D0033', 'MORPHINE SULFATE', '10 MG/ML AMPULE')"));
     db.execute(QStringLiteral("INSERT INTO patient_data.tbMaster (HospNum, LastName, FirstName) VALUES ('000101', 'DELA CRUZ', 'JUAN'), "
@@ -45,33 +48,41 @@ inline void addIncomeDay(Connection& db) {
           charge("00000306", "D0002", "26501A", "20", QDateTime(day, QTime(15, 0)), 1, 50, "1002", 2, "")})
         postAsTheScreensDo(drug.Drug(), p);
 
-    // The cash sales as the cash saves write them; those saves stamp the server's clock, so the
-    // dated day's lines are written here.
-    const QString insert = QStringLiteral(
-        "INSERT INTO tbInvStockCard (RefNum, ItemID, IdNum, SummaryCode, RevenueID, LocationID, TransDate, Quantity, Amount, "
-        "Discount, VATAmount, UserID, Shift, InOut, AcctNum, CashName) VALUES (?, ?, ?, ?, 'PH', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)");
-    struct Line { const char* ref; const char* item; const char* id; const char* code; const char* location; QDateTime when;
-                  double qty, amount, discount, vat; const char* user; int shift; const char* kind; const char* account;
-                  const char* cashName; };
-    const Line lines[] = {
-        {"SI000501", "D0001", "CASH", "PH", "20", QDateTime(day.addDays(-1), QTime(9, 15)), 20, 36, 9, 3.86, "1001", 1, "O", "", "PEREZ, LINDA"},
-        {"SI000502", "D0002", "CASH", "PH", "20", QDateTime(day, QTime(14, 0)), 1, 41.5, 0, 4.45, "1001", 2, "O", "", "OCAMPO, RAFAEL"},
-        {"SI000503", "D0001", "CASH", "PH", "20", QDateTime(day, QTime(15, 20)), 5, 11.25, 0, 1.21, "1002", 2, "O", "", "TAN, SUSAN"},
-        {"OR000101", "D0002", "CASH", "PH", "20", QDateTime(day, QTime(16, 0)), 2, 83, 0, 8.89, "1001", 2, "O", "", "LUNA, PEDRO"},
+    // The cash sales through the cash saves, each at its moment: the walk-ins' stand-alone
+    // invoices through the assessment window, and a receipt through the cash sale.
+    addDiscountClass(db, QStringLiteral("CW"), QStringLiteral("WALK-IN DISCOUNT"), 20, false);
+    const auto invoice = [&](const char* sequence, const QDateTime& when, const char* customer, const char* user, int shift,
+                             const char* item, double quantity, double gross, bool discounted) {
+        db.pinClock(when);
+        invoiceAsTheAssessmentWindowDoes(
+            db, platform,
+            {.sequence = QString::fromLatin1(sequence), .customer = QString::fromLatin1(customer), .userId = QString::fromLatin1(user),
+             .shift = shift, .discountClass = discounted ? QStringLiteral("CW-WALK-IN DISCOUNT") : QString(),
+             .lines = {{QString::fromLatin1(item), quantity, gross}}});
     };
-    for (const Line& l : lines)
-        db.execute(insert, {QString::fromLatin1(l.ref), QString::fromLatin1(l.item), QString::fromLatin1(l.id),
-                            QString::fromLatin1(l.code), QString::fromLatin1(l.location), l.when, l.qty, l.amount, l.discount,
-                            l.vat, QString::fromLatin1(l.user), l.shift, QString::fromLatin1(l.kind),
-                            QString::fromLatin1(l.account), QString::fromLatin1(l.cashName)});
-    // Cash lines are told by their documents, as the cash saves record them.
-    db.execute(QStringLiteral("INSERT INTO tbInvSalesInvoice (SINumber, Payee, EmployeeCode) VALUES ('SI000501', 'PEREZ, LINDA', '1001'), "
-                              "('SI000502', 'OCAMPO, RAFAEL', '1001'), ('SI000503', 'TAN, SUSAN', '1002')"));
-    db.execute(QStringLiteral("INSERT INTO tbPharmaCashStockCard (CISlip) VALUES ('OR000101')"));
+    invoice("501", QDateTime(day.addDays(-1), QTime(9, 15)), "PEREZ, LINDA", "1001", 1, "D0001", 20, 45, true);
+    invoice("502", QDateTime(day, QTime(14, 0)), "OCAMPO, RAFAEL", "1001", 2, "D0002", 1, 41.5, false);
+    invoice("503", QDateTime(day, QTime(15, 20)), "TAN, SUSAN", "1002", 2, "D0001", 5, 11.25, false);
+
+    db.execute(QStringLiteral("DELETE FROM billing.tbCashNumbers"));
+    db.execute(QStringLiteral("INSERT INTO billing.tbCashNumbers (id, CashNumber, DrugNumber, NonDrugNumber) VALUES (1, 101, 1, 1)"));
+    suite::TillNumbersCashNumbers numbers([&db] { return &db; });
+    numbers.InitConnection(db.connectionString());
+    CashSale sale;
+    sale.patientName = QStringLiteral("LUNA, PEDRO");
+    sale.employeeCode = QStringLiteral("1001");
+    sale.locationId = QStringLiteral("20");
+    sale.hostId = QStringLiteral("WS01");
+    sale.reportDate = Format(day, QStringLiteral("mm/dd/yyyy"));
+    sale.shift = 2;
+    sale.lines.push_back({.itemId = QStringLiteral("D0002"), .description = QStringLiteral("AMOXICILLIN 500 MG CAPSULE"),
+                          .quantity = 2, .amount = 83, .classLetter = QStringLiteral("A")});
+    db.pinClock(QDateTime(day, QTime(16, 0)));
+    PostCashSale(db, numbers, sale);
+    db.pinClock(QDateTime());
+    // Another workstation's receipt waiting to print.
     db.execute(QStringLiteral("INSERT INTO tbPharmaCashPrint (UserID, RefNum, ItemID, Description, Quantity, Amount) VALUES "
-                              "('WS01', 'OR000101', 'D0002', 'AMOXICILLIN 500 MG CAPSULE', 2, 83), "
-                              "('WS01', 'OR000102', 'D0001', 'PARACETAMOL 500 MG TABLET', 1, 2.25), "
-                              "('WS02', 'OR000103', 'D0001', 'PARACETAMOL 500 MG TABLET', 9, 20.25)"));
+                              "('WS02', 'PH00000103', 'D0001', 'PARACETAMOL 500 MG TABLET', 9, 20.25)"));
 }
 
 } // namespace qx::test

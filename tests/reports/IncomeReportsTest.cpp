@@ -211,7 +211,7 @@ protected:
         IncomeReportRowsTest::SetUp();
         if (IsSkipped())
             return;
-        addIncomeDay(db());
+        addIncomeDay(db(), platform);
         gLocationID = QStringLiteral("20");
         ReportWindow().setShift(QString());
     }

@@ -200,7 +200,7 @@ protected:
         MonthlyIncomeRowsTest::SetUp();
         if (IsSkipped())
             return;
-        addIncomeDay(db());
+        addIncomeDay(db(), platform);
         ReportWindow().setShift(QString());
     }
 };

@@ -1,10 +1,13 @@
 #include "CatalogueOpening.h"
+#include "cash/CashScreenPosting.h"
+#include "charging/CashReceipts.h"
 #include "charging/ReportWindowFixture.h"
 #include "platform/report/ReportFixtures.h"
 #include "platform/report/ReportTestSupport.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/ReportOpenerTemplate.h"
 #include "shell/HospitalSettings.h"
+#include "suite/TillNumbersCashNumbers.h"
 
 #include <QRegularExpression>
 
@@ -236,16 +239,33 @@ TEST_P(ReportCatalogueTest, PrescriptionGetsTrimmedValuesAndNeverAsksToExport) {
 TEST_P(ReportCatalogueTest, SalesInvoiceRangeListsAndSumsTheInvoicesOfTheRange) {
     db().execute(QStringLiteral("INSERT INTO tbInvMaster (ItemID, ItemName) VALUES ('PARA500', 'PARACETAMOL 500MG TABLET'), "
                                 "('IVF1L', 'D5LR 1 LITER')"));
-    const QString insert = QStringLiteral(
-        "INSERT INTO tbInvStockCard (RefNum, ItemID, SummaryCode, LocationID, TransDate, Quantity, Amount) "
-        "VALUES (?, ?, 'PH', '20', ?, ?, ?)");
-    const QDateTime d9(QDate(2026, 12, 9), QTime(9, 15)), d10(QDate(2026, 12, 10), QTime(16, 40));
-    db().execute(insert, {"SI000099", "PARA500", d9, 1, 12.5});
-    db().execute(insert, {"SI000100", "PARA500", d9, 2, 25});
-    db().execute(insert, {"SI000100", "IVF1L", d9, 1, 1234.56});
-    db().execute(insert, {"SI000101", "PARA500", d10, 3, 37.5});
-    db().execute(insert, {"SI000102", "PARA500", d10, 1, 12.5});
-    db().execute(insert, {"PH000100", "PARA500", d10, 5, 62.5});
+    // The invoices through the assessment window and a receipt through the cash sale, each on its day.
+    const QDate d9(2026, 12, 9), d10(2026, 12, 10);
+    const auto invoice = [&](const char* sequence, const QDate& day, QVector<WalkInLine> lines) {
+        db().pinClock(QDateTime(day, QTime(9, 15)));
+        invoiceAsTheAssessmentWindowDoes(db(), platform,
+                                         {.sequence = QString::fromLatin1(sequence), .customer = QStringLiteral("WALK IN"),
+                                          .userId = QStringLiteral("E001"), .lines = lines});
+    };
+    invoice("99", d9, {{QStringLiteral("PARA500"), 1, 12.5}});
+    invoice("100", d9, {{QStringLiteral("PARA500"), 2, 25}, {QStringLiteral("IVF1L"), 1, 1234.56}});
+    invoice("101", d10, {{QStringLiteral("PARA500"), 3, 37.5}});
+    invoice("102", d10, {{QStringLiteral("PARA500"), 1, 12.5}});
+    db().execute(QStringLiteral("DELETE FROM billing.tbCashNumbers"));
+    db().execute(QStringLiteral("INSERT INTO billing.tbCashNumbers (id, CashNumber, DrugNumber, NonDrugNumber) VALUES (1, 100, 1, 1)"));
+    suite::TillNumbersCashNumbers numbers([this] { return &db(); });
+    numbers.InitConnection(db().connectionString());
+    CashSale sale;
+    sale.patientName = QStringLiteral("CASH");
+    sale.employeeCode = QStringLiteral("E001");
+    sale.locationId = QStringLiteral("20");
+    sale.hostId = QStringLiteral("WS01");
+    sale.reportDate = Format(d10, QStringLiteral("mm/dd/yyyy"));
+    sale.shift = 1;
+    sale.lines.push_back({.itemId = QStringLiteral("PARA500"), .description = QStringLiteral("PARACETAMOL 500MG TABLET"),
+                          .quantity = 5, .amount = 62.5, .classLetter = QStringLiteral("A")});
+    PostCashSale(db(), numbers, sale);
+    db().pinClock(QDateTime());
     gEmployeeName = QStringLiteral("SANTOS, ANA");
     ReportWindow().RangeStart = QStringLiteral("SI000100");
     ReportWindow().RangeEnd = QStringLiteral("SI000101");

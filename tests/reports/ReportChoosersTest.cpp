@@ -304,7 +304,7 @@ protected:
         ReportChoosersTest::SetUp();
         if (IsSkipped())
             return;
-        addIncomeDay(db());
+        addIncomeDay(db(), platform);
     }
     // The work rows of a connection, one "kind day net" text each.
     static QStringList summaryRows(Connection& c) {
@@ -403,7 +403,7 @@ protected:
         CatalogueRequestTest::SetUp();
         if (IsSkipped())
             return;
-        addIncomeDay(db());
+        addIncomeDay(db(), platform);
     }
 };
 

@@ -470,7 +470,7 @@ protected:
         ReportPromptsTest::SetUp();
         if (IsSkipped())
             return;
-        addIncomeDay(db());
+        addIncomeDay(db(), platform);
         login->changedTo = QStringLiteral("1001");
     }
     QStringList cashRows() {
@@ -491,11 +491,11 @@ TEST_P(ReportPromptsCashTest, EachOptionRefillsTheCashRowsAndRequestsItsCode) {
     PromptRequest r = generate(d.cmdGenerate);
     EXPECT_EQ(r.code, 29);
     EXPECT_EQ(r.reportDate.date(), QDate(2026, 12, 9));
-    EXPECT_EQ(cashRows(), (QStringList{"1001 OR000101 83", "1001 SI000502 41.5", "1002 SI000503 11.25"}));
+    EXPECT_EQ(cashRows(), (QStringList{"1001 PH00000101 83", "1001 SI000502 41.5", "1002 SI000503 11.25"}));
 
     d.optCurrent->click();
     EXPECT_EQ(generate(d.cmdGenerate).code, 30);
-    EXPECT_EQ(cashRows(), (QStringList{"1001 OR000101 83", "1001 SI000502 41.5"}));
+    EXPECT_EQ(cashRows(), (QStringList{"1001 PH00000101 83", "1001 SI000502 41.5"}));
 
     // The rows are this connection's own: another session sees none.
     auto other = Connection::open(db().connectionString());
