@@ -1,5 +1,6 @@
 #include "CashSaleFixture.h"
 
+#include "charging/CashReceipts.h"
 #include "components/AppError.h"
 #include "shell/clsDrugInfo.h"
 
@@ -40,9 +41,18 @@ TEST_P(CashSaleProceduresTest, WaitingTranscribedLines) {
     addTranscribed(db(), {.genericId = "503", .requestNum = "TR3", .status = "R"});
     addTranscribed(db(), {.roomId = "302", .genericId = "504", .requestNum = "TR4"});
     addTranscribed(db(), {.idNum = "1002", .genericId = "505", .requestNum = "TR5"});
-    // A line a sale has served.
-    db().execute(QStringLiteral("INSERT INTO tbInvStockCard (RefNum, ItemID, IdNum, SummaryCode, LocationID, RequestNumber) "
-                                "VALUES ('PH00000001', '1001', 'CASH', 'PH', '20', 'TR2')"));
+    // A sale serves one of them.
+    addSaleItem(db(), {.itemId = QStringLiteral("PARA500"), .genericId = QStringLiteral("502")});
+    CashSale sale;
+    sale.patientName = QStringLiteral("JUAN DELA CRUZ");
+    sale.employeeCode = QStringLiteral("E0001");
+    sale.locationId = QStringLiteral("20");
+    sale.hostId = QStringLiteral("HOST1");
+    sale.reportDate = QStringLiteral("12/01/2026");
+    sale.shift = 1;
+    sale.lines.push_back({.itemId = QStringLiteral("PARA500"), .description = QStringLiteral("PARACETAMOL"), .quantity = 2,
+                          .amount = 10, .classLetter = QStringLiteral("A"), .requestNumber = QStringLiteral("TR2")});
+    PostCashSale(db(), *numbers, sale);
     const auto list = [&](const QString& room) {
         return db().callProcedure(QStringLiteral("Drug_ListTranscription"),
                                   {{QStringLiteral("@IDNum"), QStringLiteral("1001")}, {QStringLiteral("@RoomID"), room},

@@ -4,6 +4,8 @@
 #include "charging/ChargeEligibility.h"
 #include "components/AppError.h"
 #include "platform/Values.h"
+#include "suite/DrugCatalogComponent.h"
+#include "suite/ScreenPosting.h"
 
 using namespace qx;
 using namespace qx::test;
@@ -39,14 +41,21 @@ TEST_P(ChargeEligibilityTest, ChargeOkayForAdmissionsAndVisits) {
 
 TEST_P(ChargeEligibilityTest, IssuedToday) {
     const QDateTime now = db().serverNow();
-    auto issue = [&](const char* id, const char* item, const char* code, double qty, const QDateTime& when) {
-        db().execute(QStringLiteral("INSERT INTO tbInvStockCard (RefNum, ItemID, IdNum, SummaryCode, TransDate, Quantity) "
-                                    "VALUES ('S1', ?, ?, ?, ?, ?)"),
-                     {QString::fromLatin1(item), QString::fromLatin1(id), QString::fromLatin1(code), when, qty});
+    for (const char* item : {"PARA500", "AMOX500", "CEF500"})
+        addItem(db(), {.itemId = QString::fromLatin1(item)});
+    suite::DrugCatalogComponent drug([this] { return &db(); });
+    ASSERT_TRUE(drug.InitConnect(db().connectionString()));
+    // Charges and a return as the screens post them: only today's charge counts.
+    auto post = [&](const char* id, const char* item, double qty, const QDateTime& when, int postOrReturn) {
+        postAsTheScreensDo(drug.Drug(), {.idNum = QString::fromLatin1(id), .itemId = QString::fromLatin1(item), .when = when,
+                                         .slip = QStringLiteral("00000001"), .quantity = qty, .amount = qty * 5,
+                                         .postOrReturn = postOrReturn,
+                                         .memo = postOrReturn == 2 ? QStringLiteral("RC00000001") : QString()});
     };
-    issue("1001", "PARA500", "PH", 2, now);
-    issue("1001", "AMOX500", "PH", 2, now.addDays(-1));
-    issue("1001", "CEF500", "PC", 1, now);
+    post("1001", "CEF500", 1, now.addDays(-1), 1);
+    post("1001", "PARA500", 2, now, 1);
+    post("1001", "AMOX500", 2, now.addDays(-1), 1);
+    post("1001", "CEF500", 1, now, 2);
     struct Case { const char* item; bool today; } cases[] = {
         {"PARA500", true}, {"AMOX500", false}, {"CEF500", false}, {"NONE", false},
     };

@@ -5,6 +5,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
 #include "suite/DrugCatalogComponent.h"
+#include "suite/ScreenPosting.h"
 
 #include <cmath>
 
@@ -22,15 +23,15 @@ protected:
         addItem(db(), {.itemId = QStringLiteral("AMOX250"), .name = QStringLiteral("AMOXIL"),
                        .description = QStringLiteral("250 MG CAPSULE"), .genericId = QStringLiteral("7"),
                        .genericName = QStringLiteral("AMOXICILLIN")});
+        ASSERT_TRUE(drug.InitConnect(db().connectionString()));
         issue(QStringLiteral("AMOX500"), QDateTime(QDate(2026, 1, 6), QTime(9, 0)));
         issue(QStringLiteral("AMOX250"), QDateTime(QDate(2026, 1, 7), QTime(9, 0)));
-        ASSERT_TRUE(drug.InitConnect(db().connectionString()));
         grid.resize(twipsToPixels(6000), twipsToPixels(1200));
     }
+    // A charge as the screens post it, with its dosage.
     void issue(const QString& item, const QDateTime& when) {
-        db().execute(QStringLiteral("INSERT INTO tbInvStockCard (IdNum, ItemID, SummaryCode, Quantity, DosageID, RefNum, "
-                                    "TransDate) VALUES ('1001', ?, 'PH', 2, '1 CAP TID', 'CS1', ?)"),
-                     {item, when});
+        postAsTheScreensDo(drug.Drug(), {.idNum = QStringLiteral("1001"), .itemId = item, .when = when, .slip = QStringLiteral("CS1"),
+                                         .quantity = 2, .amount = 10, .dosage = QStringLiteral("1 CAP TID")});
     }
     suite::DrugCatalogComponent drug{[this] { return &db(); }};
     FlexGrid grid;

@@ -3,6 +3,8 @@
 #include "platform/Values.h"
 #include "shell/ShellFixture.h"
 #include "shell/Switches.h"
+#include "suite/DrugCatalogComponent.h"
+#include "suite/ScreenPosting.h"
 #include "support/Builders.h"
 
 #include <functional>
@@ -172,8 +174,15 @@ TEST_P(PriceLookupsTest, CardDiscountAndMonthlyAllowance) {
 }
 
 TEST_P(PriceLookupsTest, ActualAmountIsTheChargePerUnitOnTheSlip) {
-    db().execute(QStringLiteral("INSERT INTO tbInvStockCard (RefNum, ItemID, SummaryCode, Quantity, Amount) VALUES "
-                                "('0001234', 'AMOX500', 'PH', 4, 50.5), ('0001234', 'AMOX500', 'PC', -1, -12.625)"));
+    // The charge and part of it returned, as the screens post them.
+    suite::DrugCatalogComponent drug([this] { return &db(); });
+    ASSERT_TRUE(drug.InitConnect(db().connectionString()));
+    const QDateTime when(QDate(2026, 1, 5), QTime(9, 0));
+    postAsTheScreensDo(drug.Drug(), {.idNum = QStringLiteral("1001"), .itemId = QStringLiteral("AMOX500"), .when = when,
+                                     .slip = QStringLiteral("0001234"), .quantity = 4, .amount = 50.5});
+    postAsTheScreensDo(drug.Drug(), {.idNum = QStringLiteral("1001"), .itemId = QStringLiteral("AMOX500"), .when = when.addSecs(60),
+                                     .slip = QStringLiteral("0001234"), .quantity = 1, .amount = 12.625, .postOrReturn = 2,
+                                     .memo = QStringLiteral("RC00000001")});
     EXPECT_EQ(GetActualAmount(db(), QStringLiteral("0001234"), QStringLiteral("AMOX500")), QStringLiteral("12.625"));
     EXPECT_EQ(GetActualAmount(db(), QStringLiteral("0001234"), QStringLiteral("PARA500")), QStringLiteral("0"));
 }

@@ -3,6 +3,8 @@
 #include "TestDatabase.h"
 #include "platform/Values.h"
 #include "shell/PatientChecks.h"
+#include "suite/DrugCatalogComponent.h"
+#include "suite/ScreenPosting.h"
 
 using namespace qx;
 using namespace qx::test;
@@ -17,7 +19,17 @@ protected:
                      {account, name, cls, limit});
     }
     QDateTime now() { return db().serverNow(); }
+    // A charge (1) or return (2) of PARA500 as the screens post it.
+    void post(const ScreenPosting& line) {
+        if (!drug) {
+            addItem(db(), {});
+            drug = std::make_unique<suite::DrugCatalogComponent>([this] { return &db(); });
+            ASSERT_TRUE(drug->InitConnect(db().connectionString()));
+        }
+        postAsTheScreensDo(drug->Drug(), line);
+    }
     ScriptedPlatform platform;
+    std::unique_ptr<suite::DrugCatalogComponent> drug;
 };
 
 TEST_P(PatientChecksTest, AdmissionBillDischargeAndLateCharges) {
@@ -165,22 +177,22 @@ TEST_P(PatientChecksTest, ChargesOnAccountAreThisYearsChargesLessReturns) {
                               .accountNum = QStringLiteral("OTHER")});
     const QDateTime today = now();
     const QDateTime lastYear(QDate(today.date().year() - 1, 12, 31), QTime(10, 0));
-    struct Line { const char* id; const char* code; double amount; QDateTime when; } lines[] = {
-        {"1001", "PH", 120.25, today}, {"5001A", "PH", 80.50, today}, {"1001", "PC", 20.25, today},
-        {"1001", "PH", 999, lastYear}, {"5002A", "PH", 55, today},
+    struct Line { const char* id; int postOrReturn; double amount; QDateTime when; } lines[] = {
+        {"1001", 1, 999, lastYear}, {"1001", 1, 120.25, today}, {"5001A", 1, 80.50, today}, {"1001", 2, 20.25, today},
+        {"5002A", 1, 55, today},
     };
     for (const Line& l : lines)
-        db().execute(QStringLiteral("INSERT INTO tbInvStockCard (RefNum, ItemID, IdNum, SummaryCode, TransDate, Quantity, Amount) "
-                                    "VALUES ('S1', 'PARA500', ?, ?, ?, 1, ?)"),
-                     {QString::fromLatin1(l.id), QString::fromLatin1(l.code), l.when, l.amount});
+        post({.idNum = QString::fromLatin1(l.id), .itemId = QStringLiteral("PARA500"), .when = l.when, .slip = QStringLiteral("00000001"),
+              .quantity = 1, .amount = l.amount, .postOrReturn = l.postOrReturn,
+              .memo = l.postOrReturn == 2 ? QStringLiteral("RC00000001") : QString()});
     EXPECT_EQ(FormatAmount(GetChargesOnAccount(db(), QStringLiteral("EMP"))), QStringLiteral("180.50"));
 }
 
 TEST_P(PatientChecksTest, StationOfASlipOrOfTheRoom) {
     addAdmittedPatient(db(), {.idNum = QStringLiteral("1001"), .roomId = QStringLiteral("301"),
                               .stationId = QStringLiteral("3F")});
-    db().execute(QStringLiteral("INSERT INTO tbInvStockCard (RefNum, ItemID, IdNum, SummaryCode, TargetLocationID) "
-                                "VALUES ('0001234', 'PARA500', '1001', 'PH', 'OR')"));
+    post({.idNum = QStringLiteral("1001"), .itemId = QStringLiteral("PARA500"), .when = now(), .slip = QStringLiteral("0001234"),
+          .quantity = 1, .amount = 5, .station = QStringLiteral("OR")});
     EXPECT_EQ(GetStation(db(), QStringLiteral("1001"), QStringLiteral("0001234")), QStringLiteral("OR"));
     EXPECT_EQ(GetStation(db(), QStringLiteral("1001"), QString()), QStringLiteral("3F"));
     EXPECT_EQ(GetStation(db(), QStringLiteral("1001"), QStringLiteral("0009999")), QStringLiteral("3F"));

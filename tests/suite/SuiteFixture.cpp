@@ -1,5 +1,7 @@
 #include "SuiteFixture.h"
+#include "ScreenPosting.h"
 #include "components/PasswordScramble.h"
+#include "suite/DrugCatalogComponent.h"
 
 namespace qx::test {
 
@@ -36,14 +38,18 @@ void addSuiteReferenceRows(Connection& c) {
         "('OLD1', 'ABANDONED', 'TABLET', 'G-PARA', 1)");
     run("INSERT INTO tbInvent (ItemID, LocationID, OnHand) VALUES ('PARA500', '20', 100), ('PARA500', '186', 7), "
         "('AMOX500', '20', 50)");
-    // Issues to admission 1001: two slips; part of one line came back.
-    struct Line { const char* ref; const char* item; const char* code; double qty; };
-    for (const Line& l : {Line{"CS0001", "PARA500", "PH", 10}, Line{"CS0001", "AMOX500", "PH", 6},
-                          Line{"CS0001", "PARA500", "PC", 4}, Line{"CS0002", "PARA500", "PH", 2},
-                          Line{"CS0002", "AMOX500", "PH", 3}, Line{"CS0002", "AMOX500", "PC", 3}})
-        run("INSERT INTO tbInvStockCard (RefNum, ItemID, IdNum, HospNum, SummaryCode, LocationID, TransDate, Quantity) "
-            "VALUES (?, ?, '1001', 'H1', ?, '20', ?, ?)",
-            {l.ref, l.item, l.code, QDateTime(QDate(2026, 1, 7), QTime(10, 0)), l.qty});
+    // Issues to admission 1001 as the screens post them: two slips; part of one line came back.
+    suite::DrugCatalogComponent drug([&c] { return &c; });
+    drug.InitConnect(c.connectionString());
+    struct Line { const char* ref; const char* item; int postOrReturn; double qty; };
+    for (const Line& l : {Line{"CS0001", "PARA500", 1, 10}, Line{"CS0001", "AMOX500", 1, 6},
+                          Line{"CS0001", "PARA500", 2, 4}, Line{"CS0002", "PARA500", 1, 2},
+                          Line{"CS0002", "AMOX500", 1, 3}, Line{"CS0002", "AMOX500", 2, 3}})
+        postAsTheScreensDo(drug.Drug(), {.hospNum = QStringLiteral("H1"), .idNum = QStringLiteral("1001"),
+                                         .itemId = QString::fromLatin1(l.item), .when = QDateTime(QDate(2026, 1, 7), QTime(10, 0)),
+                                         .slip = QString::fromLatin1(l.ref), .quantity = l.qty, .amount = l.qty * 5,
+                                         .postOrReturn = l.postOrReturn,
+                                         .memo = l.postOrReturn == 2 ? QStringLiteral("RC00000001") : QString()});
 }
 
 } // namespace qx::test
