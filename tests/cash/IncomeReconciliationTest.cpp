@@ -3,6 +3,8 @@
 #include "SourceTree.h"
 #include "suite/ScreenPosting.h"
 
+#include "cash/CreditAdvisePosting.h"
+#include "cash/SalesInvoiceCancel.h"
 #include "cash/frmSISequence.h"
 #include "charging/CashReceipts.h"
 #include "charging/ReportOpeners.h"
@@ -594,20 +596,46 @@ protected:
         return totals.section(u' ', -1);
     }
 
+    // The cash saves the day leaves out: a credit advise taking back one unit of an assessment the
+    // billing cashier was paid for under OR-77 (with credit memos, pharmacy switch 23), and the
+    // cancellation of the walk-in's invoice.
+    void postTheCashCredits() {
+        // After the day's last line, the next day's charge, so that posting order is date order.
+        db().pinClock(QDateTime(today.addDays(1), QTime(0, 5)));
+        db().execute(QStringLiteral("INSERT INTO billing.tbCashAssessment (RefNum, RevenueID, ItemID, IDNum, Name, Quantity, Amount, "
+                                    "UserID, TransDate, RecordStatus, ORNumber, HospNum) VALUES ('PH000090', 'PH', 'PARA500', "
+                                    "'CASH', 'JUAN DELA CRUZ', 3, 15.75, 'E0001', ?, 'P', 'OR-77', 'CASH')"),
+                     {QDateTime(today, QTime(0, 0))});
+        db().execute(QStringLiteral("DELETE FROM tbPharmaSwitch WHERE IDKey = '23'"));
+        db().execute(QStringLiteral("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('23', 1)"));
+        CreditAdvise advise;
+        advise.payee = QStringLiteral("JUAN DELA CRUZ");
+        advise.user = QStringLiteral("E0001");
+        advise.locationId = QStringLiteral("20");
+        advise.shift = 2;
+        advise.lines.push_back({.row = 1, .receipt = QStringLiteral("OR-77"), .itemId = QStringLiteral("PARA500"),
+                                .unitPrice = 5.25, .quantity = 1, .amount = 5.25});
+        PostCreditAdvise(db(), drug->Drug(), advise);
+        CancelSalesInvoice(db(), drug->Drug(), QStringLiteral("SI000041"),
+                           {{.itemId = QStringLiteral("AMOX500"), .quantity = 1, .amount = 40, .locationId = QStringLiteral("20"),
+                             .discount = 10}},
+                           {QStringLiteral("E0001"), QStringLiteral("20"), 1});
+        db().pinClock(QDateTime());
+    }
+
     void expectReportsAgreeWithTheStockCard() {
         const Recordset span = db().query(QStringLiteral("SELECT MIN(TransDate), MAX(TransDate) FROM tbInvStockCard"));
         const QDate first = parseDbDateTime(span.valueAt(0, 0)).date(), last = parseDbDateTime(span.valueAt(0, 1)).date();
         const QString start = Format(first, QStringLiteral("mm/dd/yyyy")), end = Format(last, QStringLiteral("mm/dd/yyyy"));
         // The stock card's own sums: what the issues charged less both credits; the cash sales
-        // are the lines a cash save marks with its customer.
+        // are the lines their documents tell.
         const QString signedSum = QStringLiteral(
             "SELECT COALESCE(SUM(CASE WHEN s.SummaryCode = 'PH' THEN s.Amount ELSE -s.Amount END), 0) FROM tbInvStockCard s "
             "WHERE s.SummaryCode IN %1 AND s.InOut IN ('I', 'O')").arg(hospitaldb::netIssueCodesSql());
-        const auto sum = [&](const char* condition) {
-            return reconciledMoney(db().query(signedSum + QLatin1String(condition)).value(0));
-        };
-        const QString posted = sum(""), cash = sum(" AND COALESCE(s.CashIDnum, '') <> ''"),
-                      charged = sum(" AND COALESCE(s.CashIDnum, '') = ''");
+        const QString cashLine = hospitaldb::cashLineSql(QStringLiteral("s"));
+        const auto sum = [&](const QString& condition) { return reconciledMoney(db().query(signedSum + condition).value(0)); };
+        const QString posted = sum(QString()), cash = sum(QStringLiteral(" AND ") + cashLine),
+                      charged = sum(QStringLiteral(" AND NOT ") + cashLine);
         ASSERT_NE(cash, QStringLiteral("0.00")) << "cash sales";
         ASSERT_NE(charged, QStringLiteral("0.00")) << "charges";
 
@@ -659,7 +687,8 @@ TEST_P(DemoReconciliationTest, TheDemosReportsAgreeWithItsStockCardBeforeAndAfte
         expectReportsAgreeWithTheStockCard();
     }
     postDay();
-    SCOPED_TRACE("after charges, a return, a correction, a cash sale and a sales invoice");
+    postTheCashCredits();
+    SCOPED_TRACE("after charges, a return, a correction, a cash sale, a sales invoice, a credit advise and a cancellation");
     expectReportsAgreeWithTheStockCard();
 }
 
