@@ -43,16 +43,12 @@ TEST_P(CashSaleProceduresTest, WaitingTranscribedLines) {
     addTranscribed(db(), {.idNum = "1002", .genericId = "505", .requestNum = "TR5"});
     // A sale serves one of them.
     addSaleItem(db(), {.itemId = QStringLiteral("PARA500"), .genericId = QStringLiteral("502")});
-    CashSale sale;
-    sale.patientName = QStringLiteral("JUAN DELA CRUZ");
-    sale.employeeCode = QStringLiteral("E0001");
-    sale.locationId = QStringLiteral("20");
-    sale.hostId = QStringLiteral("HOST1");
-    sale.reportDate = QStringLiteral("12/01/2026");
-    sale.shift = 1;
-    sale.lines.push_back({.itemId = QStringLiteral("PARA500"), .description = QStringLiteral("PARACETAMOL"), .quantity = 2,
-                          .amount = 10, .classLetter = QStringLiteral("A"), .requestNumber = QStringLiteral("TR2")});
-    PostCashSale(db(), *numbers, sale);
+    PostCashSale(db(), *numbers,
+                 {.patientName = QStringLiteral("JUAN DELA CRUZ"), .employeeCode = QStringLiteral("E0001"),
+                  .locationId = QStringLiteral("20"), .hostId = QStringLiteral("HOST1"), .reportDate = QStringLiteral("12/01/2026"),
+                  .shift = 1,
+                  .lines = {{.itemId = QStringLiteral("PARA500"), .description = QStringLiteral("PARACETAMOL"), .quantity = 2,
+                             .amount = 10, .classLetter = QStringLiteral("A"), .requestNumber = QStringLiteral("TR2")}}});
     const auto list = [&](const QString& room) {
         return db().callProcedure(QStringLiteral("Drug_ListTranscription"),
                                   {{QStringLiteral("@IDNum"), QStringLiteral("1001")}, {QStringLiteral("@RoomID"), room},

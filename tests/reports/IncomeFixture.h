@@ -68,17 +68,12 @@ inline void addIncomeDay(Connection& db, ScriptedPlatform& platform) {
     db.execute(QStringLiteral("INSERT INTO billing.tbCashNumbers (id, CashNumber, DrugNumber, NonDrugNumber) VALUES (1, 101, 1, 1)"));
     suite::TillNumbersCashNumbers numbers([&db] { return &db; });
     numbers.InitConnection(db.connectionString());
-    CashSale sale;
-    sale.patientName = QStringLiteral("LUNA, PEDRO");
-    sale.employeeCode = QStringLiteral("1001");
-    sale.locationId = QStringLiteral("20");
-    sale.hostId = QStringLiteral("WS01");
-    sale.reportDate = Format(day, QStringLiteral("mm/dd/yyyy"));
-    sale.shift = 2;
-    sale.lines.push_back({.itemId = QStringLiteral("D0002"), .description = QStringLiteral("AMOXICILLIN 500 MG CAPSULE"),
-                          .quantity = 2, .amount = 83, .classLetter = QStringLiteral("A")});
     db.pinClock(QDateTime(day, QTime(16, 0)));
-    PostCashSale(db, numbers, sale);
+    PostCashSale(db, numbers,
+                 {.patientName = QStringLiteral("LUNA, PEDRO"), .employeeCode = QStringLiteral("1001"), .locationId = QStringLiteral("20"),
+                  .hostId = QStringLiteral("WS01"), .reportDate = Format(day, QStringLiteral("mm/dd/yyyy")), .shift = 2,
+                  .lines = {{.itemId = QStringLiteral("D0002"), .description = QStringLiteral("AMOXICILLIN 500 MG CAPSULE"),
+                             .quantity = 2, .amount = 83, .classLetter = QStringLiteral("A")}}});
     db.pinClock(QDateTime());
     // Another workstation's receipt waiting to print.
     db.execute(QStringLiteral("INSERT INTO tbPharmaCashPrint (UserID, RefNum, ItemID, Description, Quantity, Amount) VALUES "

@@ -255,16 +255,11 @@ TEST_P(ReportCatalogueTest, SalesInvoiceRangeListsAndSumsTheInvoicesOfTheRange) 
     db().execute(QStringLiteral("INSERT INTO billing.tbCashNumbers (id, CashNumber, DrugNumber, NonDrugNumber) VALUES (1, 100, 1, 1)"));
     suite::TillNumbersCashNumbers numbers([this] { return &db(); });
     numbers.InitConnection(db().connectionString());
-    CashSale sale;
-    sale.patientName = QStringLiteral("CASH");
-    sale.employeeCode = QStringLiteral("E001");
-    sale.locationId = QStringLiteral("20");
-    sale.hostId = QStringLiteral("WS01");
-    sale.reportDate = Format(d10, QStringLiteral("mm/dd/yyyy"));
-    sale.shift = 1;
-    sale.lines.push_back({.itemId = QStringLiteral("PARA500"), .description = QStringLiteral("PARACETAMOL 500MG TABLET"),
-                          .quantity = 5, .amount = 62.5, .classLetter = QStringLiteral("A")});
-    PostCashSale(db(), numbers, sale);
+    PostCashSale(db(), numbers,
+                 {.patientName = QStringLiteral("CASH"), .employeeCode = QStringLiteral("E001"), .locationId = QStringLiteral("20"),
+                  .hostId = QStringLiteral("WS01"), .reportDate = Format(d10, QStringLiteral("mm/dd/yyyy")), .shift = 1,
+                  .lines = {{.itemId = QStringLiteral("PARA500"), .description = QStringLiteral("PARACETAMOL 500MG TABLET"),
+                             .quantity = 5, .amount = 62.5, .classLetter = QStringLiteral("A")}}});
     db().pinClock(QDateTime());
     gEmployeeName = QStringLiteral("SANTOS, ANA");
     ReportWindow().RangeStart = QStringLiteral("SI000100");
