@@ -1,6 +1,6 @@
 // Demo data for the income reports, over the report history: company accounts charged on some
 // in-patients' and out-patients' lines (the staff account for one out-patient's sisters'
-// medicines), VAT on the cash sales, one cash customer sold on sales invoices, the receipt rows of
+// medicines), one cash customer sold on sales invoices, the receipt rows of
 // a cash sale staged for the receipt print under employee 1001, and card holders of two card
 // types buying on their cards over the three months.
 #include "hospitaldb/Schema.h"
@@ -48,11 +48,9 @@ void fillIncomeData(Connection& c) {
     struct Account { const char* idNum; const char* account; };
     for (const Account& a : {Account{"260001", "C0001"}, Account{"260003", "C0002"}, Account{"26501A", "C0002"},
                              Account{"26503A", "EMP"}})
-        c.execute(QStringLiteral("UPDATE tbInvStockCard SET AcctNum = ? WHERE IdNum = ? AND SummaryCode IN ('PH', 'PC', 'PA')"),
+        // The company and employee screens charge to the account; returns and corrections name none.
+        c.execute(QStringLiteral("UPDATE tbInvStockCard SET AcctNum = ? WHERE IdNum = ? AND SummaryCode = 'PH'"),
                   {QString::fromLatin1(a.account), QString::fromLatin1(a.idNum)});
-    // Cash prices hold 12% VAT: the VAT part of each net amount.
-    c.execute(QStringLiteral("UPDATE tbInvStockCard SET VATAmount = ROUND(CAST(Amount * 12 / 112 AS NUMERIC), 2) "
-                             "WHERE CashIDnum IS NOT NULL AND SummaryCode IN ('PH', 'PC', 'PA')"));
     c.execute(QStringLiteral("UPDATE tbInvStockCard SET RefNum = 'SI' || substr(RefNum, 3) WHERE CashIDnum = 'CS000102'"));
     c.execute(QStringLiteral("UPDATE tbInvStockCard SET RefNum = 'OR' || substr(RefNum, 3) WHERE CashIDnum = 'CS000101'"));
     // The cash documents, as the cash saves record them: the reports tell cash lines by these.

@@ -170,13 +170,16 @@ void fillStockCards(Connection& c) {
                 creditMemo = QStringLiteral("RC%1").arg(i + 1, 8, 10, QLatin1Char('0'));
             }
             const int patient = issue ? m.patient : lastIssuePatient;
-            c.execute(QStringLiteral("INSERT INTO tbInvStockCard (RefNum, ItemID, IdNum, HospNum, SummaryCode, LocationID, "
-                                     "TransDate, Quantity, Balance, SequenceNumber, CreditMemoNum, Amount, VerifyID) "
-                                     "VALUES (?, ?, ?, ?, ?, '20', ?, ?, ?, 1, ?, ?, '')"),
+            // As the charging and return screens post an in-patient's line.
+            c.execute(QStringLiteral("INSERT INTO tbInvStockCard (RefNum, ItemID, IdNum, HospNum, SummaryCode, RevenueID, LocationID, "
+                                     "TransDate, Quantity, QuantityRec, Balance, SequenceNumber, CreditMemoNum, Amount, VerifyID, "
+                                     "UserID, Shift, InOut, PostOrReturn, ItemType) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, '20', ?, ?, ?, ?, 1, ?, ?, '', '1001', 1, 'I', ?, ?)"),
                       {refNum, id, admissions.valueAt(patient, QStringLiteral("IDNum")),
-                       admissions.valueAt(patient, QStringLiteral("HospNum")), QString::fromLatin1(m.code),
-                       QDateTime(today.addDays(-m.daysAgo), QTime(10 + i % 8, (7 * i) % 60)), double(m.quantity), balance,
-                       creditMemo, roundToCentavos(m.quantity * priceIn)});
+                       admissions.valueAt(patient, QStringLiteral("HospNum")), QString::fromLatin1(m.code), QString::fromLatin1(m.code),
+                       QDateTime(today.addDays(-m.daysAgo), QTime(10 + i % 8, (7 * i) % 60)), double(m.quantity),
+                       double(m.quantity), balance, creditMemo, roundToCentavos(m.quantity * priceIn), issue ? 1 : 2,
+                       issue ? QStringLiteral("D") : QStringLiteral("C")});
         }
     }
 }

@@ -111,11 +111,17 @@ void addReportLines(Connection& c, const QDate& today) {
         return;
     const int itemCount = items.recordCount();
     const QList<QDate> days = reportDays(today);
+    // The columns each kind of line fills, as its save writes them: a charge, return or
+    // correction as the charging and return screens post it (no discount: billing keeps those),
+    // a cash receipt's line as the cash sale posts it (senior discount beside the amount, the rate
+    // as text, no net), a sales invoice's line as the stand-alone assessment save posts it (the net
+    // beside the amount).
     const QString insert = QStringLiteral(
         "INSERT INTO tbInvStockCard (RefNum, ItemID, IdNum, HospNum, SummaryCode, RevenueID, LocationID, TransDate, "
-        "Quantity, Balance, Amount, UserID, Shift, Discount, NetAmount, DiscountRevenueID, Senior, InOut, CashIDnum, "
-        "CashName, PostOrReturn, CreditMemoNum, FirstDose, DosageID, VerifyID) "
-        "VALUES (?, ?, ?, ?, ?, 'PH', ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 'TID', '')");
+        "Quantity, QuantityRec, Balance, Amount, UserID, Shift, Discount, NetAmount, Senior, InOut, CashIDnum, "
+        "CashName, PostOrReturn, CreditMemoNum, FirstDose, DosageID, VerifyID, ItemType, ClinicID, DispenserCode, ReportDate, "
+        "RequestByID, RoomID, Sequence) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?)");
     int slip = 500000, memo = 900000, adjustment = 0;
     const int customerCount = int(std::size(kReportCustomers));
     for (int ci = 0; ci < customerCount; ++ci) {
@@ -132,16 +138,25 @@ void addReportLines(Connection& c, const QDate& today) {
                 const double price = items.valueAt(row, cu.kind == 'I' ? QStringLiteral("SellingPriceIn")
                                                                         : QStringLiteral("SellingPriceOut")).toDouble();
                 const double amount = reportCentavos(quantity * price);
-                const double discount = cu.senior ? reportCentavos(amount * 0.20) : 0.0;
-                // As the saves store it: the amount charged, the discount beside it; cash sales as 'O'.
+                const bool cash = cu.kind == 'C', receipt = cash && cu.senior, issue = postOrReturn == 1;
+                const double discount = cash && cu.senior ? reportCentavos(amount * 0.20) : 0.0;
+                // The amount charged, after the discount that goes beside it.
                 const double charged = reportCentavos(amount - discount);
+                const QVariant none(QMetaType::fromType<QString>());
+                const auto text = [&none](bool given, const QString& value) { return given ? QVariant(value) : none; };
                 c.execute(insert, {refNum, items.valueAt(row, QStringLiteral("ItemID")), QString::fromLatin1(cu.idNum),
-                                   QString::fromLatin1(cu.hospNum), QString::fromLatin1(code), location, when, quantity,
-                                   charged, dispenser, shift, discount, charged,
-                                   cu.senior ? QStringLiteral("SC") : QString(), cu.senior ? 1 : 0,
-                                   QString(QLatin1Char(cu.kind == 'C' ? 'O' : cu.kind)),
-                                   *cu.cashId ? QVariant(QString::fromLatin1(cu.cashId)) : QVariant(QMetaType::fromType<QString>()),
-                                   QString::fromLatin1(cu.cashName), postOrReturn, memoNumber, firstDose ? 1 : 0});
+                                   cash ? QStringLiteral("CASH") : QString::fromLatin1(cu.hospNum), QString::fromLatin1(code),
+                                   QString::fromLatin1(code), location, when, quantity, receipt ? 0.0 : quantity, charged,
+                                   dispenser, shift, discount, cash && !receipt ? charged : 0.0, receipt ? 1 : 0,
+                                   QString(QLatin1Char(cash ? 'O' : cu.kind)),
+                                   text(cash, QString::fromLatin1(cu.cashId)), QString::fromLatin1(cu.cashName), postOrReturn,
+                                   receipt ? QStringLiteral("20") : memoNumber, firstDose ? 1 : 0,
+                                   text(!cash && issue, QStringLiteral("TID")),
+                                   text(!(cash && !receipt), postOrReturn == 2 ? QStringLiteral("C") : QStringLiteral("D")),
+                                   text(receipt, QStringLiteral("*")), receipt ? 1 : 0,
+                                   cash ? QVariant(QDateTime(when.date(), QTime(0, 0))) : QVariant(QMetaType::fromType<QDateTime>()),
+                                   text(receipt, dispenser), text(receipt, QStringLiteral("OP")),
+                                   text(receipt, QStringLiteral("PH%1").arg(slip - 500000))});
                 if (cu.kind != 'C')
                     c.execute(QStringLiteral("INSERT INTO billing.tbBillCharges (PatientType, IDNum, HospNum, RefNum, RevenueID, "
                                              "ItemID, Quantity, Amount, UserID, DrCr, TransDate) VALUES (?, ?, ?, ?, 'PH', ?, ?, ?, ?, ?, ?)"),
@@ -154,6 +169,9 @@ void addReportLines(Connection& c, const QDate& today) {
             const int second = (first + 7) % itemCount;
             line(first, "PH", 1 + turn % 4, posted, 1, QString(), cu.kind == 'I' && di == 0);
             line(second, "PH", 2 + turn % 3, posted.addSecs(60), 1, QString(), false);
+            // Cash sales come back by credit advise against billing's receipts, not here.
+            if (cu.kind == 'C')
+                continue;
             if (turn % 3 == 0)
                 line(first, "PC", 1, posted.addSecs(2 * 3600), 2, QStringLiteral("RC%1").arg(++memo, 8, 10, QLatin1Char('0')), false);
             if (turn % 4 == 1)
@@ -173,8 +191,8 @@ void addOutletAndDangerousLines(Connection& c, const QDate& today) {
                                              "ORDER BY v.ItemID"));
     const QString insert = QStringLiteral(
         "INSERT INTO tbInvStockCard (RefNum, ItemID, IdNum, HospNum, SummaryCode, RevenueID, LocationID, TransDate, "
-        "Quantity, Balance, Amount, UserID, Shift, InOut, PostOrReturn, CreditMemoNum, DosageID, VerifyID) "
-        "VALUES (?, ?, ?, ?, 'PH', 'PH', ?, ?, ?, 0, ?, ?, ?, ?, 1, '', 'OD', '')");
+        "Quantity, Balance, Amount, UserID, Shift, InOut, PostOrReturn, CreditMemoNum, DosageID, VerifyID, ItemType, QuantityRec) "
+        "VALUES (?, ?, ?, ?, 'PH', 'PH', ?, ?, ?, 0, ?, ?, ?, ?, 1, '', 'OD', '', 'D', ?)");
     int slip = 600000;
     const QList<QDate> days{today, today.addDays(-20), today.addDays(-45)};
     for (int row = 0; row < items.recordCount(); ++row) {
@@ -192,14 +210,14 @@ void addOutletAndDangerousLines(Connection& c, const QDate& today) {
                                    inPatient ? QStringLiteral("260003") : QStringLiteral("26503A"),
                                    inPatient ? QStringLiteral("000103") : QStringLiteral("000113"), QStringLiteral("17"),
                                    QDateTime(days[d], QTime(11, 5 * row)), quantity, reportCentavos(quantity * price),
-                                   QStringLiteral("1002"), 1 + d % 3, inPatient ? QStringLiteral("I") : QStringLiteral("O")});
+                                   QStringLiteral("1002"), 1 + d % 3, inPatient ? QStringLiteral("I") : QStringLiteral("O"), quantity});
             }
         }
         if (dangerous)
             for (int d = 0; d < days.size(); ++d)
                 c.execute(insert, {QStringLiteral("%1").arg(++slip, 8, 10, QLatin1Char('0')), id, QStringLiteral("260005"),
                                    QStringLiteral("000105"), QStringLiteral("20"), QDateTime(days[d], QTime(20, 10 + d)), 1.0,
-                                   reportCentavos(price), QStringLiteral("8"), 3, QStringLiteral("I")});
+                                   reportCentavos(price), QStringLiteral("8"), 3, QStringLiteral("I"), 1.0});
         if (row % 4 == 0)
             c.execute(QStringLiteral("UPDATE tbInvent SET MacExpiry = ? WHERE ItemID = ? AND LocationID IN ('20', '186')"),
                       {QDateTime(today.addDays(row == 0 ? 0 : 10 + 4 * row), QTime(0, 0)), id});

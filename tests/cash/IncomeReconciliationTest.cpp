@@ -1,5 +1,6 @@
 #include "CashEntryFixture.h"
 #include "CashSaleFixture.h"
+#include "CashScreenPosting.h"
 #include "SourceTree.h"
 #include "suite/ScreenPosting.h"
 
@@ -596,12 +597,22 @@ protected:
         return totals.section(u' ', -1);
     }
 
-    // The cash saves the day leaves out: a credit advise taking back one unit of an assessment the
-    // billing cashier was paid for under OR-77 (with credit memos, pharmacy switch 23), and the
-    // cancellation of the walk-in's invoice.
-    void postTheCashCredits() {
+    // The saves the day leaves out, the next morning: charges with a dosage on a company account,
+    // an out-patient's return and correction, an invoice without a discount, a credit advise
+    // taking back one unit of an assessment the billing cashier was paid for under OR-77 (with
+    // credit memos, pharmacy switch 23), and the cancellation of the walk-in's invoice.
+    void postTheOtherSaves() {
         // After the day's last line, the next day's charge, so that posting order is date order.
-        db().pinClock(QDateTime(today.addDays(1), QTime(0, 5)));
+        const QDateTime morning(today.addDays(1), QTime(0, 5));
+        db().pinClock(morning);
+        for (const char* idNum : {"1001", "5001A"})
+            postAsTheScreensDo(drug->Drug(), {.idNum = QString::fromLatin1(idNum), .itemId = QStringLiteral("AMOX500"), .when = morning,
+                                              .slip = QStringLiteral("00000006"), .quantity = 2, .amount = 50,
+                                              .dosage = QStringLiteral("1 CAP TID"), .account = QStringLiteral("C0001")});
+        post("5001A", "PARA500", morning, "00000003", 1, 4.75, 1, 2, "RC000002");
+        post("5001A", "PARA500", morning, "00000003", 1, 4.75, 1, 3, "AS000002");
+        invoiceAsTheAssessmentWindowDoes(db(), platform, {.sequence = QStringLiteral("42"), .customer = QStringLiteral("WALK IN"),
+                                                          .lines = {{QStringLiteral("PARA500"), 2, 10.5}}});
         db().execute(QStringLiteral("INSERT INTO billing.tbCashAssessment (RefNum, RevenueID, ItemID, IDNum, Name, Quantity, Amount, "
                                     "UserID, TransDate, RecordStatus, ORNumber, HospNum) VALUES ('PH000090', 'PH', 'PARA500', "
                                     "'CASH', 'JUAN DELA CRUZ', 3, 15.75, 'E0001', ?, 'P', 'OR-77', 'CASH')"),
@@ -621,6 +632,59 @@ protected:
                              .discount = 10}},
                            {QStringLiteral("E0001"), QStringLiteral("20"), 1});
         db().pinClock(QDateTime());
+    }
+
+    // What the stock-card lines of one kind fill: the columns some line fills, those every line
+    // fills, and one line's document to look at.
+    struct LineShape {
+        QSet<QString> everFilled, alwaysFilled;
+        QString example;
+    };
+    // The issues, credits and corrections matching `where` (one bound value), by kind: summary
+    // code, PostOrReturn, InOut, the cash document that tells the line (receipt, invoice, the
+    // cash customer's id) and whether Amount is the net written beside it.
+    QMap<QString, LineShape> lineShapes(const QString& where, const QVariant& bound) {
+        // Set by the database itself, or by no save of this program: the first-dose mark.
+        static const QStringList unshaped{QStringLiteral("id"), QStringLiteral("TransDate"), QStringLiteral("Balance"),
+                                          QStringLiteral("SequenceNumber"), QStringLiteral("FirstDose")};
+        const Recordset rs = db().query(
+            QStringLiteral("SELECT s.*, CASE WHEN EXISTS (SELECT 1 FROM tbPharmaCashStockCard k WHERE k.CISlip = s.RefNum) "
+                           "THEN 'receipt' WHEN %1 THEN 'invoice' WHEN s.IdNum = 'CASH' THEN 'cash id' ELSE '' END AS CashDocument "
+                           "FROM tbInvStockCard s WHERE s.SummaryCode IN %2 AND %3")
+                .arg(hospitaldb::salesInvoiceLineSql(QStringLiteral("s")), hospitaldb::netIssueCodesSql(), where),
+            {bound});
+        const auto filled = [](const QVariant& v) {
+            const QString text = v.isNull() ? QString() : v.toString().trimmed();
+            bool number = false;
+            const double value = text.toDouble(&number);
+            return !text.isEmpty() && !(number && value == 0);
+        };
+        QMap<QString, LineShape> shapes;
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            const auto at = [&](const char* name) { return rs.valueAt(r, QString::fromLatin1(name)); };
+            const bool netWritten = filled(at("NetAmount"));
+            const QString kind = QStringList{at("SummaryCode").toString(), at("PostOrReturn").toString(), at("InOut").toString(),
+                                             at("CashDocument").toString(),
+                                             !netWritten ? QStringLiteral("no net")
+                                             : qFuzzyCompare(at("NetAmount").toDouble(), at("Amount").toDouble())
+                                                 ? QStringLiteral("Amount is the net")
+                                                 : QStringLiteral("Amount is not the net")}
+                                     .join(u'/');
+            QSet<QString> columns;
+            for (int c = 0; c < rs.fieldCount(); ++c) {
+                const QString name = rs.fieldName(c);
+                if (name.compare(QStringLiteral("CashDocument"), Qt::CaseInsensitive) != 0 &&
+                    !unshaped.contains(name, Qt::CaseInsensitive) && filled(rs.valueAt(r, c)))
+                    columns << name.toLower();
+            }
+            const bool first = !shapes.contains(kind);
+            LineShape& shape = shapes[kind];
+            shape.everFilled |= columns;
+            shape.alwaysFilled = first ? columns : shape.alwaysFilled & columns;
+            if (first)
+                shape.example = at("RefNum").toString();
+        }
+        return shapes;
     }
 
     void expectReportsAgreeWithTheStockCard() {
@@ -687,9 +751,37 @@ TEST_P(DemoReconciliationTest, TheDemosReportsAgreeWithItsStockCardBeforeAndAfte
         expectReportsAgreeWithTheStockCard();
     }
     postDay();
-    postTheCashCredits();
-    SCOPED_TRACE("after charges, a return, a correction, a cash sale, a sales invoice, a credit advise and a cancellation");
+    postTheOtherSaves();
+    SCOPED_TRACE("after charges, returns, corrections, a cash sale, sales invoices, a credit advise and a cancellation");
     expectReportsAgreeWithTheStockCard();
+}
+
+// Every issue, credit and correction of the demo as created is shaped as one of the walk's saves
+// writes its kind of line: the same summary code, PostOrReturn, InOut and cash document, no column
+// filled that the saves of the kind leave empty, none left empty that they all fill, and Amount
+// the net wherever a net is written.
+TEST_P(DemoReconciliationTest, EveryDemoStockCardLineIsShapedAsASaveWritesIt) {
+    const qint64 demoLines = db().query(QStringLiteral("SELECT MAX(id) FROM tbInvStockCard")).value(0).toLongLong();
+    postDay();
+    postTheOtherSaves();
+    const QMap<QString, LineShape> demo = lineShapes(QStringLiteral("s.id <= ?"), demoLines),
+                                   saved = lineShapes(QStringLiteral("s.id > ?"), demoLines);
+    ASSERT_GE(saved.size(), 6) << "the walk's kinds of line";
+    QStringList unlike;
+    for (auto it = demo.cbegin(); it != demo.cend(); ++it) {
+        const auto save = saved.constFind(it.key());
+        if (save == saved.cend()) {
+            unlike << it.key() + QStringLiteral(": written by no save, e.g. ") + it->example;
+            continue;
+        }
+        const QSet<QString> extra = it->everFilled - save->everFilled, missing = save->alwaysFilled - it->alwaysFilled;
+        if (!extra.isEmpty() || !missing.isEmpty())
+            unlike << it.key() + QStringLiteral(": fills ") + QStringList(extra.begin(), extra.end()).join(u' ') +
+                          QStringLiteral(" / leaves empty ") + QStringList(missing.begin(), missing.end()).join(u' ') +
+                          QStringLiteral(", e.g. ") + it->example;
+    }
+    unlike.sort();
+    EXPECT_EQ(unlike.join(u'\n').toStdString(), "");
 }
 
 QX_ON_BOTH_ENGINES(DemoReconciliationTest);
