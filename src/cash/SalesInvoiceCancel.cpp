@@ -47,10 +47,13 @@ DrugCatalog::StockCardArgs salesInvoiceReversal(const QString& transDate, const 
 
 void ReverseSalesInvoiceLines(Connection& con, DrugCatalog::Drug& drug, const QString& invoice,
                               const QVector<SalesInvoiceLine>& lines, const SalesInvoiceCanceller& by) {
-    const Recordset sold = con.query(QStringLiteral("SELECT CashIDnum FROM tbInvStockCard WHERE RefNum = ? AND SummaryCode = 'PH' "
-                                                    "AND Quantity > 0 AND CashIDnum IS NOT NULL ORDER BY id LIMIT 1"),
+    const Recordset sold = con.query(QStringLiteral("SELECT CashIDnum, CashName FROM tbInvStockCard WHERE RefNum = ? "
+                                                    "AND SummaryCode = 'PH' AND Quantity > 0 AND CashIDnum IS NOT NULL "
+                                                    "ORDER BY id LIMIT 1"),
                                      {invoice});
+    // The reversal is the sale's customer's, as the sale's own lines are.
     const QString cashId = sold.isEmpty() ? hospitaldb::kCashCustomerId : sold.text(QStringLiteral("CashIDnum"));
+    const QString cashName = sold.isEmpty() ? QString() : sold.text(QStringLiteral("CashName"));
     // The reversal's lines carry the server's moment of the cancellation.
     const QString now = Format(con.serverNow(), QStringLiteral("mm/dd/yyyy hh:mm:ss"));
     QVector<DrugCatalog::StockCardArgs> reversals;
@@ -61,7 +64,7 @@ void ReverseSalesInvoiceLines(Connection& con, DrugCatalog::Drug& drug, const QS
     }
     Transaction tx(con);
     drug.AppendStockCards(reversals);
-    MarkCashLines(con, invoice, cashId, marks);
+    MarkCashLines(con, invoice, cashId, cashName, marks);
     tx.commit();
 }
 

@@ -200,7 +200,8 @@ void Drug_AppendStockCard(Connection& con, const QString& hospNum, const QString
                          senior, acctNum, cashAddress, cashDoctor);
 }
 
-void MarkCashLines(Connection& con, const QString& refNum, const QString& cashIdNum, const QVector<CashLineMark>& lines) {
+void MarkCashLines(Connection& con, const QString& refNum, const QString& cashIdNum, const QString& cashName,
+                   const QVector<CashLineMark>& lines) {
     if (lines.isEmpty())
         return;
     // The lines just posted are the document's newest, so that each mark finds its own line even
@@ -216,7 +217,7 @@ void MarkCashLines(Connection& con, const QString& refNum, const QString& cashId
         ids[line] = posted.valueAt(k, 0).toLongLong();
     }
     forEachRowChunk(int(lines.size()), [&](int first, int count) {
-        QVariantList binds{cashIdNum};
+        QVariantList binds{cashIdNum, cashName};
         QString discounts;
         for (int i = first; i < first + count; ++i) {
             binds << ids[i];
@@ -228,7 +229,7 @@ void MarkCashLines(Connection& con, const QString& refNum, const QString& cashId
         }
         for (int i = first; i < first + count; ++i)
             binds << ids[i];
-        con.execute(QStringLiteral("UPDATE tbInvStockCard SET CashIDnum = ?, Discount = CASE id%1 END WHERE id IN (%2)")
+        con.execute(QStringLiteral("UPDATE tbInvStockCard SET CashIDnum = ?, CashName = ?, Discount = CASE id%1 END WHERE id IN (%2)")
                         .arg(discounts, placeholderList(count)),
                     binds);
     });

@@ -85,10 +85,12 @@ struct CashLineMark {
     std::optional<double> discount;  // taken off the line's amount; nullopt: left as posted
 };
 // What a cash save adds to the lines it has just posted under the document, given in posting
-// order: the cash customer's id (the posted list of a customer selects on it), and the discount
-// taken off each line's amount where the save's posting carries none. A few statements whatever
-// their number; an error when the newest lines of the document are not those lines.
-void MarkCashLines(Connection& con, const QString& refNum, const QString& cashIdNum, const QVector<CashLineMark>& lines);
+// order: the cash customer's id (the posted list of a customer selects on it) and name (the logbook
+// and the dispenser's list show it), and the discount taken off each line's amount where the save's
+// posting carries none. A few statements whatever their number; an error when the newest lines of
+// the document are not those lines.
+void MarkCashLines(Connection& con, const QString& refNum, const QString& cashIdNum, const QString& cashName,
+                   const QVector<CashLineMark>& lines);
 
 // The values Drug_AppendStockCard posts, to post several lines at once with Drug_AddStockCards.
 StockCardValues Drug_StockCardValues(const QString& hospNum, const QString& idNum, const QString& itemId,

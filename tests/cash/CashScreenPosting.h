@@ -57,7 +57,7 @@ inline void invoiceAsTheAssessmentWindowDoes(Connection& db, ScriptedPlatform& p
             if (row >= entry.grdItemList->rows())
                 entry.grdItemList->setRows(row + 1);
             fillCashLine(entry.grdItemList, row, line.itemId, Text(line.quantity), FormatNumber2(line.gross));
-            entry.grdItemList->setTextMatrix(row, frmCashEntry::colPriceBase, Text(line.gross / line.quantity));
+            entry.grdItemList->setTextMatrix(row, frmCashEntry::colPriceBase, Format(line.gross / line.quantity, QStringLiteral("0.00")));
             ++row;
         }
         if (!invoice.discountClass.isEmpty()) {

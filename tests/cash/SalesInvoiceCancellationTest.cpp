@@ -1,5 +1,6 @@
 #include "Builders.h"
 #include "CashEntryFixture.h"
+#include "CashScreenPosting.h"
 #include "ScriptedPlatform.h"
 #include "TestDatabase.h"
 #include "cash/CashWindowOpeners.h"
@@ -71,29 +72,11 @@ protected:
     // sale's discount class applied to every line, saved under the invoice number.
     void sell(const QString& number, const QString& payee, const QString& cashier, std::initializer_list<SoldLine> lines,
               const QString& discountClass = QString()) {
-        const QString employee = gEmployeeCode;
-        gEmployeeCode = cashier;
-        frmSISequence::setSISequenceNumber(number.mid(2));
-        platform.modal->onShow<frmChargeslip>([](frmChargeslip&) {});
-        frmCashEntry entry;
-        showActive(&entry);
-        int row = 0;
-        for (const SoldLine& l : lines) {
-            const QString gross = Format(l.gross, QStringLiteral("0.00"));
-            fillCashLine(entry.grdItemList, ++row, QString::fromLatin1(l.itemId), Text(l.quantity), gross);
-            entry.grdItemList->setTextMatrix(row, frmCashEntry::colPriceBase, Format(l.gross / l.quantity, QStringLiteral("0.00")));
-        }
-        if (!discountClass.isEmpty()) {
-            entry.chkTypeA->setChecked(true);
-            entry.cboClass->setCurrentIndex(entry.cboClass->findText(discountClass));
-            entry.cboClass_Click();
-            entry.cmdApplyA_Click();
-        }
-        entry.txtPatName->setText(payee);
-        entry.cmdSave->click();
-        gEmployeeCode = employee;
-        ASSERT_EQ(db().query(QStringLiteral("SELECT COUNT(*) FROM tbInvSalesInvoice WHERE SINumber = ?"), {number}).value(0).toInt(), 1)
-            << platform.messages->texts().join(u'\n').toStdString();
+        WalkInInvoice invoice{.sequence = number.mid(2), .customer = payee, .userId = cashier, .shift = frmShift::Default().Shift(),
+                              .discountClass = discountClass};
+        for (const SoldLine& l : lines)
+            invoice.lines.push_back({QString::fromLatin1(l.itemId), l.quantity, l.gross});
+        invoiceAsTheAssessmentWindowDoes(db(), platform, invoice);
     }
     // Three lines less the senior discount (20%): 100.00 + 45.60 + 12.00 charged, 39.40 off.
     void sellThree() {
@@ -112,7 +95,7 @@ protected:
     // The reversal lines: item, quantity, amount, location, patient id, room, revenue, reference.
     QStringList reversals() {
         const Recordset rs = db().query(QStringLiteral(
-            "SELECT ItemID, Quantity, Amount, LocationID, IdNum, RoomID, RevenueID, RefNum, UserID FROM tbInvStockCard "
+            "SELECT ItemID, Quantity, Amount, LocationID, IdNum, RoomID, RevenueID, RefNum, UserID, CashName FROM tbInvStockCard "
             "WHERE Quantity < 0 ORDER BY id"));
         QStringList lines;
         for (int r = 0; r < rs.recordCount(); ++r) {
@@ -221,9 +204,9 @@ TEST_P(SalesInvoiceCancellationTest, CancellingReversesEveryLineUnderTheInvoice)
     OpenWindow(QStringLiteral("mnuSICancellation"));
     ASSERT_TRUE(platform.modal->shown().contains(QStringLiteral("qx::frmSICancellation")));
     // At the sale's own location, not the satellite the cashier works at.
-    EXPECT_EQ(reversals().join(u'\n').toStdString(), "AMOX500|-2|-100.00|20|CASH|OPD|PH|SI000100|E001\n"
-                                                      "PARA500|-1|-45.60|20|CASH|OPD|PH|SI000100|E001\n"
-                                                      "VITC100|-5|-12.00|20|CASH|OPD|PH|SI000100|E001");
+    EXPECT_EQ(reversals().join(u'\n').toStdString(), "AMOX500|-2|-100.00|20|CASH|OPD|PH|SI000100|E001|JUAN DELA CRUZ\n"
+                                                      "PARA500|-1|-45.60|20|CASH|OPD|PH|SI000100|E001|JUAN DELA CRUZ\n"
+                                                      "VITC100|-5|-12.00|20|CASH|OPD|PH|SI000100|E001|JUAN DELA CRUZ");
     EXPECT_EQ(cancelledFlag(QStringLiteral("SI000100")), 1);
     // The discount goes back with its line, so the invoice leaves nothing in the cash reports.
     const Recordset left = db().query(QStringLiteral(
