@@ -40,16 +40,15 @@ struct VaryingColumn {
     QVariantList binds;
 };
 
-// Volume fixtures: posts `line` as the screens do, then copies the line written for each number
-// i < `count` (that meets the SQL condition `only`, when given) in one statement, the varying
-// columns given per copy and every other column as the save wrote it; the posted line itself is
-// taken out again. The copies are shaped as the save writes its
-// lines without paying a save per line, so a reader measured over them reads what the program
-// writes. They keep the posted line's balance: volume lines do not move the stock.
-inline void postCopies(Connection& c, DrugCatalog::Drug& drug, const ScreenPosting& line, int count,
-                       const QList<VaryingColumn>& varying, const QString& only = QString()) {
+// Volume fixtures: copies the newest stock-card line, which a save has just written, for each
+// number i < `count` (that meets the SQL condition `only`, when given) in one statement, the
+// varying columns given per copy and every other column as the save wrote it; the line itself is
+// taken out again. The copies are shaped as the save writes its lines without paying a save per
+// line, so a reader measured over them reads what the program writes. They keep the line's
+// balance: volume lines do not move the stock.
+inline void copyNewestLine(Connection& c, int count, const QList<VaryingColumn>& varying,
+                           const QString& only = QString()) {
     Transaction tx(c);
-    postAsTheScreensDo(drug, line);
     const QVariant posted = c.query(QStringLiteral("SELECT MAX(id) FROM tbInvStockCard")).value(0);
     const QStringList columns =
         c.query(QStringLiteral("SELECT * FROM tbInvStockCard WHERE id = ?"), {posted}).fieldNames();
@@ -73,6 +72,15 @@ inline void postCopies(Connection& c, DrugCatalog::Drug& drug, const ScreenPosti
                             only.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(only)),
                    binds);
     c.execute(QStringLiteral("DELETE FROM tbInvStockCard WHERE id = ?"), {posted});
+    tx.commit();
+}
+
+// Posts `line` as the screens do and copies it so.
+inline void postCopies(Connection& c, DrugCatalog::Drug& drug, const ScreenPosting& line, int count,
+                       const QList<VaryingColumn>& varying, const QString& only = QString()) {
+    Transaction tx(c);
+    postAsTheScreensDo(drug, line);
+    copyNewestLine(c, count, varying, only);
     tx.commit();
 }
 
