@@ -2,6 +2,7 @@
 #include "CashSaleFixture.h"
 #include "CashScreenPosting.h"
 #include "SourceTree.h"
+#include "requests/ServedScreen.h"
 #include "suite/ScreenPosting.h"
 
 #include "cash/CreditAdvisePosting.h"
@@ -18,7 +19,9 @@
 #include "reports/IncomeSummaryPreparation.h"
 #include "reports/ReportCatalogue.h"
 #include "reports/frmCashReport.h"
+#include "suite/CliniciansDoctor.h"
 #include "suite/DrugCatalogComponent.h"
+#include "suite/OutpatientFileOPDPatient.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -584,6 +587,41 @@ QX_ON_BOTH_ENGINES(IncomeReconciliationTest);
 class DemoReconciliationTest : public IncomeReconciliationTest {
 protected:
     bool withDemo() const override { return true; }
+    void TearDown() override {
+        gComponents.gOPDPatient.reset();
+        gComponents.gDoctor.reset();
+        IncomeReconciliationTest::TearDown();
+    }
+
+    // The requests the ward (3F) and the emergency room file for admission 1001 and visit 5001A,
+    // served at the request screens as filed: Save posts every line.
+    void serveTheRequests(const QDateTime& filed) {
+        const ConnectionProvider provider = [this] { return &db(); };
+        auto visit = std::make_shared<suite::OutpatientFileOPDPatient>(provider);
+        auto doctor = std::make_shared<suite::CliniciansDoctor>(provider);
+        ASSERT_TRUE(visit->InitConnection(db().connectionString()));
+        ASSERT_TRUE(doctor->InitConnection(db().connectionString()));
+        gComponents.gOPDPatient = visit;
+        gComponents.gDoctor = doctor;
+        int number = 0;
+        for (const bool inpatient : {true, false}) {
+            const QString idNum = inpatient ? QStringLiteral("1001") : QStringLiteral("5001A");
+            QStringList requests;
+            for (const auto& [item, quantity] : {std::pair{"PARA500", 2.0}, std::pair{"AMOX500", 1.0}}) {
+                requests << QStringLiteral("RQ9%1").arg(++number, 5, 10, QLatin1Char('0'));
+                addPendingRequest(db(), {.idNum = idNum, .hospNum = inpatient ? QStringLiteral("H000001") : QStringLiteral("H000101"),
+                                         .itemId = QString::fromLatin1(item), .quantity = quantity,
+                                         .stationId = inpatient ? QStringLiteral("3F") : QStringLiteral("ER"),
+                                         .requestNumber = requests.last(), .requestDate = filed});
+            }
+            ServedScreen screen = openServedScreen(inpatient);
+            platform.messages->clear();
+            screen.press(screen.save());
+            EXPECT_EQ(db().query(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE RequestNumber IN (?, ?)"),
+                                 {requests.first(), requests.last()}).value(0).toInt(), 2)
+                << screen.name() << ": " << platform.messages->texts().join(u'\n').toStdString();
+        }
+    }
 
     // The net the report window shows for a code over the range, summed over the lines it reads.
     QString shownNet(qint16 code, const QString& start, const QString& end, const QString& shift = QString()) {
@@ -598,7 +636,7 @@ protected:
     }
 
     // The saves the day leaves out, the next morning: charges with a dosage on a company account,
-    // an out-patient's return and correction, an invoice without a discount, a credit advise
+    // requests served at the request screens, an out-patient's return and correction, an invoice without a discount, a credit advise
     // taking back one unit of an assessment the billing cashier was paid for under OR-77 (with
     // credit memos, pharmacy switch 23), and the cancellation of the walk-in's invoice.
     void postTheOtherSaves() {
@@ -609,6 +647,7 @@ protected:
             postAsTheScreensDo(drug->Drug(), {.idNum = QString::fromLatin1(idNum), .itemId = QStringLiteral("AMOX500"), .when = morning,
                                               .slip = QStringLiteral("00000006"), .quantity = 2, .amount = 50,
                                               .dosage = QStringLiteral("1 CAP TID"), .account = QStringLiteral("C0001")});
+        serveTheRequests(morning);
         post("5001A", "PARA500", morning, "00000003", 1, 4.75, 1, 2, "RC000002");
         post("5001A", "PARA500", morning, "00000003", 1, 4.75, 1, 3, "AS000002");
         invoiceAsTheAssessmentWindowDoes(db(), platform, {.sequence = QStringLiteral("42"), .customer = QStringLiteral("WALK IN"),
@@ -752,7 +791,7 @@ TEST_P(DemoReconciliationTest, TheDemosReportsAgreeWithItsStockCardBeforeAndAfte
     }
     postDay();
     postTheOtherSaves();
-    SCOPED_TRACE("after charges, returns, corrections, a cash sale, sales invoices, a credit advise and a cancellation");
+    SCOPED_TRACE("after charges, served requests, returns, corrections, a cash sale, sales invoices, a credit advise and a cancellation");
     expectReportsAgreeWithTheStockCard();
 }
 
