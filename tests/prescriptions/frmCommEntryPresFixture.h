@@ -2,6 +2,7 @@
 #include "Builders.h"
 #include "ScriptedPickers.h"
 #include "ScriptedPlatform.h"
+#include "TakeHomeLine.h"
 #include "TestDatabase.h"
 #include "charging/ChargeGrid.h"
 #include "charging/ChargeGridNavigation.h"
@@ -39,17 +40,6 @@ public:
     }
     QString answer;
     QStringList calls;
-};
-
-// A take-home line: the station's request of the item and the take-home record behind it.
-struct TakeHomeLine {
-    QString itemId = QStringLiteral("PARA500");
-    double quantity = 2;
-    QString requestNumber = QStringLiteral("RQ000001");
-    QTime at = QTime(10, 15);
-    QString targetLocation;
-    double amount = 0;
-    QString remarks;
 };
 
 // The take-home screen over a fresh database at a Kelvar hospital: an employee logged in at the
@@ -112,14 +102,7 @@ protected:
         return *form;
     }
     void takeHome(const TakeHomeLine& line, const QString& admission = QStringLiteral("1001")) {
-        addPendingRequest(db(), {.idNum = admission, .itemId = line.itemId, .quantity = line.quantity,
-                                 .requestNumber = line.requestNumber,
-                                 .requestDate = QDateTime(QDate(2026, 1, 5), line.at), .remarks = line.remarks});
-        db().execute(QStringLiteral("UPDATE station.tbNurseCommunicationFile SET TargetLocationID = ?, Amount = ? "
-                                    "WHERE RequestNumber = ?"),
-                     {line.targetLocation, line.amount, line.requestNumber});
-        db().execute(QStringLiteral("INSERT INTO station.tbNurseHomeMeds (IdNum, ItemID) VALUES (?, ?)"),
-                     {admission, line.itemId});
+        addTakeHomeLine(db(), line, admission);
     }
     // Selling price, average cost and rates of an item at the main pharmacy.
     void setPrices(const QString& item, double in, double averageCost, double rateA, double markupIn, double rateB) {
