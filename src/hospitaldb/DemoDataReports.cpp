@@ -119,9 +119,9 @@ void addReportLines(Connection& c, const QDate& today) {
     const QString insert = QStringLiteral(
         "INSERT INTO tbInvStockCard (RefNum, ItemID, IdNum, HospNum, SummaryCode, RevenueID, LocationID, TransDate, "
         "Quantity, QuantityRec, Balance, Amount, UserID, Shift, Discount, NetAmount, Senior, InOut, CashIDnum, "
-        "CashName, PostOrReturn, CreditMemoNum, FirstDose, DosageID, VerifyID, ItemType, ClinicID, DispenserCode, ReportDate, "
+        "CashName, PostOrReturn, CreditMemoNum, DosageID, VerifyID, ItemType, ClinicID, DispenserCode, ReportDate, "
         "RequestByID, RoomID, Sequence) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?)");
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, 0, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?, ?)");
     int slip = 500000, memo = 900000, adjustment = 0;
     const int customerCount = int(std::size(kReportCustomers));
     for (int ci = 0; ci < customerCount; ++ci) {
@@ -134,7 +134,7 @@ void addReportLines(Connection& c, const QDate& today) {
             const QString location = cu.kind == 'O' && di % 2 == 1 ? QStringLiteral("186") : QStringLiteral("20");
             const QString refNum = QStringLiteral("%1").arg(++slip, 8, 10, QLatin1Char('0'));
             auto line = [&](int row, const char* code, double quantity, const QDateTime& when, int postOrReturn,
-                            const QString& memoNumber, bool firstDose) {
+                            const QString& memoNumber) {
                 const double price = items.valueAt(row, cu.kind == 'I' ? QStringLiteral("SellingPriceIn")
                                                                         : QStringLiteral("SellingPriceOut")).toDouble();
                 const double amount = reportCentavos(quantity * price);
@@ -150,7 +150,7 @@ void addReportLines(Connection& c, const QDate& today) {
                                    dispenser, shift, discount, cash && !receipt ? charged : 0.0, receipt ? 1 : 0,
                                    QString(QLatin1Char(cash ? 'O' : cu.kind)),
                                    text(cash, QString::fromLatin1(cu.cashId)), QString::fromLatin1(cu.cashName), postOrReturn,
-                                   receipt ? QStringLiteral("20") : memoNumber, firstDose ? 1 : 0,
+                                   receipt ? QStringLiteral("20") : memoNumber,
                                    text(!cash && issue, QStringLiteral("TID")),
                                    text(!(cash && !receipt), postOrReturn == 2 ? QStringLiteral("C") : QStringLiteral("D")),
                                    text(receipt, QStringLiteral("*")), receipt ? 1 : 0,
@@ -167,15 +167,15 @@ void addReportLines(Connection& c, const QDate& today) {
             };
             const int first = (ci * 3 + di * 5) % itemCount;
             const int second = (first + 7) % itemCount;
-            line(first, "PH", 1 + turn % 4, posted, 1, QString(), cu.kind == 'I' && di == 0);
-            line(second, "PH", 2 + turn % 3, posted.addSecs(60), 1, QString(), false);
+            line(first, "PH", 1 + turn % 4, posted, 1, QString());
+            line(second, "PH", 2 + turn % 3, posted.addSecs(60), 1, QString());
             // Cash sales come back by credit advise against billing's receipts, not here.
             if (cu.kind == 'C')
                 continue;
             if (turn % 3 == 0)
-                line(first, "PC", 1, posted.addSecs(2 * 3600), 2, QStringLiteral("RC%1").arg(++memo, 8, 10, QLatin1Char('0')), false);
+                line(first, "PC", 1, posted.addSecs(2 * 3600), 2, QStringLiteral("RC%1").arg(++memo, 8, 10, QLatin1Char('0')));
             if (turn % 4 == 1)
-                line(second, "PA", 1, posted.addSecs(3 * 3600), 3, QStringLiteral("AS%1").arg(++adjustment, 8, 10, QLatin1Char('0')), false);
+                line(second, "PA", 1, posted.addSecs(3 * 3600), 3, QStringLiteral("AS%1").arg(++adjustment, 8, 10, QLatin1Char('0')));
         }
     }
 }

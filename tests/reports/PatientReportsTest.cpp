@@ -238,6 +238,16 @@ TEST_P(PatientReportRowsTest, MedicationProfileListsEachMedicineOnceNetOfReturns
     expectReportGolden(QStringLiteral("PharmacyMedicationProfile.csv"), shown.csv);
 }
 
+TEST_P(PatientReportRowsTest, FirstDosesAreEachPatientsFirstIssueOfAMedicineWhateverTheRange) {
+    addWard(db());
+    addPostings(db());
+    const Shown shown = show(70);
+    expectReportGolden(QStringLiteral("FirstDoseIssuances.txt"), shown.text);
+    // A later issue of a medicine the patient already had is no first dose.
+    ReportWindow().setStartDate(QStringLiteral("12/09/2026"));
+    EXPECT_FALSE(show(70).text.contains(QStringLiteral("DELA CRUZ"))) << show(70).text.toStdString();
+}
+
 TEST_P(PatientReportRowsTest, CensusListsTheStationsPatientsInTheHouseThatDayWithTheirAges) {
     addWard(db());
     ReportWindow().setStartDate(QStringLiteral("12/09/2026"));
