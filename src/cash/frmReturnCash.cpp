@@ -257,7 +257,7 @@ void frmReturnCash::commitQuantity() {
         chargeGrid_->rejectCommit();
         return;
     }
-    if (q == 0) {
+    if (!(q > 0)) {
         ShowInfo(QStringLiteral("Quantity is invalid."));
         chargeGrid_->rejectCommit();
         return;

@@ -166,7 +166,7 @@ void ReturnScreen::commitQuantity(int row, const QString& typed) {
         chargeGrid_->rejectCommit();
         return;
     }
-    if (quantity == 0) {
+    if (!(quantity > 0)) {
         ShowInfo(QStringLiteral("Quantity is invalid."));
         chargeGrid_->rejectCommit();
         return;

@@ -183,6 +183,12 @@ TEST_P(frmReturnCashTest, LinesQuantitiesAmountsAndRemoval) {
         {"X", "Quantity is invalid.", ""},  // letters are not typed
         {"3", "", "3"},
     };
+    // A minus sign is never typed, but may be pasted.
+    editor()->setText(QStringLiteral("-2"));
+    enter(editor());
+    ASSERT_FALSE(platform.messages->boxes().empty());
+    EXPECT_EQ(platform.messages->last().text, "Quantity is invalid.");
+    EXPECT_TRUE(grid()->textMatrix(1, frmReturnCash::colQuantity).isEmpty());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         platform.messages->clear();

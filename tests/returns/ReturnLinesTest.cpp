@@ -123,6 +123,7 @@ TEST_P(ReturnLinesTest, QuantityIsAWholeNumberUpToTheIssuedOne) {
     const Case cases[] = {
         {"2.5", "Invalid quantity because of the decimal.", "3", false},
         {"0", "Quantity is invalid.", "3", false},
+        {"-2", "Quantity is invalid.", "3", false},  // pasted: a minus sign is not typed
         {"", "Quantity is invalid.", "3", false},
         {"a", "Quantity is invalid.", "3", false},
         {"4", "Quantity returned is greater than quantity issued.", "3", false},
