@@ -2,6 +2,8 @@
 #include "CashSaleFixture.h"
 #include "CashScreenPosting.h"
 #include "SourceTree.h"
+#include "prescriptions/TakeHomeLine.h"
+#include "prescriptions/frmCommEntryPres.h"
 #include "requests/ServedScreen.h"
 #include "suite/ScreenPosting.h"
 
@@ -636,9 +638,36 @@ protected:
     }
 
     // The saves the day leaves out, the next morning: charges with a dosage on a company account,
-    // requests served at the request screens, an out-patient's return and correction, an invoice without a discount, a credit advise
+    // requests served at the request screens, take-home medicine, an out-patient's return and correction, an invoice without a discount, a credit advise
     // taking back one unit of an assessment the billing cashier was paid for under OR-77 (with
     // credit memos, pharmacy switch 23), and the cancellation of the walk-in's invoice.
+    // Admission 1001's take-home medicine, filed by the ward as the morning's requests are and
+    // issued at the take-home screen, which only a Kelvar hospital has; the hospital is put back.
+    void issueTheTakeHomeMedicine(const QDateTime& filed) {
+        const auto kelvar = [this](int on) {
+            db().execute(QStringLiteral("UPDATE patient_data.tbHospitalInfo SET Kelvarin = ?"), {on});
+            gPharmaSwitches.Load(db(), gSiteCode);
+        };
+        kelvar(1);
+        addTakeHomeLine(db(), {.itemId = QStringLiteral("PARA500"), .quantity = 3, .requestNumber = QStringLiteral("RQ900005"),
+                               .at = filed.time()},
+                        QStringLiteral("1001"), filed.date());
+        {
+            frmCommEntryPres screen;
+            screen.setRequestedStationID(QStringLiteral("3F"));
+            screen.setPatientID(QStringLiteral("1001"));
+            screen.Form_Load();
+            showActive(&screen);
+            platform.messages->clear();
+            screen.cmdSave->setEnabled(true);
+            screen.cmdSave->click();
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(db().query(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE RequestNumber = 'RQ900005'")).value(0).toInt(), 1)
+            << "take-home: " << platform.messages->texts().join(u'\n').toStdString();
+        kelvar(0);
+    }
+
     void postTheOtherSaves() {
         // After the day's last line, the next day's charge, so that posting order is date order.
         const QDateTime morning(today.addDays(1), QTime(0, 5));
@@ -648,6 +677,7 @@ protected:
                                               .slip = QStringLiteral("00000006"), .quantity = 2, .amount = 50,
                                               .dosage = QStringLiteral("1 CAP TID"), .account = QStringLiteral("C0001")});
         serveTheRequests(morning);
+        issueTheTakeHomeMedicine(morning);
         post("5001A", "PARA500", morning, "00000003", 1, 4.75, 1, 2, "RC000002");
         post("5001A", "PARA500", morning, "00000003", 1, 4.75, 1, 3, "AS000002");
         invoiceAsTheAssessmentWindowDoes(db(), platform, {.sequence = QStringLiteral("42"), .customer = QStringLiteral("WALK IN"),
@@ -791,7 +821,7 @@ TEST_P(DemoReconciliationTest, TheDemosReportsAgreeWithItsStockCardBeforeAndAfte
     }
     postDay();
     postTheOtherSaves();
-    SCOPED_TRACE("after charges, served requests, returns, corrections, a cash sale, sales invoices, a credit advise and a cancellation");
+    SCOPED_TRACE("after charges, served requests, take-home medicine, returns, corrections, a cash sale, sales invoices, a credit advise and a cancellation");
     expectReportsAgreeWithTheStockCard();
 }
 
