@@ -5,6 +5,8 @@
 #include "prescriptions/TakeHomeLine.h"
 #include "prescriptions/frmCommEntryPres.h"
 #include "requests/ServedScreen.h"
+#include "requests/UnitDoseRequest.h"
+#include "requests/unitdose/frmUDEntry.h"
 #include "suite/ScreenPosting.h"
 
 #include "cash/CreditAdvisePosting.h"
@@ -637,10 +639,6 @@ protected:
         return totals.section(u' ', -1);
     }
 
-    // The saves the day leaves out, the next morning: charges with a dosage on a company account,
-    // requests served at the request screens, take-home medicine, an out-patient's return and correction, an invoice without a discount, a credit advise
-    // taking back one unit of an assessment the billing cashier was paid for under OR-77 (with
-    // credit memos, pharmacy switch 23), and the cancellation of the walk-in's invoice.
     // Admission 1001's take-home medicine, filed by the ward as the morning's requests are and
     // issued at the take-home screen, which only a Kelvar hospital has; the hospital is put back.
     void issueTheTakeHomeMedicine(const QDateTime& filed) {
@@ -668,6 +666,31 @@ protected:
         kelvar(0);
     }
 
+    // Admission 1001's oral unit dose, filed by the ward and served at the unit-dose screen.
+    void serveTheUnitDose() {
+        setItemRoute(db(), QStringLiteral("AMOX500"), QStringLiteral("O"));
+        addUnitDoseRequest(db(), {.itemId = QStringLiteral("AMOX500"), .dosage = QStringLiteral("QID"), .quantity = 2,
+                                  .amount = 50.0});
+        const QString unitDoseLines = QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE ClinicID = 'UD'");
+        const int before = db().query(unitDoseLines).value(0).toInt();
+        {
+            frmUDEntry screen;
+            screen.setPatientID(QStringLiteral("1001"));
+            screen.Form_Load();
+            showActive(&screen);
+            platform.messages->clear();
+            screen.cmdSave->click();
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(db().query(unitDoseLines).value(0).toInt(), before + 1)
+            << "unit dose: " << platform.messages->texts().join(u'\n').toStdString();
+    }
+
+    // The saves the day leaves out, the next morning: charges with a dosage on a company account,
+    // requests served at the request screens, take-home medicine, a unit dose, an out-patient's
+    // return and correction, an invoice without a discount, a credit advise taking back one unit
+    // of an assessment the billing cashier was paid for under OR-77 (with credit memos, pharmacy
+    // switch 23), and the cancellation of the walk-in's invoice.
     void postTheOtherSaves() {
         // After the day's last line, the next day's charge, so that posting order is date order.
         const QDateTime morning(today.addDays(1), QTime(0, 5));
@@ -678,6 +701,7 @@ protected:
                                               .dosage = QStringLiteral("1 CAP TID"), .account = QStringLiteral("C0001")});
         serveTheRequests(morning);
         issueTheTakeHomeMedicine(morning);
+        serveTheUnitDose();
         post("5001A", "PARA500", morning, "00000003", 1, 4.75, 1, 2, "RC000002");
         post("5001A", "PARA500", morning, "00000003", 1, 4.75, 1, 3, "AS000002");
         invoiceAsTheAssessmentWindowDoes(db(), platform, {.sequence = QStringLiteral("42"), .customer = QStringLiteral("WALK IN"),
@@ -821,7 +845,7 @@ TEST_P(DemoReconciliationTest, TheDemosReportsAgreeWithItsStockCardBeforeAndAfte
     }
     postDay();
     postTheOtherSaves();
-    SCOPED_TRACE("after charges, served requests, take-home medicine, returns, corrections, a cash sale, sales invoices, a credit advise and a cancellation");
+    SCOPED_TRACE("after charges, served requests, take-home medicine, a unit dose, returns, corrections, a cash sale, sales invoices, a credit advise and a cancellation");
     expectReportsAgreeWithTheStockCard();
 }
 

@@ -2,6 +2,7 @@
 #include "Builders.h"
 #include "ScriptedPlatform.h"
 #include "TestDatabase.h"
+#include "UnitDoseRequest.h"
 #include "charging/ChargeGrid.h"
 #include "platform/CellEditor.h"
 #include "platform/FlexGrid.h"
@@ -23,17 +24,6 @@
 #include <QPushButton>
 
 namespace qx::test {
-
-// One unit-dose request of the station, as the drug component lists it.
-struct UnitDoseSpec {
-    QString itemId = QStringLiteral("PARA500");
-    QString idNum = QStringLiteral("1001");
-    QString dosage = QStringLiteral("Q6H");
-    double quantity = 4;
-    QVariant amount = 21.0;
-    QString remark = QStringLiteral("AFTER MEALS");
-    QString status;
-};
 
 // The unit-dose screen over a fresh database: an employee logged in at the main pharmacy, our own
 // patient and drug components, one admitted patient (1001 in station 3F) and an oral item with
@@ -67,15 +57,8 @@ protected:
         gLocationID.clear();
     }
 
-    void unitDose(const UnitDoseSpec& r) {
-        db().execute(QStringLiteral("INSERT INTO station.tbNurseUnitDose (IDNum, ItemID, DosageID, Quantity, Amount, "
-                                    "Remark, RecordStatus, StationID, RequestDate, RequestedBy) "
-                                    "VALUES (?, ?, ?, ?, ?, ?, ?, '3F', ?, 'N0001')"),
-                     {r.idNum, r.itemId, r.dosage, r.quantity, r.amount, r.remark, r.status, db().serverNow()});
-    }
-    void setRoute(const QString& item, const QVariant& route) {
-        db().execute(QStringLiteral("UPDATE tbInvMaster SET OralOrInjectible = ? WHERE ItemID = ?"), {route, item});
-    }
+    void unitDose(const UnitDoseSpec& r) { addUnitDoseRequest(db(), r); }
+    void setRoute(const QString& item, const QVariant& route) { setItemRoute(db(), item, route); }
     // An issue of the item to the patient, posted as the screens post it, at the given time (now
     // by default).
     void issue(const QString& item, const QString& idNum = QStringLiteral("1001"), QDateTime when = {}) {
