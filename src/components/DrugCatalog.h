@@ -2,7 +2,9 @@
 #include "components/Recordset.h"
 
 #include <QDate>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 #include <array>
 #include <optional>
@@ -67,6 +69,9 @@ public:
     // omitted by callers and has no place here.
     virtual bool SearchDrug(const QString& code, const std::optional<QString>& location = std::nullopt,
                             const std::optional<QString>& patientKey = std::nullopt) = 0;
+    // Which of the codes SearchDrug without a patient key finds, as given, in one read; the
+    // current item is left as it is.
+    virtual QSet<QString> DrugsFound(const QStringList& codes) = 0;
     virtual QString DrugCode() const = 0;
     virtual QString DrugName() const = 0;
     virtual QString Description() const = 0;

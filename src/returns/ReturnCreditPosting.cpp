@@ -4,10 +4,12 @@
 #include "charging/PrintStaging.h"
 #include "components/Connection.h"
 #include "components/PlatformServices.h"
+#include "components/RowBatches.h"
 #include "hospitaldb/DocumentCounter.h"
 #include "platform/Values.h"
 
-#include <QHash>
+#include <QSet>
+#include <QStringList>
 #include <memory>
 
 namespace qx {
@@ -22,24 +24,47 @@ QString argText(const DrugCatalog::StockCardArgs& args, int position) {
     throw SaveRefused{SaveRefusal{line.name + why, vbExclamation, QString(), nullptr}};
 }
 
-// Every line's item still at the location, and no issue credited beyond what is left of it.
+template <typename Run>
+void forEachSlipItemChunk(const QString& sql, const QVariantList& binds, const QVector<SlipItem>& slipItems, Run&& run) {
+    forEachRowChunk(int(slipItems.size()), [&](int first, int count) {
+        QVariantList all = binds;
+        for (int i = first; i < first + count; ++i)
+            all << slipItems.at(i).first << slipItems.at(i).second;
+        run(sql.arg(valueRows(count, 2)), all);
+    });
+}
+
+IssuedItem issueOf(const CreditLine& line) {
+    return {Trim(line.patientId().trimmed()), line.chargeSlip(), line.itemCode()};
+}
+
+// Every line's item still in the catalogue, and no issue credited beyond what is left of it; each
+// read once for all lines, the first line at fault named.
 void checkLines(Connection& con, DrugCatalog::Drug& drug, const CreditMemoSave& save) {
-    if (save.itemLocation)
+    if (save.itemLocation) {
+        QStringList codes;
         for (const CreditLine& line : save.lines)
-            if (!drug.SearchDrug(line.itemCode(), *save.itemLocation))
+            codes << line.itemCode();
+        const QSet<QString> found = drug.DrugsFound(codes);
+        for (const CreditLine& line : save.lines)
+            if (!found.contains(line.itemCode()))
                 refuse(line, QStringLiteral(" is no longer found at this location.  Please check."));
-    if (!save.withinNetIssued)
+    }
+    if (!save.withinNetIssued || save.lines.empty())
         return;
+    QVector<IssuedItem> issues;
+    for (const CreditLine& line : save.lines)
+        issues << issueOf(line);
+    const QMap<IssuedItem, double> left = NetIssuedQuantities(con, issues);
     // Lines of one issue count together.
-    QHash<QString, double> credited;
+    QMap<IssuedItem, double> credited;
     for (const CreditLine& line : save.lines) {
-        const QString issue = line.patientId().trimmed() + QChar(0x1F) + line.chargeSlip() + QChar(0x1F) + line.itemCode();
+        const IssuedItem issue = issueOf(line);
         credited[issue] += line.quantity();
-        const double left = NetIssuedQuantity(con, line.patientId().trimmed(), line.chargeSlip(), line.itemCode());
         // Quantities are whole or a few decimals: a hair of rounding is not a surplus.
-        if (credited[issue] > left + 1e-9)
+        if (credited[issue] > left.value(issue) + 1e-9)
             refuse(line, QStringLiteral(" is more than what is left to take back of charge slip ") + line.chargeSlip() +
-                             QStringLiteral(" (") + Text(left) + QStringLiteral(").  Please check."));
+                             QStringLiteral(" (") + Text(left.value(issue)) + QStringLiteral(").  Please check."));
     }
 }
 } // namespace
@@ -50,18 +75,71 @@ QString CreditLine::chargeSlip() const { return Trim(argText(args, 5)); }
 double CreditLine::quantity() const { return args[6] ? args[6]->toDouble() : 0; }
 
 double NetIssuedQuantity(Connection& con, const QString& patientId, const QString& chargeSlip, const QString& itemCode) {
-    const QVariantList binds{Trim(chargeSlip), Trim(itemCode), Trim(patientId)};
+    const IssuedItem issue{Trim(patientId), Trim(chargeSlip), Trim(itemCode)};
+    return NetIssuedQuantities(con, {issue}).value(issue);
+}
+
+QMap<IssuedItem, double> NetIssuedQuantities(Connection& con, const QVector<IssuedItem>& issues) {
+    QMap<IssuedItem, double> left;
+    QStringList patients, slips, items;
+    const auto once = [](QStringList& list, const QString& value) {
+        if (!list.contains(value))
+            list << value;
+    };
+    for (const auto& [patient, slip, item] : issues) {
+        left.insert({Trim(patient), Trim(slip), Trim(item)}, 0);
+        once(patients, Trim(patient));
+        once(slips, Trim(slip));
+        once(items, Trim(item));
+    }
+    if (left.isEmpty())
+        return left;
+    QVariantList binds;
+    for (const QStringList* list : {&slips, &items, &patients})
+        for (const QString& value : *list)
+            binds << value;
+    // Every slip x item x patient of the save: a few more lines than its issues, found on the
+    // slip's index; the sums are kept for the issues asked.
+    const QString of = QStringLiteral("FROM tbInvStockCard WHERE RefNum IN (%1) AND ItemID IN (%2) AND IdNum IN (%3) ")
+                           .arg(placeholderList(int(slips.size())), placeholderList(int(items.size())),
+                                placeholderList(int(patients.size())));
     if (con.inTransaction() && !con.isSQLite())
-        con.query(QStringLiteral("SELECT id FROM tbInvStockCard WHERE RefNum = ? AND ItemID = ? AND IdNum = ? "
-                                 "AND SummaryCode = 'PH' FOR UPDATE"),
-                  binds);
+        con.query(QStringLiteral("SELECT id ") + of + QStringLiteral("AND SummaryCode = 'PH' ORDER BY id FOR UPDATE"), binds);
     // Returns carry 'PC'; corrections are told by their kind of line, whatever code they carry.
-    Recordset rs = con.query(
-        QStringLiteral("SELECT COALESCE(SUM(CASE WHEN SummaryCode = 'PC' OR PostOrReturn IN (2, 3) THEN -Quantity "
-                       "ELSE Quantity END), 0) AS Net FROM tbInvStockCard WHERE RefNum = ? AND ItemID = ? AND IdNum = ? "
-                       "AND (SummaryCode IN ('PH', 'PC') OR PostOrReturn IN (2, 3))"),
+    const Recordset rs = con.query(
+        QStringLiteral("SELECT IdNum, RefNum, ItemID, COALESCE(SUM(CASE WHEN SummaryCode = 'PC' OR PostOrReturn IN (2, 3) "
+                       "THEN -Quantity ELSE Quantity END), 0) AS Net ") +
+            of + QStringLiteral("AND (SummaryCode IN ('PH', 'PC') OR PostOrReturn IN (2, 3)) GROUP BY IdNum, RefNum, ItemID"),
         binds);
-    return rs.value(0).toDouble();
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        const auto it = left.find({rs.valueAt(r, 0).toString(), rs.valueAt(r, 1).toString(), rs.valueAt(r, 2).toString()});
+        if (it != left.end())
+            *it += rs.valueAt(r, 3).toDouble();
+    }
+    return left;
+}
+
+QVector<SlipItem> SlipItemsOf(const std::vector<CreditLine>& lines) {
+    QVector<SlipItem> slipItems;
+    for (const CreditLine& line : lines)
+        slipItems.push_back({line.chargeSlip(), line.itemCode()});
+    return slipItems;
+}
+
+void ExecuteOverSlipItems(Connection& con, const QString& sql, const QVariantList& binds,
+                          const QVector<SlipItem>& slipItems) {
+    forEachSlipItemChunk(sql, binds, slipItems, [&](const QString& chunk, const QVariantList& all) { con.execute(chunk, all); });
+}
+
+QSet<SlipItem> QuerySlipItems(Connection& con, const QString& sql, const QVariantList& binds,
+                              const QVector<SlipItem>& slipItems) {
+    QSet<SlipItem> found;
+    forEachSlipItemChunk(sql, binds, slipItems, [&](const QString& chunk, const QVariantList& all) {
+        const Recordset rs = con.query(chunk, all);
+        for (int r = 0; r < rs.recordCount(); ++r)
+            found.insert({rs.valueAt(r, 0).toString(), rs.valueAt(r, 1).toString()});
+    });
+    return found;
 }
 
 void SetCreditMemoRemarks(Connection& con, const QString& number, const QString& remarks) {
@@ -129,6 +207,8 @@ CreditMemoPosted PostCreditMemo(Connection& con, DrugCatalog::Drug& drug, const 
             lines.push_back(args);
         }
         drug.AppendStockCards(lines);
+        if (save.afterLines)
+            save.afterLines(c, number, save.lines);
         if (save.afterLine)
             for (const CreditLine& line : save.lines)
                 save.afterLine(c, number, line);

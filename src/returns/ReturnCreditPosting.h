@@ -2,9 +2,15 @@
 #include "charging/Numbering.h"
 #include "components/DrugCatalog.h"
 
+#include <QMap>
+#include <QSet>
 #include <QString>
+#include <QVariant>
+#include <QVector>
 #include <functional>
 #include <optional>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace qx {
@@ -59,6 +65,8 @@ struct CreditMemoSave {
     std::function<void(Connection&)> beforePosting;
     // After the lines are on the stock card, once per line in order (same transaction).
     std::function<void(Connection&, const QString& number, const CreditLine&)> afterLine;
+    // After the lines are on the stock card, once with all of them (same transaction, before afterLine).
+    std::function<void(Connection&, const QString& number, const std::vector<CreditLine>&)> afterLines;
     // Last, whether or not a line was posted; `number` is empty when none was (same transaction).
     std::function<void(Connection&, const QString& number)> afterPosting;
 };
@@ -84,6 +92,22 @@ std::optional<CreditMemoPosted> PostCreditMemoOrTell(Connection& con, DrugCatalo
 // transaction the slip's issue lines of the item stay locked until it ends, so that two saves
 // cannot both credit the same remainder.
 double NetIssuedQuantity(Connection& con, const QString& patientId, const QString& chargeSlip, const QString& itemCode);
+// An item issued to a patient under a charge slip: patient, charge slip and item, each trimmed.
+using IssuedItem = std::tuple<QString, QString, QString>;
+// What is left to credit of each issue, as NetIssuedQuantity gives it, in a few statements whatever
+// their number; on PostgreSQL the issue lines are locked the same way, in one ordered statement.
+QMap<IssuedItem, double> NetIssuedQuantities(Connection& con, const QVector<IssuedItem>& issues);
+
+// A charge slip and an item on it, both trimmed.
+using SlipItem = std::pair<QString, QString>;
+QVector<SlipItem> SlipItemsOf(const std::vector<CreditLine>& lines);
+// Runs `sql` over the pairs in chunks, for a statement on every line's issue at once: its "%1"
+// becomes the chunk's "(?, ?), ..." rows, bound after `binds`.
+void ExecuteOverSlipItems(Connection& con, const QString& sql, const QVariantList& binds,
+                          const QVector<SlipItem>& slipItems);
+// The same for a query whose first two columns are a slip and an item: the pairs it answers.
+QSet<SlipItem> QuerySlipItems(Connection& con, const QString& sql, const QVariantList& binds,
+                              const QVector<SlipItem>& slipItems);
 
 // Writes the reason of a return, as typed, onto the memo's stock-card lines and staged print rows.
 void SetCreditMemoRemarks(Connection& con, const QString& number, const QString& remarks);

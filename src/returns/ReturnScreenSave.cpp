@@ -122,11 +122,13 @@ CreditLine creditLine(const ReturnScreen& form, int row, const QString& transDat
     return line;
 }
 
-// The save's own statements: the verifier on each credit line, the patient's late charges
+// The save's own statements: the verifier on the credit lines, the patient's late charges
 // cleared, the reason on the memo's lines and print rows.
-void writeVerifier(Connection& c, const QString& number, const CreditLine& line, const QString& verifyId) {
-    c.execute(QStringLiteral("UPDATE tbInvStockCard SET VerifyID = ? WHERE RefNum = ? AND ItemID = ? AND CreditMemoNum = ?"),
-              {verifyId.isNull() ? QStringLiteral("") : verifyId, line.chargeSlip(), line.itemCode(), number});
+void writeVerifier(Connection& c, const QString& number, const std::vector<CreditLine>& lines, const QString& verifyId) {
+    ExecuteOverSlipItems(c,
+                         QStringLiteral("UPDATE tbInvStockCard SET VerifyID = ? WHERE CreditMemoNum = ? "
+                                        "AND (RefNum, ItemID) IN (VALUES %1)"),
+                         {verifyId.isNull() ? QStringLiteral("") : verifyId, number}, SlipItemsOf(lines));
 }
 
 void clearLateCharges(Connection& c, bool inPatient, const QString& patientId) {
@@ -179,9 +181,9 @@ ReturnScreen::SaveOutcome ReturnScreen::saveEntry() {
     const QString remarks = txtRemarks->text();
     // The out-patient form records its verifier on every line, an empty one too.
     const bool verifierAlways = !inPatient;
-    save.afterLine = [verifyId, verifierAlways](Connection& c, const QString& number, const CreditLine& line) {
+    save.afterLines = [verifyId, verifierAlways](Connection& c, const QString& number, const std::vector<CreditLine>& lines) {
         if (verifierAlways || !verifyId.isEmpty())
-            writeVerifier(c, number, line, verifyId);
+            writeVerifier(c, number, lines, verifyId);
     };
     save.afterPosting = [inPatient, patientId, remarks](Connection& c, const QString& number) {
         if (number.isEmpty())

@@ -1,5 +1,6 @@
 #pragma once
 #include "charging/ChargeGridConfig.h"
+#include "returns/ReturnCreditPosting.h"
 
 #include <QDateTime>
 #include <QDialog>
@@ -70,8 +71,8 @@ public:
     bool SaveSuccessfull(bool* credited = nullptr);
     // True when the account may take the return: not discharged, or open for late charges.
     bool checkLateCharge();
-    // True when the item was already credited to this patient on the charge slip.
-    bool isReturned(const QString& chargeSlip, const QString& itemCode);
+    // Of the (charge slip, item) pairs, those already credited to this patient, read at once.
+    QSet<SlipItem> returnedIssues(const QVector<SlipItem>& slipItems);
     // A line with a slip, a code, a returned quantity and an amount.
     bool CanSaveRow(int row) const;
 

@@ -27,6 +27,8 @@ const QString kReturnedMark = QStringLiteral("RETURNED");
 const QString kRequestRows = QStringLiteral("TRIM(CreditMemo) = ? AND IdNum = ? AND HospNum = ? AND RevenueID = 'PC' ");
 // Unposted rows: isPosted NULL or 0.
 const QString kUnposted = QStringLiteral("AND COALESCE(isPosted, 0) = 0 ");
+// The rows of the lines' issues, filled in per chunk of lines.
+const QString kOfSlipItems = QStringLiteral("AND (TRIM(ChargeSlip), ItemID) IN (VALUES %1)");
 
 } // namespace
 
@@ -62,13 +64,12 @@ bool frmPostReturn::checkLateCharge() {
     });
 }
 
-bool frmPostReturn::isReturned(const QString& chargeSlip, const QString& itemCode) {
-    return generalProcedure(kModule, QStringLiteral("isReturned"), [&] {
-        return !SQLConnection()
-                    .query(QStringLiteral("SELECT 1 FROM tbInvStockCard WHERE RefNum = ? AND ItemID = ? AND IdNum = ? "
-                                          "AND SummaryCode = 'PC' LIMIT 1"),
-                           {Trim(chargeSlip), Trim(itemCode), Trim(txtIDNum->text())})
-                    .isEmpty();
+QSet<SlipItem> frmPostReturn::returnedIssues(const QVector<SlipItem>& slipItems) {
+    return generalProcedure(kModule, QStringLiteral("returnedIssues"), [&] {
+        return QuerySlipItems(SQLConnection(),
+                              QStringLiteral("SELECT DISTINCT RefNum, ItemID FROM tbInvStockCard WHERE IdNum = ? "
+                                             "AND SummaryCode = 'PC' AND (RefNum, ItemID) IN (VALUES %1)"),
+                              {Trim(txtIDNum->text())}, slipItems);
     });
 }
 
@@ -98,10 +99,17 @@ bool frmPostReturn::SaveSuccessfull(bool* credited) {
                 return false;
             }
         }
+        const auto issueOfRow = [&g](int row) -> SlipItem {
+            return {Trim(g.textMatrix(row, colChargeSlip)), Trim(g.textMatrix(row, colCode))};
+        };
+        QVector<SlipItem> listed;
+        for (int row = 1; row < g.rows(); ++row)
+            if (!g.textMatrix(row, colCode).isEmpty())
+                listed.push_back(issueOfRow(row));
+        const QSet<SlipItem> returned = returnedIssues(listed);
         bool alreadyReturned = false;
         for (int row = 1; row < g.rows(); ++row) {
-            if (!g.textMatrix(row, colCode).isEmpty() &&
-                isReturned(g.textMatrix(row, colChargeSlip), g.textMatrix(row, colCode))) {
+            if (!g.textMatrix(row, colCode).isEmpty() && returned.contains(issueOfRow(row))) {
                 g.setTextMatrix(row, colStatus, kReturnedMark);
                 alreadyReturned = true;
             }
@@ -122,16 +130,11 @@ bool frmPostReturn::SaveSuccessfull(bool* credited) {
         save.numberPolicy = CreditNumberPolicy::RequestNumberFirst;
         save.requestNumber = requestNumber;
         save.shownNumber = requestNumber;
-        // Lines already credited on their slip: not credited again, their request rows dropped.
-        QVariantList returnedRows;
+        // Lines already credited on their slip are not credited again; their request rows go with
+        // the rest of the request's unposted rows.
         for (int row = 1; row < g.rows(); ++row) {
-            if (!CanSaveRow(row))
+            if (!CanSaveRow(row) || g.textMatrix(row, colStatus) == kReturnedMark)
                 continue;
-            if (g.textMatrix(row, colStatus) == kReturnedMark) {
-                returnedRows << QVariant(Trim(g.textMatrix(row, colChargeSlip)))
-                             << QVariant(Trim(g.textMatrix(row, colCode)));
-                continue;
-            }
             CreditLine line;
             line.row = row;
             line.name = QStringLiteral("Line ") + QString::number(row) + QStringLiteral(" (") +
@@ -165,22 +168,19 @@ bool frmPostReturn::SaveSuccessfull(bool* credited) {
         const QVariantList request{requestNumber, IDNum, HospNum};
         const QString remarks = txtRemarks->text();
         const QString employee = gEmployeeCode;
-        save.afterLine = [&](Connection& c, const QString& number, const CreditLine& line) {
+        save.afterLines = [&](Connection& c, const QString& number, const std::vector<CreditLine>& lines) {
             // The station's quantity and amount stay on the row; the edited ones went to the stock card.
-            c.execute(QStringLiteral("UPDATE tbPharmaCommunication SET CreditMemo = ?, isPosted = 1, RecordStatus = 'C', "
-                                     "ProcessDate = ?, ProcessBy = ? WHERE ") +
-                          kRequestRows + kUnposted + QStringLiteral("AND TRIM(ChargeSlip) = ? AND ItemID = ?"),
-                      QVariantList{number, transDate, employee} + request +
-                          QVariantList{line.chargeSlip(), line.itemCode()});
+            ExecuteOverSlipItems(c,
+                                 QStringLiteral("UPDATE tbPharmaCommunication SET CreditMemo = ?, isPosted = 1, "
+                                                "RecordStatus = 'C', ProcessDate = ?, ProcessBy = ? WHERE ") +
+                                     kRequestRows + kUnposted + kOfSlipItems,
+                                 QVariantList{number, transDate, employee} + request, SlipItemsOf(lines));
         };
         save.afterPosting = [&](Connection& c, const QString& number) {
-            for (int i = 0; i + 1 < returnedRows.size(); i += 2)
-                c.execute(QStringLiteral("DELETE FROM tbPharmaCommunication WHERE ") + kRequestRows + kUnposted +
-                              QStringLiteral("AND TRIM(ChargeSlip) = ? AND ItemID = ?"),
-                          request + QVariantList{returnedRows.at(i), returnedRows.at(i + 1)});
             if (!number.isEmpty())
                 SetCreditMemoRemarks(c, number, remarks);
-            // Lines taken off the grid, lines without an amount and the rest of the request.
+            // Lines already credited, lines taken off the grid, lines without an amount and the rest
+            // of the request.
             c.execute(QStringLiteral("DELETE FROM tbPharmaCommunication WHERE ") + kRequestRows + kUnposted, request);
         };
 

@@ -1,9 +1,13 @@
 #include "suite/DrugCatalogDrug.h"
 
+#include "components/RowBatches.h"
+
 namespace qx::suite {
 
 namespace {
 double num(const Recordset& rs, const char* field) { return rs.value(QString::fromLatin1(field)).toDouble(); }
+// How a typed code finds its item: blanks and case aside, matched by the server itself.
+const QString kSameItemCode = QStringLiteral("UPPER(TRIM(m.ItemID)) = UPPER(TRIM(%1))");
 } // namespace
 
 // Prices and stock are the location's. Given a patient key (the callers' stock-per-location
@@ -22,7 +26,7 @@ bool DrugCatalogDrug::SearchDrug(const QString& code, const std::optional<QStrin
             "FROM tbInvMaster m LEFT JOIN tbForGeneric g ON g.GenericID = m.GenericID "
             "LEFT JOIN tbInvSupplier s ON s.SupplierID = m.SupplierID "
             "LEFT JOIN tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = ? "
-            "WHERE UPPER(TRIM(m.ItemID)) = UPPER(TRIM(?))") +
+            "WHERE ") + kSameItemCode.arg(QStringLiteral("?")) +
             (patientKey ? QStringLiteral(" AND i.ItemID IS NOT NULL") : QString()),
         {loc, code});
     if (rs.isEmpty())
@@ -53,6 +57,24 @@ bool DrugCatalogDrug::SearchDrug(const QString& code, const std::optional<QStrin
     if (!rs.isNull(QStringLiteral("MacExpiry")))
         inv.MacExpiry = rs.dateTime(QStringLiteral("MacExpiry")).date();
     return true;
+}
+
+QSet<QString> DrugCatalogDrug::DrugsFound(const QStringList& codes) {
+    QStringList distinct;
+    for (const QString& code : codes)
+        if (!distinct.contains(code))
+            distinct << code;
+    QSet<QString> found;
+    forEachRowChunk(int(distinct.size()), [&](int first, int count) {
+        const Recordset rs = c_("DrugsFound").query(
+            QStringLiteral("WITH typed(code) AS (VALUES %1) SELECT code FROM typed "
+                           "WHERE EXISTS (SELECT 1 FROM tbInvMaster m WHERE %2)")
+                .arg(valueRows(count, 1), kSameItemCode.arg(QStringLiteral("typed.code"))),
+            QVariantList(distinct.begin() + first, distinct.begin() + first + count));
+        for (int r = 0; r < rs.recordCount(); ++r)
+            found.insert(rs.valueAt(r, 0).toString());
+    });
+    return found;
 }
 
 void DrugCatalogDrug::AppendStockCard(const DrugCatalog::StockCardArgs& args) {

@@ -18,6 +18,7 @@ public:
 
     bool SearchDrug(const QString& code, const std::optional<QString>& location = std::nullopt,
                     const std::optional<QString>& patientKey = std::nullopt) override;
+    QSet<QString> DrugsFound(const QStringList& codes) override;
     QString DrugCode() const override { return item_.code; }
     QString DrugName() const override { return item_.name; }
     QString Description() const override { return item_.description; }

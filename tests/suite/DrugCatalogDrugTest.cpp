@@ -79,6 +79,19 @@ TEST_P(DrugCatalogDrugTest, SearchMakesTheItemAndItsLocationRecordCurrent) {
     EXPECT_EQ(drug().GenericName(), QString());
 }
 
+// The set form answers for every code what SearchDrug would, as typed, and moves no current item.
+TEST_P(DrugCatalogDrugTest, DrugsFoundAtOnceAreTheCodesSearchFinds) {
+    ASSERT_TRUE(drug().SearchDrug(QStringLiteral("AMOX500")));
+    const QStringList typed{QStringLiteral(" para500 "), QStringLiteral("PARA500"), QStringLiteral("amox500"),
+                            QStringLiteral("NOSUCH"), QString(), QStringLiteral("PARA500")};
+    const QSet<QString> found = drug().DrugsFound(typed);
+    EXPECT_EQ(found, (QSet<QString>{QStringLiteral(" para500 "), QStringLiteral("PARA500"), QStringLiteral("amox500")}));
+    EXPECT_EQ(drug().DrugCode(), QStringLiteral("AMOX500"));
+    for (const QString& code : typed)
+        EXPECT_EQ(found.contains(code), drug().SearchDrug(code, QStringLiteral("109"))) << code.toStdString();
+    EXPECT_TRUE(drug().DrugsFound({}).isEmpty());
+}
+
 TEST_P(DrugCatalogDrugTest, GenericIsFoundByItsNumericId) {
     EXPECT_TRUE(drug().Generic().Search(12));
     EXPECT_EQ(drug().Generic().GenericName(), QStringLiteral("AMOXICILLIN"));
