@@ -1,4 +1,5 @@
 #include "CashEntryFixture.h"
+#include "CashReplaceScreen.h"
 #include "CashSaleFixture.h"
 #include "CashScreenPosting.h"
 #include "SourceTree.h"
@@ -686,9 +687,32 @@ protected:
             << "unit dose: " << platform.messages->texts().join(u'\n').toStdString();
     }
 
+    // A receipt of the billing cashier (OR-78: 2 PARACETAMOL, 10.50) replaced at the replacement
+    // screen by one AMOXICILLIN at its out-patient price.
+    void replaceAReceipt() {
+        db().execute(QStringLiteral("INSERT INTO billing.tbCashAssessment (RefNum, RevenueID, ItemID, IDNum, Name, Quantity, UnitPrice, "
+                                    "Amount, UserID, TransDate, RecordStatus, ORNumber, HospNum) VALUES ('PH000091', 'PH', 'PARA500', "
+                                    "'CASH', 'ANA REYES', 2, 5.25, 10.50, 'E0001', ?, 'P', 'OR-78', 'CASH')"),
+                     {QDateTime(today, QTime(0, 0))});
+        const QString replaced = QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE RefNum = 'OR-78'");
+        {
+            frmCashReplace screen;
+            showActive(&screen);
+            platform.messages->clear();
+            lookUpReceiptToReplace(screen, QStringLiteral("OR-78"));
+            // The name typed; the item chosen from the list it opens.
+            picker->answers = {QStringLiteral("AMOX500")};
+            enterReplacementLine(screen, 1, QStringLiteral("AMOXICILLIN"), QStringLiteral("1"));
+            screen.cmdSave->click();
+            QApplication::processEvents();
+        }
+        EXPECT_EQ(db().query(replaced).value(0).toInt(), 2)
+            << "receipt replacement: " << platform.messages->texts().join(u'\n').toStdString();
+    }
+
     // The saves the day leaves out, the next morning: charges with a dosage on a company account,
-    // requests served at the request screens, take-home medicine, a unit dose, an out-patient's
-    // return and correction, an invoice without a discount, a credit advise taking back one unit
+    // requests served at the request screens, take-home medicine, a unit dose, a billing receipt
+    // replaced, an out-patient's return and correction, an invoice without a discount, a credit advise taking back one unit
     // of an assessment the billing cashier was paid for under OR-77 (with credit memos, pharmacy
     // switch 23), and the cancellation of the walk-in's invoice.
     void postTheOtherSaves() {
@@ -702,6 +726,7 @@ protected:
         serveTheRequests(morning);
         issueTheTakeHomeMedicine(morning);
         serveTheUnitDose();
+        replaceAReceipt();
         post("5001A", "PARA500", morning, "00000003", 1, 4.75, 1, 2, "RC000002");
         post("5001A", "PARA500", morning, "00000003", 1, 4.75, 1, 3, "AS000002");
         invoiceAsTheAssessmentWindowDoes(db(), platform, {.sequence = QStringLiteral("42"), .customer = QStringLiteral("WALK IN"),
@@ -845,7 +870,7 @@ TEST_P(DemoReconciliationTest, TheDemosReportsAgreeWithItsStockCardBeforeAndAfte
     }
     postDay();
     postTheOtherSaves();
-    SCOPED_TRACE("after charges, served requests, take-home medicine, a unit dose, returns, corrections, a cash sale, sales invoices, a credit advise and a cancellation");
+    SCOPED_TRACE("after charges, served requests, take-home medicine, a unit dose, a receipt replacement, returns, corrections, a cash sale, sales invoices, a credit advise and a cancellation");
     expectReportsAgreeWithTheStockCard();
 }
 

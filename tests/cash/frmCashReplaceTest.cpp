@@ -1,6 +1,7 @@
 #include "../platform/WidgetInput.h"
 #include "../platform/report/ReportTestSupport.h"
 #include "Builders.h"
+#include "CashReplaceScreen.h"
 #include "FailureInjection.h"
 #include "ScriptedPickers.h"
 #include "ScriptedPlatform.h"
@@ -89,27 +90,9 @@ protected:
         showActive(form.get());
     }
     FlexGrid* grid() const { return form->flexMSEntry; }
-    void enter(QWidget* w) {
-        pressKey(w, Qt::Key_Return, QStringLiteral("\r"));
-        QApplication::processEvents();
-    }
-    void lookUp(const QString& typed) {
-        form->txtORNumber->setText(typed);
-        enter(form->txtORNumber);
-    }
-    // The code and quantity of line `row` typed into the editor.
-    void line(int row, const QString& code, const QString& quantity) {
-        grid()->setRow(row);
-        grid()->setCol(frmCashReplace::colCode);
-        form->chargeGrid()->openEditor();
-        form->txtEntry()->setText(code);
-        enter(form->txtEntry());
-        if (quantity.isEmpty())
-            return;
-        ASSERT_EQ(grid()->col(), frmCashReplace::colQuantity);
-        form->txtEntry()->setText(quantity);
-        enter(form->txtEntry());
-    }
+    void enter(QWidget* w) { enterInReplacement(w); }
+    void lookUp(const QString& typed) { lookUpReceiptToReplace(*form, typed); }
+    void line(int row, const QString& code, const QString& quantity) { enterReplacementLine(*form, row, code, quantity); }
     QStringList stockCard() {
         const Recordset rs = db().query(QStringLiteral(
             "SELECT SummaryCode, RefNum, ItemID, Quantity, Amount, IdNum, UserID FROM tbInvStockCard ORDER BY id"));
