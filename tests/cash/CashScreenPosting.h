@@ -28,9 +28,12 @@ struct WalkInInvoice {
     int shift = 1;
     QString discountClass;  // as the class list shows it ("CW-WALK-IN DISCOUNT"), or none
     QVector<WalkInLine> lines;
+    // Off: the numbered assessment the billing cashier is paid on, which moves no stock.
+    bool standAlone = true;
 };
 
-// Saves the invoice through the assessment window with pharmacy switch 24 on: lines entered, the
+// Saves the invoice through the assessment window with pharmacy switch 24 on (off for an
+// assessment): lines entered, the
 // discount class ticked, chosen and applied, the name typed, Save; the slip it shows is closed.
 // The moment is the connection's clock (pin it for a dated invoice). The switches, employee,
 // shift and sequence the session had are put back. The class must be among the cashier's lists.
@@ -44,11 +47,12 @@ inline void invoiceAsTheAssessmentWindowDoes(Connection& db, ScriptedPlatform& p
             db.execute(QStringLiteral("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES ('24', ?)"), {value});
         gPharmaSwitches.Load(db, QString());
     };
-    setStandAlone(1);
+    setStandAlone(invoice.standAlone ? 1 : 0);
     gEmployeeCode = invoice.userId;
     frmShift::Default().setShift(invoice.shift);
     frmSISequence::setSISequenceNumber(invoice.sequence);
-    platform.modal->onShow<frmChargeslip>([](frmChargeslip&) {});
+    QString shown;
+    platform.modal->onShow<frmChargeslip>([&shown](frmChargeslip& slip) { shown = slip.Chargeslip(); });
     {
         frmCashEntry entry;
         showActive(&entry);
@@ -69,10 +73,18 @@ inline void invoiceAsTheAssessmentWindowDoes(Connection& db, ScriptedPlatform& p
         entry.txtPatName->setText(invoice.customer);
         entry.cmdSave->click();
     }
-    const QString number = QStringLiteral("SI") + invoice.sequence.rightJustified(6, QLatin1Char('0'));
-    EXPECT_EQ(db.query(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE RefNum = ?"), {number}).value(0).toInt(),
-              invoice.lines.size())
-        << number.toStdString() << ": " << platform.messages->texts().join(u'\n').toStdString();
+    if (invoice.standAlone) {
+        const QString number = QStringLiteral("SI") + invoice.sequence.rightJustified(6, QLatin1Char('0'));
+        EXPECT_EQ(db.query(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE RefNum = ?"), {number}).value(0).toInt(),
+                  invoice.lines.size())
+            << number.toStdString() << ": " << platform.messages->texts().join(u'\n').toStdString();
+    } else {
+        EXPECT_EQ(db.query(QStringLiteral("SELECT COUNT(*) FROM billing.tbCashAssessment WHERE RefNum = ?"), {shown}).value(0).toInt(),
+                  invoice.lines.size())
+            << "assessment " << shown.toStdString() << ": " << platform.messages->texts().join(u'\n').toStdString();
+        EXPECT_EQ(db.query(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE RefNum = ?"), {shown}).value(0).toInt(), 0)
+            << "an assessment moves no stock";
+    }
     frmSISequence::setSISequenceNumber(QString());
     frmShift::Default().setShift(shift);
     gEmployeeCode = employee;

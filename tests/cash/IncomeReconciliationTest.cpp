@@ -712,9 +712,10 @@ protected:
 
     // The saves the day leaves out, the next morning: charges with a dosage on a company account,
     // requests served at the request screens, take-home medicine, a unit dose, a billing receipt
-    // replaced, an out-patient's return and correction, an invoice without a discount, a credit advise taking back one unit
-    // of an assessment the billing cashier was paid for under OR-77 (with credit memos, pharmacy
-    // switch 23), and the cancellation of the walk-in's invoice.
+    // replaced, an out-patient's return and correction, an invoice without a discount, a numbered
+    // assessment, a credit advise taking back one unit of an assessment the billing cashier was
+    // paid for under OR-77 (with credit memos, pharmacy switch 23), and the cancellation of the
+    // walk-in's invoice.
     void postTheOtherSaves() {
         // After the day's last line, the next day's charge, so that posting order is date order.
         const QDateTime morning(today.addDays(1), QTime(0, 5));
@@ -731,6 +732,8 @@ protected:
         post("5001A", "PARA500", morning, "00000003", 1, 4.75, 1, 3, "AS000002");
         invoiceAsTheAssessmentWindowDoes(db(), platform, {.sequence = QStringLiteral("42"), .customer = QStringLiteral("WALK IN"),
                                                           .lines = {{QStringLiteral("PARA500"), 2, 10.5}}});
+        invoiceAsTheAssessmentWindowDoes(db(), platform, {.customer = QStringLiteral("PEDRO SANTOS"),
+                                                          .lines = {{QStringLiteral("AMOX500"), 1, 25}}, .standAlone = false});
         db().execute(QStringLiteral("INSERT INTO billing.tbCashAssessment (RefNum, RevenueID, ItemID, IDNum, Name, Quantity, Amount, "
                                     "UserID, TransDate, RecordStatus, ORNumber, HospNum) VALUES ('PH000090', 'PH', 'PARA500', "
                                     "'CASH', 'JUAN DELA CRUZ', 3, 15.75, 'E0001', ?, 'P', 'OR-77', 'CASH')"),
@@ -870,7 +873,7 @@ TEST_P(DemoReconciliationTest, TheDemosReportsAgreeWithItsStockCardBeforeAndAfte
     }
     postDay();
     postTheOtherSaves();
-    SCOPED_TRACE("after charges, served requests, take-home medicine, a unit dose, a receipt replacement, returns, corrections, a cash sale, sales invoices, a credit advise and a cancellation");
+    SCOPED_TRACE("after charges, served requests, take-home medicine, a unit dose, a receipt replacement, returns, corrections, a cash sale, sales invoices, an assessment, a credit advise and a cancellation");
     expectReportsAgreeWithTheStockCard();
 }
 
