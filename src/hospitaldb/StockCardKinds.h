@@ -15,7 +15,7 @@
 //   'PA'         3             corrections of posted lines                      a credit: subtracts
 //
 // A cash line keeps InOut 'O': it is told by its document (a receipt or invoice of the cash tables)
-// or by the cash customer's id 'CASH' (cashLineSql; the report files with queries of their own,
+// or by the cash customer's id 'CASH' (cashDocumentSql; the report files with queries of their own,
 // ReportConsumptionIssuance_Pharma and EcartIncomeReport, spell the same condition). A cash save also writes the customer's id (CashIDnum: the
 // patient's id when the customer is one) and name (CashName).
 //
@@ -31,16 +31,24 @@ inline const QString kCashCustomerId = QStringLiteral("CASH");
 // SQL: the codes a net-issue reader sums, issues positive and both credits negative.
 inline QString netIssueCodesSql() { return QStringLiteral("('PH', 'PC', 'PA')"); }
 
-// SQL condition true for a cash line of the stock card aliased `s`.
-inline QString cashLineSql(const QString& s) {
-    return QStringLiteral("(%1.IdNum = 'CASH' OR EXISTS (SELECT 1 FROM tbPharmaCashStockCard k WHERE k.CISlip = %1.RefNum) "
-                          "OR EXISTS (SELECT 1 FROM tbInvSalesInvoice v WHERE v.SINumber = %1.RefNum))")
-        .arg(s);
+// SQL condition true for a line of a stand-alone sales invoice of the stock card aliased `s`.
+inline QString salesInvoiceLineSql(const QString& s) {
+    return QStringLiteral("%1.RefNum IN (SELECT v.SINumber FROM tbInvSalesInvoice v)").arg(s);
 }
 
-// SQL condition true for a line of a stand-alone sales invoice.
-inline QString salesInvoiceLineSql(const QString& s) {
-    return QStringLiteral("EXISTS (SELECT 1 FROM tbInvSalesInvoice v WHERE v.SINumber = %1.RefNum)").arg(s);
+// SQL: the document of a line of the stock card aliased `s`, 'SI' a stand-alone sales invoice,
+// 'OR' a cash receipt (or the cash customer's id), 'CS' a charge slip; a line is a cash line unless
+// 'CS'. One expression so that a reader classifies each line once. IN lists, not correlated
+// EXISTS: SQLite probes the documents' indexes with one open cursor, PostgreSQL hashes them once.
+// An IN that finds nothing may give NULL (a NULL CISlip), never TRUE, so it falls through to 'CS'.
+inline QString cashDocumentSql(const QString& s) {
+    return QStringLiteral("CASE WHEN %2 THEN 'SI' "
+                          "WHEN %1.IdNum = 'CASH' OR %1.RefNum IN (SELECT k.CISlip FROM tbPharmaCashStockCard k) THEN 'OR' "
+                          "ELSE 'CS' END")
+        .arg(s, salesInvoiceLineSql(s));
 }
+
+// SQL condition true for a cash line of the stock card aliased `s` (never NULL).
+inline QString cashLineSql(const QString& s) { return QStringLiteral("(%1 <> 'CS')").arg(cashDocumentSql(s)); }
 
 } // namespace qx::hospitaldb

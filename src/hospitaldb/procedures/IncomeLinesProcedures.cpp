@@ -41,28 +41,21 @@ QString lineMeasures(bool summed) {
         .join(QStringLiteral(", "));
 }
 
-const QString& patientKindSql() {
-    static const QString sql = QStringLiteral("CASE WHEN %1 THEN 'C' ELSE s.InOut END").arg(cashLineSql(QStringLiteral("s")));
-    return sql;
-}
-
-const QString& cashDocumentSql() {
-    static const QString sql = QStringLiteral("CASE WHEN NOT %1 THEN 'CS' WHEN %2 THEN 'SI' ELSE 'OR' END")
-                                   .arg(cashLineSql(QStringLiteral("s")), salesInvoiceLineSql(QStringLiteral("s")));
-    return sql;
-}
+// The lines are read with their document classified once (CashDocument); a cash line's patient
+// kind is 'C' whatever its InOut.
+const QString kPatientKindSql = QStringLiteral("CASE WHEN s.CashDocument = 'CS' THEN s.InOut ELSE 'C' END");
 
 const QList<IncomeKey>& incomeKeys(bool sqlite) {
     static const QList<IncomeKey> sqliteKeys = [] {
         QList<IncomeKey> keys{
-            {"Kind", {patientKindSql()}, {"PatientKind"}, {"''"}},
+            {"Kind", {kPatientKindSql}, {"PatientKind"}, {"''"}},
             {"Day", {"substr(s.TransDate, 1, 10)"}, {"ReportDay"}, {"NULL"}},
             {"Shift", {"COALESCE(s.Shift, 0)"}, {"Shift"}, {"0"}},
             {"Location", {"COALESCE(s.LocationID, '')"}, {"LocationID"}, {"''"}},
             {"Company", {"COALESCE(s.AcctNum, '')"}, {"AcctNum"}, {"''"}},
             {"Dispenser", {"COALESCE(s.UserID, '')"}, {"Dispenser"}, {"''"}},
             {"Revenue", {"COALESCE(s.RevenueID, '')"}, {"RevenueID"}, {"''"}},
-            {"Document", {cashDocumentSql()}, {"Document"}, {"''"}},
+            {"Document", {QStringLiteral("s.CashDocument")}, {"Document"}, {"''"}},
             {"Slip", {"COALESCE(s.RefNum, '')"}, {"RefNum"}, {"''"}},
             {"Patient", {"COALESCE(s.IdNum, '')", "COALESCE(s.CashName, '')"}, {"IdNum", "CashName"}, {"''", "''"}},
             {"Item", {"COALESCE(s.ItemID, '')"}, {"ItemID"}, {"''"}},
@@ -126,14 +119,19 @@ std::optional<Recordset> incomeLines(Connection& c, ProcArgs& a) {
                       {QStringLiteral("UntilDay"), QDateTime(last.addDays(1), QTime(0, 0))}};
     QStringList where{QStringLiteral("s.TransDate >= :FromDay"), QStringLiteral("s.TransDate < :UntilDay"),
                       QStringLiteral("s.SummaryCode IN ") + netIssueCodesSql()};
+    QStringList classified{QStringLiteral("1 = 1")};  // conditions on the lines' document
     QString kind = a.text(QStringLiteral("PATIENTKIND")).trimmed().toUpper();
     // A report that knows the patient kind as a number: 1 in-patients, 0 out-patients.
     if (kind.isEmpty() && !a.isNull(QStringLiteral("INOROUT")))
         kind = a.integer(QStringLiteral("INOROUT")) == 1 ? QStringLiteral("I") : QStringLiteral("O");
     if (kind.isEmpty()) {
         where << QStringLiteral("s.InOut IN ('I', 'O')");
+    } else if (kind == QLatin1String("C")) {
+        classified << QStringLiteral("(s.CashDocument <> 'CS' OR s.InOut = 'C')");
     } else {
-        where << patientKindSql() + QStringLiteral(" = :Kind");
+        // Any other kind is a charge slip's line of that InOut, so the index range can hold it.
+        where << QStringLiteral("s.InOut = :Kind");
+        classified << QStringLiteral("s.CashDocument = 'CS'");
         binds.insert(QStringLiteral("Kind"), kind);
     }
     auto narrow = [&](const QString& condition, const char* placeholder, const QVariant& value) {
@@ -165,8 +163,10 @@ std::optional<Recordset> incomeLines(Connection& c, ProcArgs& a) {
     else if (!discount.isEmpty())
         where << QStringLiteral("COALESCE(s.Discount, 0) <> 0");
     const QString document = a.text(QStringLiteral("DOCUMENT")).trimmed().toUpper();
-    if (!document.isEmpty())
-        narrow(cashDocumentSql() + QStringLiteral(" = :Document"), "Document", document);
+    if (!document.isEmpty()) {
+        classified << QStringLiteral("s.CashDocument = :Document");
+        binds.insert(QStringLiteral("Document"), document);
+    }
 
     QStringList order;
     for (int k : ordered)
@@ -189,8 +189,12 @@ SELECT g.PatientKind,
        g.ItemID, TRIM(COALESCE(i.ItemName, '') || ' ' || COALESCE(i.ItemDesc, '')) AS Description,
        g.Quantity, g.Amount, g.Discount, g.VAT, g.Amount - g.Discount AS Net, g.Lines, g.TransDate
   FROM (SELECT %1, %5
-          FROM tbInvStockCard s
-         WHERE %2
+          FROM (SELECT s.TransDate, s.Shift, s.LocationID, s.AcctNum, s.UserID, s.RevenueID, s.RefNum, s.IdNum,
+                       s.CashName, s.ItemID, s.InOut, s.SummaryCode, s.Quantity, s.Amount, s.Discount, s.VATAmount,
+                       %6 AS CashDocument
+                  FROM tbInvStockCard s
+                 WHERE %2 %7) s
+         WHERE %8
          %3) g
   LEFT OUTER JOIN tbInvMaster i ON i.ItemID = g.ItemID
   LEFT OUTER JOIN patient_data.tbPatient p ON p.IDNum = g.IdNum
@@ -202,7 +206,12 @@ SELECT g.PatientKind,
  ORDER BY %4)")
                             .arg(selected.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")),
                                  eachLine ? QString() : QStringLiteral("GROUP BY ") + grouped.join(QStringLiteral(", ")),
-                                 order.join(QStringLiteral(", ")), lineMeasures(!eachLine));
+                                 order.join(QStringLiteral(", ")), lineMeasures(!eachLine))
+                            .arg(cashDocumentSql(QStringLiteral("s")),
+                                 // Kept apart, or PostgreSQL pulls the lines up into the sums and
+                                 // classifies a line again for every key and condition that names it.
+                                 c.isSQLite() ? QString() : QStringLiteral("OFFSET 0"),
+                                 classified.join(QStringLiteral(" AND ")));
     return c.query(sql, binds);
 }
 
