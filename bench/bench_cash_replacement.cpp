@@ -5,6 +5,7 @@
 #include "BenchSupport.h"
 #include "Builders.h"
 #include "EngineProbes.h"
+#include "SaveBenchSession.h"
 #include "TestDatabase.h"
 #include "cash/frmCashReplace.h"
 #include "platform/FlexGrid.h"
@@ -56,14 +57,7 @@ bool run(Engine engine, const char* name) {
         paid << benchItem(i);
     for (int s = 0; s < kSaves; ++s)
         bench::addPaidReceipt(c, benchReceipt(s), QStringLiteral("PH%1").arg(s, 6, 10, QLatin1Char('0')), paid);
-    auto login = std::make_shared<test::ScriptedCurrentUser>(c);
-    login->ShowMain();
-    gComponents.gCurrentUser = login;
-    auto drug = std::make_shared<suite::DrugCatalogComponent>([&c] { return &c; });
-    drug->InitConnect(c.connectionString());
-    gComponents.gDrug = drug;
-    gEmployeeCode = QStringLiteral("E0001");
-    gHostID = QStringLiteral("BENCH");
+    const bench::SaveBenchSession session(c);
     frmShift::Default().setShift(1);
 
     int saved = 0;
@@ -84,8 +78,6 @@ bool run(Engine engine, const char* name) {
         }
     });
     const qint64 posted = c.query(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard")).value(0).toLongLong();
-    gComponents.gDrug.reset();
-    gComponents.gCurrentUser.reset();
     return bench::printSaveCost(name, "15 lines back, 15 issued",
                                 {.lines = kLines,
                                  .statements = double(statements) / kSaves,

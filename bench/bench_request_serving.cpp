@@ -6,6 +6,7 @@
 #include "BenchSupport.h"
 #include "Builders.h"
 #include "EngineProbes.h"
+#include "SaveBenchSession.h"
 #include "TestDatabase.h"
 #include "platform/FlexGrid.h"
 #include "requests/serving/RequestServing.h"
@@ -77,15 +78,8 @@ bool run(Engine engine, const char* name) {
     for (int s = 0; s < kSaves; ++s)
         for (int line = 1; line <= kLines; ++line)
             test::addPendingRequest(c, {.itemId = benchItem(line - 1), .requestNumber = benchRequest(s, line)});
-    auto login = std::make_shared<test::ScriptedCurrentUser>(c);
-    login->ShowMain();
-    gComponents.gCurrentUser = login;
-    auto drug = std::make_shared<suite::DrugCatalogComponent>([&c] { return &c; });
-    drug->InitConnect(c.connectionString());
-    gComponents.gDrug = drug;
-    gEmployeeCode = QStringLiteral("E0001");
+    const bench::SaveBenchSession session(c);
     gLocationID = QStringLiteral("20");
-    gHostID = QStringLiteral("BENCH");
 
     ServingGrid serving;
     int posted = 0;
@@ -111,8 +105,6 @@ bool run(Engine engine, const char* name) {
                                             .ms = ms / kSaves,
                                             .posted = posted == kLines * kSaves},
                                            kSlipStatements);
-    gComponents.gDrug.reset();
-    gComponents.gCurrentUser.reset();
     return lean;
 }
 

@@ -6,6 +6,7 @@
 #include "BenchSupport.h"
 #include "Builders.h"
 #include "EngineProbes.h"
+#include "SaveBenchSession.h"
 #include "ScriptedPickers.h"
 #include "TestDatabase.h"
 #include "platform/FlexGrid.h"
@@ -129,20 +130,13 @@ bool run(Engine engine, const char* name) {
     for (int i = 0; i < kLines; ++i)
         test::addItem(c, {.itemId = benchItem(i), .genericId = QStringLiteral("G") + benchItem(i), .onHand = 1e6});
     test::addAdmittedPatient(c);
-    auto login = std::make_shared<test::ScriptedCurrentUser>(c);
-    login->ShowMain();
-    gComponents.gCurrentUser = login;
-    const auto provider = [&c] { return &c; };
-    auto drug = std::make_shared<suite::DrugCatalogComponent>(provider);
-    drug->InitConnect(c.connectionString());
-    auto patient = std::make_shared<suite::InpatientFilePatient>(provider);
+    const bench::SaveBenchSession session(c);
+    const auto& drug = session.drug;
+    auto patient = std::make_shared<suite::InpatientFilePatient>([&c] { return &c; });
     patient->InitConnect(c.connectionString());
-    gComponents.gDrug = drug;
     gComponents.gPatient = patient;
     gComponents.gInpatientList = std::make_shared<test::PickedAdmission>();
-    gEmployeeCode = QStringLiteral("E0001");
     gLocationID = QStringLiteral("20");
-    gHostID = QStringLiteral("BENCH");
     frmShift::Default().setShift(1);
     for (int s = 0; s < kSaves; ++s) {
         issue(drug->Drug(), screenSlip(s), 2);
@@ -178,8 +172,6 @@ bool run(Engine engine, const char* name) {
            lean;
     gComponents.gInpatientList.reset();
     gComponents.gPatient.reset();
-    gComponents.gDrug.reset();
-    gComponents.gCurrentUser.reset();
     return lean;
 }
 
