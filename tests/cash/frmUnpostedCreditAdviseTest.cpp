@@ -1,4 +1,5 @@
 #include "CreditAdviseFixture.h"
+#include "PrintOuts.h"
 #include "cash/CashWindowOpeners.h"
 #include "platform/report/SharedReport.h"
 #include "shell/HospitalSettings.h"
@@ -55,10 +56,7 @@ protected:
         reprint();
         if (!shown)
             return QString();
-        QProcess text;
-        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        EXPECT_TRUE(text.waitForFinished());
-        return QString::fromUtf8(text.readAllStandardOutput());
+        return printedText(pdf);
     }
 };
 

@@ -1,4 +1,5 @@
 #include "CompanyMarkupFixture.h"
+#include "PrintOuts.h"
 
 #include "FailureInjection.h"
 #include "SourceTree.h"
@@ -76,10 +77,7 @@ protected:
         const QVector<report::PrintedJob> jobs = report::printedJobs();
         if (jobs.isEmpty())
             return QString();
-        QProcess text;
-        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), jobs.last().file, QStringLiteral("-")});
-        text.waitForFinished(30000);
-        QString printed = QString::fromUtf8(text.readAllStandardOutput());
+        QString printed = printedGoldenText(jobs.last().file);
         printed.replace(QRegularExpression(QStringLiteral("\\d\\d/\\d\\d/\\d{4}( \\d\\d:\\d\\d(:\\d\\d)?( [AP]M)?)?")),
                         QStringLiteral("<date>"));
         return printed;
@@ -264,6 +262,7 @@ TEST_P(CompanyMarkupSaveTest, PrintedSlipsAsTheirGoldenFiles) {
     gHospitalName = QStringLiteral("ST. JUDE'S HOSPITAL");
     gHospitalAddress = QStringLiteral("1 MAIN ST");
     gEmployeePosition = QStringLiteral("PHARMACIST");
+    db().pinClock(afternoonPrintMoment());
     db().execute(QStringLiteral("UPDATE tbInvent SET OnHand = 1000"));
     db().execute(QStringLiteral("UPDATE patient_data.tbMaster SET BirthDate = ?"),
                  {QDateTime(db().serverNow().date().addYears(-56), QTime(0, 0))});

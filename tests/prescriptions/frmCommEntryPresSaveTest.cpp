@@ -1,4 +1,5 @@
 #include "frmCommEntryPresFixture.h"
+#include "PrintOuts.h"
 
 #include "FailureInjection.h"
 #include "SourceTree.h"
@@ -398,12 +399,7 @@ TEST_P(frmCommEntryPresSaveTest, PrintSavePrintsEachPassAndThePrescription) {
         ASSERT_TRUE(installShippedReport(platform.folders->program, QString::fromLatin1(file)));
     QTemporaryDir out;
     report::setPrintFolder(out.path());
-    const auto text = [](const QString& pdf) {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput());
-    };
+    const auto text = [](const QString& pdf) { return printedText(pdf); };
     struct Case {
         const char* copies;
         int limit;

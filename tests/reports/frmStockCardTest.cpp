@@ -1,4 +1,5 @@
 #include "charging/frmItemLookup.h"
+#include "PrintOuts.h"
 #include "charging/modLookup.h"
 #include "platform/DatePicker.h"
 #include "platform/FlexGrid.h"
@@ -282,10 +283,7 @@ TEST_P(frmStockCardTest, PrintHandsTheValuesByPositionToEitherLayout) {
         EXPECT_EQ(caption, QStringLiteral("Stock Card"));
         EXPECT_EQ(values, c.values);
         EXPECT_FALSE(platform.cursor->isBusy());
-        QProcess pdftotext;
-        pdftotext.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        ASSERT_TRUE(pdftotext.waitForFinished());
-        const QString printed = QString::fromUtf8(pdftotext.readAllStandardOutput());
+        const QString printed = printedText(pdf);
         EXPECT_TRUE(printed.contains(QStringLiteral("STOCK CARD")));
         EXPECT_TRUE(printed.contains(QStringLiteral("DELA CRUZ, JUAN")));
         EXPECT_TRUE(printed.contains(QStringLiteral("1,186.00")));

@@ -1,5 +1,6 @@
 #pragma once
 #include "Builders.h"
+#include "PrintOuts.h"
 #include "ChargeScreenFixture.h"
 #include "ScriptedPlatform.h"
 #include "ServedScreen.h"
@@ -110,13 +111,8 @@ protected:
         for (const QString& job : printJobs())
             QFile::remove(QDir(printFolder.path()).filePath(job));
     }
-    QString jobText(const QString& job) {
-        QProcess text;
-        text.start(QStringLiteral("pdftotext"),
-                   {QStringLiteral("-layout"), QDir(printFolder.path()).filePath(job), QStringLiteral("-")});
-        text.waitForFinished(30000);
-        return QString::fromUtf8(text.readAllStandardOutput());
-    }
+    QString jobText(const QString& job) { return printedText(QDir(printFolder.path()).filePath(job)); }
+    QString jobGoldenText(const QString& job) { return printedGoldenText(QDir(printFolder.path()).filePath(job)); }
 
     QTemporaryDir printFolder;
 };

@@ -16,6 +16,7 @@ protected:
         RequestServingTest::SetUp();
         if (!ready())
             return;
+        db().pinClock(morningPrintMoment());
         gHospitalName = QStringLiteral("ST. JUDE'S HOSPITAL");
         gHospitalAddress = QStringLiteral("1 MAIN ST");
         // A fixed age: the birthday 56 years before the server's day.
@@ -38,7 +39,7 @@ protected:
         EXPECT_EQ(jobs.size(), 1);
         if (jobs.isEmpty())
             return QString();
-        QString text = jobText(jobs.first());
+        QString text = jobGoldenText(jobs.first());
         clearPrintJobs();
         const QString today = QRegularExpression::escape(db().serverNow().date().toString(QStringLiteral("MM/dd/yyyy")));
         text.replace(QRegularExpression(today + QStringLiteral("( \\d\\d:\\d\\d(:\\d\\d)?( [AP]M)?)?")),
@@ -48,31 +49,43 @@ protected:
     static void expectSlip(const char* golden, const QString& printed) {
         report::test::expectGolden(QStringLiteral("../../../requests/golden/") + QString::fromLatin1(golden), printed);
     }
+
+    // Serves both patients and reprints the in-patient slip with the clock held at `moment`.
+    void serveAndReprintAt(const QDateTime& moment) {
+        db().pinClock(moment);
+        ServedScreen inpatient = open(true);
+        inpatient.press(inpatient.printSave());
+        expectSlip("ServedChargeSlip.txt", nextPrintOut());
+
+        // The reprint of that slip from the posted list: the slip's own date, the request's time.
+        auto posted = std::make_unique<frmListPosted>();
+        posted->setIDNum(QStringLiteral("1001"));
+        posted->Form_Load();
+        posted->show();
+        int issued = 0;
+        for (int row = 1; row < posted->flexMSHList->rows() && !issued; ++row)
+            if (posted->flexMSHList->textMatrix(row, 5) == QLatin1String("Issued"))
+                issued = row;
+        ASSERT_GT(issued, 0);
+        posted->flexMSHList->setRow(issued);
+        posted->cmdPrint->click();
+        expectSlip("ServedChargeSlipReprint.txt", nextPrintOut());
+        posted->close();
+
+        ServedScreen outpatient = open(false);
+        outpatient.press(outpatient.printSave());
+        expectSlip("ServedOPDChargeSlip.txt", nextPrintOut());
+    }
 };
 
-TEST_P(ServedSlipGoldenTest, ServedSlipsAndTheReprintPrintEveryFieldAsPosted) {
-    ServedScreen inpatient = open(true);
-    inpatient.press(inpatient.printSave());
-    expectSlip("ServedChargeSlip.txt", nextPrintOut());
+// The same golden files whatever the hour: a slip printed in the afternoon lays out as one printed
+// in the morning once its date and time are masked.
+TEST_P(ServedSlipGoldenTest, ServedSlipsAndTheReprintPrintEveryFieldAsPostedInTheMorning) {
+    serveAndReprintAt(morningPrintMoment());
+}
 
-    // The reprint of that slip from the posted list: the slip's own date, the request's time.
-    auto posted = std::make_unique<frmListPosted>();
-    posted->setIDNum(QStringLiteral("1001"));
-    posted->Form_Load();
-    posted->show();
-    int issued = 0;
-    for (int row = 1; row < posted->flexMSHList->rows() && !issued; ++row)
-        if (posted->flexMSHList->textMatrix(row, 5) == QLatin1String("Issued"))
-            issued = row;
-    ASSERT_GT(issued, 0);
-    posted->flexMSHList->setRow(issued);
-    posted->cmdPrint->click();
-    expectSlip("ServedChargeSlipReprint.txt", nextPrintOut());
-    posted->close();
-
-    ServedScreen outpatient = open(false);
-    outpatient.press(outpatient.printSave());
-    expectSlip("ServedOPDChargeSlip.txt", nextPrintOut());
+TEST_P(ServedSlipGoldenTest, ServedSlipsAndTheReprintPrintEveryFieldAsPostedInTheAfternoon) {
+    serveAndReprintAt(afternoonPrintMoment());
 }
 
 } // namespace

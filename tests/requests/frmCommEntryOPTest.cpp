@@ -1,4 +1,5 @@
 #include "Builders.h"
+#include "PrintOuts.h"
 #include "ChargeScreenFixture.h"
 #include "charging/ColorLegend.h"
 #include "frmCommEntryOPFixture.h"
@@ -427,12 +428,7 @@ TEST_P(frmCommEntryOPTest, PrintPrescriptionWritesBackAndPrintsOnePerItem) {
     EXPECT_EQ(quantities, (QStringList{"3", "1", "1"}));
     EXPECT_FALSE(form->CancelledForm());
     ASSERT_EQ(report::printedJobs().size(), 2);
-    auto text = [](const QString& pdf) {
-        QProcess p;
-        p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-        p.waitForFinished(30000);
-        return QString::fromUtf8(p.readAllStandardOutput()).simplified();
-    };
+    auto text = [](const QString& pdf) { return printedText(pdf).simplified(); };
     const QString first = text(report::printedJobs()[0].file);
     for (const char* expected : {"PARACETAMOL", "Quantity: 3", "Sig.: 1 TAB Q4H", "PRC No.: PRC-77", "TIN: TIN-9"})
         EXPECT_TRUE(first.contains(QString::fromLatin1(expected))) << expected << "\n" << first.toStdString();

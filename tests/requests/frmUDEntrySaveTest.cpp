@@ -1,4 +1,5 @@
 #include "frmUDEntryFixture.h"
+#include "PrintOuts.h"
 
 #include "FailureInjection.h"
 #include "SourceTree.h"
@@ -79,13 +80,7 @@ protected:
         report::setPrintFolder(printFolder.path());
     }
     QStringList printJobs() { return QDir(printFolder.path()).entryList(QDir::Files); }
-    QString jobText(const QString& job) {
-        QProcess text;
-        text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QDir(printFolder.path()).filePath(job),
-                                                 QStringLiteral("-")});
-        text.waitForFinished(30000);
-        return QString::fromUtf8(text.readAllStandardOutput());
-    }
+    QString jobText(const QString& job) { return printedText(QDir(printFolder.path()).filePath(job)); }
 
     QTemporaryDir printFolder;
 };

@@ -137,6 +137,7 @@ protected:
     QStringList userLog() { return column(QStringLiteral("SELECT Activity FROM tbInvUserLog ORDER BY LogID")); }
     // The texts of the print-outs made so far, in order of their files.
     QStringList printed() { return printedTexts(printFolder.path()); }
+    QStringList printedForGolden() { return printedTexts(printFolder.path(), printedGoldenText); }
     int printOuts() { return int(QDir(printFolder.path()).entryList(QDir::Files).size()); }
     void clearPrintOuts() {
         QDir folder(printFolder.path());

@@ -367,6 +367,7 @@ TEST_P(frmListPostedCashReprintTest, ASaleWithoutLinesOrAMissingSlipIsToldAndThe
 TEST_P(frmListPostedCashReprintTest, TheSlipCarriesTheSaleAndTheRemarksAskedOncePerRun) {
     gSiteCode = QStringLiteral("OXBEN");
     gHospitalName = QStringLiteral("ST. JUDE'S HOSPITAL");
+    db().pinClock(afternoonPrintMoment());
     inputBox->answers = {std::nullopt};
     form->cmdPrint->click();
     EXPECT_EQ(printOuts(), 0);
@@ -376,11 +377,9 @@ TEST_P(frmListPostedCashReprintTest, TheSlipCarriesTheSaleAndTheRemarksAskedOnce
     form->cmdPrint->click();
     EXPECT_EQ(inputBox->asked.size(), 3);
     EXPECT_EQ(inputBox->asked.value(0), "Enter Remarks: |Remarks|");
-    const QStringList texts = printed();
+    const QStringList texts = printedForGolden();
     ASSERT_EQ(texts.size(), 1);
-    QString slip = texts[0];
-    slip.replace(QRegularExpression(QStringLiteral("Printed [^\\n]*?(?=\\s{2,}Page)")), QStringLiteral("Printed <time>"));
-    expectReportGolden(QStringLiteral("AssessSlip_ListReprint.txt"), slip);
+    expectReportGolden(QStringLiteral("AssessSlip_ListReprint.txt"), texts[0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, frmListPostedCashReprintTest,

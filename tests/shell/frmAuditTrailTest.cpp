@@ -1,4 +1,5 @@
 #include "ReportOpeningFixture.h"
+#include "PrintOuts.h"
 #include "platform/DatePicker.h"
 #include "platform/FlexGrid.h"
 #include "platform/report/Report.h"
@@ -120,10 +121,7 @@ TEST_P(frmAuditTrailTest, PrintShowsTheReportOfTheValuesOnTheWindow) {
     EXPECT_EQ(caption, QStringLiteral("Audit Trail Logs"));
     EXPECT_FALSE(platform.cursor->isBusy());
 
-    QProcess text;
-    text.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
-    ASSERT_TRUE(text.waitForFinished());
-    const QString printed = QString::fromUtf8(text.readAllStandardOutput());
+    const QString printed = printedText(pdf);
     EXPECT_TRUE(printed.contains(QStringLiteral("ST. RAPHAEL GENERAL HOSPITAL")));
     EXPECT_TRUE(printed.contains(QStringLiteral("User ID: E001")));
     EXPECT_TRUE(printed.contains(QStringLiteral("O'NEIL, MARY")));

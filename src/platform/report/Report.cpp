@@ -226,14 +226,17 @@ std::shared_ptr<const ReportDocument> Report::layOut(const QVariantList& values,
 std::shared_ptr<const ReportDocument> Report::sharedDocument() {
     const QVariantList values = effectiveValues();
     Connection* connection = dataConnection();
+    const QDateTime fixedTime = printTime_.isValid() || !connection || !connection->clockPinned()
+                                    ? printTime_
+                                    : connection->serverNow();
     if (!document_ || values != documentValues_ || title_ != documentTitle_ || subtitle_ != documentSubtitle_ ||
-        printTime_ != documentPrintTime_ || connection != documentConnection_) {
+        fixedTime != documentPrintTime_ || connection != documentConnection_) {
         document_.reset();
-        document_ = layOut(values, printTime_.isValid() ? printTime_ : QDateTime::currentDateTime());
+        document_ = layOut(values, fixedTime.isValid() ? fixedTime : QDateTime::currentDateTime());
         documentValues_ = values;
         documentTitle_ = title_;
         documentSubtitle_ = subtitle_;
-        documentPrintTime_ = printTime_;
+        documentPrintTime_ = fixedTime;
         documentConnection_ = connection;
     }
     return document_;

@@ -118,8 +118,8 @@ public:
     // another connection are made again.
     void setConnection(Connection* c) { connection_ = c; }
     static void setSharedConnection(Connection* c);
-    // The time printed on the pages; the time of rendering when not set. Pages made with
-    // another time are made again.
+    // The time printed on the pages; when not set, the data connection's clock if it is pinned,
+    // else the time of rendering. Pages made with another time are made again.
     void setPrintTime(const QDateTime& t) { printTime_ = t; }
 
     // The report laid out to pages (reads the data the first time).
