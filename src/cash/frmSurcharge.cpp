@@ -3,6 +3,7 @@
 #include "cash/frmSurchargeList.h"
 #include "charging/CashAssessmentNumbers.h"
 #include "charging/CashMoney.h"
+#include "charging/ChargePosting.h"
 #include "charging/frmChargeslip.h"
 #include "components/Connection.h"
 #include "components/PlatformServices.h"
@@ -171,7 +172,8 @@ void frmSurcharge::cmdSave_Click() {
         frmChargeslip slip(this);
         slip.setChargeslip(number);
         showModal(slip);
-        tellingErrors([&] { PrintSurChargeslip(number, QString()); });
+        PrintPostedOrTell(QStringLiteral("Surcharge slip ") + number, QStringLiteral("\"Browse\""),
+                          [&] { PrintSurChargeslip(number, QString()); });
         SetEntryState(QString(), true, true, true);
         frameSurcharge->setEnabled(false);
     });

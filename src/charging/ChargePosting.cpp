@@ -66,7 +66,8 @@ ChargeSlipPosted PostChargeSlip(Connection& con, const ChargeSlipSave& save) {
         if (save.afterPosting)
             save.afterPosting(con, posted.slipNumber, save.lines);
     }
-    if (save.userLog) {
+    // The user log records a save only when it posted lines, under their slip.
+    if (save.userLog && !posted.rows.empty()) {
         const QString activity = save.userLog(posted.slipNumber);
         if (!activity.isEmpty())
             SaveUserLog(con, activity);
@@ -123,30 +124,21 @@ std::optional<std::vector<ChargeSlipPosted>> PostChargeSlipsOrTell(
     return postingOrTell([&] { return PostChargeSlips(con, passes, atEnd); });
 }
 
-namespace {
-// The error as a user reads it: without the "in prjQuillax.<module>.<procedure> at line <n>" lines
-// the general procedures appended on the way up.
-QString withoutProcedureChain(const QString& description) {
-    QStringList kept;
-    for (const QString& line : description.split(u'\n'))
-        if (!(line.startsWith(QLatin1String("in prjQuillax.")) && line.contains(QLatin1String(" at line "))))
-            kept << line;
-    return kept.join(u'\n').trimmed();
-}
-} // namespace
-
-bool PrintPostedSlipOrTell(const QString& slipNumber, const std::function<void()>& print) {
+bool PrintPostedOrTell(const QString& document, const QString& reprintFrom, const std::function<void()>& print) {
     try {
         print();
         return true;
     } catch (...) {
-        const QString reason = withoutProcedureChain(currentError().description());
-        MsgBox(QStringLiteral("Charge slip ") + slipNumber +
-                   QStringLiteral(" was posted but could not be printed; reprint it from the posted medicines.") +
-                   (reason.isEmpty() ? QString() : QStringLiteral("\n\n") + reason),
+        const QString reason = plainDescription(currentError().description());
+        MsgBox(document + QStringLiteral(" was posted but could not be printed; reprint it from ") + reprintFrom +
+                   QStringLiteral(".") + (reason.isEmpty() ? QString() : QStringLiteral("\n\n") + reason),
                vbExclamation);
         return false;
     }
+}
+
+bool PrintPostedSlipOrTell(const QString& slipNumber, const std::function<void()>& print) {
+    return PrintPostedOrTell(QStringLiteral("Charge slip ") + slipNumber, kPostedMedicines, print);
 }
 
 namespace {

@@ -78,7 +78,7 @@ struct ChargeSlipSave {
     std::function<void(Connection&, const QString& slipNumber, const std::vector<PostingLine>&)> postLines;
     // Follow-up statements after the lines are on the stock card (same transaction).
     std::function<void(Connection&, const QString& slipNumber, const std::vector<PostingLine>&)> afterPosting;
-    // The user-log line of the save, given the slip number; none when empty.
+    // The user-log line of the save, given the slip number; none when empty or when no line was posted.
     std::function<QString(const QString& slipNumber)> userLog;
 };
 
@@ -105,8 +105,13 @@ std::optional<std::vector<ChargeSlipPosted>> PostChargeSlipsOrTell(
 // PostChargeSlip for a screen: a failure is told ("nothing was saved") and answers nothing; the
 // screen keeps its lines.
 std::optional<ChargeSlipPosted> PostChargeSlipOrTell(Connection& con, const ChargeSlipSave& save);
-// Prints the slip of a committed save; a failure is told in one plain message (the lines stay
-// posted) and gives false, so the caller shows no success message after it.
+// Prints what a committed save posted; any failure is told in one plain message, "<document> was
+// posted but could not be printed; reprint it from <reprintFrom>." and the reason, and gives false
+// (what was saved stays), so the caller shows no success message after it and goes on.
+bool PrintPostedOrTell(const QString& document, const QString& reprintFrom, const std::function<void()>& print);
+// Where posted slips and memos are reprinted.
+inline const QString kPostedMedicines = QStringLiteral("the posted medicines");
+// PrintPostedOrTell for a charge slip ("Charge slip <number>").
 bool PrintPostedSlipOrTell(const QString& slipNumber, const std::function<void()>& print);
 
 // ---- The manual posting screens ----

@@ -31,8 +31,8 @@ bool RequestLineActions::markLine(const QString& question, const QString& state,
     FlexGrid& grid = *chargeGrid->grid();
     const int row = grid.row();
     const RequestStateColumns& c = columns;
-    // A line with nothing behind it has no request to cancel or put off.
-    if (row < grid.fixedRows() || chargeGrid->isBlankRow(row) ||
+    // A line with nothing behind it, or without a drug code, has no request to cancel or put off.
+    if (row < grid.fixedRows() || chargeGrid->isBlankRow(row) || Trim(grid.textMatrix(row, c.code)).isEmpty() ||
         (requireRequestNumber && Trim(grid.textMatrix(row, c.requestNumber)).isEmpty()))
         return false;
     if (MsgBox(question, vbYesNo | vbQuestion) != vbYes)

@@ -16,10 +16,19 @@ public:
     const QString& source() const { return source_; }
     const QString& description() const { return description_; }
 
+    // A condition the user can mend, not a fault (no printer installed, a printer that fails):
+    // told in a plain message and the program goes on. Kept when the error is raised again.
+    bool ordinary() const { return ordinary_; }
+    AppError& markOrdinary() {
+        ordinary_ = true;
+        return *this;
+    }
+
 private:
     long number_;
     QString source_;
     QString description_;
+    bool ordinary_ = false;
 };
 
 // Errors of the database layer carry the number a data provider gave for a failed command.

@@ -1,6 +1,7 @@
 #include "platform/ErrorHandling.h"
 #include "components/PlatformServices.h"
 
+#include <QStringList>
 #include <cstdio>
 #include <exception>
 
@@ -46,8 +47,27 @@ void raiseAgain(const QString& module, const QString& procedure, std::source_loc
 
 void raiseAgain(const QString& module, const QString& procedure, int line) {
     const AppError inner = currentError();
-    throw AppError(kRaisedAgainNumber, fullProcedureName(module, procedure),
-                   inner.description() + u'\n' + atLine(module, procedure, line));
+    AppError raised(kRaisedAgainNumber, fullProcedureName(module, procedure),
+                    inner.description() + u'\n' + atLine(module, procedure, line));
+    if (inner.ordinary())
+        raised.markOrdinary();
+    throw raised;
+}
+
+QString plainDescription(const QString& description) {
+    QStringList kept;
+    for (const QString& line : description.split(u'\n'))
+        if (!(line.startsWith(QLatin1String("in prjQuillax.")) && line.contains(QLatin1String(" at line "))))
+            kept << line;
+    return kept.join(u'\n').trimmed();
+}
+
+bool tellIfOrdinary() {
+    const AppError error = currentError();
+    if (!error.ordinary())
+        return false;
+    MsgBox(plainDescription(error.description()), vbExclamation);
+    return true;
 }
 
 QString applicationErrorText(const QString& description, const QString& module, const QString& procedure,
@@ -56,12 +76,16 @@ QString applicationErrorText(const QString& description, const QString& module, 
 }
 
 void reportApplicationError(const QString& module, const QString& procedure, int line) {
+    if (tellIfOrdinary())
+        return;
     const AppError error = currentError();
     showThenEnd(applicationErrorText(error.description(), module, procedure, line), vbExclamation,
                 QStringLiteral("Application Error"));
 }
 
 void reportUnhandledError() {
+    if (tellIfOrdinary())
+        return;
     const AppError error = currentError();
     // Numbers outside 16 bits are shown with their hexadecimal form too.
     const qint32 number = static_cast<qint32>(error.number());
@@ -73,6 +97,9 @@ void reportUnhandledError() {
                 kProductTitle);
 }
 
-void tellCurrentError() { ShowErrorMessage(currentError().description()); }
+void tellCurrentError() {
+    if (!tellIfOrdinary())
+        ShowErrorMessage(currentError().description());
+}
 
 } // namespace qx

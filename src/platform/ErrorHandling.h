@@ -30,13 +30,21 @@ AppError currentError();
                              std::source_location where = std::source_location::current());
 [[noreturn]] void raiseAgain(const QString& module, const QString& procedure, int line);
 
+// The description as a user reads it: without the "in prjQuillax.<module>.<procedure> at line <n>"
+// lines general procedures appended on the way up.
+QString plainDescription(const QString& description);
+// An ordinary condition (AppError::ordinary, e.g. no printer) being handled is told in a plain
+// exclamation box with its description alone; true when it was. Call inside a catch block.
+bool tellIfOrdinary();
+
 // The text of the "Application Error" box: "<description>\nin <full name> at line <n>".
 QString applicationErrorText(const QString& description, const QString& module, const QString& procedure,
                              int line);
-// Shows the "Application Error" warning box for the error being handled, then ends the program.
+// Shows the "Application Error" warning box for the error being handled, then ends the program; an
+// ordinary condition is told plainly instead and the program goes on.
 void reportApplicationError(const QString& module, const QString& procedure, int line);
 // Shows the platform's report of an error no handler took ("Run-time error '13':" and the
-// description, titled "Quillax"), then ends the program.
+// description, titled "Quillax"), then ends the program; an ordinary condition is told plainly.
 void reportUnhandledError();
 
 // A general procedure's body: any error is raised again under the procedure's name.
@@ -72,7 +80,8 @@ void unhandledErrorGuard(F&& body) {
     }
 }
 
-// Shows the description of the error being handled in the error message box; call inside a catch block.
+// Shows the description of the error being handled in the error message box (an ordinary condition
+// plainly); call inside a catch block.
 void tellCurrentError();
 
 // A look-up whose failure is told to the user and leaves the window open: false after the message.
@@ -84,6 +93,20 @@ bool tellingErrors(F&& body) {
     } catch (...) {
         tellCurrentError();
         return false;
+    }
+}
+
+// A print or export whose ordinary conditions (no printer, a file that cannot be written) are told
+// plainly: false after the message. Other errors reach the caller.
+template <typename F>
+bool tellingOrdinaryConditions(F&& body) {
+    try {
+        std::forward<F>(body)();
+        return true;
+    } catch (...) {
+        if (tellIfOrdinary())
+            return false;
+        throw;
     }
 }
 

@@ -160,9 +160,13 @@ void CompanyMarkupScreen::runPrint(int& line) {
         return;
     }
     line = 132;
-    std::shared_ptr<report::Report> slip = openSlip(posted->slipNumber, posted->visit);
-    line = 134;
-    PrintSlipCopies(slip, slipCopies());
+    // The lines are posted: a slip that cannot be made or printed is told, and the print ends as usual.
+    std::shared_ptr<report::Report> slip;
+    PrintPostedSlipOrTell(posted->slipNumber, [&] {
+        slip = openSlip(posted->slipNumber, posted->visit);
+        line = 134;
+        PrintSlipCopies(slip, slipCopies());
+    });
     line = 136;
     ClearAll();
     line = 138;

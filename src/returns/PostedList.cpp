@@ -516,9 +516,8 @@ void PostedList::cmdPrint_Click() {
         const int row = flexMSHList->row();
         const QString transaction = row >= 1 ? Trim(flexMSHList->textMatrix(row, colTransaction)) : QString();
         const QString refNum = row >= 1 ? Trim(flexMSHList->textMatrix(row, colRefNum)) : QString();
-        // A failed reprint is told; the list stays usable.
-        tellingErrors([&] { reprintRow(transaction, findText(), refNum); });
-        if (!layout_.reprintLog.isEmpty())
+        // A failed reprint is told and logged as no reprint; the list stays usable.
+        if (tellingErrors([&] { reprintRow(transaction, findText(), refNum); }) && !layout_.reprintLog.isEmpty())
             SaveUserLog(SQLConnection(), layout_.reprintLog + bannerText(1));
     });
 }

@@ -237,7 +237,10 @@ void ReturnScreen::cmdPrintSave_Click() {
                 isEntrySaved = false;
                 return;
             }
-            printSlip();
+            PrintPostedOrTell((returnOrAdjustment_ == kReturn ? QStringLiteral("Credit memo ")
+                                                              : QStringLiteral("Adjustment slip ")) +
+                                  Trim(lblPatInfo[static_cast<size_t>(profile_.slotNumber)]->text()),
+                              kPostedMedicines, [this] { printSlip(); });
             ClearAll();
         }
         isSlipPrinted = true;

@@ -2,6 +2,7 @@
 #include "returns/frmPostReturn.h"
 
 #include "charging/ChargeGrid.h"
+#include "charging/ChargePosting.h"
 #include "charging/SlipPrinting.h"
 #include "components/Connection.h"
 #include "components/PlatformServices.h"
@@ -44,9 +45,10 @@ void frmPostReturn::cmdPrintSave_Click() {
         bool credited = false;
         if (!SaveSuccessfull(&credited))
             return;
-        // Only a memo this save posted is printed.
+        // Only a memo this save posted is printed; a print that fails leaves it posted.
         if (credited)
-            printCreditMemo();
+            PrintPostedOrTell(QStringLiteral("Credit memo ") + Trim(txtCMSlip->text()), kPostedMedicines,
+                              [this] { printCreditMemo(); });
         accept();
     });
 }

@@ -98,6 +98,8 @@ void ShowCrystalReport(bool showGroupTree, const QString& caption, bool directPr
         viewer->setDirectPrint(false);
         showModal(*viewer);
     } catch (...) {
+        // Other errors pass unseen, as they always have; a print that could not be made is told.
+        tellIfOrdinary();
     }
 }
 

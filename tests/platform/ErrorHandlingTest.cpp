@@ -3,6 +3,7 @@
 #include "platform/Values.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <stdexcept>
 
 using namespace qx;
@@ -116,4 +117,42 @@ TEST(ErrorHandlingTest, TimerBodiesIgnoreErrors) {
     EXPECT_EQ(steps, 1);
     EXPECT_TRUE(platform.messages->boxes().empty());
     EXPECT_EQ(platform.programEnd->ended(), 0);
+}
+
+// An ordinary condition (no printer) passes up through general procedures as one, and every
+// handler tells it in a plain box: no procedure chain, no call for IT, and the program goes on.
+TEST(ErrorHandlingTest, OrdinaryConditionsAreToldPlainlyByEveryHandler) {
+    const QString text = QStringLiteral("No printer is installed on this workstation: ChargeSlip was not printed.");
+    const auto noPrinter = [text] {
+        generalProcedure(QStringLiteral("mdlMain"), QStringLiteral("PrintSlip"),
+                         [text] { throw AppError(1, QStringLiteral("Report"), text).markOrdinary(); });
+    };
+    struct Case {
+        const char* handler;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"event handler", [&] { eventHandler(QStringLiteral("frmEntry"), QStringLiteral("cmdPrint_Click"), noPrinter); }},
+        {"unhandled-error guard", [&] { unhandledErrorGuard(noPrinter); }},
+        {"telling errors", [&] { EXPECT_FALSE(tellingErrors(noPrinter)); }},
+        {"telling ordinary conditions", [&] { EXPECT_FALSE(tellingOrdinaryConditions(noPrinter)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.handler);
+        ScriptedPlatform platform;
+        c.run();
+        EXPECT_EQ(platform.messages->texts(), QStringList{text});
+        EXPECT_EQ(platform.messages->last().icon(), vbExclamation);
+        EXPECT_EQ(platform.programEnd->ended(), 0);
+    }
+    // Raised again, it stays ordinary; any other error still reaches the caller of
+    // tellingOrdinaryConditions.
+    try {
+        noPrinter();
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.ordinary());
+        EXPECT_EQ(plainDescription(e.description()), text);
+    }
+    EXPECT_THROW(tellingOrdinaryConditions([] { throw AppError(5, QStringLiteral("x"), QStringLiteral("broken")); }),
+                 AppError);
 }

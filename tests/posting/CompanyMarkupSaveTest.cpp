@@ -286,19 +286,19 @@ TEST_P(CompanyMarkupSaveTest, PrintedSlipsAsTheirGoldenFiles) {
     report::clearPrintedJobs();
 }
 
-// An error anywhere in the in-patient print names the step that failed; the posted lines stay.
-TEST_P(CompanyMarkupSaveTest, InPatientPrintErrorsNameTheirStep) {
+// A slip that cannot be made or printed after the lines were posted is told once, plainly, with
+// the number they stay posted under; the print ends as usual and the program goes on.
+TEST_P(CompanyMarkupSaveTest, InPatientPrintFailuresAreToldAndThePostedLinesStay) {
     db().execute(QStringLiteral("UPDATE tbInvent SET OnHand = 1000"));
     struct Case {
         const char* name;
         bool shipped;      // the slip's report file is there
         bool printable;    // the print folder can take the slip
-        int line;
         const char* description;
     };
     const Case cases[] = {
-        {"the slip's file is missing", false, true, 132, "ChargeSlip.rpt does not exists."},
-        {"the slip cannot be printed", true, false, 134, "Could not start printing"},
+        {"the slip's file is missing", false, true, "ChargeSlip.rpt does not exists."},
+        {"the slip cannot be printed", true, false, "Could not start printing ChargeSlip"},
     };
     // A print folder that is a file takes no print-out.
     const QString blocked = QDir(printFolder.path()).filePath(QStringLiteral("blocked"));
@@ -309,7 +309,6 @@ TEST_P(CompanyMarkupSaveTest, InPatientPrintErrorsNameTheirStep) {
         if (c.shipped)
             shipReport(QStringLiteral("ChargeSlip.rpt"));
         report::setPrintFolder(c.printable ? printFolder.path() : blocked);
-        const int ended = platform.programEnd->ended();
         openIP();
         ip->txtMarkUp->setText(QStringLiteral("0"));
         line(*ip, 1, QStringLiteral("8080"), QStringLiteral("1"));
@@ -318,14 +317,17 @@ TEST_P(CompanyMarkupSaveTest, InPatientPrintErrorsNameTheirStep) {
         ip->cmdPrintSave->click();
         ASSERT_EQ(platform.messages->boxes().size(), 1u);
         const auto& box = platform.messages->last();
-        EXPECT_EQ(box.title, "Application Error");
         EXPECT_EQ(box.icon(), vbExclamation);
-        EXPECT_TRUE(box.text.contains(QString::fromLatin1(c.description))) << box.text.toStdString();
-        EXPECT_TRUE(box.text.endsWith(QStringLiteral("\nin prjQuillax.frmEntryMarkup.cmdPrintSave_Click at line %1")
-                                          .arg(c.line)))
+        EXPECT_TRUE(box.text.startsWith(QStringLiteral("Charge slip ") + shown +
+                                        QStringLiteral(" was posted but could not be printed; reprint it from the "
+                                                       "posted medicines.\n\n")))
             << box.text.toStdString();
-        EXPECT_EQ(platform.programEnd->ended(), ended + 1);
+        EXPECT_TRUE(box.text.contains(QString::fromLatin1(c.description))) << box.text.toStdString();
+        EXPECT_FALSE(box.text.contains(QStringLiteral("prjQuillax"))) << box.text.toStdString();
+        EXPECT_EQ(platform.programEnd->ended(), 0);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE RefNum = ?"), {shown}), 1);
+        // The print ended as usual: the screen is emptied and prints no second time.
+        EXPECT_EQ(Trim(ip->lblPatInfo[2]->text()), QString());
     }
 }
 

@@ -96,6 +96,39 @@ TEST_P(RequestSaveTest, SavePostsServedLinesRevokesCancelledKeepsDelayed) {
     }
 }
 
+// A save with no line left to post (every line cancelled) revokes the requests, says that nothing
+// was posted, names no slip, logs no save and leaves the next number free.
+TEST_P(RequestSaveTest, NothingLeftToPostNamesNoSlipAndUsesNoNumber) {
+    struct Case {
+        const char* button;
+        bool print;
+    };
+    for (const Case& c : {Case{"Save", false}, Case{"Print / Save", true}}) {
+        SCOPED_TRACE(c.button);
+        printToFiles();
+        ServedScreen other = open(false);
+        const QString next = other.banner(5)->text().trimmed();
+        other.window()->close();
+        ServedScreen s = open(true);
+        const QString name = s.banner(2)->text().trimmed();
+        for (int row = 1; row <= 3; ++row)
+            s.mark(row, kCancelledLineState);
+        platform.messages->clear();
+        s.press(c.print ? s.printSave() : s.save());
+        EXPECT_EQ(platform.messages->texts(),
+                  QStringList{"No medicine was left to post for patient : " + name + "; no charge slip was used."});
+        EXPECT_EQ(requestStates(), (QStringList{"RQ1|R|1234", "RQ2|R|1234", "RQ3|R|1234", "RQ4||", "RQ5||", "RQ6||"}));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard")), 0);
+        EXPECT_TRUE(userLog().isEmpty());
+        EXPECT_TRUE(printJobs().isEmpty());
+        EXPECT_FALSE(s.window()->isVisible());
+        ServedScreen after = open(false);
+        EXPECT_EQ(after.banner(5)->text().trimmed(), next) << "the number shown is still the next one";
+        after.window()->close();
+        db().execute(QStringLiteral("UPDATE station.tbNurseCommunicationFile SET RecordStatus = NULL, ProcessBy = NULL"));
+    }
+}
+
 // Both request screens opened by one employee and saved by another after a hand-over: refused
 // without the right to serve requests, whatever his other rights; served under his code with it.
 TEST_P(RequestSaveTest, AfterAHandOverTheSaveAsksTheRightToServeRequests) {

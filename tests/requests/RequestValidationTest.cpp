@@ -200,7 +200,7 @@ TEST_P(RequestValidationTest, InPatientStockRefresh) {
     RequestServingScreen screen;
     screen.module = QStringLiteral("frmCommEntry");
     screen.grid = s.grid();
-    screen.banner = s.ip->lblPatInfo;
+    std::copy(s.ip->lblPatInfo.begin(), s.ip->lblPatInfo.end(), screen.banner.begin());
     RecomputeItemStock(screen);
     EXPECT_EQ(s.cell(4, 11), "");
 }

@@ -114,6 +114,11 @@ TEST_P(frmCommEntryCancelTest, NothingToCancelOnABlankLineOrWithoutARequest) {
     form->grdItemList->setRows(4);
     form->grdItemList->setRow(3);
     form->cmdCancel->click();
+    // A line whose drug code is gone is no item either.
+    form->grdItemList->setTextMatrix(1, C::kColCode, QString());
+    form->grdItemList->setRow(1);
+    form->cmdCancel->click();
+    form->cmdDelay->click();
     EXPECT_TRUE(platform.messages->boxes().empty());
     EXPECT_EQ(statuses(), (QStringList{"/", "/"}));
     EXPECT_TRUE(cell(*form, 3, C::kColDosage).isEmpty());

@@ -162,6 +162,33 @@ TEST_P(frmUDEntrySaveTest, DiscontinueWritesBothDatabasesAtOnceAndByPassTouchesN
     EXPECT_EQ(cell(2, frmUDEntry::kColCode), "AMOX500");
 }
 
+// A row whose drug code is gone (or never typed) is no item: the row commands leave it alone.
+TEST_P(frmUDEntrySaveTest, RowCommandsOnALineWithoutADrugCodeDoNothing) {
+    struct Case {
+        const char* name;
+        std::function<void()> click;
+    };
+    const Case cases[] = {
+        {"Discontinue", [this] { form->cmdDiscontinue_Click(); }},
+        {"By-pass", [this] { form->cmdCancel_Click(); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openShown();
+        const QStringList before = line(3);
+        form->flexMSEntry->setTextMatrix(3, frmUDEntry::kColCode, QString());
+        form->flexMSEntry->setRow(3);
+        platform.messages->clear();
+        platform.messages->answer(vbYes);
+        c.click();
+        EXPECT_TRUE(platform.messages->boxes().empty()) << platform.messages->texts().join(u'|').toStdString();
+        EXPECT_EQ(platform.programEnd->ended(), 0);
+        EXPECT_EQ(line(3).mid(3), before.mid(3));
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvUnitDoseDiscontinue")), 0);
+        EXPECT_EQ(stationStatus(QStringLiteral("CEF1G")), "");
+    }
+}
+
 TEST_P(frmUDEntrySaveTest, RefusedSavesTellTheLineAndPostNothing) {
     struct Case {
         const char* name;
@@ -265,6 +292,20 @@ TEST_P(frmUDEntrySaveTest, PrintBarcodePrintsTheShownNumbersSlipAndCloses) {
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard")), 0);
     EXPECT_FALSE(form->SlipPrinted);
     EXPECT_FALSE(form->isVisible());
+}
+
+TEST_P(frmUDEntrySaveTest, PrintBarcodeWithoutAPrinterSaysSoAndStaysOpen) {
+    printToFiles();
+    report::setPrintFolder(QString());
+    report::setInstalledPrinters([] { return QStringList(); });
+    openShown();
+    form->DataSaved = true;
+    form->cmdPrintBarCode_Click();
+    EXPECT_EQ(platform.messages->texts(),
+              QStringList{"No printer is installed on this workstation: ChargeSlip was not printed."});
+    EXPECT_EQ(platform.programEnd->ended(), 0);
+    EXPECT_TRUE(form->isVisible());
+    report::setInstalledPrinters({});
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "PostedListFixture.h"
+#include "platform/report/ReportPrinter.h"
 #include "returns/ReturnWindowOpeners.h"
 #include "returns/frmListPosted.h"
 #include "charging/SlipPrinting.h"
@@ -329,6 +330,34 @@ TEST_P(frmListPostedReprintTest, ReprintsTheSlipOfTheSelectedRowUnderThisWorksta
                                     "FROM tbPharmaCMPrint ORDER BY id")),
               (QStringList{"HOST1|1001|CM0001|CS0001|PARACETAMOL 500 MG TABLET (BIOGESIC)|1|100",
                            "HOST1|1001|AS0001|CS0001|GAUZE 4 X 4|2|50"}));
+}
+
+// Without a printer a reprint says so plainly, without procedure names or a call for IT, and the
+// list stays usable.
+TEST_P(frmListPostedReprintTest, WithoutAPrinterTheReprintSaysSoPlainly) {
+    post({.itemId = QStringLiteral("OTHER1"), .summaryCode = QStringLiteral("PA"), .memo = QStringLiteral("AS0001"),
+          .quantity = 2, .amount = 50, .dispenser = 1234});
+    auto form = open(QStringLiteral("1001"));
+    report::setPrintFolder(QString());
+    report::setInstalledPrinters([] { return QStringList(); });
+    struct Case {
+        const char* transaction;
+        const char* report;
+    };
+    for (const Case& c : {Case{"Issued", "ChargeSlip1"}, Case{"Returned", "CMSlip_2"}, Case{"Adjusted", "AdjustSlip_2"}}) {
+        SCOPED_TRACE(c.transaction);
+        platform.messages->clear();
+        select(*form, QString::fromLatin1(c.transaction));
+        form->cmdPrint->click();
+        EXPECT_EQ(platform.messages->texts(),
+                  QStringList{QStringLiteral("No printer is installed on this workstation: %1 was not printed.")
+                                  .arg(QString::fromLatin1(c.report))});
+        EXPECT_EQ(platform.messages->last().icon(), vbExclamation);
+        EXPECT_EQ(platform.programEnd->ended(), 0);
+        EXPECT_TRUE(form->cmdPrint->isEnabled());
+    }
+    EXPECT_TRUE(userLog().isEmpty()) << "no reprint was made";
+    report::setInstalledPrinters({});
 }
 
 TEST_P(frmListPostedReprintTest, CopiesFollowTheSiteAndRemarksAreAskedOncePerRun) {

@@ -11,4 +11,10 @@ constexpr long kReportErrorNumber = static_cast<long>(0x80040002);
     throw AppError(kReportErrorNumber, QStringLiteral("Report"), description);
 }
 
+// A print or export file that could not be made (no printer, a printer that fails, a file that
+// cannot be written): an ordinary condition.
+[[noreturn]] inline void failOutput(const QString& description) {
+    throw AppError(kReportErrorNumber, QStringLiteral("Report"), description).markOrdinary();
+}
+
 } // namespace qx::report

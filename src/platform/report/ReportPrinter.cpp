@@ -47,7 +47,7 @@ QPageLayout pageLayoutOf(const ReportDocument& doc) {
 void paintPages(QPagedPaintDevice& device, const ReportDocument& doc, double dpi, const QString& what) {
     QPainter painter;
     if (!painter.begin(&device))
-        fail(QStringLiteral("Could not start %1").arg(what));
+        failOutput(QStringLiteral("Could not start %1").arg(what));
     const double scale = dpi / kUnitsPerInch;
     for (int i = 0; i < doc.pageCount(); ++i) {
         if (i > 0)
@@ -116,8 +116,8 @@ void printDocument(const ReportDocument& doc, const QString& jobName, bool promp
         printer.setOutputFileName(nextPrintFile(printFolder(), jobName));
     } else if (!currentPrinter().isEmpty()) {
         printer.setPrinterName(currentPrinter());
-    } else if (QPrinterInfo::defaultPrinter().isNull()) {
-        fail(QStringLiteral("No printer is installed on this workstation: %1 was not printed.").arg(jobName));
+    } else if (installedPrinters().isEmpty() || QPrinterInfo::defaultPrinter().isNull()) {
+        failOutput(QStringLiteral("No printer is installed on this workstation: %1 was not printed.").arg(jobName));
     }
     if (prompt) {
         QPrintDialog dialog(&printer);

@@ -148,13 +148,13 @@ void writeRtf(const ReportDocument& doc, const QString& path) {
     out += QLatin1String("}\n");
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(out.toLatin1()) < 0 || !f.commit())
-        fail(QStringLiteral("Could not write the file %1").arg(QDir::toNativeSeparators(path)));
+        failOutput(QStringLiteral("Could not write the file %1").arg(QDir::toNativeSeparators(path)));
 }
 
 void writeTextFile(const QString& path, const QString& text) {
     QSaveFile f(path);
     if (!f.open(QIODevice::WriteOnly) || f.write(text.toUtf8()) < 0 || !f.commit())
-        fail(QStringLiteral("Could not write the file %1").arg(QDir::toNativeSeparators(path)));
+        failOutput(QStringLiteral("Could not write the file %1").arg(QDir::toNativeSeparators(path)));
 }
 
 } // namespace qx::report

@@ -46,7 +46,7 @@ public:
     explicit Sheet(const QString& path) : path_(path) {
         book_ = workbook_new(QFile::encodeName(path).constData());
         if (!book_)
-            fail(QStringLiteral("Could not create the Excel file %1").arg(QDir::toNativeSeparators(path)));
+            failOutput(QStringLiteral("Could not create the Excel file %1").arg(QDir::toNativeSeparators(path)));
         sheet_ = workbook_add_worksheet(book_, nullptr);
         bold_ = workbook_add_format(book_);
         format_set_bold(bold_);
@@ -59,7 +59,7 @@ public:
         const lxw_error err = workbook_close(book_);
         book_ = nullptr;
         if (err != LXW_NO_ERROR)
-            fail(QStringLiteral("Could not write the Excel file %1: %2")
+            failOutput(QStringLiteral("Could not write the Excel file %1: %2")
                      .arg(QDir::toNativeSeparators(path_), QString::fromUtf8(lxw_strerror(err))));
     }
     lxw_format* format(const QString& pattern, bool bold) {

@@ -35,6 +35,8 @@ void frmCommEntry::cmdPrintBarCode_Click() {
     } catch (...) {
         // The run stops where it failed; the labels already printed stay printed and the
         // screen stays open, also in reprint mode.
+        if (tellIfOrdinary())
+            return;
         MsgBox(applicationErrorText(currentError().description(), QStringLiteral("frmCommEntry"),
                                     QStringLiteral("cmdPrintBarcode_Click"), 0),
                vbExclamation, QStringLiteral("Application Error"));

@@ -18,6 +18,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <algorithm>
 
 namespace qx {
 
@@ -31,7 +32,7 @@ RequestServingScreen DescribeRequestServing(RequestScreenWindow& screen, const Q
     s.window = &screen;
     s.grid = screen.grdItemList;
     s.doctorCode = screen.txtDocCode;
-    s.banner = screen.lblPatInfo;
+    std::copy(screen.lblPatInfo.begin(), screen.lblPatInfo.end(), s.banner.begin());
     s.setCancelledForm = [&screen](bool value) { screen.setCancelledForm(value); };
     return s;
 }
@@ -51,12 +52,17 @@ void ServeRequests(const RequestServingScreen& screen, bool print) {
     const RequestSaveResult saved = SaveServedRequests(screen, gHasValidation ? verifyId : QString(), print, report);
     if (!saved.saved)
         return;
-    // A save that posted nothing has no slip to print.
-    const bool printed = !(print && saved.postedLines > 0) ||
-                         PrintPostedSlipOrTell(saved.slipNumber, [&] { PrintRequestChargeSlip(screen, saved.slipNumber); });
-    // After a failed print the failure is the one message.
-    if (printed)
+    if (saved.postedLines == 0) {
+        // Nothing was posted: no slip number was used, none is named and nothing prints.
+        MsgBox(QStringLiteral("No medicine was left to post") +
+                   (patientName.isEmpty() ? QString() : QStringLiteral(" for patient : ") + patientName) +
+                   QStringLiteral("; no charge slip was used."),
+               vbInformation);
+    } else if (!print ||
+               PrintPostedSlipOrTell(saved.slipNumber, [&] { PrintRequestChargeSlip(screen, saved.slipNumber); })) {
+        // After a failed print the failure is the one message.
         MsgBox(report(saved.slipNumber), print ? vbOKOnly : vbInformation);
+    }
     screen.setCancelledForm(false);
     screen.window->close();
 }

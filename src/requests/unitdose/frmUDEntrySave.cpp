@@ -178,7 +178,7 @@ void frmUDEntry::cmdPrintSave_Click() {
             if (posted < 0)
                 return;
             if (posted > 0)
-                printSlip();
+                PrintPostedSlipOrTell(Trim(lblPatInfo[5]->text()), [this] { printSlip(); });
             SlipPrinted = true;
         }
         close();
@@ -187,8 +187,8 @@ void frmUDEntry::cmdPrintSave_Click() {
 
 void frmUDEntry::cmdPrintBarCode_Click() {
     eventHandler(kUDSaveModule, QStringLiteral("cmdPrintBarcode_Click"), [&] {
-        printSlip();
-        close();
+        if (tellingOrdinaryConditions([this] { printSlip(); }))
+            close();
     });
 }
 
@@ -209,7 +209,8 @@ void frmUDEntry::markLine(const QString& dosageMark, const QString& quantityMark
 void frmUDEntry::cmdDiscontinue_Click() {
     eventHandler(kUDSaveModule, QStringLiteral("cmdDiscontinue_Click"), [&] {
         const int row = flexMSEntry->row();
-        if (row < 1 || BlankRow(row))
+        // A row without a drug code is no item: there is nothing to discontinue.
+        if (row < 1 || Trim(flexMSEntry->textMatrix(row, kColCode)).isEmpty())
             return;
         if (MsgBox(QStringLiteral("Are you sure to discontinue the drug?"), vbQuestion | vbYesNo) != vbYes)
             return;
@@ -233,7 +234,7 @@ void frmUDEntry::cmdDiscontinue_Click() {
 void frmUDEntry::cmdCancel_Click() {
     eventHandler(kUDSaveModule, QStringLiteral("cmdCancel_Click"), [&] {
         const int row = flexMSEntry->row();
-        if (row < 1 || BlankRow(row))
+        if (row < 1 || Trim(flexMSEntry->textMatrix(row, kColCode)).isEmpty())
             return;
         if (MsgBox(QStringLiteral("Are you sure to by pass the request?"), vbQuestion | vbYesNo) != vbYes)
             return;

@@ -1,0 +1,183 @@
+// A print that fails after a save committed, on every screen that saves and then prints: told once,
+// plainly, naming what was posted and where to reprint it; the save stays and the program goes on.
+#include "PostReturnFixture.h"
+#include "ReturnScreenFixture.h"
+#include "posting/CompanyMarkupFixture.h"
+#include "requests/RequestServingFixture.h"
+#include "requests/frmUDEntryFixture.h"
+
+#include "SourceTree.h"
+#include "platform/report/ReportPrinter.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <functional>
+
+namespace qx::test {
+namespace {
+
+// What one screen's save and print left: the boxes shown, the number named, and what stayed.
+struct PrintFailureOutcome {
+    QStringList boxes;
+    QString number;
+    qint64 postedRows = 0;
+    qint64 userLogLines = 0;
+    int programEnds = 0;
+};
+
+// A screen's own fixture, set up and torn down inside the table's test, with no printer installed.
+template <class Fixture>
+class WithoutPrinter : public Fixture {
+public:
+    void TestBody() override {}
+    PrintFailureOutcome run() {
+        PrintFailureOutcome outcome;
+        this->SetUp();
+        if (!this->IsSkipped() && !this->HasFatalFailure()) {
+            report::setPrintFolder(QString());
+            report::setInstalledPrinters([] { return QStringList(); });
+            act(outcome);
+            outcome.boxes = this->platform.messages->texts();
+            outcome.programEnds = this->platform.programEnd->ended();
+            outcome.userLogLines = rowsOf(QStringLiteral("SELECT COUNT(*) FROM tbInvUserLog"));
+            report::setInstalledPrinters({});
+        }
+        this->TearDown();
+        return outcome;
+    }
+
+protected:
+    virtual void act(PrintFailureOutcome& outcome) = 0;
+    qint64 rowsOf(const QString& sql, const QVariantList& binds = {}) {
+        return this->db().query(sql, binds).value(0).toLongLong();
+    }
+    void ship(const char* report) {
+        ASSERT_TRUE(installShippedReport(this->platform.folders->program, QString::fromLatin1(report)));
+    }
+    void chargeSlipPosted(PrintFailureOutcome& outcome, const QString& number) {
+        outcome.number = number;
+        outcome.postedRows = rowsOf(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE RefNum = ?"), {number});
+    }
+    void creditMemoPosted(PrintFailureOutcome& outcome) {
+        outcome.number = Trim(Text(this->db().query(QStringLiteral("SELECT MAX(CreditMemoNum) FROM tbInvStockCard "
+                                                                   "WHERE IdNum = '1001'")).value(0)));
+        outcome.postedRows =
+            rowsOf(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE CreditMemoNum = ?"), {outcome.number});
+    }
+};
+
+class UnitDosePrint : public WithoutPrinter<frmUDEntryTest> {
+    void act(PrintFailureOutcome& outcome) override {
+        gHostID = QStringLiteral("HOST1");
+        unitDose({.itemId = QStringLiteral("PARA500"), .amount = 21.0});
+        ship("ChargeSlip.rpt");
+        open();
+        showActive(form.get());
+        form->cmdPrintSave_Click();
+        chargeSlipPosted(outcome, Trim(form->lblPatInfo[5]->text()));
+        EXPECT_FALSE(form->isVisible()) << "the screen closes as after any print";
+    }
+};
+
+class RequestServingPrint : public WithoutPrinter<RequestServingTest> {
+    void act(PrintFailureOutcome& outcome) override {
+        ship("ChargeSlip.rpt");
+        ServedScreen s = open(true);
+        ServedScreen::press(s.printSave());
+        chargeSlipPosted(outcome, userLog().value(0).section(QStringLiteral("ChargeSlip# : "), 1));
+    }
+};
+
+class PostReturnPrint : public WithoutPrinter<PostReturnTest> {
+    void act(PrintFailureOutcome& outcome) override {
+        gHostID = QStringLiteral("HOST1");
+        ship("CMSlip.rpt");
+        auto form = openRequest();
+        platform.messages->answer(vbOK);
+        form->cmdPrintSave->click();
+        creditMemoPosted(outcome);
+        EXPECT_EQ(Trim(form->txtCMSlip->text()), outcome.number);
+    }
+};
+
+class InpatientReturnPrint : public WithoutPrinter<ReturnScreenTest> {
+    void act(PrintFailureOutcome& outcome) override {
+        gHostID = QStringLiteral("HOST1");
+        ship("CMSlip.rpt");
+        auto form = loaded(true);
+        takeBack(*form, 1, QStringLiteral("CS0002"), QStringLiteral("AMOX500"), 3);
+        commitAt(*form, 1, ReturnScreen::colQuantity, QStringLiteral("1"));
+        form->txtRemarks->setText(QStringLiteral("EXPIRED"));
+        platform.messages->clear();
+        form->cmdPrintSave_Click();
+        creditMemoPosted(outcome);
+    }
+};
+
+class CompanyPrint : public WithoutPrinter<CompanyMarkupTest> {
+public:
+    explicit CompanyPrint(bool inPatient) : inPatient_(inPatient) {}
+
+private:
+    void act(PrintFailureOutcome& outcome) override {
+        supervisorAnswers(true);
+        CompanyMarkupScreen* screen = nullptr;
+        if (inPatient_) {
+            ship("ChargeSlip.rpt");
+            openIP();
+            screen = ip.get();
+        } else {
+            ship("OPDChargeSlip.rpt");
+            openOP();
+            screen = op.get();
+        }
+        screen->txtMarkUp->setText(QStringLiteral("0"));
+        line(*screen, 1, QStringLiteral("8080"), QStringLiteral("1"));
+        platform.messages->clear();
+        screen->cmdPrintSave->click();
+        chargeSlipPosted(outcome, Text(db().query(QStringLiteral("SELECT MAX(RefNum) FROM tbInvStockCard "
+                                                                 "WHERE ItemID = '8080'")).value(0)));
+    }
+    bool inPatient_;
+};
+
+class PrintFailureTest : public ::testing::TestWithParam<Engine> {};
+
+TEST_P(PrintFailureTest, APrintFailingAfterTheSaveIsToldOnceAndTheSaveStays) {
+    struct Case {
+        const char* screen;
+        std::function<PrintFailureOutcome()> run;
+        const char* document;
+        const char* report;
+        qint64 userLogLines;  // the save's own line, where the screen writes one
+    };
+    const Case cases[] = {
+        {"unit dose", [] { return UnitDosePrint().run(); }, "Charge slip", "ChargeSlip", 0},
+        {"request serving", [] { return RequestServingPrint().run(); }, "Charge slip", "ChargeSlip", 1},
+        {"post returned medicines", [] { return PostReturnPrint().run(); }, "Credit memo", "CMSlip", 0},
+        {"in-patient return", [] { return InpatientReturnPrint().run(); }, "Credit memo", "CMSlip", 0},
+        {"company medicines, in-patient", [] { return CompanyPrint(true).run(); }, "Charge slip", "ChargeSlip", 0},
+        {"company medicines, out-patient", [] { return CompanyPrint(false).run(); }, "Charge slip", "OPDChargeSlip", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        const PrintFailureOutcome told = c.run();
+        if (IsSkipped())
+            return;
+        ASSERT_FALSE(told.number.isEmpty()) << told.boxes.join(u'|').toStdString();
+        const QString expected = QString::fromLatin1(c.document) + u' ' + told.number +
+                                 QStringLiteral(" was posted but could not be printed; reprint it from the posted "
+                                                "medicines.\n\nNo printer is installed on this workstation: ") +
+                                 QString::fromLatin1(c.report) + QStringLiteral(" was not printed.");
+        EXPECT_EQ(told.boxes.count(expected), 1) << told.boxes.join(u'|').toStdString();
+        EXPECT_EQ(told.boxes.value(told.boxes.size() - 1), expected);
+        EXPECT_GT(told.postedRows, 0) << "the save stays";
+        EXPECT_EQ(told.userLogLines, c.userLogLines);
+        EXPECT_EQ(told.programEnds, 0);
+    }
+}
+
+QX_ON_BOTH_ENGINES(PrintFailureTest);
+
+} // namespace
+} // namespace qx::test
