@@ -1,4 +1,5 @@
 #pragma once
+#include <QPointer>
 #include "charging/RequestScreenWindow.h"
 #include "platform/Colors.h"
 
@@ -16,14 +17,14 @@ public:
     void timerB_Timer();
     ColorValue vipColor() const { return vipColor_; }
 
-    QLabel* lblTargetLocationID = nullptr;
-    QLabel* lblMarkUp = nullptr;
-    QLabel* lblRoomClass = nullptr;
-    QLineEdit* txtDiscount = nullptr;
-    QLabel* lblExecPackage = nullptr;
-    QLabel* lblVelmira = nullptr;
-    QLabel* lblVIP = nullptr;
-    QTimer* timerB = nullptr;
+    QPointer<QLabel> lblTargetLocationID;
+    QPointer<QLabel> lblMarkUp;
+    QPointer<QLabel> lblRoomClass;
+    QPointer<QLineEdit> txtDiscount;
+    QPointer<QLabel> lblExecPackage;
+    QPointer<QLabel> lblVelmira;
+    QPointer<QLabel> lblVIP;
+    QPointer<QTimer> timerB;
 
 protected:
     using RequestScreenWindow::RequestScreenWindow;

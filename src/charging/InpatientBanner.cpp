@@ -82,7 +82,7 @@ void ShowRoomMarkUp(Connection& con, QLabel& markUp, QLabel& roomClass, const QS
 }
 
 void ShowRequestAdmission(Connection& con, const InpatientFile::Patient& patient, const QString& requestingStation,
-                          const std::array<QLabel*, 11>& patInfo, QLineEdit& doctorCode, QLabel& execPackage,
+                          const std::array<QPointer<QLabel>, 11>& patInfo, QLineEdit& doctorCode, QLabel& execPackage,
                           QLabel& sponsorship) {
     const QString admission = patient.AdmissionNumber();
     TellIfPatientsMed(con, admission);

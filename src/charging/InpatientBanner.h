@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/Colors.h"
 
+#include <QPointer>
 #include <QString>
 #include <array>
 
@@ -47,7 +48,7 @@ void ShowRoomMarkUp(Connection& con, QLabel& markUp, QLabel& roomClass, const QS
 // admission (7), hospital number (0), "<station id> - <station>" (1), name (2), doctor (3),
 // "<requesting station> (<room>)" (4), company (8), age (9) and sex (10), and the doctor's code.
 void ShowRequestAdmission(Connection& con, const InpatientFile::Patient& patient, const QString& requestingStation,
-                          const std::array<QLabel*, 11>& patInfo, QLineEdit& doctorCode, QLabel& execPackage,
+                          const std::array<QPointer<QLabel>, 11>& patInfo, QLineEdit& doctorCode, QLabel& execPackage,
                           QLabel& sponsorship);
 
 // The VIP label's blink: the background colour after the given one.

@@ -4,6 +4,7 @@
 #include "charging/RequestScreenGrid.h"
 
 #include <QDialog>
+#include <QPointer>
 #include <QRect>
 #include <array>
 
@@ -54,20 +55,20 @@ public:
     void cmdClose_Click();
 
     // ---- Controls (rebuilt at every load) ----
-    QGroupBox* fraPatInfo = nullptr;
-    std::array<QLabel*, 14> Label1{};     // the header's captions
-    std::array<QLabel*, 11> lblPatInfo{};  // the header's values; 6 is the total, 7 the admission or visit
-    QLineEdit* txtDocCode = nullptr;
-    QPushButton* cmdDocCode = nullptr;
-    QGroupBox* Frame1 = nullptr;
-    FlexGrid* grdItemList = nullptr;
-    FlexGrid* flexMSHPrevious = nullptr;
-    QPushButton* cmdPrintSave = nullptr;
-    QPushButton* cmdSave = nullptr;
-    QPushButton* cmdCancel = nullptr;
-    QPushButton* cmdDelay = nullptr;
-    QPushButton* cmdPosted = nullptr;
-    QPushButton* cmdClose = nullptr;
+    QPointer<QGroupBox> fraPatInfo;
+    std::array<QPointer<QLabel>, 14> Label1{};     // the header's captions
+    std::array<QPointer<QLabel>, 11> lblPatInfo{};  // the header's values; 6 is the total, 7 the admission or visit
+    QPointer<QLineEdit> txtDocCode;
+    QPointer<QPushButton> cmdDocCode;
+    QPointer<QGroupBox> Frame1;
+    QPointer<FlexGrid> grdItemList;
+    QPointer<FlexGrid> flexMSHPrevious;
+    QPointer<QPushButton> cmdPrintSave;
+    QPointer<QPushButton> cmdSave;
+    QPointer<QPushButton> cmdCancel;
+    QPointer<QPushButton> cmdDelay;
+    QPointer<QPushButton> cmdPosted;
+    QPointer<QPushButton> cmdClose;
 
 protected:
     // `module` names the screen in the error log.

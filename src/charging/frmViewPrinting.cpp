@@ -21,7 +21,7 @@ const QString kFrmViewPrintingModule = QStringLiteral("frmView");
 
 // A failed print or export is told; the window and the program go on.
 void tellFailure(const QString& what) {
-    MsgBox(what + QStringLiteral("\n") + currentError().description(), vbExclamation);
+    MsgBox(what + QStringLiteral("\n") + plainDescription(currentError().description()), vbExclamation);
 }
 
 } // namespace
@@ -63,7 +63,9 @@ void frmView::imgRTF_Click() {
 }
 
 void frmView::exportToChosenFile(const QString& filter, const QString& suffix, report::ExportFormat format) {
-    if (!report_)
+    // The report asked for, even when the window is shown again while the file dialog is open.
+    const std::shared_ptr<report::Report> report = report_;
+    if (!report)
         return;
     QFileDialog dlgOpen(this);
     dlgOpen.setAcceptMode(QFileDialog::AcceptSave);
@@ -77,7 +79,7 @@ void frmView::exportToChosenFile(const QString& filter, const QString& suffix, r
     if (!path.endsWith(suffix, Qt::CaseInsensitive))
         path += suffix;
     try {
-        report_->exportTo(format, path);
+        report->exportTo(format, path);
     } catch (...) {
         tellFailure(QStringLiteral("The report could not be exported to ") + QDir::toNativeSeparators(path) +
                     QStringLiteral("."));
@@ -87,6 +89,7 @@ void frmView::exportToChosenFile(const QString& filter, const QString& suffix, r
 // The Excel export offered as the report opens: into the user's documents folder, named after the
 // report file and the server's clock.
 void frmView::ExportReport(const QString& reportPath) {
+    const std::shared_ptr<report::Report> report = report_;
     QString filePath;
     try {
         const QString folder = DocumentsFolder();
@@ -96,7 +99,8 @@ void frmView::ExportReport(const QString& reportPath) {
         if (MsgBox(QStringLiteral("Do you want to export the file?"), vbYesNo + vbInformation, kProductTitle) == vbNo)
             return;
         QDir().mkpath(folder);
-        report_->exportTo(report::ExportFormat::Excel, filePath);
+        if (report)
+            report->exportTo(report::ExportFormat::Excel, filePath);
     } catch (...) {
         tellFailure(QStringLiteral("The report could not be exported to ") + QDir::toNativeSeparators(filePath) +
                     QStringLiteral("."));

@@ -1,5 +1,6 @@
 #include "platform/QtModalService.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QEvent>
 #include <QEventLoop>
@@ -35,21 +36,30 @@ void QtModalService::showModal(QWidget& window) {
     }
     QPointer<QWidget> guard(&window);
     const Qt::WindowModality previous = window.windowModality();
-    const bool wasVisible = window.isVisible();
+    // A window asked for again while a dialog is open over it (its own export or print dialog)
+    // keeps its showing and its state: hiding it to change the modality would unload it under
+    // that dialog. The caller waits for it to close as for any other showing.
+    QWidget* modalAbove = QApplication::activeModalWidget();
+    const bool keepShowing = window.isVisible() && modalAbove && modalAbove != &window;
+    const bool wasVisible = window.isVisible() && !keepShowing;
     if (wasVisible)
         window.hide(); // modality can only change while hidden
-    window.setWindowModality(Qt::ApplicationModal);
+    if (!keepShowing)
+        window.setWindowModality(Qt::ApplicationModal);
 
     QEventLoop loop;
     HideWatcher watcher(loop);
     window.installEventFilter(&watcher);
     QObject::connect(&window, &QObject::destroyed, &loop, &QEventLoop::quit);
-    window.show();
+    if (keepShowing)
+        window.raise();
+    else
+        window.show();
     if (guard && window.isVisible())
         loop.exec(QEventLoop::DialogExec);
     if (guard) {
         window.removeEventFilter(&watcher);
-        if (!window.isVisible())
+        if (!window.isVisible() && !keepShowing)
             window.setWindowModality(previous);
     }
 }

@@ -158,7 +158,7 @@ TEST_P(frmViewTest, AReportHandedOverWhileTheWindowIsUpIsShownAtTheNextShowing) 
     auto supplied = report::Report::open(probePath);
     view.LoadReport(supplied);
     EXPECT_EQ(view.report(), first);
-    // A modal showing takes the window down first, as the modal service does with a window up.
+    // Closed, the window shows the report handed over at its next showing.
     view.close();
     ASSERT_TRUE(request([&](frmView& w) { EXPECT_EQ(w.report(), supplied); }));
     EXPECT_TRUE(platform.messages->boxes().empty());
@@ -528,6 +528,59 @@ TEST_P(frmViewTest, FailedPanelExportIsToldAndTheWindowStaysUp) {
     EXPECT_TRUE(stillUp);
     EXPECT_TRUE(platform.messages->last().text.startsWith(QStringLiteral("The report could not be exported to ") + blocked));
     EXPECT_EQ(platform.programEnd->ended(), 0);
+}
+
+// The one report window asked for again while its own export dialog is open: that showing keeps
+// the window and its report, and the export writes the report it was asked for even when the
+// second showing is closed before the dialog is answered.
+TEST_P(frmViewTest, ShownAgainUnderItsOwnExportDialogTheWindowKeepsItsReport) {
+    registerProbe(75);
+    const QDir out(platform.folders->documents);
+    struct Case {
+        const char* name;
+        std::function<void(frmView&)> exportNow;
+        bool closedAgain;  // the second showing is closed before the file dialog is answered
+        const char* file;
+    };
+    const auto panel = [](frmView& w) {
+        w.cmdMore->click();
+        w.imgExcel->click();
+    };
+    const auto viewer = [](frmView& w) { w.CRViewer1->exportReport(); };
+    const Case cases[] = {
+        {"the More panel's export", panel, false, "panel.xlsx"},
+        {"the More panel's export, the second showing closed", panel, true, "panel-closed.xlsx"},
+        {"the viewer's export", viewer, false, "viewer.xlsx"},
+        {"the viewer's export, the second showing closed", viewer, true, "viewer-closed.xlsx"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ReportWindow().setWhatReport(75);
+        bool keptOnSecondShowing = false;
+        bool keptAfterwards = false;
+        ASSERT_TRUE(request([&](frmView& w) {
+            const std::shared_ptr<report::Report> shown = w.report();
+            platform.modal->onNextShow([&](QWidget& dialog) {
+                platform.modal->onNextShow([&](QWidget& again) {
+                    keptOnSecondShowing = again.isVisible() && static_cast<frmView&>(again).report() == shown;
+                    if (c.closedAgain)
+                        again.close();
+                });
+                showModal(ReportWindow());
+                auto& d = static_cast<QFileDialog&>(dialog);
+                d.setDirectory(out.path());
+                if (auto* edit = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                    edit->setText(QString::fromLatin1(c.file));
+                static_cast<QDialog&>(d).accept();
+            });
+            c.exportNow(w);
+            keptAfterwards = c.closedAgain || (w.isVisible() && w.report() == shown);
+        }));
+        EXPECT_TRUE(keptOnSecondShowing);
+        EXPECT_TRUE(keptAfterwards);
+        EXPECT_TRUE(out.exists(QString::fromLatin1(c.file)));
+        EXPECT_EQ(platform.programEnd->ended(), 0);
+    }
 }
 
 QX_ON_SQLITE_ONLY(frmViewTest);

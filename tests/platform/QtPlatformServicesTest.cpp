@@ -131,6 +131,38 @@ TEST(QtModalServiceTest, ReturnsWhenTheWindowCloses) {
     EXPECT_EQ(window.windowModality(), Qt::NonModal);
 }
 
+// A window asked for again while a dialog of its own is open over it is not taken down and shown
+// afresh (it would unload under the dialog): the caller waits until it closes.
+TEST(QtModalServiceTest, AWindowShownAgainUnderItsOwnDialogKeepsItsShowing) {
+    class CountsHides : public QWidget {
+    public:
+        int hides = 0;
+
+    protected:
+        void hideEvent(QHideEvent* event) override {
+            ++hides;
+            QWidget::hideEvent(event);
+        }
+    };
+    QtModalService modal;
+    CountsHides window;
+    window.show();
+    QDialog own(&window);
+    own.setModal(true);
+    own.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &own);
+    bool keptWhileWaiting = false;
+    QTimer::singleShot(0, [&] {
+        keptWhileWaiting = window.isVisible() && window.hides == 0;
+        own.close();
+        window.close();
+    });
+    modal.showModal(window);
+    EXPECT_TRUE(keptWhileWaiting);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(window.hides, 1);
+}
+
 TEST(QtKeySenderTest, ParsesKeyStrings) {
     const QString tab = QStringLiteral("\t");
     struct Case { const char* keys; QList<KeyStroke> expected; };

@@ -90,7 +90,8 @@ TEST_P(WorkQueueReportsTest, EachCodeOpensItsFileWithItsCaptionNamesAndValues) {
         EXPECT_EQ(platform.messages->boxes()[0].text, QStringLiteral("Do you want to export the file?"));
     }
     // The list's option goes to the report as a 16-bit integer.
-    const CatalogueRow& list = WorkQueueReportRows().first();
+    const QList<CatalogueRow> rows = WorkQueueReportRows();
+    const CatalogueRow& list = rows.first();
     EXPECT_EQ(list.parameters.first().value(ReportWindow()).typeId(), QMetaType::Short);
 }
 

@@ -165,7 +165,7 @@ protected:
     }
     // What the request screen looked like while shown.
     struct Seen {
-        QString caption, patient, station, barcodeCaption, indicate;
+        QString caption, patient, station, barcodeCaption, indicate, initials;
         QStringList hidden;
     };
     Seen openPatient(frmPatlist& list, int row) {
@@ -176,6 +176,7 @@ protected:
             seen.station = form.RequestedStationID();
             seen.barcodeCaption = form.cmdPrintBarCode->text();
             seen.indicate = form.txtIndicate->text();
+            seen.initials = form.Initial->text();
             for (QPushButton* b : {form.cmdCancel, form.cmdDelay, form.cmdDrugProfile, form.cmdPrintSave, form.cmdSave})
                 if (b->isHidden())
                     seen.hidden << b->text();
@@ -234,7 +235,7 @@ TEST_P(ReprintSearchTest, AtYrdOpensTheRequestScreenInReprintModeElsewhereAsUsua
                                            "&Save"}));
     EXPECT_EQ(reprint.barcodeCaption, QStringLiteral("RePrint"));
     EXPECT_EQ(reprint.indicate, QStringLiteral("RP"));
-    EXPECT_EQ(frmCommEntry::Default().Initial->text(), QStringLiteral("ARS"));
+    EXPECT_EQ(reprint.initials, QStringLiteral("ARS"));
     // The search window keeps its result; the next showing of the screen is the usual one again.
     EXPECT_EQ(list.flexMSHList1->textMatrix(1, 1), QStringLiteral("1002"));
     list.txtIndicator->clear();

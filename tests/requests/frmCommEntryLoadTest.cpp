@@ -109,6 +109,24 @@ TEST_P(frmCommEntryLoadTest, LoadsThePatientThroughTheChecks) {
     }
 }
 
+// Closing unloads the controls; no pointer to one outlives it, so a late handler finds none
+// rather than a deleted control.
+TEST_P(frmCommEntryLoadTest, NoControlPointerOutlivesTheClosedScreen) {
+    auto form = load();
+    ASSERT_TRUE(form->grdItemList);
+    form->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(form->isLoaded());
+    const std::vector<std::pair<const char*, QObject*>> controls = {
+        {"grdItemList", form->grdItemList},     {"lblPatInfo(2)", form->lblPatInfo[2]},
+        {"txtDocCode", form->txtDocCode},       {"cmdSave", form->cmdSave},
+        {"lblMarkUp", form->lblMarkUp},         {"txtDiscount", form->txtDiscount},
+        {"cmdPrintBarCode", form->cmdPrintBarCode}, {"Initial", form->Initial},
+    };
+    for (const auto& [name, control] : controls)
+        EXPECT_EQ(control, nullptr) << name;
+}
+
 TEST_P(frmCommEntryLoadTest, RoomMarkUpShowsOnlyWithMarkUpPricing) {
     db().execute(QStringLiteral("DELETE FROM build_file.tbCoRoomClass WHERE RoomClassID = 'A'"));
     db().execute(QStringLiteral("INSERT INTO build_file.tbCoRoomClass (RoomClassID, RoomClass, MarkUp) VALUES ('A', 'SUITE', 10)"));

@@ -1,6 +1,6 @@
 #include "ScriptedModalService.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 
 namespace qx {
 
@@ -22,12 +22,20 @@ void ScriptedModalService::showModal(QWidget& window) {
 
     QPointer<QWidget> guard(&window);
     const Qt::WindowModality previous = window.windowModality();
-    window.setWindowModality(Qt::ApplicationModal);
-    window.show();
+    // As on screen, a window asked for again while a dialog is open over it keeps its showing:
+    // the showing that opened it closes it.
+    QWidget* modalAbove = QApplication::activeModalWidget();
+    const bool keepShowing = window.isVisible() && modalAbove && modalAbove != &window;
+    if (!keepShowing) {
+        window.setWindowModality(Qt::ApplicationModal);
+        window.show();
+    }
     QCoreApplication::processEvents();
     if (action && guard)
         action(window);
     QCoreApplication::processEvents();
+    if (keepShowing)
+        return;
     if (guard && window.isVisible()) {
         ++leftOpen_;
         window.close();

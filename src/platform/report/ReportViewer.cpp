@@ -36,7 +36,7 @@ void tellIfFails(const QString& what, F&& action) {
     try {
         std::forward<F>(action)();
     } catch (...) {
-        MsgBox(what + QStringLiteral("\n") + currentError().description(), vbExclamation);
+        MsgBox(what + QStringLiteral("\n") + plainDescription(currentError().description()), vbExclamation);
     }
 }
 } // namespace
@@ -236,26 +236,29 @@ void ReportViewer::setEnablePrintButton(bool on) {
     updateState();
 }
 
+// Print and export keep the report they were asked for: the window may be shown again, and its
+// report changed or cleared, while their dialog is open.
 void ReportViewer::printReport() {
-    if (report_)
-        report_->printOut(true);
+    if (const std::shared_ptr<Report> report = report_)
+        report->printOut(true);
 }
 
 void ReportViewer::exportReport() {
-    if (!report_)
+    const std::shared_ptr<Report> report = report_;
+    if (!report)
         return;
     const QString excel = tr("Excel (*.xlsx)"), rtf = tr("Rich Text Format (*.rtf)"), pdf = tr("PDF (*.pdf)");
     QFileDialog dialog(this, tr("Export Report"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setNameFilters({excel, rtf, pdf});
-    dialog.selectFile(QFileInfo(report_->fileName()).completeBaseName());
+    dialog.selectFile(QFileInfo(report->fileName()).completeBaseName());
     showModal(dialog);
     if (dialog.result() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return;
     const QString filter = dialog.selectedNameFilter();
     const ExportFormat chosen = filter == rtf ? ExportFormat::Rtf : filter == pdf ? ExportFormat::Pdf : ExportFormat::Excel;
     const ExportTarget target = exportTargetFor(dialog.selectedFiles().constFirst(), chosen);
-    report_->exportTo(target.format, target.path);
+    report->exportTo(target.format, target.path);
 }
 
 ExportTarget exportTargetFor(const QString& typedPath, ExportFormat chosen) {

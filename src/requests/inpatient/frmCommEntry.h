@@ -110,16 +110,16 @@ public:
     void cmdPosted_Click();
 
     // ---- Controls of this screen (rebuilt at every load) ----
-    QGroupBox* Frame2 = nullptr;
-    QGroupBox* Frame3 = nullptr;
-    ColorLegend* Frame4 = nullptr;
-    QLabel* lblMDRP = nullptr;
-    QPushButton* cmdDrugProfile = nullptr;
-    QPushButton* cmdPrintBarCode = nullptr;
-    QCheckBox* chkOPPrice = nullptr;
-    QLineEdit* txtIDNum = nullptr;
-    QLineEdit* Initial = nullptr;
-    QLineEdit* txtIndicate = nullptr;
+    QPointer<QGroupBox> Frame2;
+    QPointer<QGroupBox> Frame3;
+    QPointer<ColorLegend> Frame4;
+    QPointer<QLabel> lblMDRP;
+    QPointer<QPushButton> cmdDrugProfile;
+    QPointer<QPushButton> cmdPrintBarCode;
+    QPointer<QCheckBox> chkOPPrice;
+    QPointer<QLineEdit> txtIDNum;
+    QPointer<QLineEdit> Initial;
+    QPointer<QLineEdit> txtIndicate;
 
     // The legend colour of a line Medicare does not cover.
 

@@ -88,12 +88,12 @@ public:
     void cmdSave_Click();
 
     // ---- Controls of this screen (rebuilt at every load) ----
-    QCheckBox* chkSenior = nullptr;
-    QLineEdit* txtDiscount = nullptr;
-    QLabel* lblPrice = nullptr;
-    QTimer* TimerPrice = nullptr;
-    ColorLegend* Frame4 = nullptr;
-    QPushButton* cmdPrintPrescription = nullptr;
+    QPointer<QCheckBox> chkSenior;
+    QPointer<QLineEdit> txtDiscount;
+    QPointer<QLabel> lblPrice;
+    QPointer<QTimer> TimerPrice;
+    QPointer<ColorLegend> Frame4;
+    QPointer<QPushButton> cmdPrintPrescription;
 
 private:
     void buildForm();
