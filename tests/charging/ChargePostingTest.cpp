@@ -114,7 +114,7 @@ TEST_P(ChargePostingTest, ASaveWithoutLinesClaimsNothing) {
     save.shownNumber = QStringLiteral("SHOWN");
     EXPECT_EQ(PostChargeSlip(db(), save).slipNumber, "SHOWN");
     EXPECT_EQ(series.current(), before);
-    EXPECT_EQ(db().query(QStringLiteral("SELECT Activity FROM tbInvUserLog")).text("Activity"), "Saved SHOWN");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvUserLog")), 0) << "no save is logged without a line";
 }
 
 TEST_P(ChargePostingTest, AFailureAtTheThirdLineLeavesNothing) {
