@@ -353,7 +353,8 @@ void frmCashEntry::txtRefund_Validate(bool& cancel) {
         // An emptied box reads as no refund, so the clerk can leave it.
         if (refund.isEmpty())
             refund = QStringLiteral("0");
-        if (!IsNumeric(refund)) {
+        // A refund is money: not below nothing, and to the centavo.
+        if (!IsNumeric(refund) || ToDouble(refund) < 0 || Round(ToDouble(refund), 2) != ToDouble(refund)) {
             MsgBox(QStringLiteral("<") + txtRefund->text() + QStringLiteral("> is not a valid number."), vbInformation);
             cancel = true;
             return;

@@ -13,6 +13,7 @@
 #include "components/PlatformServices.h"
 #include "platform/ErrorHandling.h"
 #include "platform/FlexGrid.h"
+#include "platform/TypedValues.h"
 #include "platform/Values.h"
 #include "shell/GridHelpers.h"
 #include "shell/HospitalSettings.h"
@@ -188,6 +189,10 @@ void frmCashEntry::grdItemList_DblClick() {
         const auto number = [&](int c) { return ToDouble(grdItemList->textMatrix(row, c)); };
         LinePrice line;
         line.description = grdItemList->textMatrix(row, colDescription);
+        if (!FitsQuantity(number(colQuantity))) {
+            ShowInfo(QStringLiteral("Quantity is invalid."));
+            return;
+        }
         line.quantity = CInt(number(colQuantity));
         line.itemPrice = number(colUnitPrice);
         line.newItemPrice = number(colPriceBase);

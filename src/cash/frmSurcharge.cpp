@@ -10,6 +10,7 @@
 #include "platform/ErrorHandling.h"
 #include "platform/Twips.h"
 #include "platform/TwipsControls.h"
+#include "platform/TypedValues.h"
 #include "platform/Values.h"
 #include "platform/report/Report.h"
 #include "shell/ReportOpening.h"
@@ -135,11 +136,15 @@ void frmSurcharge::cmdCancel_Click() {
 
 bool frmSurcharge::IsValidAmount() {
     const QString price = Trim(txtAmount->text());
-    if (IsNumeric(price) && CDbl(price) > 0)
-        return true;
-    MsgBox(kSurchargeNotAboveZero, vbInformation);
-    txtAmount->setFocus(Qt::OtherFocusReason);
-    return false;
+    if (!IsNumeric(price) || !(CDbl(price) > 0)) {
+        MsgBox(kSurchargeNotAboveZero, vbInformation);
+        txtAmount->setFocus(Qt::OtherFocusReason);
+        return false;
+    }
+    // The amount column holds no more than this, and no real price comes near it.
+    if (!TypedNumber(price, 0, kLargestAmount))
+        return RefuseTyped(txtAmount, QStringLiteral("Items Price is invalid."));
+    return true;
 }
 
 QString frmSurcharge::SaveSurcharge() {

@@ -6,6 +6,7 @@
 #include "charging/frmPriceInOut.h"
 #include "components/DrugCatalog.h"
 #include "components/PlatformServices.h"
+#include "platform/TypedValues.h"
 #include "platform/Values.h"
 #include "shell/GridHelpers.h"
 #include "shell/ItemLookups.h"
@@ -61,7 +62,8 @@ ItemCodeOutcome ResolveItemCode(Connection& con, DrugCatalog::Drug& drug, const 
 QuantityCommitOutcome CommitQuantity(const QuantityCommitRequest& request) {
     QuantityCommitOutcome outcome;
     const double quantity = request.leadingNumber ? Val(request.typed) : ToDouble(request.typed);
-    if (request.refuseNonPositive && !(quantity > 0)) {
+    // Beyond the 16-bit quantity no save or price change could take it.
+    if ((request.refuseNonPositive && !(quantity > 0)) || !FitsQuantity(quantity)) {
         ShowInfo(QStringLiteral("Quantity is invalid."));
         return outcome;
     }

@@ -8,6 +8,7 @@
 #include "components/DoseForms.h"
 #include "components/PlatformServices.h"
 #include "platform/FlexGrid.h"
+#include "platform/TypedValues.h"
 #include "platform/Values.h"
 #include "shell/HospitalSettings.h"
 #include "shell/ItemLookups.h"
@@ -96,6 +97,10 @@ void ChangeLinePrice(QWidget* parent, FlexGrid& grid, int row, const LinePriceCo
     const auto cell = [&](int col) { return grid.textMatrix(row, col); };
     if (!IsNumeric(cell(c.issued)) || !IsNumeric(cell(c.unitPrice)) || !IsNumeric(cell(c.amount)))
         return;
+    if (!FitsQuantity(CDbl(cell(c.issued)))) {
+        ShowInfo(QStringLiteral("Quantity is invalid."));
+        return;
+    }
     const LinePrice asked{.description = cell(c.description),
                           .quantity = static_cast<qint16>(CInt(cell(c.issued))),
                           .itemPrice = CDbl(cell(c.unitPrice)),

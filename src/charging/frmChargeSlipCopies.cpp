@@ -1,6 +1,7 @@
 #include "charging/frmChargeSlipCopies.h"
 
 #include "charging/SlipPrinting.h"
+#include "platform/TypedValues.h"
 #include "platform/UpDown.h"
 #include "platform/Values.h"
 
@@ -43,6 +44,11 @@ void frmChargeSlipCopies::Form_Load() {
 
 void frmChargeSlipCopies::cmdOK_Click() {
     const double typed = Val(txtCopies->text());
+    // No more copies than the spinner offers ("1e9" would overflow the count).
+    if (!(typed <= 99)) {
+        RefuseTyped(txtCopies, QStringLiteral("# of Copies is invalid."));
+        return;
+    }
     if (fromMain)
         SaveChargeSlipCopies(Text(typed));
     else

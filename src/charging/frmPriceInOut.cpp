@@ -5,6 +5,7 @@
 #include "platform/KeyCodes.h"
 #include "platform/PictureButton.h"
 #include "platform/Twips.h"
+#include "platform/TypedValues.h"
 #include "platform/Values.h"
 
 #include <QFocusEvent>
@@ -13,6 +14,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
+#include <algorithm>
+#include <cmath>
 
 namespace qx {
 
@@ -96,7 +99,8 @@ void frmPriceInOut::Form_Load() {
 
 bool frmPriceInOut::newPriceIsValid() const {
     const QString text = txtNewPrice->text();
-    return Val(text) > 0 && IsNumeric(text);
+    // The line's amount must fit the amount column too.
+    return Val(text) > 0 && IsNumeric(text) && Val(text) * std::max(1.0, std::fabs(Val(lblQuantity->text()))) <= kLargestAmount;
 }
 
 void frmPriceInOut::refusePrice() {

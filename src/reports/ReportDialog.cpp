@@ -4,6 +4,7 @@
 #include "components/AppError.h"
 #include "components/PlatformServices.h"
 #include "platform/DatePicker.h"
+#include "platform/TypedValues.h"
 
 #include <QComboBox>
 #include <QGroupBox>
@@ -48,6 +49,15 @@ QGroupBox* ReportDialog::shiftFrame(QLabel*& label, QComboBox*& shifts) {
     row->addWidget(label);
     row->addWidget(shifts, 1);
     return frame;
+}
+
+std::optional<QString> ReportDialog::typedShift(QComboBox* shifts) {
+    std::optional<QString> shift = TypedShift(shifts->currentText());
+    if (!shift) {
+        QWidget* box = shifts->parentWidget() && !shifts->parentWidget()->isEnabled() ? nullptr : shifts;
+        RefuseTyped(box, QStringLiteral("Shift is invalid."));
+    }
+    return shift;
 }
 
 QPushButton* ReportDialog::dialogButton(const QString& name, const QString& caption) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QDialog>
 #include <functional>
+#include <optional>
 
 class QComboBox;
 class QGroupBox;
@@ -34,6 +35,9 @@ protected:
     QComboBox* shiftList(const QString& name);
     // The per-shift frame `Frame1`, disabled: "&Shift" (`Label1`) and the shift list `cboShift`.
     QGroupBox* shiftFrame(QLabel*& label, QComboBox*& shifts);
+    // The shift typed or chosen in `shifts`: "1", "2", "3" or empty; anything else is told
+    // ("Shift is invalid.") with the focus back in the box, and nothing comes back.
+    static std::optional<QString> typedShift(QComboBox* shifts);
     // A push button that neither Enter nor Escape presses (the dialogs name no default button).
     QPushButton* dialogButton(const QString& name, const QString& caption);
     // The foot of a chooser: "&Generate Report" and "&Close" at the right of a row (neither

@@ -78,14 +78,18 @@ void frmReports::cmdGenerate_Click() {
     const qint16 code = SingleDateReportCode(type, chkShift->isChecked());
     if (code == 0)
         return;
+    const bool perShift = code == 34 || code == 35 || code == 36 || code == 37 || code == 64;
+    const std::optional<QString> shift = perShift ? typedShift(cboShift) : std::optional<QString>(QString());
+    if (!shift)
+        return;
     HourglassScope busy;
     guarded([&] {
         frmView& request = ReportWindow();
         // Types 5, 6 and 11 hand the date over through its text, which drops the time of day.
         const bool dayOnly = type == 5 || type == 6 || type == 11;
         request.setReportDate(dayOnly ? QDateTime(dpReportDate->value().date(), QTime(0, 0)) : dpReportDate->value());
-        if (code == 34 || code == 35 || code == 36 || code == 37 || code == 64)
-            request.setShift(cboShift->currentText());
+        if (perShift)
+            request.setShift(*shift);
         showReport(code);
     });
 }

@@ -4,6 +4,7 @@
 #include "components/Connection.h"
 #include "components/PlatformServices.h"
 #include "platform/DatePicker.h"
+#include "platform/TypedValues.h"
 #include "platform/Values.h"
 #include "reports/IncomeSummaryPreparation.h"
 #include "shell/HospitalSettings.h"
@@ -155,6 +156,8 @@ void frmReportsRange::chkShift_Click() { Frame1->setEnabled(chkShift->isChecked(
 void frmReportsRange::chkClass_Click() { cboClass->setEnabled(!chkClass->isChecked()); }
 
 void frmReportsRange::cmdGenerate_Click() {
+    if (!typedShift(cboShift))
+        return;
     HourglassScope busy;
     guarded([this] {
         if (ReportType() == 1)
@@ -169,7 +172,7 @@ void frmReportsRange::ViewReport(qint16 code) {
     request.setStartDate(Format(dpStartDate->value(), QStringLiteral("mm/dd/yyyy")));
     request.setEndDate(Format(dpEndDate->value(), QStringLiteral("mm/dd/yyyy")));
     request.setReportType(chkType->isChecked() ? 1 : 0);
-    request.setShift(cboShift->currentText());
+    request.setShift(TypedShift(cboShift->currentText()).value_or(QString()));
     request.setIN_OR_OUT(optIPD->isChecked() ? 1 : 0);
     request.ItemClassificationID = cboClass->isEnabled() ? ChosenId(*cboClass) : QStringLiteral("%");
     request.setDispenserCode(fraDispenser->isVisibleTo(this) ? ChosenId(*cboDispenser) : QString());

@@ -9,6 +9,7 @@
 #include "platform/Values.h"
 #include "shell/Session.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -62,17 +63,31 @@ frmVerification::frmVerification(QWidget* parent) : ReportDialog(parent) {
     for (QWidget* control : {static_cast<QWidget*>(txtRefNum), static_cast<QWidget*>(optOptions[0]),
                              static_cast<QWidget*>(optOptions[1])})
         control->installEventFilter(this);
-    auto* refNumEvents = new ControlEvents(txtRefNum);
-    connect(refNumEvents, &ControlEvents::validate, this, &frmVerification::txtRefNum_Validate);
+    refNumEvents_ = new ControlEvents(txtRefNum);
+    connect(refNumEvents_, &ControlEvents::validate, this, &frmVerification::txtRefNum_Validate);
 }
 
 bool frmVerification::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && PreviewTypedKey(watched, *static_cast<QKeyEvent*>(event)))
-        return true;
+    if (event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            if (watched == txtRefNum) {
+                if (refNumEvents_->runValidation())
+                    optOptions_Click(0);
+            } else if (auto* button = qobject_cast<QPushButton*>(watched)) {
+                button->click();
+            }
+            return true;
+        }
+        if (PreviewTypedKey(watched, *key))
+            return true;
+    }
     return ReportDialog::eventFilter(watched, event);
 }
 
 void frmVerification::txtRefNum_Validate(bool& cancel) {
+    if (Trim(txtRefNum->text()).isEmpty() || QApplication::focusWidget() == optOptions[1])
+        return;
     HourglassScope busy;
     try {
         if (!BillingKnowsReference(Trim(txtRefNum->text()))) {
@@ -90,11 +105,23 @@ void frmVerification::optOptions_Click(int index) {
         close();
         return;
     }
-    HourglassScope busy;
-    guarded([this] {
-        ReportWindow().setVlRefnum(Trim(txtRefNum->text()));
-        showReport(ReportType());
-    });
+    if (Trim(txtRefNum->text()).isEmpty()) {
+        MsgBox(QStringLiteral("Document doesn't exist!"), vbInformation, QStringLiteral("Notification"));
+        txtRefNum->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    {
+        HourglassScope busy;
+        guarded([this] {
+            ReportWindow().setVlRefnum(Trim(txtRefNum->text()));
+            showReport(ReportType());
+        });
+    }
+    // Back in the box for the next number.
+    if (isVisible()) {
+        txtRefNum->setFocus(Qt::OtherFocusReason);
+        txtRefNum->selectAll();
+    }
 }
 
 } // namespace qx

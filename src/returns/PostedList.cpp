@@ -11,6 +11,7 @@
 #include "platform/ControlEvents.h"
 #include "platform/ErrorHandling.h"
 #include "platform/FlexGrid.h"
+#include "platform/TypedValues.h"
 #include "platform/Values.h"
 #include "shell/GridHelpers.h"
 #include "shell/HospitalSettings.h"
@@ -26,6 +27,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStyle>
 #include <QVBoxLayout>
@@ -108,6 +110,10 @@ void PostedList::buildControls() {
     fraSC = new QGroupBox(this);
     txtSCID = new QLineEdit(fraSC);
     txtBookletNumber = new QLineEdit(fraSC);
+    txtSCID->setObjectName(QStringLiteral("txtSCID"));
+    txtBookletNumber->setObjectName(QStringLiteral("txtBookletNumber"));
+    txtSCID->setMaxLength(20);
+    txtBookletNumber->setMaxLength(20);
     cmdUpdateSC = new QPushButton(QStringLiteral("Update "), fraSC);
     cmdUpdateSC->setAutoDefault(false);
     auto* sc = new QGridLayout(fraSC);
@@ -462,11 +468,35 @@ void PostedList::chkPatientsMed_Click() {
     });
 }
 
+namespace {
+
+// A card number as printed on an ID: at most 20 plain printable characters, a letter or a digit
+// among them.
+bool IsCardNumberText(const QString& text) {
+    static const QRegularExpression card(QStringLiteral("^(?=.*[A-Za-z0-9])[\\x20-\\x7E]{1,20}$"));
+    return card.match(text).hasMatch();
+}
+
+} // namespace
+
 void PostedList::cmdUpdateSC_Click() {
     handler("cmdUpdateSC_Click", [this] {
+        // Nothing, a bare "0" (what a missing id shows) or stray characters never replace an id.
+        const QString id = Trim(txtSCID->text());
+        if (!IsCardNumberText(id) || id == QLatin1String("0")) {
+            RefuseTyped(txtSCID, QStringLiteral("S.C. ID# is invalid."));
+            return;
+        }
+        const QString booklet = Trim(txtBookletNumber->text());
+        if (!booklet.isEmpty() && !IsCardNumberText(booklet)) {
+            RefuseTyped(txtBookletNumber, QStringLiteral("Booklet # is invalid."));
+            return;
+        }
+        if (Trim(bannerText(0)).isEmpty())
+            return;
         SQLConnection().execute(
             QStringLiteral("UPDATE patient_data.tbMaster SET SeniorCitizenID = ?, SCBookletNumber = ? WHERE HospNum = ?"),
-            {Trim(txtSCID->text()), Trim(txtBookletNumber->text()), bannerText(0)});
+            {id, booklet, bannerText(0)});
         MsgBox(QStringLiteral("SC Updated. Click ok to continue."), vbOKOnly, QStringLiteral("Quillax"));
     });
 }

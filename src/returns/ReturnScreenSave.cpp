@@ -150,11 +150,12 @@ ReturnScreen::SaveOutcome ReturnScreen::saveEntry() {
     if (!WorkingEmployeeMay(returnOrAdjustment_ == kAdjustment ? &PharmaUserRights::canCorrection
                                                                : &PharmaUserRights::canReturned,
                             *this))
-        return SaveOutcome::Refused;
+        return SaveOutcome::Told;
     // Only an approval given on this screen for this patient is recorded.
     QString verifyId = supervisorVerifyID_;
+    // A check that refuses has told why: no second box follows it.
     if (!RunSaveChecks(saveChecks(*this, verifyId)))
-        return SaveOutcome::Refused;
+        return SaveOutcome::Told;
     if (isEntrySaved)
         return SaveOutcome::AlreadySaved;
 

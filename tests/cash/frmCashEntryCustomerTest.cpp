@@ -339,6 +339,9 @@ TEST_F(frmCashEntryCustomerTest, RefundBox) {
          "100.00"},
         {"plain number", "50.00", "", false, "50", "50.00"},
         {"emptied reads as no refund", "", "", false, "0", "100.00"},
+        {"negative", "-5", "<-5> is not a valid number.", true, "-5", "100.00"},
+        {"beyond the centavo", "12.555", "<12.555> is not a valid number.", true, "12.555", "100.00"},
+        {"huge", "1e9", "Refund must be less than or equal to the current net amount (100).", true, "1e9", "100.00"},
     };
     setPharmaSwitch(QStringLiteral("24"), true);
     for (const Case& c : cases) {

@@ -157,16 +157,28 @@ TEST_P(frmSurchargeTest, SavesUnderSUNumbersOfTheAssessmentCounter) {
     EXPECT_EQ(ClaimBillingNumber(db(), AssessmentNumberSeries(), QStringLiteral("CASH"), QStringLiteral("E001")),
               "PH000058");
 
-    // Refused prices draw no number.
-    for (const char* typed : {"", "0"}) {
+    // Refused prices draw no number; a price beyond what the amount column holds is refused too.
+    const std::pair<const char*, const char*> refused[] = {{"", "Quantity must be greater than zero."},
+                                                           {"0", "Quantity must be greater than zero."},
+                                                           {"99999999999", "Items Price is invalid."},
+                                                           {"100000000", "Items Price is invalid."}};
+    for (const auto& [typed, message] : refused) {
+        SCOPED_TRACE(typed);
         frmSurcharge w;
         showActive(&w);
         platform.messages->clear();
         save(w, QString::fromLatin1(typed), QStringLiteral("10"));
-        EXPECT_EQ(platform.messages->last().text, "Quantity must be greater than zero.");
+        EXPECT_EQ(platform.messages->last().text, message);
+        EXPECT_EQ(QApplication::focusWidget(), w.txtAmount);
         EXPECT_EQ(counter(), 59);
         EXPECT_TRUE(w.frameSurcharge->isEnabled()) << "the entry stays open";
     }
+    // The largest price the column holds is taken.
+    frmSurcharge largest;
+    showActive(&largest);
+    platform.messages->clear();
+    save(largest, QStringLiteral("99999999.99"), QStringLiteral("10"));
+    EXPECT_EQ(counter(), 60);
 }
 
 TEST_P(frmSurchargeTest, SlipParametersAndGolden) {

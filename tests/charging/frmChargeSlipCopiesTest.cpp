@@ -36,6 +36,25 @@ TEST(frmChargeSlipCopiesTest, SlipModeAnswersTheTypedCountRoundedHalfToEven) {
     EXPECT_EQ(storedCopies(), QStringLiteral("(none)"));
 }
 
+TEST(frmChargeSlipCopiesTest, MoreCopiesThanTheSpinnerOffersAreRefusedInBothModes) {
+    ScriptedPlatform platform;
+    for (const bool settings : {false, true}) {
+        for (const char* text : {"100", "1e9", "9999", "99999999999"}) {
+            SCOPED_TRACE(std::string(text) + (settings ? " settings" : " slip"));
+            frmChargeSlipCopies form;
+            form.fromMain = settings;
+            form.show();
+            platform.messages->clear();
+            form.txtCopies->setText(QString::fromLatin1(text));
+            form.cmdOK->click();
+            EXPECT_EQ(platform.messages->texts(), QStringList{QStringLiteral("# of Copies is invalid.")});
+            EXPECT_TRUE(form.isVisible());
+            EXPECT_EQ(form.NumCopies, 0);
+            EXPECT_EQ(storedCopies(), QStringLiteral("(none)"));
+        }
+    }
+}
+
 TEST(frmChargeSlipCopiesTest, CloseBoxLeavesNoCopies) {
     ScriptedPlatform platform;
     frmChargeSlipCopies form;

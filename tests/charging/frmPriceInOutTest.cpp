@@ -94,7 +94,11 @@ TEST_F(frmPriceInOutTest, NewPriceGivesTheNewTotal) {
 }
 
 TEST_F(frmPriceInOutTest, RefusesPricesThatAreNotPositiveNumbers) {
-    for (const QString& typed : {QStringLiteral("abc"), QStringLiteral("0"), QStringLiteral("-3"), QStringLiteral("")}) {
+    // A price whose line amount the amount column cannot hold is no valid amount either (the
+    // quantity here is 3).
+    for (const QString& typed : {QStringLiteral("abc"), QStringLiteral("0"), QStringLiteral("-3"), QStringLiteral(""),
+                                 QStringLiteral("99999999999"), QStringLiteral("1e9"), QStringLiteral("33333334"),
+                                 QStringLiteral("%"), QStringLiteral("12.5.1")}) {
         SCOPED_TRACE(typed.toStdString());
         platform.messages->clear();
         use([&](frmPriceInOut& d) {

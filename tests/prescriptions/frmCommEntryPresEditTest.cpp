@@ -312,6 +312,10 @@ TEST_P(frmCommEntryPresEditTest, IssuedQuantityCommit) {
         {.name = "00", .typed = "00", .message = "Quantity is invalid.", .editorText = "00"},
         {.name = "-1", .typed = "-1", .message = "Quantity is invalid.", .editorText = "-1"},
         {.name = "2.5", .typed = "2.5", .message = "Invalid quantity because of the decimal.", .editorText = "2.5"},
+        // Beyond the 16-bit quantity: refused before any question, so no later price change overflows.
+        {.name = "32768", .typed = "32768", .message = "Quantity is invalid.", .editorText = "32768"},
+        {.name = "1e9", .typed = "1e9", .message = "Quantity is invalid.", .editorText = "1e9"},
+        {.name = "-32769", .typed = "-32769", .message = "Quantity is invalid.", .editorText = "-32769"},
         {.name = "refill 5 asks nothing", .typed = "5", .issued = "5", .amount = "250.00", .committed = true},
         {.name = "refill 6, yes", .typed = "6", .message = refill, .issued = "6", .amount = "300.00",
          .committed = true},
@@ -446,6 +450,14 @@ TEST_P(frmCommEntryPresEditTest, SeniorMarkAndPriceOverride) {
         g.setTextMatrix(2, col, QStringLiteral("XXX"));
     f.flexMSEntry_DblClick(P::kColAmount);
     EXPECT_EQ(shown, 1);
+    // A quantity the 16-bit count cannot hold is told, and no price is asked for.
+    g.setRow(1);
+    g.setCol(P::kColAmount);
+    g.setTextMatrix(1, P::kColIssued, QStringLiteral("40000"));
+    platform.messages->clear();
+    f.flexMSEntry_DblClick(P::kColAmount);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(platform.messages->texts(), QStringList{QStringLiteral("Quantity is invalid.")});
 }
 
 TEST_P(frmCommEntryPresEditTest, PreviousOrdersFollowTheCurrentLine) {

@@ -1,3 +1,4 @@
+#include "../platform/WidgetInput.h"
 #include "CatalogueOpening.h"
 #include "FailureInjection.h"
 #include "IncomeFixture.h"
@@ -84,6 +85,56 @@ protected:
     std::unique_ptr<frmReports> reports;
     std::unique_ptr<frmReportsRange> range;
 };
+
+// Whatever is typed into a Shift box: 1, 2, 3 or nothing go to the report; anything else is
+// told and the box gets the focus back, and no report is asked for.
+TEST_P(ReportChoosersTest, ShiftBoxesTakeOneTwoThreeOrNothing) {
+    const QString emoji = QString::fromUtf8("\xF0\x9F\x98\x80");
+    const QString refused[] = {QStringLiteral("12.5"), QStringLiteral("abc"), QStringLiteral("_"), QStringLiteral("0"),
+                               QStringLiteral("-1"),   QStringLiteral("4"),   QStringLiteral("1e9"), QStringLiteral("%"),
+                               QStringLiteral("'"),    QStringLiteral("99999999999"), QStringLiteral("\\"), emoji,
+                               QString(300, u'9'),     QStringLiteral("1 2")};
+    const QString taken[] = {QString(), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral(" 3 ")};
+    for (const bool ranges : {false, true}) {
+        const auto chooser = [&]() -> std::pair<QWidget*, QComboBox*> {
+            if (ranges) {
+                frmReportsRange& d = ranged(8);
+                d.chkShift->click();
+                return {&d, d.cboShift};
+            }
+            frmReports& d = single(1);
+            d.chkShift->setEnabled(true);
+            d.chkShift->click();
+            return {&d, d.cboShift};
+        };
+        const auto generate = [&](QWidget* d) {
+            requests.clear();
+            d->findChild<QPushButton*>(QStringLiteral("cmdGenerate"))->click();
+        };
+        for (const QString& typed : refused) {
+            SCOPED_TRACE((ranges ? "range " : "single ") + typed.toStdString());
+            auto [d, shift] = chooser();
+            showActive(d);
+            shift->setEditText(typed);
+            platform.messages->clear();
+            generate(d);
+            EXPECT_TRUE(requests.empty());
+            EXPECT_EQ(platform.messages->texts(), QStringList{QStringLiteral("Shift is invalid.")});
+            QWidget* focus = QApplication::focusWidget();
+            EXPECT_TRUE(focus && (focus == shift || focus == shift->lineEdit()));
+        }
+        for (const QString& typed : taken) {
+            SCOPED_TRACE((ranges ? "range " : "single ") + typed.toStdString());
+            auto [d, shift] = chooser();
+            shift->setEditText(typed);
+            platform.messages->clear();
+            generate(d);
+            ASSERT_EQ(requests.size(), 1u);
+            EXPECT_TRUE(platform.messages->boxes().empty());
+            EXPECT_EQ(last().shift, typed.trimmed());
+        }
+    }
+}
 
 TEST_P(ReportChoosersTest, SingleDateChooserMapsTypeAndShiftToACodeAndHandsOverTheDate) {
     struct Case {

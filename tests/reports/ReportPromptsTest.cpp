@@ -177,6 +177,9 @@ TEST_P(ReportPromptsTest, CommandsOpenTheirPromptWithTheirSettings) {
             }
             if (auto* all = w.findChild<QCheckBox*>(QStringLiteral("chkAll")))
                 all->click();
+            // Verification asks for a number before OK.
+            if (auto* refNum = w.findChild<QLineEdit*>(QStringLiteral("txtRefNum")))
+                refNum->setText(QStringLiteral("CS0000123"));
             QAbstractButton* go = w.findChild<QPushButton*>(QStringLiteral("cmdGenerate"));
             if (!go)
                 go = w.findChild<QPushButton*>(QStringLiteral("optOptions0"));
@@ -401,11 +404,9 @@ TEST_P(ReportPromptsTest, VerificationChecksTheNumberWithBillingOnLeavingTheBox)
     showActive(&d);
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Verification"));
     d.txtRefNum->setFocus();
-    // Upper case, no apostrophe, at most 10 characters; Enter moves on.
+    // Upper case, no apostrophe, at most 10 characters.
     typeText(d.txtRefNum, QStringLiteral("cs'0000999XYZ"));
     EXPECT_EQ(d.txtRefNum->text(), QStringLiteral("CS0000999X"));
-    pressKey(d.txtRefNum, Qt::Key_Return, QStringLiteral("\r"));
-    EXPECT_EQ(platform.keys->keys(), QStringList{QStringLiteral("{Tab}")});
 
     // Unknown: told, and the focus stays in the box.
     d.txtRefNum->setText(QStringLiteral("CS0000999 "));
@@ -430,6 +431,51 @@ TEST_P(ReportPromptsTest, VerificationChecksTheNumberWithBillingOnLeavingTheBox)
     EXPECT_TRUE(d.isVisible());
     d.optOptions[1]->click();
     EXPECT_FALSE(d.isVisible());
+
+    // The keyboard: Enter in the box checks the number and acts as OK, once, and the focus comes
+    // back to the box after the preview; an empty box is no trap; Cancel leaves without a check.
+    struct Case {
+        const char* typed;
+        const char* action;  // "enter", "tab", "ok", "cancel"
+        QStringList messages;
+        qint16 report;  // 0: none
+        bool focusInBox;
+    };
+    const QString unknown = QStringLiteral("Document doesn't exist!");
+    const Case cases[] = {{"CS0000123", "enter", {}, 18, true},      {"CS0000999", "enter", {unknown}, 0, true},
+                          {"", "enter", {unknown}, 0, true},          {"", "tab", {}, 0, false},
+                          {"", "cancel", {}, 0, false},               {"CS0000999", "cancel", {}, 0, false},
+                          {"", "ok", {unknown}, 0, true},             {"CS0000999", "tab", {unknown}, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " " + c.action);
+        auto& w = open<frmVerification>(18);
+        showActive(&w);
+        w.txtRefNum->setFocus();
+        w.txtRefNum->setText(QString::fromLatin1(c.typed));
+        platform.messages->clear();
+        requests.clear();
+        const std::string action = c.action;
+        if (action == "enter")
+            pressKey(w.txtRefNum, Qt::Key_Return, QStringLiteral("\r"));
+        else if (action == "tab")
+            w.optOptions[0]->setFocus(Qt::TabFocusReason);
+        else if (action == "ok")
+            w.optOptions[0]->click();
+        else
+            w.optOptions[1]->setFocus(Qt::MouseFocusReason), w.optOptions[1]->click();
+        EXPECT_EQ(platform.messages->texts(), c.messages);
+        EXPECT_EQ(requests.size(), c.report ? 1u : 0u);
+        if (c.report && !requests.empty()) {
+            EXPECT_EQ(requests.back().code, c.report);
+        }
+        if (action != "cancel") {
+            // The prompt's own focus: after the preview it is active again with it.
+            EXPECT_EQ(w.focusWidget() == w.txtRefNum, c.focusInBox);
+        } else {
+            EXPECT_FALSE(w.isVisible());
+        }
+        w.close();
+    }
 
     auto& again = open<frmVerification>(18);
     showActive(&again);

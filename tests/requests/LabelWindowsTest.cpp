@@ -1,5 +1,6 @@
 #include "frmCommEntryFixture.h"
 
+#include "../platform/WidgetInput.h"
 #include "SourceTree.h"
 #include "platform/FlexGrid.h"
 #include "platform/report/ReportPrinter.h"
@@ -58,14 +59,14 @@ TEST_F(BarcodeSettingsTest, ShowsDefaultsSavesAsTypedAndReopensWithTheSavedValue
     dialog.cmdIDA->click();
     EXPECT_EQ(dialog.txtFont->text(), QStringLiteral("IDAUTOMATIONHC39M"));
     dialog.cmd39->click();
-    dialog.txtSize->setText(QStringLiteral("30pt"));
+    dialog.txtSize->setText(QStringLiteral("30"));
     dialog.txtLeft->setText(QStringLiteral("450"));
     dialog.txtFontR->setText(QStringLiteral("DejaVu Sans"));
     dialog.txtSizeR->setText(QStringLiteral("9"));
     dialog.cmdOK->click();
     EXPECT_TRUE(platform.messages->boxes().empty());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
-    for (const auto& [key, value] : {std::pair{ls::kBarcodeFont, "FREE 3 OF 9"}, {ls::kBarcodeSize, "30pt"},
+    for (const auto& [key, value] : {std::pair{ls::kBarcodeFont, "FREE 3 OF 9"}, {ls::kBarcodeSize, "30"},
                                      {ls::kTop, "200"}, {ls::kLeft, "450"}, {ls::kTextFont, "DejaVu Sans"},
                                      {ls::kTextSize, "9"}})
         EXPECT_EQ(stored(key), QString::fromLatin1(value)) << key.toStdString();
@@ -81,22 +82,43 @@ TEST_F(BarcodeSettingsTest, SaveRefusesAnEmptyFontAndASizeThatIsNoNumber) {
     dialog.txtFont->clear();
     dialog.cmdOK->click();
     EXPECT_EQ(platform.messages->last().text, QStringLiteral("Invalid font."));
-    EXPECT_EQ(platform.messages->last().title, QStringLiteral("0"));
+    EXPECT_EQ(platform.messages->last().title, QStringLiteral("Quillax"));
     EXPECT_EQ(dialog.txtFont->text(), QStringLiteral("Code 128"));
     EXPECT_EQ(stored(ls::kBarcodeFont), QStringLiteral("(none)"));
-    for (const char* size : {"abc", "", "-3x"}) {
-        SCOPED_TRACE(size);
+    // Every box the labels read as a number, with what a user may type into it.
+    struct Case {
+        QLineEdit* box;
+        const char* typed;
+        const char* message;  // nullptr: saved
+    };
+    const Case cases[] = {{dialog.txtSize, "abc", "Invalid font size."},  {dialog.txtSize, "", "Invalid font size."},
+                          {dialog.txtSize, "-3x", "Invalid font size."},  {dialog.txtSize, "30pt", "Invalid font size."},
+                          {dialog.txtSize, "0", "Invalid font size."},    {dialog.txtSize, "1e9", "Invalid font size."},
+                          {dialog.txtSizeR, "_", "Invalid font size."},   {dialog.txtSizeR, "-1", "Invalid font size."},
+                          {dialog.txtTop, "", "Top is invalid."},          {dialog.txtTop, "12.5", "Top is invalid."},
+                          {dialog.txtTop, "99999999999", "Top is invalid."}, {dialog.txtLeft, "%", "Left is invalid."},
+                          {dialog.txtLeft, "-1", "Left is invalid."},      {dialog.txtSize, "12.5", nullptr},
+                          {dialog.txtTop, "0", nullptr}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.typed) + " in " + c.box->objectName().toStdString());
+        frmBarcodeSettings fresh;
+        showActive(&fresh);
+        fresh.Form_Load();
+        QLineEdit* box = fresh.findChild<QLineEdit*>(c.box->objectName());
+        ASSERT_TRUE(box);
         platform.messages->clear();
-        dialog.txtSize->setText(QString::fromLatin1(size));
-        dialog.cmdOK->click();
-        EXPECT_EQ(platform.messages->texts(), QStringList{QStringLiteral("Invalid font size.")});
+        box->setText(QString::fromLatin1(c.typed));
+        fresh.cmdOK->click();
+        if (!c.message) {
+            EXPECT_TRUE(platform.messages->boxes().empty());
+            EXPECT_EQ(fresh.result(), QDialog::Accepted);
+            continue;
+        }
+        EXPECT_EQ(platform.messages->texts(), QStringList{QString::fromLatin1(c.message)});
+        EXPECT_EQ(platform.messages->last().title, QStringLiteral("Quillax"));
+        EXPECT_EQ(QApplication::focusWidget(), box);
         EXPECT_EQ(stored(ls::kBarcodeSize), QStringLiteral("(none)"));
     }
-    platform.messages->clear();
-    dialog.txtSize->setText(QStringLiteral("0"));
-    dialog.cmdOK->click();
-    EXPECT_TRUE(platform.messages->boxes().empty());
-    EXPECT_EQ(stored(ls::kBarcodeSize), QStringLiteral("0"));
 }
 
 TEST_F(BarcodeSettingsTest, CheckBoxStoresAtOnceAndPrinterFontAndTestPrint) {

@@ -389,12 +389,13 @@ TEST_P(ReturnSaveTest, EachFormPrintsItsSlipAndOnlyAfterItsOwnSavePosted) {
         form->txtRemarks->clear();
         if (c.inPatient)
             gSiteCode = QStringLiteral("X");
-        // Refused by the save's own check: no print, and the print mode ends with the click.
+        // Refused by the save's own check: one box, the check's; no print, and the print mode ends
+        // with the click.
         platform.messages->clear();
         form->cmdPrintSave_Click();
         EXPECT_EQ(platform.messages->texts(),
-                  (QStringList{QStringLiteral("Please enter reason/remarks for returning the Medicine(s)."), notSaved}));
-        EXPECT_EQ(platform.messages->last().style, vbInformation + vbCritical);
+                  QStringList{QStringLiteral("Please enter reason/remarks for returning the Medicine(s).")});
+        EXPECT_FALSE(platform.messages->texts().contains(notSaved));
         EXPECT_EQ(printed().size(), 0);
         EXPECT_FALSE(form->isPrintSave);
         EXPECT_FALSE(form->isSlipPrinted);

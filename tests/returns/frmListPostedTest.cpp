@@ -250,6 +250,44 @@ TEST_P(frmListPostedTest, OwnMedicineAndSCUpdateWriteAtOnce) {
     EXPECT_EQ(platform.messages->boxes().back().text, "SC Updated. Click ok to continue.");
 }
 
+// The SC boxes as typed: an id that is nothing, a bare 0 or stray characters never replaces
+// the patient's id; the booklet may stay empty.
+TEST_P(frmListPostedTest, SCUpdateRefusesAnEmptyOrGarbledId) {
+    auto form = open(QStringLiteral("1002"));
+    form->chkSenior->click();
+    const auto stored = [&] {
+        return column(QStringLiteral("SELECT COALESCE(SeniorCitizenID, '(null)') AS ScId, COALESCE(SCBookletNumber, '(null)') AS Booklet "
+                                     "FROM patient_data.tbMaster WHERE HospNum = 'H000002'"));
+    };
+    form->txtSCID->setText(QStringLiteral("SC-100"));
+    form->txtBookletNumber->setText(QStringLiteral("B7"));
+    form->cmdUpdateSC->click();
+    ASSERT_EQ(stored(), QStringList{"SC-100|B7"});
+    struct Case {
+        const char* id;
+        const char* booklet;
+        const char* message;
+    };
+    const Case cases[] = {{"", "B8", "S.C. ID# is invalid."},       {"   ", "", "S.C. ID# is invalid."},
+                          {"0", "", "S.C. ID# is invalid."},        {"%", "", "S.C. ID# is invalid."},
+                          {"_", "", "S.C. ID# is invalid."},        {"'", "", "S.C. ID# is invalid."},
+                          {"\xF0\x9F\x98\x80", "", "S.C. ID# is invalid."}, {"\xE6\xBC\xA2\xE5\xAD\x97", "", "S.C. ID# is invalid."},
+                          {"SC-101", "\\", "Booklet # is invalid."}, {"SC-101", "\xC3\xB1", "Booklet # is invalid."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        showActive(form.get());
+        form->txtSCID->setText(QString::fromUtf8(c.id));
+        form->txtBookletNumber->setText(QString::fromUtf8(c.booklet));
+        platform.messages->clear();
+        form->cmdUpdateSC->click();
+        EXPECT_EQ(platform.messages->texts(), QStringList{QString::fromLatin1(c.message)});
+        EXPECT_EQ(QApplication::focusWidget(), std::string(c.message).starts_with("S.C.")
+                                                   ? static_cast<QWidget*>(form->txtSCID)
+                                                   : static_cast<QWidget*>(form->txtBookletNumber));
+        EXPECT_EQ(stored(), QStringList{"SC-100|B7"});
+    }
+}
+
 TEST_P(frmListPostedTest, ListPrintsHandTheTotalsAndTheProfileTheCategory) {
     auto form = open(QStringLiteral("1001"));
     form->chkSenior->click();

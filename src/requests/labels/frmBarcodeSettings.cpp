@@ -3,6 +3,7 @@
 #include "components/PlatformServices.h"
 #include "platform/ErrorHandling.h"
 #include "platform/Twips.h"
+#include "platform/TypedValues.h"
 #include "platform/Values.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportBarcode.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <cmath>
 
 namespace qx {
 
@@ -29,21 +31,22 @@ frmBarcodeSettings::frmBarcodeSettings(QWidget* parent) : QDialog(parent) {
     setWindowTitle(QStringLiteral("Barcode Settings"));
     resize(twipsToPixels(6600), twipsToPixels(4200));
     auto* grid = new QGridLayout(this);
-    auto row = [&](int r, const QString& caption, QLineEdit*& box, QLabel** label = nullptr) {
+    auto row = [&](int r, const QString& caption, QLineEdit*& box, const char* name, QLabel** label = nullptr) {
         auto* l = new QLabel(caption, this);
         box = new QLineEdit(this);
+        box->setObjectName(QString::fromLatin1(name));
         l->setBuddy(box);
         grid->addWidget(l, r, 0);
         grid->addWidget(box, r, 1);
         if (label)
             *label = l;
     };
-    row(0, QStringLiteral("Barcode Font"), txtFont, &lblFont);
-    row(1, QStringLiteral("B. Font Size"), txtSize, &lblFontSize);
-    row(2, QStringLiteral("Top"), txtTop);
-    row(3, QStringLiteral("Left"), txtLeft);
-    row(4, QStringLiteral("Font"), txtFontR);
-    row(5, QStringLiteral("Font Size"), txtSizeR);
+    row(0, QStringLiteral("Barcode Font"), txtFont, "txtFont", &lblFont);
+    row(1, QStringLiteral("B. Font Size"), txtSize, "txtSize", &lblFontSize);
+    row(2, QStringLiteral("Top"), txtTop, "txtTop");
+    row(3, QStringLiteral("Left"), txtLeft, "txtLeft");
+    row(4, QStringLiteral("Font"), txtFontR, "txtFontR");
+    row(5, QStringLiteral("Font Size"), txtSizeR, "txtSizeR");
     chkUseHardCode = new QCheckBox(QStringLiteral("Use Hard Code ( Barcode Printer Settings)"), this);
     grid->addWidget(chkUseHardCode, 6, 1);
     cmd39 = new QPushButton(QStringLiteral("FREE 3 OF 9"), this);
@@ -108,7 +111,23 @@ void frmBarcodeSettings::cmdSetFont_Click() {
     cmdSetFont->setText(report::symbologyName(report::symbologyForFont(txtFont->text())));
 }
 
+bool frmBarcodeSettings::SizeValid(QLineEdit* box) {
+    constexpr double kLargestFontSize = 200;
+    return TypedNumber(box->text(), 1, kLargestFontSize) || RefuseTyped(box, QStringLiteral("Invalid font size."));
+}
+
+bool frmBarcodeSettings::BoxesValid() {
+    const auto position = [](QLineEdit* box, const QString& message) {
+        const std::optional<double> twips = TypedNumber(box->text(), 0, kLargestQuantity);
+        return (twips && *twips == std::floor(*twips)) || RefuseTyped(box, message);
+    };
+    return SizeValid(txtSize) && position(txtTop, QStringLiteral("Top is invalid.")) &&
+           position(txtLeft, QStringLiteral("Left is invalid.")) && SizeValid(txtSizeR);
+}
+
 void frmBarcodeSettings::cmdTestPrint_Click() {
+    if (!SizeValid(txtSize))
+        return;
     tellingErrors([&] {
         auto test = report::Report::open(ResolveReportPath(QStringLiteral("BarcodeTest.rpt")));
         test->findParameter(QStringLiteral("BARFONT"))->addCurrentValue(txtFont->text());
@@ -121,17 +140,13 @@ void frmBarcodeSettings::cmdTestPrint_Click() {
 void frmBarcodeSettings::cmdOK_Click() {
     tellingErrors([&] {
         if (txtFont->text().isEmpty()) {
-            MsgBox(QStringLiteral("Invalid font."), vbInformation, QStringLiteral("0"));
             txtFont->setText(kCode128);
-            txtFont->setFocus();
+            RefuseTyped(txtFont, QStringLiteral("Invalid font."));
             return;
         }
-        // A size that starts with a positive number, or is a number, passes as typed.
-        if (Val(txtSize->text()) <= 0 && !IsNumeric(txtSize->text())) {
-            MsgBox(QStringLiteral("Invalid font size."), vbInformation, QStringLiteral("0"));
-            txtSize->setFocus();
+        // Every label reads these as numbers: a size of "30pt" would fail each label's print.
+        if (!BoxesValid())
             return;
-        }
         SaveLabelSetting(ls::kBarcodeFont, txtFont->text());
         SaveLabelSetting(ls::kBarcodeSize, txtSize->text());
         SaveLabelSetting(ls::kTop, txtTop->text());

@@ -28,6 +28,10 @@ public:
     void cmdSetFont_Click();
     void cmdTestPrint_Click();
     void cmdOK_Click();
+    // The sizes are numbers a font can take and the positions whole twips on a label; the first
+    // box that is not is told and gets the focus.
+    bool SizeValid(QLineEdit* box);
+    bool BoxesValid();
 
     QLabel* lblFont = nullptr;
     QLineEdit* txtFont = nullptr;
