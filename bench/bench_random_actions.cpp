@@ -1,0 +1,88 @@
+// The long random-action walk: every window of the program and the main window's commands, on
+// the demo data, under seeds given on the command line, on either engine or both. Each failure is
+// printed with the seed, window and actions that led to it, and the line to replay it.
+//
+//   bench_random_actions [--seed N] [--seeds K] [--engine sqlite|postgresql|both] [--steps N]
+//                        [--window NAME]... [--trace on]
+//
+// Seeds N, N+1, ..., N+K-1 (N defaults to the clock). PostgreSQL needs scripts/with-pg.
+#include "mainwindow/RandomActionWalk.h"
+
+#include <QApplication>
+#include <QDateTime>
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+using namespace qx;
+using namespace qx::test;
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    quint64 first = quint64(QDateTime::currentMSecsSinceEpoch() % 1000000);
+    int seeds = 1;
+    int steps = 30;
+    QString engines = QStringLiteral("sqlite");
+    QStringList windows;
+    bool trace = false;
+    for (int i = 1; i + 1 < argc; i += 2) {
+        const std::string flag = argv[i];
+        const QString value = QString::fromLocal8Bit(argv[i + 1]);
+        if (flag == "--seed")
+            first = value.toULongLong();
+        else if (flag == "--seeds")
+            seeds = value.toInt();
+        else if (flag == "--engine")
+            engines = value.toLower();
+        else if (flag == "--steps")
+            steps = value.toInt();
+        else if (flag == "--window")
+            windows << value;
+        else if (flag == "--trace")
+            trace = value == QLatin1String("on");
+        else {
+            std::fprintf(stderr, "unknown option %s\n", flag.c_str());
+            return 2;
+        }
+    }
+    QList<Engine> runOn;
+    if (engines == QLatin1String("sqlite") || engines == QLatin1String("both"))
+        runOn << Engine::SQLite;
+    if (engines == QLatin1String("postgresql") || engines == QLatin1String("both")) {
+        if (!TestDatabase::postgresAvailable()) {
+            std::fprintf(stderr, "PostgreSQL is not available: run under scripts/with-pg\n");
+            return 2;
+        }
+        runOn << Engine::PostgreSQL;
+    }
+    int failed = 0;
+    for (const Engine engine : runOn) {
+        const char* engineName = engine == Engine::SQLite ? "sqlite" : "postgresql";
+        for (int k = 0; k < seeds; ++k) {
+            RandomWalkOptions options;
+            options.seed = first + quint64(k);
+            options.stepsPerWindow = steps;
+            options.nestedSteps = std::max(3, steps / 3);
+            options.mainWindowSteps = steps * 4;
+            options.windows = windows;
+            options.traceActions = trace;
+            options.progress = [engineName](const QString& line) {
+                std::printf("[%s] %s\n", engineName, qPrintable(line));
+                std::fflush(stdout);
+            };
+            const RandomWalkResult result = RunRandomWalk(engine, options);
+            for (const QString& failure : result.failures)
+                std::printf("FAILURE [%s] %s\n", engineName, qPrintable(failure));
+            if (!result.failures.isEmpty()) {
+                ++failed;
+                std::printf("replay: bench_random_actions --seed %llu --engine %s --steps %d\n",
+                            static_cast<unsigned long long>(options.seed), engineName, steps);
+            }
+            std::fflush(stdout);
+        }
+    }
+    std::printf("%d of %d walks failed\n", failed, int(runOn.size()) * seeds);
+    return failed == 0 ? 0 : 1;
+}

@@ -1,0 +1,27 @@
+#include "RandomActionWalk.h"
+
+#include <gtest/gtest.h>
+
+namespace qx::test {
+namespace {
+
+// A short walk under one fixed seed over every window and the main window's commands: no end of
+// the program, no exception out of a handler, no hang, and the stock card, the document numbers
+// and the money still sound afterwards. bench/bench_random_actions walks longer under any seed.
+TEST(RandomActionTest, AFixedSeedWalksEveryWindowAndLeavesTheDataSound) {
+    RandomWalkOptions options;
+    options.seed = 94;
+    options.stepsPerWindow = 8;
+    options.nestedSteps = 3;
+    options.mainWindowSteps = 30;
+    options.watchdogSeconds = 60;
+    const RandomWalkResult result = RunRandomWalk(Engine::SQLite, options);
+    EXPECT_TRUE(result.failures.isEmpty()) << result.failures.size() << " failures\n"
+                                           << result.failures.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(result.windows, 50);
+    EXPECT_GT(result.actions, 400);
+    EXPECT_GT(result.messageBoxes, 20);
+}
+
+} // namespace
+} // namespace qx::test

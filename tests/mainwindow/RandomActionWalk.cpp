@@ -1,0 +1,843 @@
+#include "RandomActionWalk.h"
+
+#include "ScriptedPlatform.h"
+#include "SourceTree.h"
+#include "cash/CashWindowOpeners.h"
+#include "components/ComponentFactory.h"
+#include "components/InputBox.h"
+#include "components/PlatformServices.h"
+#include "mainwindow/WorkQueueWindowOpeners.h"
+#include "mainwindow/frmPharma.h"
+#include "platform/FlexGrid.h"
+#include "posting/PostingWindowOpeners.h"
+#include "prescriptions/PrescriptionWindowOpeners.h"
+#include "reports/ReportCatalogue.h"
+#include "reports/ReportWindows.h"
+#include "requests/RequestWindowOpeners.h"
+#include "returns/ReturnWindowOpeners.h"
+#include "shell/HospitalSettings.h"
+#include "shell/Session.h"
+#include "shell/Startup.h"
+#include "shell/Switches.h"
+#include "shell/WindowOpeners.h"
+#include "suite/DefaultComponents.h"
+#include "suite/frmLogin.h"
+
+#include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QAbstractSpinBox>
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QFile>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QScrollBar>
+#include <QSet>
+#include <QTabBar>
+#include <QTextEdit>
+#include <QThread>
+#include <QTimer>
+#include <QToolButton>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <mutex>
+#include <random>
+#include <set>
+#include <string>
+#include <thread>
+
+namespace qx::test {
+
+QStringList RandomWalkCorpus() {
+    return {QString(),
+            QStringLiteral("0"),
+            QStringLiteral("-1"),
+            QStringLiteral("12.5"),
+            QStringLiteral("1e9"),
+            QStringLiteral("99999999999"),
+            QStringLiteral("32768"),
+            QStringLiteral("1"),
+            QStringLiteral("2"),
+            QStringLiteral("3"),
+            QStringLiteral("5"),
+            QStringLiteral("'"),
+            QStringLiteral("O'Brien"),
+            QStringLiteral("\""),
+            QStringLiteral("%"),
+            QStringLiteral("_"),
+            QStringLiteral("\\"),
+            QString::fromUtf8("Ni\xC3\xB1o \xC3\xA9\xC3\xA0"),
+            QString::fromUtf8("\xE6\xBC\xA2\xE5\xAD\x97"),
+            QString::fromUtf8("\xF0\x9F\x98\x80"),
+            QString(300, u'9'),
+            QStringLiteral("D0001"),
+            QStringLiteral("D0003"),
+            QStringLiteral("PARA"),
+            QStringLiteral("DELA")};
+}
+
+// Named rather than anonymous: unity batches join the file-local names of a folder's files.
+namespace randomwalk {
+
+using Clock = std::chrono::steady_clock;
+
+// Windows the walk leaves alone: the platform's own dialogs and the lock screen, which only a
+// password closes.
+bool leftAlone(const QString& className) {
+    return !className.startsWith(QLatin1String("qx::")) || className == QLatin1String("qx::frmLogOff") ||
+           className == QLatin1String("qx::suite::frmLogin");
+}
+
+// Main-window commands the walk does not choose: the lock and the printer dialog.
+bool commandLeftAlone(const QAction* a) {
+    static const QSet<QString> names = {QStringLiteral("mnuLogOff"), QStringLiteral("mnuPrinterSetup")};
+    return names.contains(a->objectName()) || a->toolTip() == QLatin1String("Log off");
+}
+
+// Aborts the process, naming the action, when one action runs longer than the limit.
+class Watchdog {
+public:
+    explicit Watchdog(int seconds) : limit_(seconds), thread_([this] { watch(); }) {}
+    ~Watchdog() {
+        {
+            std::lock_guard lock(mutex_);
+            done_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    void started(const std::string& what) {
+        std::lock_guard lock(mutex_);
+        what_ = what;
+        since_ = Clock::now();
+    }
+
+private:
+    void watch() {
+        std::unique_lock lock(mutex_);
+        while (!done_) {
+            wake_.wait_for(lock, std::chrono::milliseconds(250));
+            if (!done_ && Clock::now() - since_ > std::chrono::seconds(limit_)) {
+                std::fprintf(stderr, "\nHANG: no progress for %d s in %s\n", limit_, what_.c_str());
+                std::fflush(stderr);
+                std::abort();
+            }
+        }
+    }
+
+    int limit_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    bool done_ = false;
+    std::string what_ = "start";
+    Clock::time_point since_ = Clock::now();
+    std::thread thread_;
+};
+
+// Input boxes answered at random: a value of the corpus, or Cancel.
+class RandomInputBox : public InputBoxService {
+public:
+    explicit RandomInputBox(std::function<std::optional<QString>()> answer) : answer_(std::move(answer)) {}
+    std::optional<QString> ask(const QString&, const QString&, const QString&) override { return answer_(); }
+
+private:
+    std::function<std::optional<QString>()> answer_;
+};
+
+class Walker {
+public:
+    Walker(ScriptedPlatform& platform, const RandomWalkOptions& options, RandomWalkResult& result)
+        : platform_(platform), options_(options), result_(result), rng_(options.seed), corpus_(RandomWalkCorpus()),
+          watchdog_(options.watchdogSeconds) {}
+
+    int pick(int n) { return n <= 1 ? 0 : std::uniform_int_distribution<int>(0, n - 1)(rng_); }
+    bool chance(int percent) { return pick(100) < percent; }
+    QString corpusValue() { return corpus_[pick(int(corpus_.size()))]; }
+
+    // A message box's answer: one of its own buttons, Yes/OK most of the time while closing.
+    MsgBoxResult answer(const ScriptedMessageBoxService::Box& box) {
+        ++result_.messageBoxes;
+        if (options_.traceActions && options_.progress)
+            options_.progress(QStringLiteral("  %1box: %2").arg(QString(depth_ * 2 + 2, u' '), box.text.left(100)));
+        if (++boxesThisAction_ > 30)  // a box asked again and again: leave by its last button
+            return lastButton(box.buttons());
+        if (closing_ || chance(20))
+            return msgBoxDefaultResult(box.style);
+        switch (box.buttons()) {
+        case vbOKCancel: return chance(70) ? vbOK : vbCancel;
+        case vbAbortRetryIgnore: return std::array{vbAbort, vbRetry, vbIgnore}[size_t(pick(3))];
+        case vbYesNoCancel: return std::array{vbYes, vbNo, vbCancel}[size_t(pick(3))];
+        case vbYesNo: return chance(60) ? vbYes : vbNo;
+        case vbRetryCancel: return chance(30) ? vbRetry : vbCancel;
+        default: return vbOK;
+        }
+    }
+    static MsgBoxResult lastButton(int buttons) {
+        switch (buttons) {
+        case vbOKCancel:
+        case vbYesNoCancel:
+        case vbRetryCancel: return vbCancel;
+        case vbAbortRetryIgnore: return vbAbort;
+        case vbYesNo: return vbNo;
+        default: return vbOK;
+        }
+    }
+    std::optional<QString> inputAnswer() {
+        if (chance(25))
+            return std::nullopt;
+        return corpusValue();
+    }
+
+    // A window shown through the modal service.
+    void onModal(QWidget& w) {
+        const QString name = QString::fromLatin1(w.metaObject()->className());
+        if (options_.traceActions && options_.progress)
+            options_.progress(QStringLiteral("  %1shown: %2").arg(QString(depth_ * 2 + 2, u' '), name));
+        if (leftAlone(name)) {
+            w.hide();
+            return;
+        }
+        if (depth_ >= options_.maxDepth)
+            return;  // the service closes it
+        ++depth_;
+        walking_.insert(&w);
+        QPointer<QWidget> guard(&w);
+        activate(w);
+        walk(w, depth_ == 1 ? options_.stepsPerWindow : options_.nestedSteps);
+        if (guard)
+            closeWindow(*guard);
+        walking_.remove(guard.data());
+        --depth_;
+    }
+
+    // Opens one window by its opener name, now and then for a patient of the demo data as the
+    // main window's row actions do, and walks it and whatever it leaves open.
+    void openAndWalk(const QString& name) {
+        window_ = name;
+        trail_.clear();
+        ++result_.windows;
+        if (options_.progress)
+            options_.progress(QStringLiteral("seed %1 window %2").arg(options_.seed).arg(name));
+        WindowValues inputs;
+        QString patient;
+        if (!patients.isEmpty() && chance(60)) {
+            patient = patients[pick(int(patients.size()))];
+            for (const char* key : {"PatientID", "IDNum", "txtIDNum"})
+                inputs.insert(QString::fromLatin1(key), patient);
+        }
+        guarded(QStringLiteral("open %1%2").arg(name, patient.isEmpty() ? QString() : QStringLiteral(" for ") + patient),
+                [&] { OpenWindow(name, inputs); });
+        walkModeless();
+    }
+
+    // The main window: its commands, tree, lists and buttons.
+    void walkMainWindow(QWidget& main) {
+        window_ = QStringLiteral("main window");
+        trail_.clear();
+        if (options_.progress)
+            options_.progress(QStringLiteral("seed %1 main window").arg(options_.seed));
+        QList<QAction*> commands;
+        for (QAction* a : main.findChildren<QAction*>())
+            if (!a->isSeparator() && !a->menu() && !a->objectName().isEmpty() && !commandLeftAlone(a))
+                commands << a;
+        for (int i = 0; i < options_.mainWindowSteps && main.isVisible(); ++i) {
+            if (!commands.isEmpty() && chance(35)) {
+                QAction* a = commands[pick(int(commands.size()))];
+                if (a->isEnabled() && a->isVisible())
+                    guarded(QStringLiteral("command ") + a->objectName(), [a] { a->trigger(); });
+            } else {
+                step(main, true);
+            }
+            walkModeless();
+        }
+    }
+
+    void checkEnded() {
+        if (platform_.programEnd->ended() == endsSeen_)
+            return;
+        endsSeen_ = platform_.programEnd->ended();
+        const auto& boxes = platform_.messages->boxes();
+        fail(QStringLiteral("the program ended: ") + (boxes.empty() ? QString() : boxes.back().text));
+    }
+
+    void fail(const QString& what) {
+        result_.failures << QStringLiteral("seed %1, %2: %3\n    after: %4")
+                                .arg(options_.seed)
+                                .arg(window_, what, trail_.join(QStringLiteral("\n           ")));
+    }
+
+    // Closes the modal exec() loops no service ran (a platform dialog), and stray popups.
+    void closeForeignLoops() {
+        if (QThread::currentThread()->loopLevel() == 0)
+            return;
+        if (QWidget* popup = QApplication::activePopupWidget())
+            popup->close();
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && !walking_.contains(modal))
+            modal->close();
+    }
+
+private:
+    void note(const QString& action) {
+        trail_ << action;
+        if (trail_.size() > 12)
+            trail_.removeFirst();
+        ++result_.actions;
+        if (options_.traceActions && options_.progress)
+            options_.progress(QStringLiteral("  %1%2").arg(QString(depth_ * 2, u' '), action));
+        watchdog_.started(QStringLiteral("seed %1, %2: %3").arg(options_.seed).arg(window_, action).toStdString());
+    }
+
+    void guarded(const QString& action, const std::function<void()>& run) {
+        note(action);
+        boxesThisAction_ = 0;
+        try {
+            run();
+        } catch (const std::exception& e) {
+            fail(QStringLiteral("an exception reached the event loop: ") + QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+            fail(QStringLiteral("an exception reached the event loop"));
+        }
+        QCoreApplication::processEvents();
+        checkEnded();
+    }
+
+    // The window takes the keyboard, as a window just shown does.
+    static void activate(QWidget& w) {
+        w.activateWindow();
+        QApplication::setActiveWindow(&w);
+    }
+
+    void walk(QWidget& w, int steps) {
+        QPointer<QWidget> guard(&w);
+        for (int i = 0; i < steps && guard && guard->isVisible(); ++i)
+            step(*guard, false);
+    }
+
+    // Closes a window the walk is done with, saying yes to its questions; one that will not close
+    // is hidden (the user would have been kept there).
+    void closeWindow(QWidget& w) {
+        QPointer<QWidget> guard(&w);
+        closing_ = true;
+        for (int attempt = 0; attempt < 2 && guard && guard->isVisible(); ++attempt)
+            guarded(QStringLiteral("close"), [&] { guard->close(); });
+        closing_ = false;
+        if (guard && guard->isVisible())
+            guard->hide();
+    }
+
+    // Windows left open beside the main window (modeless ones): walked a little, then closed.
+    void walkModeless() {
+        for (int round = 0; round < 3; ++round) {
+            QWidget* open = nullptr;
+            for (QWidget* top : QApplication::topLevelWidgets())
+                if (top->isVisible() && top != mainWindow && !walking_.contains(top) && !qobject_cast<QMenu*>(top)) {
+                    open = top;
+                    break;
+                }
+            if (!open)
+                return;
+            const QString name = QString::fromLatin1(open->metaObject()->className());
+            if (!leftAlone(name) && depth_ < options_.maxDepth) {
+                ++depth_;
+                walking_.insert(open);
+                QPointer<QWidget> guard(open);
+                activate(*open);
+                walk(*open, options_.nestedSteps);
+                walking_.remove(open);
+                --depth_;
+                if (!guard)
+                    continue;
+            }
+            closeWindow(*open);
+        }
+    }
+
+    // The controls a user can reach in the window: shown, enabled, of this window.
+    QList<QWidget*> reachable(QWidget& w) {
+        QList<QWidget*> found;
+        for (QWidget* c : w.findChildren<QWidget*>()) {
+            if (c->window() != &w || !c->isVisible() || !c->isEnabled())
+                continue;
+            if (qobject_cast<QScrollBar*>(c) || qobject_cast<QMenuBar*>(c))
+                continue;
+            found << c;
+        }
+        return found;
+    }
+
+    template <class T>
+    QList<T*> only(const QList<QWidget*>& widgets) {
+        QList<T*> found;
+        for (QWidget* c : widgets)
+            if (auto* t = qobject_cast<T*>(c))
+                found << t;
+        return found;
+    }
+
+    static QString describe(const QWidget* w) {
+        QString name = w->objectName();
+        if (name.isEmpty())
+            if (auto* b = qobject_cast<const QAbstractButton*>(w))
+                name = QLatin1Char('"') + b->text() + QLatin1Char('"');
+        return QString::fromLatin1(w->metaObject()->className()).remove(QStringLiteral("qx::")) +
+               (name.isEmpty() ? QString() : QLatin1Char(' ') + name);
+    }
+
+    static QString shown(const QString& value) {
+        return value.size() > 20 ? QStringLiteral("%1 characters").arg(value.size()) : QLatin1Char('"') + value + QLatin1Char('"');
+    }
+
+    void sendKey(QWidget* target, int key, const QString& text, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QPointer<QWidget> guard(target);
+        QKeyEvent press(QEvent::KeyPress, key, mods, text);
+        QApplication::sendEvent(target, &press);
+        if (!guard)
+            return;
+        QKeyEvent release(QEvent::KeyRelease, key, mods, text);
+        QApplication::sendEvent(target, &release);
+    }
+
+    // Types a value as the keyboard does: short plain text key by key, the rest as one input.
+    void typeValue(QWidget* target, const QString& value) {
+        QPointer<QWidget> guard(target);
+        const bool plain = value.size() <= 12 && std::all_of(value.begin(), value.end(), [](QChar c) { return c.unicode() < 128; });
+        if (!plain) {
+            sendKey(target, Qt::Key_unknown, value);
+            return;
+        }
+        for (const QChar ch : value) {
+            if (!guard || !guard->isVisible())
+                return;
+            const QChar upper = ch.toUpper();
+            const int key = upper.isLetterOrNumber() ? int(upper.unicode()) : int(Qt::Key_unknown);
+            sendKey(guard, key, QString(ch), ch.isUpper() ? Qt::ShiftModifier : Qt::NoModifier);
+        }
+    }
+
+    void mouse(QWidget* target, QEvent::Type type, QPoint pos, Qt::MouseButtons buttons) {
+        QMouseEvent event(type, QPointF(pos), QPointF(target->mapToGlobal(pos)),
+                          type == QEvent::MouseButtonRelease || type == QEvent::MouseButtonPress ||
+                                  type == QEvent::MouseButtonDblClick
+                              ? Qt::LeftButton
+                              : Qt::NoButton,
+                          buttons, Qt::NoModifier);
+        QApplication::sendEvent(target, &event);
+    }
+
+    void clickAt(QWidget* target, QPoint pos, bool twice) {
+        QPointer<QWidget> guard(target);
+        target->setFocus(Qt::MouseFocusReason);
+        if (!guard)
+            return;
+        mouse(guard, QEvent::MouseButtonPress, pos, Qt::LeftButton);
+        if (guard)
+            mouse(guard, QEvent::MouseButtonRelease, pos, Qt::NoButton);
+        if (!twice || !guard)
+            return;
+        mouse(guard, QEvent::MouseButtonDblClick, pos, Qt::LeftButton);
+        if (guard)
+            mouse(guard, QEvent::MouseButtonRelease, pos, Qt::NoButton);
+    }
+
+    // A key a user presses: Enter, Tab, Esc, F-keys, arrows, page keys, Delete, or an access key.
+    void pressSomeKey(QWidget* target) {
+        static const std::pair<int, const char*> keys[] = {
+            {Qt::Key_Return, "\r"}, {Qt::Key_Return, "\r"}, {Qt::Key_Tab, "\t"}, {Qt::Key_Tab, "\t"},
+            {Qt::Key_Backtab, ""},  {Qt::Key_Escape, "\x1b"}, {Qt::Key_Down, ""}, {Qt::Key_Up, ""},
+            {Qt::Key_Left, ""},     {Qt::Key_Right, ""},  {Qt::Key_Home, ""},  {Qt::Key_End, ""},
+            {Qt::Key_PageDown, ""}, {Qt::Key_PageUp, ""}, {Qt::Key_Delete, ""}, {Qt::Key_Space, " "},
+            {Qt::Key_Backspace, "\b"}};
+        const int which = pick(int(std::size(keys)) + 14);
+        if (which < int(std::size(keys))) {
+            const auto& [key, text] = keys[which];
+            guarded(QStringLiteral("key %1 on %2").arg(QKeySequence(key).toString(), describe(target)),
+                    [&] { sendKey(target, key, QString::fromLatin1(text)); });
+        } else if (which < int(std::size(keys)) + 12) {
+            const int f = which - int(std::size(keys));
+            guarded(QStringLiteral("key F%1 on %2").arg(f + 1).arg(describe(target)),
+                    [&] { sendKey(target, Qt::Key_F1 + f, QString()); });
+        } else {
+            const QChar letter = QChar(u'A' + pick(26));
+            guarded(QStringLiteral("key Alt+%1 on %2").arg(letter).arg(describe(target)), [&] {
+                // Access keys are shortcuts: the window's shortcut map takes them from the focus.
+                QPointer<QWidget> guard(target);
+                QKeyEvent shortcut(QEvent::ShortcutOverride, letter.unicode(), Qt::AltModifier, letter.toLower());
+                QApplication::sendEvent(target, &shortcut);
+                if (guard)
+                    sendKey(guard, letter.unicode(), QString(letter.toLower()), Qt::AltModifier);
+            });
+        }
+    }
+
+    // One random action on the window.
+    void step(QWidget& w, bool isMain) {
+        const QList<QWidget*> controls = reachable(w);
+        if (controls.isEmpty()) {
+            pressSomeKey(&w);
+            return;
+        }
+        const int kind = pick(100);
+        if (kind < 24) {
+            QList<QAbstractButton*> buttons = only<QAbstractButton>(controls);
+            if (isMain)  // the main window's toolbar opens windows through its commands
+                buttons.removeIf([](QAbstractButton* b) {
+                    auto* tool = qobject_cast<QToolButton*>(b);
+                    return tool && tool->defaultAction() && commandLeftAlone(tool->defaultAction());
+                });
+            if (!buttons.isEmpty()) {
+                QAbstractButton* b = buttons[pick(int(buttons.size()))];
+                guarded(QStringLiteral("click ") + describe(b), [&] {
+                    QPointer<QAbstractButton> guard(b);
+                    b->setFocus(Qt::MouseFocusReason);
+                    if (guard && guard->isEnabled() && guard->isVisible())
+                        guard->click();
+                });
+                return;
+            }
+        }
+        if (kind < 50) {
+            QList<QWidget*> boxes;
+            for (QWidget* c : controls)
+                if ((qobject_cast<QLineEdit*>(c) && !static_cast<QLineEdit*>(c)->isReadOnly()) ||
+                    qobject_cast<QPlainTextEdit*>(c) || qobject_cast<QTextEdit*>(c) || qobject_cast<FlexGrid*>(c))
+                    boxes << c;
+            if (!boxes.isEmpty()) {
+                QWidget* box = boxes[pick(int(boxes.size()))];
+                const QString value = corpusValue();
+                const int then = pick(3);
+                guarded(QStringLiteral("type %1 into %2%3")
+                            .arg(shown(value), describe(box), then == 0 ? QStringLiteral(", Enter")
+                                                              : then == 1 ? QStringLiteral(", Tab")
+                                                                          : QString()),
+                        [&] {
+                            QPointer<QWidget> guard(box);
+                            box->setFocus(Qt::TabFocusReason);
+                            if (auto* line = qobject_cast<QLineEdit*>(box); line && chance(70))
+                                line->selectAll();
+                            // A grid takes typing into its cell editor, which shows on the first key.
+                            QWidget* target = guard ? guard.data() : nullptr;
+                            if (target)
+                                typeValue(target, value);
+                            QWidget* focus = QApplication::focusWidget();
+                            if (focus && focus->window() == &w && then < 2)
+                                sendKey(focus, then == 0 ? Qt::Key_Return : Qt::Key_Tab,
+                                        then == 0 ? QStringLiteral("\r") : QStringLiteral("\t"));
+                        });
+                return;
+            }
+        }
+        if (kind < 62) {
+            const QList<QComboBox*> lists = only<QComboBox>(controls);
+            if (!lists.isEmpty()) {
+                QComboBox* list = lists[pick(int(lists.size()))];
+                if (list->count() > 0 && (!list->isEditable() || chance(70))) {
+                    const int index = pick(list->count());
+                    guarded(QStringLiteral("choose %1 in %2").arg(index).arg(describe(list)), [&] {
+                        QPointer<QComboBox> guard(list);
+                        list->setFocus(Qt::MouseFocusReason);
+                        if (!guard)
+                            return;
+                        guard->setCurrentIndex(index);
+                        if (guard)
+                            emit guard->activated(index);
+                    });
+                } else if (list->isEditable()) {
+                    const QString value = corpusValue();
+                    guarded(QStringLiteral("type %1 into %2").arg(shown(value), describe(list)), [&] {
+                        list->setFocus(Qt::TabFocusReason);
+                        if (QLineEdit* line = list->lineEdit()) {
+                            line->selectAll();
+                            typeValue(line, value);
+                        }
+                    });
+                }
+                return;
+            }
+        }
+        if (kind < 80) {
+            const QList<FlexGrid*> grids = only<FlexGrid>(controls);
+            if (!grids.isEmpty()) {
+                FlexGrid* grid = grids[pick(int(grids.size()))];
+                if (grid->rows() > grid->fixedRows() && grid->cols() > grid->fixedCols()) {
+                    const int row = grid->fixedRows() + pick(grid->rows() - grid->fixedRows());
+                    const int col = grid->fixedCols() + pick(grid->cols() - grid->fixedCols());
+                    const bool twice = chance(40);
+                    guarded(QStringLiteral("%1 cell %2,%3 of %4").arg(twice ? "double-click" : "click").arg(row).arg(col).arg(describe(grid)),
+                            [&] {
+                                QPointer<FlexGrid> guard(grid);
+                                grid->scrollToCell(row, col);
+                                if (grid->colWidth(col) == 0 || grid->rowHeight(row) == 0)
+                                    return;
+                                const QPoint at = grid->viewport()->mapFrom(grid, QPoint(grid->colPos(col) + 3, grid->rowPos(row) + 3));
+                                clickAt(grid->viewport(), at, twice);
+                            });
+                    return;
+                }
+            }
+            const QList<QAbstractItemView*> views = only<QAbstractItemView>(controls);
+            if (!views.isEmpty()) {
+                QAbstractItemView* view = views[pick(int(views.size()))];
+                QAbstractItemModel* model = view->model();
+                if (model && model->rowCount() > 0) {
+                    QModelIndex index = model->index(pick(model->rowCount()), 0);
+                    // Trees: now and then one level down.
+                    if (model->rowCount(index) > 0 && chance(60))
+                        index = model->index(pick(model->rowCount(index)), 0, index);
+                    const bool twice = chance(40);
+                    guarded(QStringLiteral("%1 row %2 of %3").arg(twice ? "double-click" : "click").arg(index.row()).arg(describe(view)),
+                            [&] {
+                                view->scrollTo(index);
+                                const QRect rect = view->visualRect(index);
+                                if (rect.isEmpty())
+                                    return;
+                                clickAt(view->viewport(), rect.center(), twice);
+                            });
+                    return;
+                }
+            }
+        }
+        QWidget* target = QApplication::focusWidget();
+        if (!target || target->window() != &w || chance(30)) {
+            QList<QWidget*> focusable;
+            for (QWidget* c : controls)
+                if (c->focusPolicy() != Qt::NoFocus && !c->focusProxy())
+                    focusable << c;
+            target = focusable.isEmpty() ? &w : focusable[pick(int(focusable.size()))];
+            target->setFocus(Qt::TabFocusReason);
+        }
+        pressSomeKey(target);
+    }
+
+public:
+    QWidget* mainWindow = nullptr;
+    QStringList patients;  // in- and out-patient ids of the demo data
+
+private:
+    ScriptedPlatform& platform_;
+    const RandomWalkOptions& options_;
+    RandomWalkResult& result_;
+    std::mt19937_64 rng_;
+    QStringList corpus_;
+    Watchdog watchdog_;
+    QString window_;
+    QStringList trail_;
+    QSet<QWidget*> walking_;
+    int depth_ = 0;
+    int endsSeen_ = 0;
+    int boxesThisAction_ = 0;
+    bool closing_ = false;
+};
+
+// ---- Invariants ----
+
+struct Snapshot {
+    qint64 lastCardLine = 0;
+    qint64 lastLogLine = 0;
+    std::map<std::pair<QString, QString>, double> onHand;
+    std::map<QString, qint64> lastIds;  // table -> its largest id
+};
+
+const char* const kMoneyTables[] = {"tbInvStockCard", "billing.tbCashAssessment", "billing.tbBillCharges"};
+
+qint64 largestId(Connection& c, const QString& table) {
+    const Recordset rs = c.query(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM ") + table);
+    return rs.valueAt(0, 0).toLongLong();
+}
+
+Snapshot takeSnapshot(Connection& c) {
+    Snapshot s;
+    s.lastCardLine = largestId(c, QStringLiteral("tbInvStockCard"));
+    s.lastLogLine = c.query(QStringLiteral("SELECT COALESCE(MAX(LogID), 0) FROM tbInvUserLog")).valueAt(0, 0).toLongLong();
+    const Recordset rs = c.query(QStringLiteral("SELECT ItemID, LocationID, COALESCE(OnHand, 0) FROM tbInvent"));
+    for (int i = 0; i < rs.recordCount(); ++i)
+        s.onHand[{rs.valueAt(i, 0).toString(), rs.valueAt(i, 1).toString()}] = rs.valueAt(i, 2).toDouble();
+    for (const char* table : kMoneyTables)
+        s.lastIds[QString::fromLatin1(table)] = largestId(c, QString::fromLatin1(table));
+    return s;
+}
+
+bool near(double a, double b) { return std::fabs(a - b) < 1e-6; }
+
+QStringList brokenInvariants(Connection& c, const Snapshot& before) {
+    QStringList broken;
+    // The stock card: each new line's balance is the stock after its own movement, chained from
+    // the stock before the walk, and the stock on hand ends at the last balance.
+    std::map<std::pair<QString, QString>, double> running = before.onHand;
+    std::set<std::pair<QString, QString>> moved;
+    const Recordset lines = c.query(QStringLiteral("SELECT id, ItemID, LocationID, SummaryCode, COALESCE(Quantity, 0), "
+                                                   "COALESCE(Balance, 0), COALESCE(RefNum, '') FROM tbInvStockCard "
+                                                   "WHERE id > ? ORDER BY id"),
+                                    {before.lastCardLine});
+    for (int i = 0; i < lines.recordCount(); ++i) {
+        const std::pair<QString, QString> key{lines.valueAt(i, 1).toString(), lines.valueAt(i, 2).toString()};
+        const QString code = lines.valueAt(i, 3).toString();
+        const double quantity = lines.valueAt(i, 4).toDouble();
+        const double delta = code == QLatin1String("PH") ? -quantity
+                             : (code == QLatin1String("PC") || code == QLatin1String("PA")) ? quantity
+                                                                                             : 0;
+        running[key] += delta;
+        moved.insert(key);
+        if (!near(running[key], lines.valueAt(i, 5).toDouble()))
+            broken << QStringLiteral("stock-card line %1 (%2 %3 at %4, slip %5): balance %6, the chain gives %7")
+                          .arg(lines.valueAt(i, 0).toString(), code, key.first, key.second, lines.valueAt(i, 6).toString())
+                          .arg(lines.valueAt(i, 5).toDouble())
+                          .arg(running[key]);
+        if (key.first.trimmed().isEmpty() || lines.valueAt(i, 6).toString().trimmed().isEmpty())
+            broken << QStringLiteral("stock-card line %1 has no item or no slip").arg(lines.valueAt(i, 0).toString());
+    }
+    const Recordset stock = c.query(QStringLiteral("SELECT ItemID, LocationID, COALESCE(OnHand, 0) FROM tbInvent"));
+    for (int i = 0; i < stock.recordCount(); ++i) {
+        const std::pair<QString, QString> key{stock.valueAt(i, 0).toString(), stock.valueAt(i, 1).toString()};
+        const auto it = running.find(key);
+        const double expected = it == running.end() ? 0 : it->second;
+        if (!near(expected, stock.valueAt(i, 2).toDouble()))
+            broken << QStringLiteral("stock on hand of %1 at %2 is %3, the stock card gives %4")
+                          .arg(key.first, key.second)
+                          .arg(stock.valueAt(i, 2).toDouble())
+                          .arg(expected);
+    }
+    // One number, one patient: a charge slip or credit memo written during the walk names one.
+    for (const auto& [column, codes] : {std::pair{"RefNum", "'PH'"}, std::pair{"CreditMemoNum", "'PC', 'PA'"}}) {
+        const Recordset twice = c.query(
+            QStringLiteral("SELECT %1, COUNT(DISTINCT COALESCE(IdNum, '')) FROM tbInvStockCard WHERE SummaryCode IN (%2) "
+                           "AND COALESCE(%1, '') <> '' GROUP BY %1 HAVING COUNT(DISTINCT COALESCE(IdNum, '')) > 1 "
+                           "AND MAX(id) > ?")
+                .arg(QString::fromLatin1(column), QString::fromLatin1(codes)),
+            {before.lastCardLine});
+        for (int i = 0; i < twice.recordCount(); ++i)
+            broken << QStringLiteral("%1 %2 is used for %3 patients")
+                          .arg(QString::fromLatin1(column), twice.valueAt(i, 0).toString(), twice.valueAt(i, 1).toString());
+    }
+    // A save the user log records posted its slip: no slip told saved with nothing on it.
+    static const QRegularExpression slipSaved(QStringLiteral("ChargeSlip# : *(\\S+)"));
+    const Recordset log = c.query(QStringLiteral("SELECT LogID, Activity FROM tbInvUserLog WHERE LogID > ? ORDER BY LogID"),
+                                  {before.lastLogLine});
+    for (int i = 0; i < log.recordCount(); ++i) {
+        const QString activity = log.valueAt(i, 1).toString();
+        const QRegularExpressionMatch m = slipSaved.match(activity);
+        if (!m.hasMatch() || !activity.startsWith(QLatin1String("Saved")))
+            continue;
+        const Recordset lines = c.query(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE RefNum = ? AND id > ?"),
+                                        {m.captured(1), before.lastCardLine});
+        if (lines.valueAt(0, 0).toInt() == 0)
+            broken << QStringLiteral("the user log says \"%1\", but slip %2 has no line").arg(activity, m.captured(1));
+    }
+    // Money is kept to the centavo.
+    for (const char* table : kMoneyTables) {
+        const QString name = QString::fromLatin1(table);
+        const Recordset amounts =
+            c.query(QStringLiteral("SELECT id, COALESCE(Amount, 0) FROM %1 WHERE id > ?").arg(name), {before.lastIds.at(name)});
+        for (int i = 0; i < amounts.recordCount(); ++i) {
+            const double amount = amounts.valueAt(i, 1).toDouble();
+            if (std::fabs(amount * 100 - std::round(amount * 100)) > 1e-4)
+                broken << QStringLiteral("%1 row %2 holds the amount %3").arg(name, amounts.valueAt(i, 0).toString())
+                              .arg(amount, 0, 'g', 15);
+        }
+    }
+    return broken;
+}
+
+void registerEveryOpener() {
+    RegisterReportOpeners();
+    RegisterCashWindowOpeners();
+    RegisterPostingWindowOpeners();
+    RegisterPrescriptionWindowOpeners();
+    RegisterReportWindowOpeners();
+    RegisterRequestWindowOpeners();
+    RegisterReturnWindowOpeners();
+    RegisterWorkQueueWindowOpeners();
+}
+
+} // namespace randomwalk
+
+RandomWalkResult RunRandomWalk(Engine engine, const RandomWalkOptions& options) {
+    using namespace randomwalk;
+    RandomWalkResult result;
+    resetSession();
+    resetHospitalSettings();
+    resetSwitches();
+    {
+        ScriptedPlatform platform;
+        // The shipped reports beside the program, as the workstation has them.
+        QFile::link(sourcePath(QStringLiteral("Reports")), platform.folders->program + QStringLiteral("/Reports"));
+        TestDatabase demo(engine, true);
+        Walker walker(platform, options, result);
+        auto inputBox = std::make_shared<RandomInputBox>([&walker] { return walker.inputAnswer(); });
+        const std::shared_ptr<InputBoxService> previousInputBox = installInputBoxService(inputBox);
+        platform.messages->onShow([&](const ScriptedMessageBoxService::Box& box) { platform.messages->answer(walker.answer(box)); });
+        qputenv("QUILLAX_DB", demo.url().toUtf8());
+        qputenv("QUILLAX_HOST_ID", "PHARMA-WS1");
+        platform.modal->onShow<suite::frmLogin>([](suite::frmLogin& w) {
+            w.txtEmplNo->setText(QStringLiteral("8"));
+            w.txtPassword->setText(QStringLiteral("ADMIN"));
+            w.cmdOK->click();
+        });
+        ComponentFactory factory;
+        suite::registerDefaultComponents(factory);
+        Main(factory, [] { return std::make_unique<frmPharma>(); });
+        auto* main = gMainForm ? dynamic_cast<QWidget*>(gMainForm.get()) : nullptr;
+        if (!main) {
+            result.failures << QStringLiteral("seed %1: the program did not start").arg(options.seed);
+        } else {
+            walker.mainWindow = main;
+            for (const char* sql : {"SELECT IDNum FROM patient_data.tbPatient ORDER BY IDNum LIMIT 20",
+                                    "SELECT IDNum FROM patient_data.tbOutPatient ORDER BY IDNum LIMIT 20"}) {
+                const Recordset rs = demo.connection().query(QString::fromLatin1(sql));
+                for (int i = 0; i < rs.recordCount(); ++i)
+                    walker.patients << rs.valueAt(i, 0).toString().trimmed();
+            }
+            registerEveryOpener();
+            const Snapshot before = takeSnapshot(demo.connection());
+            platform.modal->onAnyShow([&walker](QWidget& w) { walker.onModal(w); });
+            QTimer foreignLoops;
+            QObject::connect(&foreignLoops, &QTimer::timeout, [&walker] { walker.closeForeignLoops(); });
+            foreignLoops.start(50);
+            const QStringList names = options.windows.isEmpty() ? WindowOpenerNames() : options.windows;
+            for (const QString& name : names)
+                walker.openAndWalk(name);
+            if (options.windows.isEmpty())
+                walker.walkMainWindow(*main);
+            foreignLoops.stop();
+            platform.modal->onAnyShow({});
+            for (const QString& broken : brokenInvariants(demo.connection(), before))
+                result.failures << QStringLiteral("seed %1: %2").arg(options.seed).arg(broken);
+        }
+        if (options.progress)
+            options.progress(QStringLiteral("seed %1 done: %2 windows, %3 actions, %4 message boxes, %5 failures")
+                                 .arg(options.seed)
+                                 .arg(result.windows)
+                                 .arg(result.actions)
+                                 .arg(result.messageBoxes)
+                                 .arg(result.failures.size()));
+        ClearWindowOpeners();
+        gMainForm.reset();
+        gComponents.releaseInMainWindowOrder();
+        installInputBoxService(previousInputBox);
+        for (QWidget* top : QApplication::topLevelWidgets())
+            top->hide();
+    }
+    qunsetenv("QUILLAX_DB");
+    qunsetenv("QUILLAX_HOST_ID");
+    resetSession();
+    resetHospitalSettings();
+    resetSwitches();
+    return result;
+}
+
+} // namespace qx::test

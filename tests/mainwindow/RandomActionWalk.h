@@ -1,0 +1,43 @@
+#pragma once
+// A seeded walk of random user actions over every window of the program on the demo data: the
+// program as the workstation starts it, each window the opener registry names opened in turn
+// and worked on with clicks, typed values, keys, list choices and double-clicks, then the main
+// window's own commands and lists. Message and input boxes are answered at random; no printer is
+// installed. The same seed gives the same walk, so a failure replays.
+#include "TestDatabase.h"
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+namespace qx::test {
+
+struct RandomWalkOptions {
+    quint64 seed = 1;
+    int stepsPerWindow = 12;   // actions on each window the registry opens
+    int nestedSteps = 4;       // on each window those open in turn
+    int maxDepth = 3;          // windows opened deeper are closed untouched
+    int mainWindowSteps = 40;  // actions on the main window: commands, tree, work lists
+    int watchdogSeconds = 120; // one action taking longer is a hang: the walk aborts, naming it
+    QStringList windows;       // opener names to walk; empty: every registered one
+    // Told before each window's walk and at the end; a crash leaves the last line standing.
+    std::function<void(const QString&)> progress;
+    bool traceActions = false;  // every action told through progress too
+};
+
+struct RandomWalkResult {
+    // The program ending, an exception out of a handler, a modal loop the services did not run,
+    // a broken database invariant; each with the seed, window and last actions that led to it.
+    QStringList failures;
+    int actions = 0;
+    int windows = 0;
+    int messageBoxes = 0;
+};
+
+RandomWalkResult RunRandomWalk(Engine engine, const RandomWalkOptions& options);
+
+// The typed values the walk draws from: empty, numbers at and beyond every limit, quotes,
+// wildcards, a backslash, accents, CJK, an emoji and 300 characters.
+QStringList RandomWalkCorpus();
+
+} // namespace qx::test
