@@ -158,6 +158,10 @@ QString TypeABDiscounts::TotalDiscount() const {
 double TypeABDiscounts::percentage() const { return Val(txtDiscount->text()); }
 
 void TypeABDiscounts::refreshTotals() {
+    if (totalsChanged) {
+        totalsChanged();
+        return;
+    }
     if (lblNet && totalCharges)
         lblNet->setText(totalCharges());
     if (lblDiscount)

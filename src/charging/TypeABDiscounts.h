@@ -61,6 +61,8 @@ public:
     QLabel* lblNet = nullptr;
     // Writes the totals in place of txtDiscount_LostFocus's own when the focus leaves a valid percentage.
     std::function<void()> percentageLeft;
+    // Writes the totals in place of the Net and Discount refresh after the lines' discounts change.
+    std::function<void()> totalsChanged;
 
     // Fills the rate lists from tbPharmaDiscounts ("20.00%"), each on its first entry; resets the
     // ticks, frames and apply buttons to their state after loading.

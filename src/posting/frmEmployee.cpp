@@ -2,6 +2,7 @@
 
 #include "charging/ChargeGrid.h"
 #include "charging/ColorLegend.h"
+#include "charging/PatientLookupBoxes.h"
 #include "charging/TypeABDiscounts.h"
 #include "components/Connection.h"
 #include "components/PlatformServices.h"
@@ -143,12 +144,15 @@ void frmEmployee::buildHeader() {
     connect(new ControlEvents(txtAcctNum), &ControlEvents::keyPress, this, &frmEmployee::txtAcctNum_KeyPress);
     // The handler runs on every change of the value, by the user or by the code.
     connect(chkFringe, &QCheckBox::stateChanged, this, [this] { chkFringe_Click(); });
+    // The box stays editable for the next look-up; left edited, it shows the account charged again.
+    KeepBoxOnLoadedPatient(*txtAcctNum, cmdAcctNum, [this] { return loadedAccount_; });
 }
 
 void frmEmployee::buildDiscounts() {
     discounts_ = new TypeABDiscounts(this, flexMSEntry,
                                      {.amount = colAmount, .mark = colSeniorDiscount, .discount = colDiscount, .gross = colGross});
     discounts_->totalCharges = [this] { return TotalCharges(); };
+    discounts_->totalsChanged = [this] { showTotals(); };
     discounts_->setPolicy(discountPolicy());
     chkTypeA = discounts_->chkTypeA;
     chkTypeB = discounts_->chkTypeB;
@@ -315,33 +319,38 @@ bool frmEmployee::canSave() const {
 
 QString frmEmployee::TotalCharges() {
     return generalProcedure(kEmployeeModule, QStringLiteral("TotalCharges"), [&] {
-        const bool norvax = gSiteCode == QLatin1String("NORVAX");
         double total = 0;
         double discount = 0;
         for (int row = 1; row < flexMSEntry->rows(); ++row) {
             if (!chargeGrid_->canSaveRow(row))
                 continue;
-            const auto cell = [&](int col) { return Val(flexMSEntry->textMatrix(row, col)); };
-            if (norvax && !optUnitCost->isChecked()) {
-                total += cell(colUnitPrice) * cell(colQuantity);
-            } else if (norvax) {
-                total += cell(colAmount);
-                discount += cell(colDiscount);
-            } else {
-                total += cell(colAmount);
-                discount += cell(colSeniorDiscount);  // "*" reads as 0
-            }
+            total += Val(flexMSEntry->textMatrix(row, colAmount));
+            discount += lineDiscount(row);
         }
         lblDiscount->setText(Format(discount, QStringLiteral("#########0.00")));
         return Format(total, QStringLiteral("######0.00"));
     });
 }
 
-void frmEmployee::refreshTotals() {
-    lblGross->setText(QLatin1Char(' ') + Format(Val(TotalCharges()), QStringLiteral("#####00.00")));
-    lblDiscount->setText(QLatin1Char(' ') + Format(Val(txtDiscount->text()) / 100 * Val(lblGross->text()),
-                                                   QStringLiteral("#####00.00")));
-    lblNet->setText(QLatin1Char(' ') + Format(Val(lblGross->text()) - Val(lblDiscount->text()), QStringLiteral("#####00.00")));
+double frmEmployee::lineDiscount(int row) const {
+    const QString discount = Trim(flexMSEntry->textMatrix(row, colDiscount));
+    if (!discount.isEmpty())
+        return Round(Val(discount), 2);
+    // The unit-cost basis charges the unit cost and leaves the rest of the gross as discount.
+    if (gSiteCode == QLatin1String("NORVAX") && optUnitCost->isChecked())
+        return Round(Val(flexMSEntry->textMatrix(row, colGross)) - Val(flexMSEntry->textMatrix(row, colAmount)), 2);
+    return 0;
+}
+
+// One figure everywhere: the labels, the save and the slip all take the lines' charges and
+// billed discounts; a percentage the box put into a price is in the charge, not beside it.
+void frmEmployee::showTotals() {
+    const double net = Val(TotalCharges());
+    const double discount = Val(lblDiscount->text());
+    const QString pattern = QStringLiteral("#####00.00");
+    lblNet->setText(QLatin1Char(' ') + Format(net, pattern));
+    lblDiscount->setText(QLatin1Char(' ') + Format(discount, pattern));
+    lblGross->setText(QLatin1Char(' ') + Format(net + discount, pattern));
 }
 
 void frmEmployee::ClearAll() {
@@ -351,6 +360,7 @@ void frmEmployee::ClearAll() {
         setGrid();
         txtIDNum->clear();
         txtAcctNum->clear();
+        loadedAccount_.clear();
         txtDiscount->setText(QStringLiteral("0"));
         for (QLabel* label : lblAccount)
             label->clear();
@@ -380,7 +390,7 @@ void frmEmployee::cmdClearRow_Click() {
             chargeGrid_->setEditorText(QString());
             if (flexMSEntry->isEnabled())
                 flexMSEntry->setFocus(Qt::OtherFocusReason);
-            refreshTotals();
+            showTotals();
         }
         flexMSEntry->setRow(1);
     });
@@ -404,7 +414,7 @@ void frmEmployee::optIN_Click() {
         txtDiscount->setText(QStringLiteral("0"));
         ApplyPrice();
         RemoveDiscounts();
-        lblNet->setText(TotalCharges());
+        showTotals();
     });
 }
 
@@ -415,7 +425,7 @@ void frmEmployee::optUnitCost_Click() {
         chkTypeA->hide();
         txtDiscount->setText(QStringLiteral("0"));
         ApplyPrice();
-        lblNet->setText(TotalCharges());
+        showTotals();
     });
 }
 

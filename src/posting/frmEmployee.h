@@ -59,9 +59,16 @@ public:
     // Not blank, with a code, a dosage frequency and a quantity above 0.
     bool CanSaveRow(int intRow) const;
     bool canSave() const;
-    // The charged total "######0.00" (the NORVAX price basis decides what is added); also writes
-    // the discount total into lblDiscount.
+    // The charged total of the saveable lines, "######0.00" (what the account pays); also writes
+    // the discount they take to billing into lblDiscount.
     QString TotalCharges();
+    // The discount a line takes to billing beside its charge: its type-A, type-B or employee
+    // discount, or under the "Unit Cost" basis what it charges below its gross. A rate already in
+    // the line's price is not in it.
+    double lineDiscount(int row) const;
+    // The three totals from the lines: Net what they charge, Discount what goes to billing, Gross
+    // both together (what the stock card takes).
+    void showTotals();
     // Empties the screen for the next patient; the fringe box, type B and the price basis stay.
     void ClearAll();
 
@@ -78,6 +85,8 @@ public:
     void txtAcctNum_KeyPress(int& keyAscii);
     // Runs whenever the box's value changes: empties the account and looks it up again.
     void chkFringe_Click();
+    // The account the look-up found and the save charges; never the box's typed text.
+    QString loadedAccount() const { return loadedAccount_; }
     // True once the patient was taken from the master record: the save registers a new visit.
     bool NewPatient() const { return newPatient_; }
     // The employee picker the look-up opens (one for the screen's life).
@@ -99,8 +108,11 @@ public:
     // in one transaction; mode 1 also stages the slip. False when refused or failed (told; the
     // lines stay on the screen).
     bool IsSaved(int mode = 0);
-    // The amount a line posts to the stock card: its gross at the price rule's price.
+    // The amount a line posts to the stock card: its charge with its billed discount, so that the
+    // stock card less the discount line is what the screen showed.
     double postedGross(int row) const;
+    // The discount the save takes to billing: the saveable lines' discounts.
+    double billedDiscount() const;
     void cmdSave_Click();
     void cmdPrintSave_Click();
     // Prints "OPDChargeSlip_Emp.rpt" of the slip just saved, then clears the screen.
@@ -196,9 +208,8 @@ private:
     TypeABDiscounts::Policy discountPolicy();
     ManualPostingGrid postingGrid() const;
     QString discountRevenueCode() const;
+    bool priceHasBoxRate(int row) const;
     void connectDiscounts();
-    // Refreshes the three total labels after a change of the lines.
-    void refreshTotals();
 
     // Visit look-up steps (frmEmployeePatient.cpp).
     // "Is this a fringe benefit?": sets the box (its handler runs on a change); true for Yes.
@@ -223,6 +234,7 @@ private:
     bool skipMDRPDiscount_ = true;
     QString verifyId_;
     QString postedVisit_;  // the visit the last save's lines carry
+    QString loadedAccount_;
 };
 
 } // namespace qx

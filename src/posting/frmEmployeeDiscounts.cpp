@@ -30,7 +30,8 @@ TypeABDiscounts::Policy frmEmployee::discountPolicy() {
     // The rate is taken on the amount without its 12 % VAT, and off the whole amount.
     p.base = [](double gross) { return gSiteCode == QLatin1String("JAWKC") ? gross / 1.12 : gross; };
     p.skipRow = [this](int row) {
-        return skipMDRPDiscount_ && flexMSEntry->textMatrix(row, colMDRP) == QLatin1String("1");
+        return (skipMDRPDiscount_ && flexMSEntry->textMatrix(row, colMDRP) == QLatin1String("1")) ||
+               priceHasBoxRate(row);
     };
     p.fixedRate = []() -> std::optional<double> {
         if (gSiteCode == QLatin1String("QVH"))
@@ -41,12 +42,8 @@ TypeABDiscounts::Policy frmEmployee::discountPolicy() {
 }
 
 void frmEmployee::connectDiscounts() {
-    discounts_->percentageLeft = [this] {
-        lblDiscount->setText(QLatin1Char(' ') + Format(Val(txtDiscount->text()) / 100 * Val(lblGross->text()),
-                                                       QStringLiteral("########00.00")));
-        lblNet->setText(QLatin1Char(' ') + Format(Val(lblGross->text()) - Val(lblDiscount->text()),
-                                                  QStringLiteral("#######00.00")));
-    };
+    // The box reprices no line already on the grid: the totals stay what the lines charge.
+    discounts_->percentageLeft = [this] { showTotals(); };
     // After the shared switch-off (connected first): the percentage goes back to 0.
     connect(chkTypeA, &QCheckBox::toggled, this, [this](bool ticked) {
         if (!ticked)
@@ -57,6 +54,13 @@ void frmEmployee::connectDiscounts() {
     });
     connect(discounts_, &TypeABDiscounts::percentageFocused, this, &frmEmployee::hideCellEditor);
     connect(discounts_, &TypeABDiscounts::returnToGrid, this, [this] { flexMSEntry->setFocus(Qt::OtherFocusReason); });
+}
+
+// A senior-discounted line priced with the box's percentage has its discount in its price
+// already: no type takes a rate off it again.
+bool frmEmployee::priceHasBoxRate(int row) const {
+    const QString senior = Trim(flexMSEntry->textMatrix(row, colSeniorDiscount));
+    return senior != QLatin1String("*") && Val(senior) > 0;
 }
 
 double frmEmployee::ComputeDiscount(double dblAmount) const {
@@ -80,7 +84,7 @@ void frmEmployee::ComputeAllDiscountsQVH() {
     generalProcedure(kEmployeeDiscountsModule, QStringLiteral("ComputeAllDiscountsQVH"), [&] {
         for (int row = 1; row < flexMSEntry->rows(); ++row) {
             const auto cell = [&](int col) { return Val(flexMSEntry->textMatrix(row, col)); };
-            if (cell(colFixedPrice) != 0)
+            if (cell(colFixedPrice) != 0 || priceHasBoxRate(row))
                 continue;
             double discount = 0;
             if (gMarkUpGroup) {
@@ -99,27 +103,23 @@ void frmEmployee::ComputeAllDiscountsQVH() {
             flexMSEntry->setTextMatrix(row, colDiscount, Format(discount, kLineAmountFormat));
             flexMSEntry->setTextMatrix(row, colSeniorDiscount, QStringLiteral("*"));
         }
-        lblNet->setText(TotalCharges());
-        lblDiscount->setText(TotalDiscount());
-        lblGross->setText(Format(Val(lblDiscount->text()) + Val(lblNet->text()), QStringLiteral("#######0.00")));
+        showTotals();
     });
 }
 
 void frmEmployee::ComputeUnitCostDiscount() {
     generalProcedure(kEmployeeDiscountsModule, QStringLiteral("ComputeUnitCostDiscount"), [&] {
-        double total = 0;  // a currency value: four decimals
         if (optUnitCost->isChecked()) {
             for (int row = 1; row < flexMSEntry->rows(); ++row) {
                 const auto cell = [&](int col) { return Val(flexMSEntry->textMatrix(row, col)); };
                 const double quantity = cell(colQuantity);
-                const double line = cell(colUnitPrice) * quantity - quantity * cell(colUnitCost);
-                total = Round(total + line, 4);
                 if (!flexMSEntry->textMatrix(row, colCode).isEmpty())
-                    flexMSEntry->setTextMatrix(row, colMarkupIn, Text(line));
+                    flexMSEntry->setTextMatrix(row, colMarkupIn,
+                                               Text(cell(colUnitPrice) * quantity - quantity * cell(colUnitCost)));
             }
         }
-        lblDiscount->setText(Format(total, QStringLiteral("###,###,##0.00")));
-        lblNet->setText(Format(Round(Val(lblGross->text()), 4) - total, QStringLiteral("###,###,##0.00")));
+        // What the lines charge below their gross is the discount the totals show and the save bills.
+        showTotals();
     });
 }
 

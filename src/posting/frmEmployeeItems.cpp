@@ -113,9 +113,7 @@ bool frmEmployee::fillItem(int row, const QString& code) {
         set(colAmount, Format(cell(colUnitPrice) * cell(colQuantity), kAmountFormat));
         set(colGross, flexMSEntry->textMatrix(row, colAmount));
     }
-    lblDiscount->setText(QLatin1Char(' ') + Format(Val(txtDiscount->text()) / 100 * Val(lblGross->text()),
-                                                   QStringLiteral("#######.00")));
-    lblNet->setText(QLatin1Char(' ') + Format(Val(lblGross->text()) - Val(lblDiscount->text()), QStringLiteral("#######.00")));
+    showTotals();
     return true;
 }
 
@@ -160,10 +158,10 @@ void frmEmployee::lineAmounts(int row, double quantity) {
 }
 
 void frmEmployee::quantityTotals() {
-    lblGross->setText(QLatin1Char(' ') + Format(Val(TotalCharges()), QStringLiteral("#####00.00")));
-    lblNet->setText(QLatin1Char(' ') + Format(Val(TotalCharges()), QStringLiteral("#####00.00")));
     if (gSiteCode == QLatin1String("QVH"))
         ComputeAllDiscountsQVH();
+    else
+        showTotals();
 }
 
 // The substitute the over-stock prompt found replaces the line's item as if it had been typed on

@@ -128,6 +128,7 @@ void frmEmployee::chkFringe_Click() {
     eventHandler(kEmployeePatientModule, QStringLiteral("chkFringe_Click"), [&] {
         txtAcctNum->clear();
         lblAccount[0]->clear();
+        loadedAccount_.clear();
         // The credit figures belong to the account in the box.
         lblCredit->clear();
         lblTotalCredit->clear();
@@ -142,6 +143,8 @@ void frmEmployee::cmdAcctNum_Click() {
         const bool fringe = chkFringe->isChecked();
         const QString kind = fringe ? kFringeAccounts : kOrdinaryAccounts;
         const QString typed = Trim(txtAcctNum->text());
+        // Until this look-up finds one, no account is charged.
+        loadedAccount_.clear();
         QString code;
         if (fringe)
             code = picker.ShowList(typed, kind);
@@ -162,7 +165,8 @@ void frmEmployee::cmdAcctNum_Click() {
             focusIfEnabled(txtAcctNum);
             return;
         }
-        txtAcctNum->setText(company.CompanyCode());
+        loadedAccount_ = company.CompanyCode();
+        txtAcctNum->setText(loadedAccount_);
         lblAccount[0]->setText(captioned(company.CompanyName()));
         lblAccount[1]->setText(captioned(company.DateEmployed()));
         loadCreditFigures(company.CompanyCode());

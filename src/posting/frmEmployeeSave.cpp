@@ -84,7 +84,7 @@ bool frmEmployee::IsValidated() {
         Connection& con = SQLConnection();
         std::vector<SaveCheck> checks;
         checks.push_back([this]() -> std::optional<SaveRefusal> {
-            if (!Trim(txtAcctNum->text()).isEmpty())
+            if (!loadedAccount_.isEmpty())
                 return std::nullopt;
             return SaveRefusal{QStringLiteral("Invalid Account Number."), vbInformation, QString(), txtAcctNum};
         });
@@ -96,7 +96,9 @@ bool frmEmployee::IsValidated() {
                     label->show();
             if (!qvh && !gEmpCreditLimit)
                 return std::nullopt;
-            const QString account = Trim(txtAcctNum->text());
+            const QString account = loadedAccount_;
+            // The net the lines charge now, as the save will post it.
+            showTotals();
             if (GetCompanyCreditLimit(con, account) > GetChargesOnAccount(con, account) + labelAmount(lblNet))
                 return std::nullopt;
             return SaveRefusal{QStringLiteral("The Total Medicine Charges (incurred for the current year) + Total Amount "
@@ -108,7 +110,7 @@ bool frmEmployee::IsValidated() {
             con, CurrentDrug(), postingGrid(), verifyId_, {.supervisorValidation = false, .dangerousDrugLicence = false});
         checks.insert(checks.end(), shared.begin(), shared.end());
         checks.push_back([this]() -> std::optional<SaveRefusal> {
-            const double discount = labelAmount(lblDiscount);
+            const double discount = billedDiscount();
             if (discount == 0 || !discountRevenueCode().isEmpty())
                 return std::nullopt;
             return SaveRefusal{QStringLiteral("The discount of ") + Format(discount, QStringLiteral("#,##0.00")) +
@@ -129,7 +131,7 @@ bool frmEmployee::IsSaved(int mode) {
         DrugCatalog::Drug& drug = CurrentDrug();
         const QString visitBox = Trim(txtIDNum->text());
         const QString hospitalNumber = Trim(lblPatInfo[1]->text());
-        const QString account = Trim(txtAcctNum->text());
+        const QString account = loadedAccount_;
         const QString visitPosted = newPatient_ ? kNewVisitId : gComponents.gOPDPatient->OPDNumber();
         const QString transDate = Format(QVariant(con.serverNow()), QStringLiteral("mm/dd/yyyy hh:mm:ss"));
         const bool byLocation = GetInvSwitch(con, QStringLiteral("89"));
@@ -149,7 +151,7 @@ bool frmEmployee::IsSaved(int mode) {
             PostingLine line = ManualPostingLine(screen, row, transDate, 31);
             DrugCatalog::StockCardArgs& a = line.args;
             const QString code = flexMSEntry->textMatrix(row, colCode);
-            // The gross is posted; the discounts go to billing as one line.
+            // The charge with its discount is posted; the discounts go to billing as one line.
             double amount = postedGross(row);
             if (gSiteCode != QLatin1String("BELQ") && gSiteCode != QLatin1String("QVH") && !(amount > 0)) {
                 if (byLocation ? drug.SearchDrug(code, gLocationID, visitBox) : drug.SearchDrug(code))
@@ -166,7 +168,10 @@ bool frmEmployee::IsSaved(int mode) {
             a[31] = account;
             save.lines.push_back(line);
         }
-        const double discount = labelAmount(lblDiscount);
+        double discount = 0;
+        for (const PostingLine& line : save.lines)
+            discount += lineDiscount(line.row);
+        discount = Round(discount, 2);
         const QString revenueCode = discountRevenueCode();
         const QString verifyId = verifyId_;
         QString postedVisit = visitPosted;
@@ -213,14 +218,19 @@ bool frmEmployee::IsSaved(int mode) {
     });
 }
 
-// At QVH under mark-up-group pricing the line is charged its mark-up-group amount and its saving
-// on the regular price goes to billing as discount: the stock card takes the regular amount, so
-// that the patient is billed the net the screen shows and the saving is taken once.
+// At QVH under mark-up-group pricing a line charges its mark-up-group amount and its saving on
+// the regular price is its discount; under the employee rate with VAT it charges the VAT too.
+// Either way the stock card takes the charge with the discount, and billing the discount once.
 double frmEmployee::postedGross(int row) const {
-    const auto cell = [&](int col) { return Val(flexMSEntry->textMatrix(row, col)); };
-    if (gSiteCode == QLatin1String("QVH") && gMarkUpGroup && !flexMSEntry->textMatrix(row, colDiscount).isEmpty())
-        return Round(cell(colAmount) + cell(colDiscount), 2);
-    return cell(colGross);
+    return Round(Val(flexMSEntry->textMatrix(row, colAmount)) + lineDiscount(row), 2);
+}
+
+double frmEmployee::billedDiscount() const {
+    double discount = 0;
+    for (int row = 1; row < flexMSEntry->rows(); ++row)
+        if (chargeGrid_->canSaveRow(row))
+            discount += lineDiscount(row);
+    return Round(discount, 2);
 }
 
 void frmEmployee::cmdSave_Click() {
@@ -256,6 +266,7 @@ void frmEmployee::PrintSave() {
         cmdPrintSave->setEnabled(false);
         const QString slip = Trim(lblAccount[2]->text());
         const QString patientName = Trim(lblPatInfo[0]->text());
+        const QString account = loadedAccount_;
         if (txtIDNum->text() == QLatin1String("NEW"))
             txtIDNum->setText(postedVisit_);
         const bool staged =
@@ -274,7 +285,7 @@ void frmEmployee::PrintSave() {
             header.encoder = gEmployeeName;
             header.issuedBy = Trim(gEmployeeCode);
             header.transType = QStringLiteral("MP");
-            header.account = QStringLiteral("(") + Trim(txtAcctNum->text()) + QStringLiteral(")") + Trim(lblAccount[0]->text());
+            header.account = QStringLiteral("(") + account + QStringLiteral(")") + Trim(lblAccount[0]->text());
             header.printKey = gHostID;
             header.slipNumber = slip;
             header.age = Trim(lblPatInfo[3]->text());

@@ -102,7 +102,7 @@ TEST_F(frmEmployeeDiscountsTest, TypesAAndBOnTheGross) {
         EXPECT_EQ(cells(1), c.want);
         EXPECT_EQ(cells(2), "50||");
         EXPECT_EQ(cells(3), "0||");
-        EXPECT_EQ(form->lblDiscount->text(), form->flexMSEntry->textMatrix(1, 12));
+        EXPECT_EQ(Trim(form->lblDiscount->text()), form->flexMSEntry->textMatrix(1, 12));
     }
 }
 
@@ -112,8 +112,9 @@ TEST_F(frmEmployeeDiscountsTest, RemovingTheTickRestoresTheLines) {
     applyA(1);
     EXPECT_EQ(form->txtDiscount->text(), "20");
     EXPECT_EQ(form->GetDiscountCode(), "D20");
-    EXPECT_EQ(form->lblNet->text(), "112.00");
-    EXPECT_EQ(form->lblDiscount->text(), "28.00");
+    EXPECT_EQ(form->lblNet->text(), " 112.00");
+    EXPECT_EQ(form->lblDiscount->text(), " 28.00");
+    EXPECT_EQ(form->lblGross->text(), " 140.00");
     form->chkTypeA->setChecked(false);
     EXPECT_EQ(cells(1), "100||");
     EXPECT_EQ(cells(2), "40||");
@@ -158,9 +159,9 @@ TEST_F(frmEmployeeDiscountsTest, QVHAutomaticEmployeeDiscountWithVAT) {
     EXPECT_EQ(cells(1), "112.00|*|10.00");
     EXPECT_EQ(cells(2), "75||");
     EXPECT_EQ(cells(3), "50.40|*|5.00");
-    EXPECT_EQ(form->lblNet->text(), "237.40");
-    EXPECT_EQ(form->lblDiscount->text(), "15.00");
-    EXPECT_EQ(form->lblGross->text(), "252.40");
+    EXPECT_EQ(form->lblNet->text(), " 237.40");
+    EXPECT_EQ(form->lblDiscount->text(), " 15.00");
+    EXPECT_EQ(form->lblGross->text(), " 252.40");
 
     // Mark-up-group pricing: the saving against the regular amount, the amount kept.
     gMarkUpGroup = true;
@@ -170,16 +171,19 @@ TEST_F(frmEmployeeDiscountsTest, QVHAutomaticEmployeeDiscountWithVAT) {
     EXPECT_EQ(cells(1), "134.40|*|11.20");
 }
 
+// The box prices the senior items looked up after it; it reprices no line already on the grid and
+// adds no discount of its own to the totals, which stay what the lines charge.
 TEST_F(frmEmployeeDiscountsTest, PercentageBox) {
     form->txtDiscount->setEnabled(true);
-    form->lblGross->setText(QStringLiteral(" 500.00"));
+    line(1, QStringLiteral("500"));
     form->txtDiscount->setFocus();
     form->txtDiscount->clear();
     test::typeText(form->txtDiscount, "1a0%");
     EXPECT_EQ(form->txtDiscount->text(), "10");
     form->discounts()->txtDiscount_LostFocus();
-    EXPECT_EQ(form->lblDiscount->text(), " 50.00");
-    EXPECT_EQ(form->lblNet->text(), " 450.00");
+    EXPECT_EQ(form->lblDiscount->text(), " 00.00");
+    EXPECT_EQ(form->lblNet->text(), " 500.00");
+    EXPECT_EQ(form->lblGross->text(), " 500.00");
     form->txtDiscount->setText(QStringLiteral("150"));
     EXPECT_FALSE(form->discounts()->txtDiscount_Validate());
     // Leaving the box with it is refused, naming the box; the totals stay as they were.
@@ -187,7 +191,7 @@ TEST_F(frmEmployeeDiscountsTest, PercentageBox) {
     QApplication::processEvents();
     EXPECT_EQ(platform.messages->last().text, "Discount must be a number from 0 to 100.");
     EXPECT_TRUE(form->txtDiscount->hasFocus());
-    EXPECT_EQ(form->lblDiscount->text(), " 50.00");
+    EXPECT_EQ(form->lblNet->text(), " 500.00");
 }
 
 } // namespace

@@ -180,7 +180,8 @@ TEST_F(frmEmployeeGridTest, TotalsBySiteAndPriceBasis) {
     const Case cases[] = {
         {"", true, "50.00", "5.00"},
         {"NORVAX", true, "50.00", "5.00"},
-        {"NORVAX", false, "62.00", "0.00"},
+        // What the lines charge, whatever the basis: it repriced them when it was chosen.
+        {"NORVAX", false, "50.00", "5.00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.site) + (c.unitCost ? " unit cost" : " selling price"));

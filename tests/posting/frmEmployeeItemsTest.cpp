@@ -79,17 +79,18 @@ TEST_P(frmEmployeeItemsTest, LinesPricedByTheEmployeeRule) {
     EXPECT_EQ(cell(3, 22), "1");
     EXPECT_EQ(form->flexMSEntry->cellBackColorAt(3, 1), 0xFF80FFu);
 
-    // A senior-discounted item loses the box's percentage.
+    // A senior-discounted item loses the box's percentage, in its price: the totals show no
+    // discount beside it (none of these lines is saveable yet, so they show nothing at all).
     form->txtDiscount->setText(QStringLiteral("20"));
-    form->lblGross->setText(QStringLiteral(" 5.00"));
     type(4, 1, QStringLiteral("1002"));
     EXPECT_EQ(cell(4, 10), "64");
     EXPECT_EQ(cell(4, 11), "16");
-    EXPECT_EQ(form->lblDiscount->text(), " 1.00");
+    EXPECT_EQ(form->lblDiscount->text(), " 00.00");
     form->txtDiscount->setText(QStringLiteral("10"));
     type(5, 1, QStringLiteral("1003"));
-    EXPECT_EQ(form->lblDiscount->text(), " .50");
-    EXPECT_EQ(form->lblNet->text(), " 4.50");
+    EXPECT_EQ(cell(5, 10), "50");
+    EXPECT_EQ(form->lblDiscount->text(), " 00.00");
+    EXPECT_EQ(form->lblNet->text(), " 00.00");
 }
 
 TEST_P(frmEmployeeItemsTest, QuantityCommit) {

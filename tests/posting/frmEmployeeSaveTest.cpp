@@ -7,6 +7,7 @@
 #include "charging/frmChargeSlipCopies.h"
 #include "charging/frmView.h"
 #include "platform/Values.h"
+#include "platform/WidgetInput.h"
 #include "shell/HospitalSettings.h"
 #include "shell/frmDeletePassword.h"
 #include "suite/ScreenPosting.h"
@@ -34,6 +35,16 @@ protected:
         type(2, 1, QStringLiteral("1003"));
         type(2, 5, QStringLiteral("TID"));
         type(2, 6, QStringLiteral("2"));
+    }
+    // The account as the pharmacist picks it: typed and looked up, a fringe-benefit one by its box.
+    void lookUpAccount(const QString& code) {
+        picker->choice = Trim(code);
+        picker->fringeChoice = Trim(code);
+        form->txtAcctNum->setText(code);
+        if (code == QLatin1String("FBCO"))
+            form->chkFringe->setChecked(true);
+        else
+            form->cmdAcctNum_Click();
     }
     void applyTypeA(int index) {
         form->chkTypeA->setChecked(true);
@@ -116,7 +127,7 @@ TEST_P(frmEmployeeSaveTest, ChecksInTheirOrder) {
         twoLines();
         db().execute(QStringLiteral("UPDATE build_file.tbCoCompany SET CreditLimit = ? WHERE AccountNum = 'ACME'"),
                      {4660 + Val(form->lblNet->text()) + c.limitAboveCharges});
-        form->txtAcctNum->setText(QString::fromLatin1(c.account));
+        lookUpAccount(QString::fromLatin1(c.account));
         if (c.zeroLine)
             form->flexMSEntry->setTextMatrix(2, frmEmployee::colAmount, QStringLiteral("0.00"));
         if (c.noDosage)
@@ -188,6 +199,145 @@ TEST_P(frmEmployeeSaveTest, QVHMarkUpGroupSavingIsTakenOnce) {
     EXPECT_EQ(credits.front().section(u'|', 5, 5), "22.40");
 }
 
+// One figure everywhere: at every site and pricing rule the Net the screen shows is what the stock
+// card takes less the discount line billing takes, and what the printed slip totals. A rate the
+// percentage box already put into a senior item's price is not taken off it again.
+TEST_P(frmEmployeeSaveTest, TheNetShownIsWhatIsPostedBilledAndPrinted) {
+    printToFiles(QStringLiteral("OPDChargeSlip_Emp.rpt"));
+    db().execute(QStringLiteral("UPDATE tbInvent SET OnHand = 1000"));
+    db().execute(QStringLiteral("UPDATE build_file.tbCoCompany SET CreditLimit = 100000 WHERE AccountNum = 'ACME'"));
+    struct Case {
+        const char* name;
+        const char* site;
+        bool markUpGroup;
+        std::function<void()> enter;
+        const char* want;  // net shown | stock card | discount line | slip
+    };
+    const auto item = [this](int row, const char* code, const char* quantity) {
+        type(row, 1, QString::fromLatin1(code));
+        type(row, 5, QStringLiteral("TID"));
+        type(row, 6, QString::fromLatin1(quantity));
+    };
+    const auto box = [this](const char* percent) { form->txtDiscount->setText(QString::fromLatin1(percent)); };
+    const Case cases[] = {
+        {"another site, no discount", "", false, [&] { item(1, "1003", "2"); }, "100.00|100.00|0.00|100.00"},
+        {"another site, type A 20 %", "", false, [&] { item(1, "1001", "3"); item(2, "1003", "2"); applyTypeA(1); },
+         "272.00|340.00|68.00|272.00"},
+        {"another site, type B 20 % then 10 %", "", false,
+         [&] {
+             item(1, "1001", "3");
+             item(2, "1003", "2");
+             form->chkTypeB->setChecked(true);
+             form->cmbB1->setCurrentIndex(0);
+             form->cmbB2->setCurrentIndex(1);
+             form->cmdApplyB->click();
+         },
+         "244.80|340.00|95.20|244.80"},
+        {"another site, senior item with type A", "", false, [&] { item(1, "1002", "2"); applyTypeA(1); },
+         "128.00|160.00|32.00|128.00"},
+        {"another site, the percentage box alone", "", false,
+         [&] {
+             box("20");
+             item(1, "1002", "2");
+             item(2, "1003", "2");
+         },
+         "228.00|228.00|0.00|228.00"},
+        {"another site, the percentage box then type A", "", false,
+         [&] {
+             box("20");
+             item(1, "1002", "2");
+             item(2, "1003", "2");
+             applyTypeA(1);
+         },
+         "208.00|228.00|20.00|208.00"},
+        {"QVH, the employee rate with VAT", "QVH", false, [&] { item(1, "1003", "2"); }, "103.39|111.08|7.69|103.39"},
+        {"QVH, senior item at the employee rate", "QVH", false, [&] { item(1, "1002", "2"); },
+         "103.39|111.08|7.69|103.39"},
+        {"QVH, mark-up-group pricing", "QVH", true, [&] { item(1, "1003", "2"); }, "268.80|291.20|22.40|268.80"},
+    };
+    const auto money = [this](const QString& sql, const QString& slip) {
+        return Format(db().query(sql, {slip}).value(0).toDouble(), QStringLiteral("0.00"));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        gSiteCode = QString::fromLatin1(c.site);
+        gMarkUpGroup = c.markUpGroup;
+        gDiscountEmployee = 10;
+        gDiscountVAT = 12;
+        openOn(QStringLiteral("5001A"));
+        c.enter();
+        const QString shown = Trim(form->lblNet->text());
+        platform.messages->clear();
+        form->cmdPrintSave->click();
+        EXPECT_EQ(messageTexts(), QStringList{"Saving completed successfully."});
+        // The slip the save claimed (at QVH the employee's own series, not the number shown).
+        const QString slip = column(QStringLiteral("SELECT RefNum FROM tbInvStockCard ORDER BY id DESC LIMIT 1")).value(0);
+        const QStringList got = {
+            shown,
+            money(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM tbInvStockCard WHERE RefNum = ?"), slip),
+            money(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM billing.tbBillCharges WHERE RefNum = ? AND DrCr = 'C'"),
+                  slip),
+            money(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM tbPharmaChargePrint WHERE RefNum = ?"), slip)};
+        EXPECT_EQ(got.join(u'|').toStdString(), c.want);
+        form.reset();
+    }
+}
+
+// The account box stays open for the next look-up, but a save charges the account the look-up
+// found, never the box's text: typed over with the focus still in it, or left for the grid (which
+// puts the box back), the lines, the slip and billing go to ACME; a look-up that found nothing
+// leaves no account, and the save is refused with nothing written.
+TEST_P(frmEmployeeSaveTest, SaveChargesTheLoadedAccountWhateverTheBoxHolds) {
+    printToFiles(QStringLiteral("OPDChargeSlip_Emp.rpt"));
+    db().execute(QStringLiteral("UPDATE tbInvent SET OnHand = 1000"));
+    const auto typeOver = [this] {
+        form->txtAcctNum->setFocus();
+        form->txtAcctNum->selectAll();
+        typeText(form->txtAcctNum, "NOSUCH");
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> edit;
+        const char* box;      // the box when the save runs
+        const char* message;  // the save's first message
+        const char* charged;  // stock card | staged slip | billing, by account
+    };
+    const Case cases[] = {
+        {"typed over, the focus still in the box", typeOver, "NOSUCH", "Saving completed successfully.", "ACME|ACME|1"},
+        {"typed over and left for the grid",
+         [&] {
+             typeOver();
+             form->flexMSEntry->setFocus();
+         },
+         "ACME", "Saving completed successfully.", "ACME|ACME|1"},
+        {"looked up and nothing chosen",
+         [&] {
+             picker->choice = QString();
+             form->txtAcctNum->setText(QStringLiteral("NOSUCH"));
+             form->cmdAcctNum_Click();
+         },
+         "", "Invalid Account Number.", "||0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        twoLines();
+        applyTypeA(1);
+        EXPECT_EQ(form->loadedAccount(), "ACME");
+        const QString slip = Trim(form->lblAccount[2]->text());
+        c.edit();
+        EXPECT_EQ(form->txtAcctNum->text(), c.box);
+        platform.messages->clear();
+        form->cmdPrintSave->click();
+        EXPECT_EQ(messageTexts().value(0), c.message);
+        const QStringList charged = {
+            column(QStringLiteral("SELECT DISTINCT AcctNum FROM tbInvStockCard WHERE RefNum = ?"), {slip}).join(u','),
+            column(QStringLiteral("SELECT DISTINCT Dosage FROM tbPharmaChargePrint WHERE RefNum = ?"), {slip}).join(u','),
+            QString::number(count(QStringLiteral("SELECT COUNT(*) FROM billing.tbBillCharges WHERE RefNum = ?"), {slip}))};
+        EXPECT_EQ(charged.join(u'|').toStdString(), c.charged);
+        form.reset();
+    }
+}
+
 TEST_P(frmEmployeeSaveTest, SupervisorRefusalWritesNothingAndApprovalStampsTheLines) {
     gHasValidation = true;
     bool approve = false;
@@ -240,7 +390,7 @@ TEST_P(frmEmployeeSaveTest, ANewPatientsDiscountLineCarriesTheVisitOfItsLines) {
     platform.messages->answer(vbNo);
     enter(*form, QString());
     ASSERT_EQ(form->txtIDNum->text(), "NEW");
-    form->txtAcctNum->setText(QStringLiteral("STAFF"));
+    lookUpAccount(QStringLiteral("STAFF"));
     type(1, 1, QStringLiteral("1003"));
     type(1, 5, QStringLiteral("TID"));
     applyTypeA(1);

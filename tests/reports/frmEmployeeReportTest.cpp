@@ -1,3 +1,4 @@
+#include "charging/ChargeEligibility.h"
 #include "charging/frmLookup.h"
 #include "platform/DatePicker.h"
 #include "platform/PictureButton.h"
@@ -88,6 +89,13 @@ protected:
                                        line("00000404", "D0001", "26601B", 1, QDateTime(day.addDays(2), QTime(8, 0)), 5, 11.25, "C0001"),
                                        line("00000405", "D0001", "260101", 1, QDateTime(day, QTime(11, 0)), 1, 2.25, "H0001")})
             postAsTheScreensDo(drug.Drug(), p);
+        // Slip 402 was billed less an employee discount, as the employee screen posts it.
+        db().execute(QStringLiteral("INSERT INTO build_file.tbCoRevenueCode (RevenueID, ItemName) VALUES "
+                                    "('ED', 'EMPLOYEE DISCOUNT')"));
+        db().pinClock(QDateTime(day, QTime(9, 30)));
+        PostChargeDiscountToBilling(db(), QStringLiteral("26601B"), QStringLiteral("000202"), QStringLiteral("00000402"),
+                                    QStringLiteral("ED"), 24.9, QStringLiteral("1001"), QStringLiteral("OPD"));
+        db().pinClock(QDateTime());
         const ConnectionProvider provider = [this] { return &db(); };
         auto company = std::make_shared<suite::AccountFirmsFirm>(provider);
         ASSERT_TRUE(company->InitConnection(db().connectionString()));
