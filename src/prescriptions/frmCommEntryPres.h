@@ -144,9 +144,9 @@ private:
     // ---- Saving (frmCommEntryPresSave.cpp) ----
     // True when the save got past its checks and its posting committed.
     bool saveDispensing();
-    // The issued quantities written back to the open requests, then the doctor's prescription;
-    // CancelledForm is cleared only when some prescription printed.
-    void printPrescription();
+    // The doctor's prescription, with `writeBack` after the issued quantities were written back to
+    // the open requests; CancelledForm is cleared only when some prescription printed.
+    void printPrescription(bool writeBack);
     void connectSaveButtons();
 
     bool isHomeMed_ = false;

@@ -95,20 +95,22 @@ void frmCommEntryPres::cmdPrintSave_Click() {
         // Whatever the save did, the patient leaves with the doctor's prescription where the
         // hospital prints one; lines the save did not post stay pending in the database.
         saveDispensing();
+        // The quantities went back to the requests inside the save, only if it posted: a refused
+        // save leaves the ward's requests as they were.
         if (gPharmaSwitches.IsKelvarHospital())
-            printPrescription();
+            printPrescription(false);
         close();
     });
 }
 
 void frmCommEntryPres::cmdPrintPrescription_Click() {
-    eventHandler(kPresSaveModule, QStringLiteral("cmdPrintPrescription_Click"), [&] { printPrescription(); });
+    eventHandler(kPresSaveModule, QStringLiteral("cmdPrintPrescription_Click"), [&] { printPrescription(true); });
 }
 
-void frmCommEntryPres::printPrescription() {
+void frmCommEntryPres::printPrescription(bool writeBack) {
     const QString admission = Trim(lblPatInfo[7]->text());
-    // After a save the served requests are no longer open, so this writes back nothing more.
-    UpdateNurseRequestQuantity(SQLConnection(), *flexMSEntry, prescriptionColumns(), admission);
+    if (writeBack)
+        UpdateNurseRequestQuantity(SQLConnection(), *flexMSEntry, prescriptionColumns(), admission);
     if (PrintDoctorPrescription(SQLConnection(), admission, txtDocCode->text(), QStringLiteral("1")) > 0)
         cancelledForm_ = false;
 }

@@ -77,6 +77,14 @@ protected:
                                    "FROM station.tbNurseCommunicationFile ORDER BY RequestNumber"),
                     {"RequestNumber", "S"});
     }
+    QStringList requestQuantities() {
+        QStringList out;
+        for (Recordset rs = db().query(QStringLiteral("SELECT Quantity FROM station.tbNurseCommunicationFile "
+                                                      "ORDER BY RequestNumber"));
+             !rs.eof(); rs.moveNext())
+            out << Format(rs.value(QStringLiteral("Quantity")), QStringLiteral("0.00"));
+        return out;
+    }
     QString counter() { return gComponents.gDrug->Drug().Chargeslip().CurrentDispensingChargeSlip(); }
     static void press(QPushButton* button) {
         button->setEnabled(true);
@@ -461,11 +469,15 @@ TEST_P(frmCommEntryPresSaveTest, PrintSaveStoppedByACheckStillPrintsThePrescript
         report::clearPrintedJobs();
         P& f = open();
         f.setCancelledForm(true);
+        const QStringList requested = requestQuantities();
+        setIssued(1, QStringLiteral("1"), QStringLiteral("5.25"));
         f.flexMSEntry->setTextMatrix(2, P::kColDosage, QString());
         press(f.cmdPinrtPresSave);
         EXPECT_EQ(lastMessage(), QStringLiteral("Entries has incomplete information.  Please check."));
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard")), 0);
         EXPECT_EQ(requestStates(), (QStringList{"RQ1|", "RQ2|", "RQ3|"}));
+        // Nothing was issued: the ward's requests still ask for what they asked.
+        EXPECT_EQ(requestQuantities(), requested);
         EXPECT_EQ(int(report::printedJobs().size()), c.prescriptions);
         EXPECT_FALSE(f.saveValidated());
         EXPECT_FALSE(f.isVisible());
