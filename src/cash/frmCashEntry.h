@@ -40,7 +40,9 @@ public:
         colMfrDiscountExpiry = 24, colListPrice = 25, colFixedPrice = 26, colCardAllowance = 27,
         colListCost = 28, colCardDiscount = 29, colMDRP = 30, colMarkUpCash = 31, colMarkUpEmployee = 32,
         colMarkUpSeniorIn = 33, colMarkUpSeniorOut = 34, colSeniorDiscounted = 35, colSiteInPatientMarkUp = 36,
-        colVATExemptItem = 37, colTranscriptionRequest = 38, colLast = 41,
+        colVATExemptItem = 37, colTranscriptionRequest = 38,
+        // The unit price a price change gave the line; empty while it keeps its price rule's.
+        colChangedPrice = 39, colLast = 41,
     };
     static constexpr int kGridRows = 40;  // the header and 39 lines
     static constexpr int kEditorColumns = 37;
@@ -123,6 +125,8 @@ public:
     void RemoveDiscounts();
     // False (after telling the user) while the chosen discount's rate is not one from 0 to 100.
     bool discountRateAccepted();
+    // A discount is chosen: the class box ticked, or in the option layout Senior Citizen or Others.
+    bool discountChosen() const;
     // The discount the lines carry, as the slip names it ("None" when they carry none).
     QString DiscountNameShown() const;
     // False (after telling the user) when "Others" is chosen without a class.

@@ -199,7 +199,9 @@ void frmCashEntry::applyDiscountPass(const CashDiscountPass& pass, bool removing
         if (split.vatExclusiveUnitPrice)
             grdItemList->setTextMatrix(row, colPriceBase, Text(*split.vatExclusiveUnitPrice));
         else if (removing)
-            grdItemList->setTextMatrix(row, colPriceBase, cell(colUnitPrice));
+            // The price the line is charged at: a changed price stays beside the amount it gives.
+            grdItemList->setTextMatrix(row, colPriceBase,
+                                       cell(colChangedPrice).isEmpty() ? cell(colUnitPrice) : cell(colChangedPrice));
         const auto money = [&](double value) {
             return removing && value == 0 ? QString() : FormatNumber2(value);
         };
@@ -234,6 +236,12 @@ void frmCashEntry::presetClassDiscount() {
     chkTypeA->setChecked(true);
     cboClass->setEditText(QStringLiteral("CZ-CASH DISCOUNT"));
     cmbA->setEditText(QStringLiteral("10.00"));
+}
+
+bool frmCashEntry::discountChosen() const {
+    if (gPharmaOptDiscountType)
+        return optSeniorCitizen->isChecked() || optManual->isChecked();
+    return chkTypeA->isChecked();
 }
 
 bool frmCashEntry::discountRateAccepted() {

@@ -201,6 +201,7 @@ void frmCashEntry::grdItemList_DblClick() {
         if (!price)
             return;
         grdItemList->setTextMatrix(row, colPriceBase, Text(price->itemPrice));
+        grdItemList->setTextMatrix(row, colChangedPrice, Text(price->itemPrice));
         double amount = price->totalAmount;
         if (gSiteCode == QLatin1String("WOPSA")) {
             const double newPrice = number(colPriceBase);
@@ -209,8 +210,8 @@ void frmCashEntry::grdItemList_DblClick() {
         grdItemList->setTextMatrix(row, colAmount, FormatNumber2(amount));
         grdItemList->setTextMatrix(row, colGross, FormatNumber2(number(colAmount)));
         grdItemList->setTextMatrix(row, colOutPatientAmount, Text(price->quantity * price->itemPrice));
-        // The discount in force is taken from the new gross, in either layout.
-        if (ValidateQuantity())
+        // A discount chosen is taken from the new gross; with none, no other line is asked about.
+        if (discountChosen() && ValidateQuantity())
             ComputeAllDiscounts();
         txtTotal->setText(Text(GetTotalCharges()));
     });

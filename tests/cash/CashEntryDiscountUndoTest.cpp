@@ -4,6 +4,7 @@
 
 #include "charging/ChargeGridNavigation.h"
 #include "charging/frmChargeslip.h"
+#include "charging/frmPriceInOut.h"
 #include "suite/DrugCatalogComponent.h"
 
 #include <QCheckBox>
@@ -64,6 +65,18 @@ protected:
         form->cboClass_Click();
         form->cmdApplyA_Click();
     }
+    // A new unit price typed in the price dialog over the line's working price.
+    void changePrice(int row, const QString& price) {
+        gAllowPriceChange = true;
+        platform.modal->onShow("qx::frmPriceInOut", [price](QWidget& w) {
+            auto& dialog = static_cast<frmPriceInOut&>(w);
+            dialog.txtNewPrice->setText(price);
+            dialog.imgProceed_Click();
+        });
+        grid()->setRow(row);
+        grid()->setCol(frmCashEntry::colPriceBase);
+        form->grdItemList_DblClick();
+    }
     // "amount|discount" of a line as shown.
     QString shown(int row) {
         return grid()->textMatrix(row, frmCashEntry::colAmount) + u'|' + grid()->textMatrix(row, frmCashEntry::colDiscount);
@@ -117,6 +130,13 @@ TEST_P(CashEntryDiscountUndoTest, ApplyRemoveSaveGivesBackEachLinesOwnAmount) {
              form->cmdComputeDisc_Click();
          },
          "100.80|11.20", [this] { form->optNone->setChecked(true); }, "112.00|0.00", "2002|112.00|112.00|0.00"},
+        // The changed price stays beside the amount it gives once the discount is off.
+        {"a changed price, cash discount unticked", false, false, false, "1001", "2",
+         [this] {
+             changePrice(1, QStringLiteral("90"));
+             applyClass(QStringLiteral("CZ-CASH DISCOUNT"));
+         },
+         "162.00|18.00", untick, "180.00|", "1001|180.00|90.00|0.00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -320,6 +320,35 @@ TEST_F(frmCashEntryDiscountTest, PriceChangeAddsTheVATAtWOPSA) {
     }
 }
 
+// A price change recomputes the discounts, and so asks about lines without a quantity, only while a
+// discount is chosen; with none it asks nothing and the other lines stay as they are.
+TEST_F(frmCashEntryDiscountTest, PriceChangeRecomputesOnlyUnderAChosenDiscount) {
+    gAllowPriceChange = true;
+    addItem(db(), {.itemId = "1001", .onHand = 50, .priceOut = 80});
+    addItem(db(), {.itemId = "1002", .name = "AMOXICILLIN", .genericId = "G2", .onHand = 50, .priceOut = 40});
+    platform.modal->onShow("qx::frmPriceInOut", [](QWidget& w) {
+        auto& price = static_cast<frmPriceInOut&>(w);
+        price.txtNewPrice->setText(QStringLiteral("100"));
+        price.imgProceed_Click();
+    });
+    for (const bool ticked : {false, true}) {
+        SCOPED_TRACE(ticked ? "discount box ticked" : "no discount chosen");
+        openShown();
+        form->chkTypeA->setChecked(false);
+        enter(1, 1, "1001");
+        enter(1, 8, "2");
+        enter(2, 1, "1002");  // no quantity yet
+        form->chkTypeA->setChecked(ticked);
+        platform.messages->clear();
+        grid()->setRow(1);
+        grid()->setCol(frmCashEntry::colPriceBase);
+        form->grdItemList_DblClick();
+        EXPECT_EQ(cell(1, frmCashEntry::colAmount), "200.00");
+        EXPECT_EQ(platform.messages->texts().filter(QStringLiteral("Enter quantity for")).size(), ticked ? 1 : 0)
+            << platform.messages->texts().join(u'|').toStdString();
+    }
+}
+
 } // namespace
 } // namespace qx::test
 
