@@ -287,11 +287,13 @@ void frmPharma::LoadUserSettings(const QString& employeeCode) {
         for (const GovernedCommands& governed : kGovernedCommands)
             for (const QString& name : governed.commands)
                 if (QAction* action = command(name))
-                    action->setEnabled(rights.*(governed.right));
+                    // What the load keeps off stays off, whoever signs in, until a node sets it.
+                    action->setEnabled(rights.*(governed.right) && !keptOffByLoad_.contains(name));
         // Cleared without a row too: an employee who unlocks the workstation gets none of the
         // rights of the one before him, whose flags the work lists would still honour.
         gCanProcessRequest = rights.canProcessRequest;
         gCanUnitDose = rights.canUnitDose;
+
         if (!rights.stored)
             return;
         if (gSiteCode == kIncomeReportSite)

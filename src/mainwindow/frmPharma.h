@@ -7,6 +7,7 @@
 
 #include <QMainWindow>
 #include <QPointer>
+#include <QSet>
 #include <QVariant>
 #include <array>
 #include <functional>
@@ -327,6 +328,8 @@ public:
     bool CheckPendingRequestCount(const QString& code);
     bool CheckPendingRequestCountOut(const QString& code);
     void CheckPendingRequestCountOutER(const QString& code);
+    // Puts the emergency and package detectors back to watching (a node click, the package window).
+    void RestartERAndPackageDetectors();
     void timerDetect_Timer();
     void TimerOut_Timer();
     void TimerER_Timer();
@@ -457,6 +460,8 @@ private:
     bool workingEmployeeMayRun(const QString& controlName);
     QString rightsFor_;  // whose rights the commands show
     bool nodeClicked_ = false;
+    // The commands the load turned off, which only a node click turns on again.
+    QSet<QString> keptOffByLoad_;
 
     std::array<QAction*, 19> toolbarButtons_{};  // by index; 0 unused
     qint64 lngIdleLimit_ = 59;

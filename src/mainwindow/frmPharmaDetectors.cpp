@@ -231,6 +231,21 @@ void frmPharma::tmrDetectKVRS_Timer() {
     });
 }
 
+// The emergency and package detectors watch again as the in- and out-patient ones do after a
+// node click, so that their indicators go quiet once every request is served.
+void frmPharma::RestartERAndPackageDetectors() {
+    if (gSeparateER) {
+        TimerERB->stop();
+        TimerER->start();
+        showFace(lblPendingBlackER, lblPendingBlueER, false);
+    }
+    if (gPharmaPackageRequest) {
+        tmrKVRSB->stop();
+        tmrDetectKVRS->start();
+        showFace(lblKVRS, lblKVRSBlue, false);
+    }
+}
+
 void frmPharma::TimerColor_Timer() {
     ignoringErrors([this] {
         const ColorValue now = backColor(lblPendingRed);
@@ -260,7 +275,11 @@ void frmPharma::lblPendingBlackER_Click() {
 }
 
 void frmPharma::lblKVRS_Click() {
-    eventHandler(kDetectorsModule, QStringLiteral("lblKVRS_Click"), [] { OpenWindow(QStringLiteral("frmRequestKVRS")); });
+    eventHandler(kDetectorsModule, QStringLiteral("lblKVRS_Click"), [this] {
+        OpenWindow(QStringLiteral("frmRequestKVRS"));
+        // The requests served there leave the indicator to the detector's next look.
+        RestartERAndPackageDetectors();
+    });
 }
 
 } // namespace qx

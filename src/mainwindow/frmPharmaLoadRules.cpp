@@ -135,7 +135,11 @@ void frmPharma::ApplyLoadRules(int firstStep, int lastStep) {
         const bool value = rule.mode == RuleMode::Follows ? met : rule.value;
         switch (rule.property) {
         case RuleProperty::Visible: action->setVisible(value); break;
-        case RuleProperty::Enabled: action->setEnabled(value); break;
+        case RuleProperty::Enabled:
+            action->setEnabled(value);
+            if (!value)
+                keptOffByLoad_.insert(action->objectName());
+            break;
         case RuleProperty::Checked: action->setChecked(value); break;
         case RuleProperty::Caption: action->setText(QString::fromUtf8(rule.caption)); break;
         }

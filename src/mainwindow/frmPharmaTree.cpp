@@ -156,6 +156,8 @@ bool frmPharma::LoadTreeView() {
 void frmPharma::treCategory_NodeClick(QTreeWidgetItem* node) {
     eventHandler(kTreeModule, QStringLiteral("treCategory_NodeClick"), [&] {
         nodeClicked_ = true;
+        // From now on the node sets the process commands the load kept off.
+        keptOffByLoad_.clear();
         // The pending-request indicator goes quiet; the detectors of the strip re-arm with it.
         timerB->stop();
         TimerOutB->stop();
@@ -167,6 +169,7 @@ void frmPharma::treCategory_NodeClick(QTreeWidgetItem* node) {
         lblPendingRed->hide();
         lblPendingBlackIn->hide();
         lblPendingBlackOut->hide();
+        RestartERAndPackageDetectors();
 
         QAction* const pending = command(QStringLiteral("mnuPending"));
         QAction* const autoDispense = command(QStringLiteral("mnuAutoDispense"));

@@ -219,8 +219,9 @@ TEST_F(frmPharmaButtonRightsTest, UserSettingsAppliesChangedRightsToTheButtons) 
     window->command(QStringLiteral("mnuUserSetting"))->trigger();
     EXPECT_FALSE(window->tbrPharmaButton(7)->isEnabled());
     EXPECT_TRUE(window->tbrPharmaButton(8)->isEnabled());
-    // After the user settings only the rights run: the request command follows its right again.
-    EXPECT_TRUE(window->command(QStringLiteral("mnuPending"))->isEnabled());
+    // The request command the load kept off stays off: the rights never turn on what only a
+    // node's list may.
+    EXPECT_FALSE(window->command(QStringLiteral("mnuPending"))->isEnabled());
 }
 
 } // namespace

@@ -109,7 +109,7 @@ TEST_P(MonitorEnginesTest, DetectorsLightTheirIndicatorsAndBadges) {
         EXPECT_FALSE((w.*c.badge)->isHidden());
         EXPECT_EQ((w.*c.badge)->text().toStdString(), c.count);
     }
-    // A tree click re-arms the in- and out-patient detectors only.
+    // A tree click re-arms every detector; the E.R. one goes quiet once its request is served.
     QTreeWidgetItem* node = w.TreeNode(QStringLiteral("_4"));
     w.treCategory->setCurrentItem(node);
     w.treCategory_NodeClick(node);
@@ -117,8 +117,18 @@ TEST_P(MonitorEnginesTest, DetectorsLightTheirIndicatorsAndBadges) {
     EXPECT_TRUE(w.TimerOut->isActive());
     EXPECT_FALSE(w.timerB->isActive());
     EXPECT_TRUE(w.lblPendingBlackIn->isHidden());
-    EXPECT_FALSE(w.TimerER->isActive());
+    EXPECT_TRUE(w.TimerER->isActive());
+    EXPECT_FALSE(w.TimerERB->isActive());
+    EXPECT_TRUE(w.lblPendingBlackER->isHidden());
+    w.TimerER_Timer();  // still waiting: it lights again
     EXPECT_FALSE(w.lblPendingBlackER->isHidden());
+    w.treCategory_NodeClick(node);
+    db().execute(QStringLiteral("UPDATE station.tbNurseCommunicationFile SET RecordStatus = 'S' WHERE IDNum = '7001E'"));
+    w.TimerER_Timer();
+    EXPECT_TRUE(w.lblPendingBlackER->isHidden());
+    EXPECT_FALSE(w.lblPendingBlueER->isHidden());
+    EXPECT_TRUE(w.lblCountOutReqER->isHidden());
+    EXPECT_TRUE(w.TimerER->isActive());
 
     // Served: the count 0 hides the badge; a count that cannot be read leaves it as it was.
     db().execute(QStringLiteral("UPDATE station.tbNurseCommunicationFile SET RecordStatus = 'S' WHERE IDNum = '1001'"));
@@ -164,6 +174,14 @@ TEST_F(MonitorTest, SettingsOffMeanNoQueryAndNoIndicator) {
     });
     w.lblKVRS_Click();
     EXPECT_EQ(opened, QStringList{QStringLiteral("frmRequestKVRS")});
+    // Closing the window (or a tree click) re-arms the detector: once served, the indicator goes.
+    EXPECT_TRUE(w.tmrDetectKVRS->isActive());
+    EXPECT_FALSE(w.tmrKVRSB->isActive());
+    db().execute(QStringLiteral("UPDATE tbKVRSPackageRequest SET RecordStatus = 'P'"));
+    w.tmrDetectKVRS_Timer();
+    EXPECT_TRUE(w.lblKVRS->isHidden());
+    EXPECT_TRUE(w.picKVRS->isHidden());
+    EXPECT_TRUE(w.tmrDetectKVRS->isActive());
 }
 
 TEST_F(MonitorTest, PulseCyclesAndCopiersFollowIt) {

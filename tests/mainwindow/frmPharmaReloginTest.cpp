@@ -3,6 +3,7 @@
 #include "shell/frmAuditTrail.h"
 
 #include <QLabel>
+#include <QTreeWidget>
 
 namespace qx::test {
 namespace {
@@ -12,9 +13,9 @@ namespace {
 // component guards.
 class frmPharmaReloginTest : public HandOverTestOn<DbTest> {
 protected:
-    // Every command a right governs.
+    // Every command a right governs, but processing, which the load keeps off for a node to set.
     static QList<QAction*> governedCommands(frmPharma& window) {
-        const char* const names[] = {"mnuPending",      "mnuAutoDispense",          "mnuManualPosting",
+        const char* const names[] = {"mnuAutoDispense",          "mnuManualPosting",
                                      "mnuPostReturnedMedicines", "mnuAdjustment", "mnuListOfMedicinesPosted",
                                      "mnuDrugsInquiry", "mnuVerification"};
         QList<QAction*> commands;
@@ -74,6 +75,34 @@ TEST_P(frmPharmaReloginTest, AdminThenAssistantThenAdminAgain) {
         EXPECT_EQ(guardedWindowsOpen(*window), std::make_pair(s.rights, s.rights)) << s.employee;
     }
     EXPECT_TRUE(platform.messages->texts().isEmpty()) << platform.messages->texts().join(u'|').toStdString();
+}
+
+// The load keeps processing off until a node is clicked; an unlock, or the rights applied again,
+// before any click leaves it off whoever signs in, and the first click sets it by his right.
+TEST_P(frmPharmaReloginTest, UnlockBeforeAnyNodeClickKeepsProcessingOff) {
+    auto window = openWindow();
+    window->show();
+    QAction* const pending = window->command(QStringLiteral("mnuPending"));
+    QAction* const button = window->tbrPharmaButton(1);
+    ASSERT_TRUE(pending && button);
+    EXPECT_FALSE(commandEnabled(pending));
+    EXPECT_FALSE(commandEnabled(button));
+    unlockNextBy(QStringLiteral("8"), QStringLiteral("admin"));
+    window->mnuLogOff->trigger();
+    window->Form_Activate();
+    EXPECT_EQ(gEmployeeCode, QStringLiteral("8"));
+    EXPECT_FALSE(commandEnabled(pending));
+    EXPECT_FALSE(commandEnabled(button));
+    window->LoadUserSettings(gEmployeeCode);
+    EXPECT_FALSE(commandEnabled(pending));
+    // A node whose list has a request to process sets it by the right of the employee working.
+    addAdmittedPatient(db());
+    addPendingRequest(db());
+    QTreeWidgetItem* requests = window->TreeNode(QStringLiteral("_1.1"));
+    window->treCategory->setCurrentItem(requests);
+    window->treCategory_NodeClick(requests);
+    EXPECT_TRUE(commandEnabled(pending));
+    EXPECT_TRUE(commandEnabled(button));
 }
 
 QX_ON_BOTH_ENGINES(frmPharmaReloginTest);
