@@ -355,6 +355,8 @@ void frmPharma::lockWorkstation() {
 }
 
 void frmPharma::returnFromLockScreen() {
+    // The employee now working is named at once, also while a screen he took over stays open.
+    StatusBarPanel1->setText(gEmployeeName + QLatin1Char(' '));
     // As the lock screen's owner the window becomes active again, unless another screen is still
     // open in front of it; that activation shows the new user or ends the program after an exit.
     if (!QApplication::activeModalWidget())

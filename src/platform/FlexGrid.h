@@ -145,6 +145,8 @@ public:
     void setFillStyle(FillStyle style);
     SelectionMode selectionMode() const;
     void setSelectionMode(SelectionMode mode);
+    // Whether the cell is drawn in the selection's colours.
+    bool isHighlighted(int row, int col) const;
     HighLight highLight() const;
     void setHighLight(HighLight mode);
 
@@ -229,7 +231,6 @@ private:
     void refresh();
     void trackMouse(QPoint viewportPos);
     QPoint toTwips(QPoint viewportPos) const;
-    bool isHighlighted(int row, int col) const;
     Qt::Alignment alignmentFor(int row, int col, const QString& text) const;
 
     std::vector<Row> rows_;

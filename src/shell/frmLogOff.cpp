@@ -9,6 +9,7 @@
 #include "platform/PictureButton.h"
 #include "platform/SoleWindow.h"
 #include "platform/Values.h"
+#include "platform/WindowCurtains.h"
 #include "shell/Session.h"
 
 #include <QApplication>
@@ -172,6 +173,7 @@ void frmLogOff::Lock(QWidget& over) {
         popup = next != popup ? next : nullptr;
     }
     placeOver(over);
+    const WindowCurtains curtains(this);
     showModal(*this);
 }
 

@@ -80,6 +80,8 @@ frmUserSetting::frmUserSetting(QWidget* parent) : QDialog(parent) {
     grdList->setRows(2);
     grdList->setFixedRows(1);
     grdList->setFixedCols(0);
+    // The whole row is highlighted: the employee whose rights the boxes show is always in sight.
+    grdList->setSelectionMode(FlexGrid::SelectionMode::ByRow);
     grdList->setColWidth(0, 300);
     grdList->setColWidth(1, 1500);
     grdList->setColWidth(2, 3600);

@@ -1,12 +1,15 @@
 #include "Builders.h"
 #include "HandOverFixture.h"
 #include "cash/frmReturnCash.h"
+#include "charging/frmBuildDiscount.h"
 #include "platform/CommandState.h"
 #include "posting/frmEntry.h"
 #include "posting/frmEntryOP.h"
 #include "prescriptions/frmCommEntryPres.h"
 #include "requests/unitdose/frmUDEntry.h"
 #include "returns/ReturnScreen.h"
+#include "platform/WindowCurtains.h"
+#include "shell/frmLogOff.h"
 #include "shell/frmUserSetting.h"
 #include "suite/InpatientFilePatient.h"
 
@@ -88,6 +91,43 @@ TEST_P(frmPharmaHandOverTest, ProcessButtonAndIncomeSummaryFollowEachIdleUnlock)
         EXPECT_EQ(frmPharma::NodeKey(window->treCategory->currentItem()), QStringLiteral("_1.1"));
     }
     EXPECT_TRUE(platform.messages->texts().isEmpty()) << platform.messages->texts().join(u'|').toStdString();
+}
+
+// While locked, no open window can be read behind the lock; after an idle unlock over an open
+// screen the status bar names the employee now working before that screen closes.
+TEST_P(frmPharmaHandOverTest, TheLockCoversEveryOpenWindowAndTheStatusBarNamesWhoUnlocked) {
+    auto window = openWindow();
+    window->show();
+    const auto covered = [](QWidget& w) {
+        const QWidget* curtain = w.findChild<QWidget*>(QString::fromLatin1(WindowCurtains::kCurtainName),
+                                                      Qt::FindDirectChildrenOnly);
+        const QList<QWidget*> controls = w.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly);
+        return curtain && curtain->isVisible() && curtain->geometry() == w.rect() && controls.constLast() == curtain;
+    };
+    QString statusWhileOpen;
+    bool lockUncovered = false;
+    int curtainsLeft = -1;
+    platform.modal->onShow<frmBuildDiscount>([&](frmBuildDiscount& screen) {
+        screen.show();
+        platform.modal->onShow<frmLogOff>([&](frmLogOff& lock) {
+            EXPECT_TRUE(covered(*window));
+            EXPECT_TRUE(covered(screen));
+            // The main window's own layout, run while locked, raises pictures of its own.
+            window->Form_Resize();
+            EXPECT_TRUE(covered(*window));
+            lockUncovered = !covered(lock);
+            unlockByKeys(lock, QStringLiteral("1002"), QStringLiteral("PHARMA2"));
+        });
+        idleLock(*window);
+        statusWhileOpen = window->StatusBarPanel1->text();
+        curtainsLeft = int(window->findChildren<QWidget*>(QString::fromLatin1(WindowCurtains::kCurtainName)).size() +
+                           screen.findChildren<QWidget*>(QString::fromLatin1(WindowCurtains::kCurtainName)).size());
+        screen.hide();
+    });
+    window->mnuDiscountType_Click();
+    EXPECT_TRUE(lockUncovered);
+    EXPECT_EQ(statusWhileOpen, QStringLiteral("ANA GARCIA "));
+    EXPECT_EQ(curtainsLeft, 0);
 }
 
 // Should a hand-over ever pass the commands by, their handlers still ask the employee working.

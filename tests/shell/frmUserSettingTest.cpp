@@ -108,11 +108,19 @@ TEST_P(frmUserSettingTest, ArrowKeysMouseAndSearchLoadTheRowsRightsAndSaveGoesTo
     showActive(&w);
     EXPECT_EQ(w.ShownEmployee(), "1001");  // the first employee's rights, shown at opening
     EXPECT_EQ(checked(w), rights1001);
+    const auto highlightedName = [&w] {
+        for (int row = 1; row < w.grdList->rows(); ++row)
+            if (w.grdList->isHighlighted(row, 2))
+                return w.grdList->textMatrix(row, 2);
+        return QString();
+    };
+    EXPECT_EQ(highlightedName(), "ABAD");
 
     w.grdList->setFocus();
     pressKey(w.grdList, Qt::Key_Down);
     EXPECT_EQ(w.grdList->row(), 2);
     EXPECT_EQ(w.ShownEmployee(), "1002");
+    EXPECT_EQ(highlightedName(), "BAUTISTA");
     EXPECT_EQ(checked(w), none);
     w.chkReturned->setChecked(true);
     click(w.cmdSave, w.cmdSave->rect().center());
