@@ -108,19 +108,19 @@ TEST_P(frmUserSettingTest, ArrowKeysMouseAndSearchLoadTheRowsRightsAndSaveGoesTo
     showActive(&w);
     EXPECT_EQ(w.ShownEmployee(), "1001");  // the first employee's rights, shown at opening
     EXPECT_EQ(checked(w), rights1001);
-    const auto highlightedName = [&w] {
+    const auto highlightedEmployee = [&w] {
         for (int row = 1; row < w.grdList->rows(); ++row)
             if (w.grdList->isHighlighted(row, 2))
-                return w.grdList->textMatrix(row, 2);
+                return w.grdList->textMatrix(row, 1);
         return QString();
     };
-    EXPECT_EQ(highlightedName(), "ABAD");
+    EXPECT_EQ(highlightedEmployee(), "1001");
 
     w.grdList->setFocus();
     pressKey(w.grdList, Qt::Key_Down);
     EXPECT_EQ(w.grdList->row(), 2);
     EXPECT_EQ(w.ShownEmployee(), "1002");
-    EXPECT_EQ(highlightedName(), "BAUTISTA");
+    EXPECT_EQ(highlightedEmployee(), "1002");
     EXPECT_EQ(checked(w), none);
     w.chkReturned->setChecked(true);
     click(w.cmdSave, w.cmdSave->rect().center());
