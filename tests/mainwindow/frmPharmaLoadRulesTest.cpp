@@ -20,8 +20,9 @@ QString stateOf(const frmPharma& window, const QString& name) {
     return state;
 }
 
-// Every control the load rules name, at a site that switches nothing on, for an employee with
-// every right.
+// Every control the load rules name, and the other menus and buttons whose showing differs by
+// site, at a site that switches nothing on, for an employee with every right (the income-report
+// right left empty).
 const std::map<QString, QString>& baseline() {
     static const std::map<QString, QString> states = {
         {"mnuSI", "he"},
@@ -69,6 +70,9 @@ const std::map<QString, QString>& baseline() {
         {"mnuNotFastMovingClassification", "he"},
         {"mnuDIRCashSalesSIRange", "he"},
         {"mnuPopUp2", "ve"},
+        {"tbrPharma.Buttons(5)", "ve"},  // the employee's-medicines button
+        {"mnuDailyIncome", "ve"},
+        {"mnuMonthlyCash", "ve"},
     };
     return states;
 }
@@ -89,7 +93,9 @@ const LoadCase kLoadCases[] = {
     {"HUZTO", "HUZTO", {}, false, false, false, {{"mnuChargeSlip", "ve"}, {"mnuStockCard", "ve"}}},
     {"GIVRC", "GIVRC", {}, false, false, false,
      {{"mnuStockCard", "ve"}, {"mnuCensus", "he"}, {"mnuPHICList", "he"}, {"mnuEmployeeMedicines", "he"},
-      {"mnuCardTransactions", "he"}, {"mnuSeniorCash", "he"}, {"mnuDCSRep", "he"}, {"mnuAutoDispense", "ve"}}},
+      {"mnuCardTransactions", "he"}, {"mnuSeniorCash", "he"}, {"mnuDCSRep", "he"}, {"mnuAutoDispense", "ve"},
+      // Shown there only to an employee with the income-report right.
+      {"mnuDailyIncome", "he"}, {"mnuMonthlyCash", "he"}}},
     {"NUBX", "NUBX", {}, false, false, false, {{"mnuStockCard", "ve"}}},
     {"QVH", "QVH", {}, false, false, false, {{"mnuIncomeTransdate", "ve"}}},
     {"FLQC", "FLQC", {}, false, false, false, {{"mnuSOAL", "ve"}}},
