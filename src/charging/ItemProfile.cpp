@@ -16,6 +16,33 @@ const QString ItemProfile::kGenericLayout =
     QStringLiteral("<Trans. Date |<Product Name |<Frequency |<Quantity |<Dosage |<Remark");
 const QString ItemProfile::kDiscontinued = QStringLiteral("Discontinued");
 
+namespace {
+
+// What each screen sets up in its profile: the widths of the item layout's columns in sixths of
+// the grid (0 leaves a column as the grid lays it out) and whether the grid is enabled only when
+// there are rows to show.
+struct VariantRules {
+    ItemProfile::Variant variant;
+    int sixths[5];
+    bool enabledByRows;
+};
+
+constexpr VariantRules kVariantRules[] = {
+    {ItemProfile::Variant::ManualPosting, {1, 1, 1, 0, 0}, true},
+    {ItemProfile::Variant::Request, {1, 1, 0, 1, 0}, false},
+    {ItemProfile::Variant::UnitDose, {1, 1, 1, 1, 2}, false},
+    {ItemProfile::Variant::CompanyMedicines, {1, 1, 1, 1, 2}, true},
+};
+
+const VariantRules& rulesOf(ItemProfile::Variant variant) {
+    for (const VariantRules& rules : kVariantRules)
+        if (rules.variant == variant)
+            return rules;
+    return kVariantRules[0];
+}
+
+} // namespace
+
 void ItemProfile::layOut(bool generic) {
     grid_->clear();
     grid_->setFixedRows(1);
@@ -28,15 +55,12 @@ void ItemProfile::layOut(bool generic) {
         grid_->setColWidth(1, 2 * w);
         grid_->setColWidth(3, w);
         grid_->setColWidth(5, 2 * w);
-    } else if (variant_ == Variant::UnitDose) {
-        for (int col = 0; col <= 3; ++col)
-            grid_->setColWidth(col, w);
-        grid_->setColWidth(4, 2 * w);
-    } else {
-        const bool manual = variant_ == Variant::ManualPosting;
-        for (int col : {0, 1, manual ? 2 : 3})
-            grid_->setColWidth(col, w);
+        return;
     }
+    const VariantRules& rules = rulesOf(variant_);
+    for (int col = 0; col < 5; ++col)
+        if (rules.sixths[col] > 0)
+            grid_->setColWidth(col, rules.sixths[col] * w);
 }
 
 void ItemProfile::load(DrugCatalog::Drug& drug, const QString& patientKey, const QString& itemCode) {
@@ -60,7 +84,7 @@ void ItemProfile::load(DrugCatalog::Drug& drug, const QString& patientKey, const
         if (addTrailingRows)
             addTrailingRows(*grid_);
     }
-    if (variant_ == Variant::ManualPosting)
+    if (rulesOf(variant_).enabledByRows)
         grid_->setEnabled(rs_.recordCount() > 0);
     grid_->update();
     SetGridHighlight(*grid_, true);

@@ -16,10 +16,11 @@ class Drug;
 // owns one profile for as long as it lives; each load replaces the recordset of the last.
 class ItemProfile {
 public:
-    // The manual-posting screen's profile enables its grid only when there is something to show;
-    // the request screens' leaves the grid's enabled state alone and knows generic requests; the
-    // unit-dose screen's gives the remark column double width and ends the rows its own way.
-    enum class Variant { ManualPosting, Request, UnitDose };
+    // The manual-posting and company-medicine screens' profiles enable their grid only when there
+    // is something to show; the request screens' leaves the grid's enabled state alone and knows
+    // generic requests; the unit-dose and company-medicine screens' give the dosage column a sixth
+    // of the grid and the remark column two.
+    enum class Variant { ManualPosting, Request, UnitDose, CompanyMedicines };
 
     // The request line the profile is for, as the request screens mark it.
     struct RequestLine {

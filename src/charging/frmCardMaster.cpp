@@ -99,11 +99,12 @@ frmCardMaster::frmCardMaster(QWidget* parent) : QDialog(parent) {
     layout->addLayout(grid);
     layout->addLayout(buttons);
 
-    // Tab follows the rows as they read, top to bottom and left to right, then the buttons.
-    QWidget* const readingOrder[] = {txtCardNum,    txtCardTypeID, cmdSearchCardType, txtCardType, txtLastName, txtFirstName,
-                                     txtMiddleName, dteExpiryDate, cmdClear,          cmdSave,     cmdClose};
-    for (std::size_t i = 0; i + 1 < std::size(readingOrder); ++i)
-        setTabOrder(readingOrder[i], readingOrder[i + 1]);
+    // The holder's names follow the card number, as they are read off the card; the type
+    // (usually taken when the window opens) and the look-up come after.
+    QWidget* const tabOrder[] = {txtCardNum,    txtLastName,       txtFirstName, txtMiddleName, txtCardTypeID, dteExpiryDate,
+                                 cmdSearchCardType, txtCardType, cmdSave,      cmdClose,      cmdClear};
+    for (std::size_t i = 0; i + 1 < std::size(tabOrder); ++i)
+        setTabOrder(tabOrder[i], tabOrder[i + 1]);
 
     for (QWidget* w : std::initializer_list<QWidget*>{txtCardNum, txtCardTypeID, cmdSearchCardType, cmdSave, cmdClose, cmdClear})
         w->installEventFilter(this);

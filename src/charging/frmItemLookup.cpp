@@ -42,7 +42,8 @@ frmItemLookup::frmItemLookup(QWidget* parent) : LookupDialog(parent) {
     txtLocation->setReadOnly(true);
     txtLocation->setFocusPolicy(Qt::NoFocus);
     txtLocation->setFixedWidth(twipsToPixels(2580));
-    Label1 = new QLabel(QStringLiteral("&Search"), Frame1);
+    // Alt+S belongs to the Select button.
+    Label1 = new QLabel(QStringLiteral("S&earch"), Frame1);
     Label1->setBuddy(txtSearch);
     QPalette blue = Label1->palette();
     blue.setColor(QPalette::WindowText, Qt::blue);

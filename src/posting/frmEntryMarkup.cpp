@@ -41,7 +41,7 @@ ChargeGridConfig frmEntryMarkup::gridConfig(int gridWidth) {
 
 frmEntryMarkup::frmEntryMarkup(QWidget* parent)
     : CompanyMarkupScreen(parent, kMarkupModule, {.last = kCols - 1, .lookedUpPrice = colMarkUpOut, .gross = -1}),
-      profile_(nullptr, ItemProfile::Variant::ManualPosting) {
+      profile_(nullptr, ItemProfile::Variant::CompanyMedicines) {
     setFixedSize(twipsToPixels(11760), twipsToPixels(8400));
     buildPatientPanel();
     const ChargeGridConfig config = gridConfig(kGridWidth);
@@ -52,7 +52,7 @@ frmEntryMarkup::frmEntryMarkup(QWidget* parent)
     setTwipsGeometry(Frame2, 120, 5700, 11520, 1400);
     flexMSHPrevious = new FlexGrid(this);
     setTwipsGeometry(flexMSHPrevious, 240, 5940, kGridWidth, 1080);
-    profile_ = ItemProfile(flexMSHPrevious, ItemProfile::Variant::ManualPosting);
+    profile_ = ItemProfile(flexMSHPrevious, ItemProfile::Variant::CompanyMedicines);
 
     ManualItemEntryConfig entry = markupItemEntryConfig(txtFind, colOverStockChoice);
     entry.pickDrugsOrCsr = true;

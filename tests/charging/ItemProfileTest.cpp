@@ -56,6 +56,34 @@ TEST_F(ItemProfileTest, GenericRequestShowsEveryProductOfTheGeneric) {
     EXPECT_EQ(grid.colWidth(3), w);
 }
 
+TEST_F(ItemProfileTest, EachScreenLaysOutAndEnablesItsOwnGrid) {
+    // Widths in sixths of the grid; -1: as the layout's heading gives it.
+    struct Case { const char* screen; ItemProfile::Variant variant; int sixths[5]; bool enabledWhenEmpty; };
+    const Case cases[] = {
+        {"manual posting", ItemProfile::Variant::ManualPosting, {1, 1, 1, -1, -1}, false},
+        {"requests", ItemProfile::Variant::Request, {1, 1, -1, 1, -1}, true},
+        {"unit dose", ItemProfile::Variant::UnitDose, {1, 1, 1, 1, 2}, true},
+        {"company medicines", ItemProfile::Variant::CompanyMedicines, {1, 1, 1, 1, 2}, false},
+    };
+    const int w = int(std::lround(pixelsToTwips(grid.width()) / 6.0));
+    FlexGrid headed;
+    headed.setCols(5);
+    headed.setFormatString(ItemProfile::kItemLayout);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        FlexGrid fresh;
+        fresh.resize(grid.size());
+        fresh.setEnabled(true);
+        ItemProfile profile(&fresh, c.variant);
+        profile.load(drug.Drug(), QStringLiteral("1001"), QStringLiteral("NONE"));
+        for (int col = 0; col < 5; ++col)
+            EXPECT_EQ(fresh.colWidth(col), c.sixths[col] < 0 ? headed.colWidth(col) : c.sixths[col] * w) << "column " << col;
+        EXPECT_EQ(fresh.isEnabled(), c.enabledWhenEmpty);
+        profile.load(drug.Drug(), QStringLiteral("1001"), QStringLiteral("AMOX500"));
+        EXPECT_TRUE(fresh.isEnabled());
+    }
+}
+
 TEST_F(ItemProfileTest, OnlyAnIssuedAndCrossedLineEndsWithDiscontinued) {
     struct Case { const char* remarks; const char* dosage; bool discontinued; };
     for (const Case& c : {Case{" --Issued--- ", "XXX", true}, Case{"--Issued--", "XXX", false},

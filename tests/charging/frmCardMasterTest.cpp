@@ -78,6 +78,26 @@ TEST_P(frmCardMasterTest, RegistrationSavesTheCardAndHandsItToTheCashWindow) {
     EXPECT_EQ(cash.lblCardType, QStringLiteral("DISCOUNT CARD"));
 }
 
+TEST_P(frmCardMasterTest, TabTakesTheHolderBeforeTheCardType) {
+    auto w = openWindow();
+    w->txtCardNum->setFocus();
+    const QStringList names = {"txtCardNum", "txtLastName", "txtFirstName", "txtMiddleName", "txtCardTypeID",
+                               "dteExpiryDate", "cmdSearchCardType", "txtCardType", "cmdSave", "cmdClose", "cmdClear"};
+    // The control a focus belongs to, where the focus sits in one of its parts (the date picker).
+    const auto stop = [&names] {
+        for (QWidget* at = QApplication::focusWidget(); at; at = at->parentWidget())
+            if (names.contains(at->objectName()))
+                return at->objectName();
+        return QStringLiteral("elsewhere");
+    };
+    QStringList walked;
+    for (qsizetype i = 0; i <= names.size(); ++i) {
+        walked << stop();
+        pressKey(QApplication::focusWidget(), Qt::Key_Tab, QStringLiteral("\t"));
+    }
+    EXPECT_EQ(walked, names + QStringList{"txtCardNum"});
+}
+
 TEST_P(frmCardMasterTest, SingleActiveTypeIsTakenOnOpening) {
     db().execute(QStringLiteral("UPDATE tbPharmaCardType SET Status = 'I' WHERE CardTypeID <> 14"));
     frmCardMaster w;

@@ -2,6 +2,7 @@
 #include "LookupDialogFixture.h"
 #include "charging/frmItemLookup.h"
 #include "platform/PictureButton.h"
+#include "WindowLayout.h"
 
 using namespace qx;
 using namespace qx::test;
@@ -113,6 +114,21 @@ TEST_P(frmItemLookupTest, EnterTakesTheFirstRow) {
     EXPECT_EQ(gLookupResult, QStringLiteral("00124"));
     EXPECT_EQ(dialog.ItemName, QStringLiteral("AMOXICILLIN"));
     EXPECT_EQ(platform.modal->leftOpen(), 0);
+}
+
+TEST_P(frmItemLookupTest, EachAccessKeyNamesOneControl) {
+    frmItemLookup dialog;
+    dialog.setSearchString(QStringLiteral("amox"));
+    use(dialog, [&](frmItemLookup& d) {
+        // The captions stay; Alt+S is the Select button's, the search box has Alt+E.
+        EXPECT_EQ(QString(d.Label1->text()).remove(u'&'), QStringLiteral("Search"));
+        EXPECT_EQ(QKeySequence::mnemonic(d.Label1->text()).toString(), QStringLiteral("Alt+E"));
+        EXPECT_EQ(d.Label1->buddy(), d.txtSearch);
+        EXPECT_EQ(QKeySequence::mnemonic(d.cmdOptions[1]->text()).toString(), QStringLiteral("Alt+S"));
+        const QStringList twice = layoutProblems(d).filter(QStringLiteral("access key"));
+        EXPECT_TRUE(twice.isEmpty()) << twice.join(u'\n').toStdString();
+        d.cmdOptions[0]->click();
+    });
 }
 
 TEST_P(frmItemLookupTest, NothingFoundPutsTheFocusOnClose) {

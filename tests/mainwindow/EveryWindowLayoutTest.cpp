@@ -46,6 +46,12 @@ TEST_F(EveryWindowLayoutTest, EveryWindowShowsItsControlsWholeAndApart) {
     RegisterReturnWindowOpeners();
     RegisterWorkQueueWindowOpeners();
 
+    // Windows whose Tab order is their own, not reading order (each window's test walks it); Tab
+    // must still reach every control and come round.
+    const std::map<QString, const char*> ownTabOrder = {
+        {QStringLiteral("qx::frmCardMaster"),
+         "the holder's names come straight after the card number, the card type after them"},
+    };
     std::map<QString, QStringList> problemsByWindow;
     const auto inspect = [&](QWidget& window) {
         const QString name = QString::fromLatin1(window.metaObject()->className());
@@ -53,8 +59,11 @@ TEST_F(EveryWindowLayoutTest, EveryWindowShowsItsControlsWholeAndApart) {
             return;
         problemsByWindow[name] = layoutProblems(window);
         // A box validated when it is left answers with a message or a look-up list.
-        problemsByWindow[name] += tabWalkProblems(
+        QStringList tabProblems = tabWalkProblems(
             window, [this] { return platform.messages->texts().size() + platform.modal->shown().size(); });
+        if (ownTabOrder.count(name))
+            tabProblems.removeIf([](const QString& p) { return p.startsWith(QStringLiteral("Tab goes back")); });
+        problemsByWindow[name] += tabProblems;
     };
     platform.modal->onAnyShow(inspect);
     // Windows shown modeless (the stock card) stay open beside the main window.
