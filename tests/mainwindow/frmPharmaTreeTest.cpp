@@ -157,6 +157,36 @@ TEST_F(frmPharmaNodeClickTest, CommandStatesFollowTheClickedNodeAndTheRights) {
     }
 }
 
+// At a unit-dose site, automatic dispensing follows the tree: off on the request lists and on the
+// "Unit-Dose" branch itself, on (by the unit-dose right) on its lists with a patient to dispense to.
+TEST_F(frmPharmaNodeClickTest, AutomaticDispensingFollowsTheUnitDoseLists) {
+    gSiteCode = QStringLiteral("GIVRC");
+    gPharmaSwitches.Load(db(), gSiteCode);
+    saveRights(QStringLiteral("1234"), QStringLiteral("111111111"));
+    addItem(db());
+    addAdmittedPatient(db());
+    db().execute(QStringLiteral("INSERT INTO station.tbNurseUnitDose (IDNum, ItemID, StationID, RequestDate) VALUES "
+                                "('1001', 'PARA500', '3F', ?)"),
+                 {QDateTime(QDate(2026, 1, 9), QTime(8, 0))});
+    gComponents.gPatient = std::make_shared<suite::InpatientFilePatient>([this] { return &db(); });
+    gComponents.gPatient->InitConnect(db().connectionString());
+    registerSpyOpeners({"mnuAutoDispense"});
+    auto window = openWindow();
+    QAction* const dispense = window->command(QStringLiteral("mnuAutoDispense"));
+    EXPECT_EQ(dispense->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
+    struct Step { const char* node; bool enabled; };
+    for (const Step& s : {Step{"_1.1", false}, Step{"_3", false}, Step{"_3.1", true}, Step{"_2.1", false},
+                          Step{"_3.2", true} /* by the right, as every node under the branch */,
+                          Step{"_3", false}, Step{"_3.1", true}}) {
+        window->treCategory->setCurrentItem(window->TreeNode(QString::fromLatin1(s.node)));
+        window->treCategory_NodeClick(window->TreeNode(QString::fromLatin1(s.node)));
+        EXPECT_EQ(commandEnabled(dispense), s.enabled) << s.node;
+    }
+    dispense->trigger();
+    EXPECT_EQ(opened, QStringList{QStringLiteral("mnuAutoDispense(PatientID=1001)")});
+    gComponents.gPatient.reset();
+}
+
 TEST_F(frmPharmaNodeClickTest, JumpsOpenTheirBranchAndRightArrowGoesToTheGrid) {
     struct Case { const char* site; bool separateER; int command; const char* branch; const char* selected; };
     const Case cases[] = {
