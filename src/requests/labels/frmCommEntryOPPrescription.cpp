@@ -2,6 +2,7 @@
 #include "requests/outpatient/frmCommEntryOP.h"
 
 #include "platform/ErrorHandling.h"
+#include "platform/FlexGrid.h"
 #include "platform/Values.h"
 #include "charging/DoctorPrescription.h"
 #include "shell/Session.h"

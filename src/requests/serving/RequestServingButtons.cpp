@@ -18,6 +18,7 @@
 
 #include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 #include <algorithm>
 
 namespace qx {
