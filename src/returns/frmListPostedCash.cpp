@@ -153,7 +153,8 @@ Recordset frmListPostedCash::postedLines(const QString& patientId) {
 }
 
 Recordset frmListPostedCash::LoadCashAssessments(const QString& patientId, const QString& patientName) {
-    // A line of quantity 0 shows no unit price rather than failing the whole list.
+    // A line of quantity 0 shows no unit price rather than failing the whole list. The name is
+    // the stored one as the patient's record gives it, not a folded form of it.
     Recordset lines = SQLConnection().query(
         QStringLiteral(
             "SELECT a.TransDate AS TransDate, a.RefNum AS RefNum, "
@@ -167,7 +168,7 @@ Recordset frmListPostedCash::LoadCashAssessments(const QString& patientId, const
             "FROM billing.tbCashAssessment a "
             "LEFT JOIN tbInvMaster b ON a.ItemID = b.ItemID "
             "LEFT JOIN password.tbPasswordMaster c ON a.UserID = c.EmployeeID "
-            "WHERE a.ORNumber IS NOT NULL AND a.IDNum = ? AND UPPER(TRIM(a.Name)) = UPPER(TRIM(?)) "
+            "WHERE a.ORNumber IS NOT NULL AND a.IDNum = ? AND a.Name = ? "
             "AND a.RevenueID = 'PH' "
             "ORDER BY a.TransDate, a.id"),
         {Trim(patientId), patientName});

@@ -152,6 +152,36 @@ TEST_P(frmListPostedCashTest, ListsThePaidPharmacyLinesOfThePatientWithTheStored
     EXPECT_EQ(totals(*form), (QStringList{"0.00", "0.00", "0.00", "0.00", "0.00"}));
 }
 
+// A paid line is the patient's when its stored name is the name the patient's record gives, as
+// stored; another case or a blank before it makes it another customer's line.
+TEST_P(frmListPostedCashTest, ListsOnlyLinesStoredUnderTheRecordsOwnName) {
+    struct Case {
+        const char* stored;
+        bool listed;
+    };
+    const Case cases[] = {
+        {"DELA CRUZ, JUAN SANTOS", true},
+        {"dela cruz, juan santos", false},
+        {"Dela Cruz, Juan Santos", false},
+        {" DELA CRUZ, JUAN SANTOS", false},
+        {"DELACRUZ, JUAN SANTOS", false},
+    };
+    int number = 0;
+    for (const Case& c : cases)
+        sell({.refNum = QStringLiteral("PH%1").arg(++number, 6, 10, QLatin1Char('0')), .name = QString::fromLatin1(c.stored),
+              .amount = 10});
+    auto form = open();
+    find(*form, 1, QStringLiteral("1001"));
+    QStringList expected;
+    number = 0;
+    for (const Case& c : cases) {
+        ++number;
+        if (c.listed)
+            expected << QStringLiteral("PH%1").arg(number, 6, 10, QLatin1Char('0'));
+    }
+    EXPECT_EQ(columnOf(*form, 1), expected);
+}
+
 TEST_P(frmListPostedCashTest, FindsEachKindByNumberOrPickerAndARefusalKeepsTheListedPatient) {
     struct Case {
         const char* name;
