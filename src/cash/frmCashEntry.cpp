@@ -88,7 +88,12 @@ frmCashEntry::frmCashEntry(QWidget* parent) : QDialog(parent) {
     Form_Load();
 }
 
-frmCashEntry::~frmCashEntry() = default;
+// Controls lose the focus while the window is taken down; their handlers must not run on a window
+// that is no longer whole.
+frmCashEntry::~frmCashEntry() {
+    for (ControlEvents* events : findChildren<ControlEvents*>())
+        events->disconnect(this);
+}
 
 void frmCashEntry::buildControls() {
     setWindowTitle(QStringLiteral("Assessment Entry"));

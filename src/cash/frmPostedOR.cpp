@@ -75,6 +75,10 @@ frmPostedOR::frmPostedOR(QWidget* parent) : QDialog(parent) {
     connect(flexORDetails, &FlexGrid::lostFocus, this, [highlight] { highlight(false, "flexORDetails_LostFocus"); });
 }
 
+// The grid loses the focus while the window is taken down; its handlers must not run on a window
+// that is no longer whole.
+frmPostedOR::~frmPostedOR() { flexORDetails->disconnect(this); }
+
 void frmPostedOR::Form_Load() {
     eventHandler(kPostedORModule, QStringLiteral("Form_Load"), [this] {
         ClearORDetails();

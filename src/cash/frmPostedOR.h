@@ -17,6 +17,7 @@ class frmPostedOR : public QDialog {
     Q_OBJECT
 public:
     explicit frmPostedOR(QWidget* parent = nullptr);
+    ~frmPostedOR() override;
 
     // Outputs, valid once the picker has closed; ItemID empty means nothing was chosen.
     QString ReturnedQuantity = QStringLiteral("0");

@@ -341,13 +341,13 @@ bool frmPharma::eventFilter(QObject* watched, QEvent* e) {
         static_cast<QWidget*>(watched)->window() == this)
         return previewKey(watched, static_cast<QKeyEvent*>(e));
     if (watched == imgSplitter) {
-        auto* mouse = static_cast<QMouseEvent*>(e);
         switch (e->type()) {
         case QEvent::MouseButtonPress:
             unhandledErrorGuard([this] { imgSplitter_MouseDown(); });
             return true;
         case QEvent::MouseMove:
-            imgSplitter_MouseMove(pixelsToTwips(int(mouse->position().x())));
+            // Only a mouse event is read as one.
+            imgSplitter_MouseMove(pixelsToTwips(int(static_cast<QMouseEvent*>(e)->position().x())));
             return true;
         case QEvent::MouseButtonRelease:
             unhandledErrorGuard([this] { imgSplitter_MouseUp(); });
