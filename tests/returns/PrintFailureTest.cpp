@@ -5,8 +5,11 @@
 #include "posting/CompanyMarkupFixture.h"
 #include "requests/RequestServingFixture.h"
 #include "requests/frmUDEntryFixture.h"
+#include "shell/ReportOpeningFixture.h"
 
 #include "SourceTree.h"
+#include "cash/frmSurcharge.h"
+#include "charging/frmChargeslip.h"
 #include "platform/report/ReportPrinter.h"
 
 #include <QLabel>
@@ -141,6 +144,23 @@ private:
     bool inPatient_;
 };
 
+class SurchargePrint : public WithoutPrinter<ReportingTest> {
+    void act(PrintFailureOutcome& outcome) override {
+        ship("surchargeSlip.rpt");
+        platform.modal->onShow<frmChargeslip>([](frmChargeslip& w) { w.close(); });
+        frmSurcharge w;
+        showActive(&w);
+        w.cmdNew->click();
+        w.txtAmount->setText(QStringLiteral("1234.56"));
+        w.cbPercent->setCurrentText(QStringLiteral("35"));
+        w.cmdSave->click();
+        outcome.number = Text(db().query(QStringLiteral("SELECT MAX(RefNum) FROM billing.tbCashAssessment")).value(0));
+        outcome.postedRows = rowsOf(QStringLiteral("SELECT COUNT(*) FROM billing.tbCashAssessment WHERE RefNum = ?"),
+                                    {outcome.number});
+        EXPECT_FALSE(w.frameSurcharge->isEnabled()) << "the entry closes as after any print";
+    }
+};
+
 class PrintFailureTest : public ::testing::TestWithParam<Engine> {};
 
 TEST_P(PrintFailureTest, APrintFailingAfterTheSaveIsToldOnceAndTheSaveStays) {
@@ -150,6 +170,7 @@ TEST_P(PrintFailureTest, APrintFailingAfterTheSaveIsToldOnceAndTheSaveStays) {
         const char* document;
         const char* report;
         qint64 userLogLines;  // the save's own line, where the screen writes one
+        const char* reprintFrom = "the posted medicines";
     };
     const Case cases[] = {
         {"unit dose", [] { return UnitDosePrint().run(); }, "Charge slip", "ChargeSlip", 0},
@@ -158,6 +179,7 @@ TEST_P(PrintFailureTest, APrintFailingAfterTheSaveIsToldOnceAndTheSaveStays) {
         {"in-patient return", [] { return InpatientReturnPrint().run(); }, "Credit memo", "CMSlip", 0},
         {"company medicines, in-patient", [] { return CompanyPrint(true).run(); }, "Charge slip", "ChargeSlip", 0},
         {"company medicines, out-patient", [] { return CompanyPrint(false).run(); }, "Charge slip", "OPDChargeSlip", 0},
+        {"surcharge", [] { return SurchargePrint().run(); }, "Surcharge slip", "surchargeSlip", 0, "\"Browse\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
@@ -166,8 +188,9 @@ TEST_P(PrintFailureTest, APrintFailingAfterTheSaveIsToldOnceAndTheSaveStays) {
             return;
         ASSERT_FALSE(told.number.isEmpty()) << told.boxes.join(u'|').toStdString();
         const QString expected = QString::fromLatin1(c.document) + u' ' + told.number +
-                                 QStringLiteral(" was posted but could not be printed; reprint it from the posted "
-                                                "medicines.\n\nNo printer is installed on this workstation: ") +
+                                 QStringLiteral(" was posted but could not be printed; reprint it from ") +
+                                 QString::fromLatin1(c.reprintFrom) +
+                                 QStringLiteral(".\n\nNo printer is installed on this workstation: ") +
                                  QString::fromLatin1(c.report) + QStringLiteral(" was not printed.");
         EXPECT_EQ(told.boxes.count(expected), 1) << told.boxes.join(u'|').toStdString();
         EXPECT_EQ(told.boxes.value(told.boxes.size() - 1), expected);
