@@ -1,5 +1,6 @@
 #include "hospitaldb/FoldedSearch.h"
 #include "hospitaldb/Schema.h"
+#include "hospitaldb/TextOrder.h"
 #include "hospitaldb/migrations/SchemaIndexes.h"
 
 namespace qx::hospitaldb {
@@ -58,6 +59,7 @@ void addSqliteTriggers(Connection& c, const FoldedColumn& f) {
 } // namespace
 
 void addFoldedSearchColumns(Connection& c) {
+    const QString collation = codePointCollation(c);
     for (const FoldedColumn& f : kFoldedColumns) {
         c.executeScript(QStringLiteral("DROP INDEX IF EXISTS ") + qualified(f, f.replacedIndex));
         const QString table = qualified(f, f.table);
@@ -65,8 +67,8 @@ void addFoldedSearchColumns(Connection& c) {
             if (c.isSQLite())
                 c.executeScript(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT").arg(table, QString::fromLatin1(f.column)));
             else
-                c.executeScript(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT GENERATED ALWAYS AS (%3) STORED")
-                                    .arg(table, QString::fromLatin1(f.column), foldedOf(f, QString())));
+                c.executeScript(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT COLLATE \"%3\" GENERATED ALWAYS AS (%4) STORED")
+                                    .arg(table, QString::fromLatin1(f.column), collation, foldedOf(f, QString())));
         }
         if (c.isSQLite()) {
             addSqliteTriggers(c, f);

@@ -1,5 +1,6 @@
 #include "hospitaldb/Schema.h"
 #include "components/AppError.h"
+#include "hospitaldb/TextOrder.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -65,6 +66,12 @@ int migrate(Connection& c) {
                   {m.number, m.name, QDateTime::currentDateTime()});
         tx.commit();
         ++ran;
+    }
+    // After every migration, so that columns a later one adds are collated as well.
+    if (!c.isSQLite()) {
+        Transaction tx(c);
+        collateTextByCodePoint(c);
+        tx.commit();
     }
     return ran;
 }

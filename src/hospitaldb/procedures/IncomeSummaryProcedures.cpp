@@ -8,6 +8,7 @@
 #include "components/AppError.h"
 #include "components/Connection.h"
 #include "components/Procedures.h"
+#include "hospitaldb/TextOrder.h"
 
 namespace qx::hospitaldb {
 namespace {
@@ -18,9 +19,11 @@ void ensureIncomeSummaryTable(Connection& c) {
     c.executeScript(c.isSQLite()
                         ? QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tbPharmaIncomeSummary (PatientKind TEXT, KindName TEXT, "
                                          "ReportDay TEXT, Amount REAL, Discount REAL, VAT REAL, Net REAL, Lines INTEGER)")
-                        : QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tbPharmaIncomeSummary (PatientKind TEXT, KindName TEXT, "
+                        : QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS tbPharmaIncomeSummary (PatientKind TEXT COLLATE %1, "
+                                         "KindName TEXT COLLATE %1, "
                                          "ReportDay DATE, Amount DOUBLE PRECISION, Discount DOUBLE PRECISION, "
-                                         "VAT DOUBLE PRECISION, Net DOUBLE PRECISION, Lines INTEGER)"));
+                                         "VAT DOUBLE PRECISION, Net DOUBLE PRECISION, Lines INTEGER)")
+                              .arg(QLatin1Char('"') + codePointCollation(c) + QLatin1Char('"')));
 }
 
 // Which rows a load adds: charges of in- and out-patients, cash sales, or both.

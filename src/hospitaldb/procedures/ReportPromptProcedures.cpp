@@ -3,6 +3,7 @@
 // (workstation) has its own and the report reads them on the connection that prepared them.
 #include "components/Connection.h"
 #include "components/Procedures.h"
+#include "hospitaldb/TextOrder.h"
 
 namespace qx::hospitaldb {
 namespace {
@@ -19,10 +20,13 @@ void ensureIncomeCashTable(Connection& c) {
                         ? QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS Pharma_IncomeCash (ReportDate TEXT, UserID TEXT, UserName TEXT, "
                                          "RefNum TEXT, CustomerName TEXT, ItemID TEXT, Description TEXT, Quantity REAL, "
                                          "Amount REAL, Discount REAL, Net REAL)")
-                        : QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS Pharma_IncomeCash (ReportDate DATE, UserID TEXT, "
-                                         "UserName TEXT, RefNum TEXT, CustomerName TEXT, ItemID TEXT, Description TEXT, "
+                        : QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS Pharma_IncomeCash (ReportDate DATE, "
+                                         "UserID TEXT COLLATE %1, UserName TEXT COLLATE %1, RefNum TEXT COLLATE %1, "
+                                         "CustomerName TEXT COLLATE %1, ItemID TEXT COLLATE %1, "
+                                         "Description TEXT COLLATE %1, "
                                          "Quantity DOUBLE PRECISION, Amount DOUBLE PRECISION, Discount DOUBLE PRECISION, "
-                                         "Net DOUBLE PRECISION)"));
+                                         "Net DOUBLE PRECISION)")
+                              .arg(QLatin1Char('"') + codePointCollation(c) + QLatin1Char('"')));
 }
 
 // Adds each cash-sale line of the day, of every encoder or of one.

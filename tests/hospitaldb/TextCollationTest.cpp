@@ -1,0 +1,60 @@
+// A PostgreSQL database made before text was put under the code-point collation (or by a tool that
+// left new columns in the cluster's collation) is put under it at the next migration, the folded
+// search columns with it.
+#include "TestDatabase.h"
+#include "hospitaldb/Schema.h"
+#include "hospitaldb/TextOrder.h"
+
+namespace qx::test {
+namespace {
+
+class TextCollationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!TestDatabase::postgresAvailable())
+            GTEST_SKIP() << "PostgreSQL not available: set QUILLAX_TEST_PG (scripts/test does)";
+        tdb_ = std::make_unique<TestDatabase>(Engine::PostgreSQL);
+    }
+    Connection& db() { return tdb_->connection(); }
+    int uncollated() {
+        return db()
+            .query(QStringLiteral("SELECT COUNT(*) FROM information_schema.columns WHERE table_schema IN "
+                                  "('inventory', 'patient_data') AND data_type = 'text' AND COALESCE(collation_name, '') <> ?"),
+                   {hospitaldb::codePointCollation(db())})
+            .value(0)
+            .toInt();
+    }
+    std::unique_ptr<TestDatabase> tdb_;
+};
+
+TEST_F(TextCollationTest, AnOlderDatabaseIsCollatedAndItsFoldedColumnsMadeAgain) {
+    // As an older migration left them: in the cluster's collation, the folded column reading the name.
+    db().executeScript(QStringLiteral("ALTER TABLE tbInvMaster DROP COLUMN ItemNameFolded"));
+    db().executeScript(QStringLiteral("ALTER TABLE tbInvMaster ALTER COLUMN ItemName TYPE text COLLATE \"default\""));
+    db().executeScript(QStringLiteral("ALTER TABLE tbInvMaster ADD COLUMN ItemNameFolded TEXT GENERATED ALWAYS AS "
+                                      "(upper(ItemName)) STORED"));
+    db().executeScript(QStringLiteral("ALTER TABLE patient_data.tbMaster ALTER COLUMN FirstName TYPE text COLLATE \"default\""));
+    db().execute(QStringLiteral("INSERT INTO tbInvMaster (ItemID, ItemName, ItemStatus) VALUES ('P1', 'Pe\u00f1a', 0)"));
+    ASSERT_EQ(uncollated(), 3);
+
+    hospitaldb::migrate(db());
+
+    EXPECT_EQ(uncollated(), 0);
+    // Folded by Unicode still, and found through its index again.
+    EXPECT_EQ(db().query(QStringLiteral("SELECT ItemNameFolded FROM tbInvMaster WHERE ItemID = 'P1'")).value(0).toString(),
+              QStringLiteral("PE\u00d1A"));
+    EXPECT_EQ(db().query(QStringLiteral("SELECT ItemID FROM tbInvMaster WHERE ItemNameFolded LIKE upper(?)"),
+                         {QStringLiteral("pe\u00f1%")})
+                  .value(0)
+                  .toString(),
+              QStringLiteral("P1"));
+    EXPECT_EQ(db().query(QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE schemaname = 'inventory' "
+                                        "AND indexname = 'ix_tbinvmaster_itemnamefolded'"))
+                  .value(0)
+                  .toInt(),
+              1);
+    EXPECT_EQ(hospitaldb::collateTextByCodePoint(db()), 0) << "a second pass finds nothing to do";
+}
+
+} // namespace
+} // namespace qx::test
