@@ -1,20 +1,13 @@
 #include "RandomActionWalk.h"
 
+#include "EveryWindowOpeners.h"
 #include "ScriptedPlatform.h"
 #include "SourceTree.h"
-#include "cash/CashWindowOpeners.h"
 #include "components/ComponentFactory.h"
 #include "components/InputBox.h"
 #include "components/PlatformServices.h"
-#include "mainwindow/WorkQueueWindowOpeners.h"
 #include "mainwindow/frmPharma.h"
 #include "platform/FlexGrid.h"
-#include "posting/PostingWindowOpeners.h"
-#include "prescriptions/PrescriptionWindowOpeners.h"
-#include "reports/ReportCatalogue.h"
-#include "reports/ReportWindows.h"
-#include "requests/RequestWindowOpeners.h"
-#include "returns/ReturnWindowOpeners.h"
 #include "shell/HospitalSettings.h"
 #include "shell/Session.h"
 #include "shell/Startup.h"
@@ -753,17 +746,6 @@ QStringList brokenInvariants(Connection& c, const Snapshot& before) {
     return broken;
 }
 
-void registerEveryOpener() {
-    RegisterReportOpeners();
-    RegisterCashWindowOpeners();
-    RegisterPostingWindowOpeners();
-    RegisterPrescriptionWindowOpeners();
-    RegisterReportWindowOpeners();
-    RegisterRequestWindowOpeners();
-    RegisterReturnWindowOpeners();
-    RegisterWorkQueueWindowOpeners();
-}
-
 } // namespace randomwalk
 
 RandomWalkResult RunRandomWalk(Engine engine, const RandomWalkOptions& options) {
@@ -802,7 +784,7 @@ RandomWalkResult RunRandomWalk(Engine engine, const RandomWalkOptions& options) 
                 for (int i = 0; i < rs.recordCount(); ++i)
                     walker.patients << rs.valueAt(i, 0).toString().trimmed();
             }
-            registerEveryOpener();
+            RegisterEveryWindowOpener();
             const Snapshot before = takeSnapshot(demo.connection());
             platform.modal->onAnyShow([&walker](QWidget& w) { walker.onModal(w); });
             QTimer foreignLoops;
