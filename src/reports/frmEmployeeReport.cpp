@@ -114,6 +114,13 @@ frmEmployeeReport::frmEmployeeReport(QWidget* parent) : ReportDialog(parent) {
     }
     layout->addLayout(buttons);
 
+    // Tab reads the window row by row: each box, its look-up and the name it finds.
+    QWidget* const order[] = {txtAccount[0], cmdFind,      txtAccount[1],    chkBC,      txtAccount[3],
+                              cmdBC,         txtAccount[2], optAll,          optInPatient, optOutPatient,
+                              dtpBeginningDate, dtpEndDate, optOptions[0],   optOptions[1]};
+    for (size_t i = 0; i + 1 < std::size(order); ++i)
+        setTabOrder(order[i], order[i + 1]);
+
     // Company mode to start with.
     txtAccount[3]->setEnabled(false);
     cmdBC->setEnabled(false);
@@ -125,7 +132,7 @@ frmEmployeeReport::frmEmployeeReport(QWidget* parent) : ReportDialog(parent) {
         control->installEventFilter(this);
     for (int index : {0, 3}) {
         auto* events = new ControlEvents(txtAccount[index]);
-        connect(events, &ControlEvents::validate, this, [this, index](bool&) { txtAccount_Validate(index); });
+        connect(events, &ControlEvents::validate, this, [this, index](bool& cancel) { txtAccount_Validate(index, cancel); });
     }
     connect(chkBC, &QCheckBox::toggled, this, [this] { chkBC_Click(); });
     connect(cmdFind, &QAbstractButton::clicked, this, [this] { cmdFind_Click(); });
@@ -163,12 +170,15 @@ void frmEmployeeReport::cmdBC_Click() {
     SendKeys(QStringLiteral("{tab}"));
 }
 
-void frmEmployeeReport::txtAccount_Validate(int index) {
-    guarded([this, index] {
+void frmEmployeeReport::txtAccount_Validate(int index, bool& cancel) {
+    // An empty box is no trap: the report runs for every account or class.
+    if (Trim(txtAccount[index]->text()).isEmpty())
+        return;
+    guarded([this, index, &cancel] {
         if (index == 3)
             checkBusinessClass();
         else
-            checkAccount();
+            cancel = !checkAccount();
     });
 }
 
@@ -183,7 +193,7 @@ void frmEmployeeReport::checkBusinessClass() {
     MsgBox(QStringLiteral("Business Class doesn't exists."), vbInformation, QStringLiteral("MESSAGE"));
 }
 
-void frmEmployeeReport::checkAccount() {
+bool frmEmployeeReport::checkAccount() {
     AccountFirms::Firm& company = employeeReportCompany();
     const QString typed = Trim(txtAccount[0]->text());
     QString code = typed;
@@ -195,17 +205,15 @@ void frmEmployeeReport::checkAccount() {
     if (code.isEmpty()) {
         txtAccount[0]->clear();
         txtAccount[1]->clear();
-        txtAccount[0]->setFocus();
-        return;
+        return false;
     }
     if (company.Search(code, kAccountFilter)) {
         txtAccount[0]->setText(company.CompanyCode());
         txtAccount[1]->setText(company.CompanyName() + QLatin1Char(' '));
-        return;
+        return true;
     }
     MsgBox(QStringLiteral("Account code does not exist."), vbExclamation);
-    if (txtAccount[0]->isEnabled())
-        txtAccount[0]->setFocus();
+    return !txtAccount[0]->isEnabled();
 }
 
 QString frmEmployeeReport::PatientTypeCode() const {

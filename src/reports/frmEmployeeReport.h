@@ -40,8 +40,10 @@ public:
     void chkBC_Click();
     void cmdFind_Click();
     void cmdBC_Click();
-    // Leaving the account box: the account found as typed or picked, else told.
-    void txtAccount_Validate(int index);
+    // Leaving the account or class box: an empty box goes unchecked (no choice is required); the
+    // account or class found as typed or picked, else told; a refused account keeps the focus in its
+    // box through cancel, once.
+    void txtAccount_Validate(int index, bool& cancel);
     void optOptions_Click(int index);
 
     // The report's eight values in its parameter order.
@@ -53,7 +55,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void checkAccount();
+    // False when the account box must keep the focus.
+    bool checkAccount();
     void checkBusinessClass();
     void runReport();
 };

@@ -194,12 +194,19 @@ TEST_P(frmEmployeeReportTest, AccountCheckFindsOrPicksTheAccount) {
     EXPECT_EQ(form->txtAccount[0]->text(), QStringLiteral("C0001"));
     EXPECT_EQ(form->txtAccount[1]->text(), QStringLiteral("Acme Foods Inc. "));
 
-    // Picker cancelled: both boxes emptied, the focus back in the account box.
+    // Picker cancelled: both boxes emptied, the focus back in the account box, the picker asked
+    // once; the emptied box then lets the focus go without a picker (no account is required).
     accounts->answer.clear();
+    accounts->asked.clear();
     enterAccount(QStringLiteral("NOBODY"));
     EXPECT_EQ(form->txtAccount[0]->text(), QString());
     EXPECT_EQ(form->txtAccount[1]->text(), QString());
     EXPECT_EQ(QApplication::focusWidget(), form->txtAccount[0]);
+    EXPECT_EQ(accounts->asked, QStringList{QStringLiteral("NOBODY/Y")});
+    EXPECT_TRUE(platform.messages->boxes().empty());
+    form->optOptions[0]->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(QApplication::focusWidget(), form->optOptions[0]);
+    EXPECT_EQ(accounts->asked.size(), 1);
     EXPECT_TRUE(platform.messages->boxes().empty());
 
     // A choice that is no account of the filter: told, focus back.
