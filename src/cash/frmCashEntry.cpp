@@ -117,7 +117,7 @@ void frmCashEntry::buildControls() {
     chkOutPatient = new QCheckBox(QStringLiteral("Out-Patient"), Frame4);
     placeTwips(chkOutPatient, 2600, 200, 1300, 240);
     chkEmployee = new QCheckBox(QStringLiteral("Employee Price"), Frame4);
-    placeTwips(chkEmployee, 3950, 200, 1600, 240);
+    placeTwips(chkEmployee, 3950, 200, 1750, 240);
     chkDialysis = new QCheckBox(QStringLiteral("Dialysis Patient / Senior Citizen"), Frame4);
     placeTwips(chkDialysis, 3950, 200, 3000, 240);
     chkVelmira = new QCheckBox(QStringLiteral("Velmira"), Frame4);
@@ -125,13 +125,13 @@ void frmCashEntry::buildControls() {
 
     fraMasterInfo = cashFrame(Frame4, QString(), 120, 440, 8340, 560);
     // The boxes give up a little width so that each caption shows whole.
-    cashLabel(fraMasterInfo, QStringLiteral("Admission # :"), 60, 190, 1150);
-    txtIdNumber = cashTextBox(fraMasterInfo, 1210, 170, 1200);
-    cashLabel(fraMasterInfo, QStringLiteral("Hospital # : "), 2450, 190, 1040);
-    txtHospNum = cashTextBox(fraMasterInfo, 3490, 170, 1200);
+    cashLabel(fraMasterInfo, QStringLiteral("Admission # :"), 60, 190, 1190);
+    txtIdNumber = cashTextBox(fraMasterInfo, 1260, 170, 1150);
+    cashLabel(fraMasterInfo, QStringLiteral("Hospital # : "), 2450, 190, 1060);
+    txtHospNum = cashTextBox(fraMasterInfo, 3520, 170, 1170);
     txtHospNum->setReadOnly(true);
-    cashLabel(fraMasterInfo, QStringLiteral("Room :"), 4730, 190, 600);
-    txtRoom = cashTextBox(fraMasterInfo, 5330, 170, 1650);
+    cashLabel(fraMasterInfo, QStringLiteral("Room :"), 4730, 190, 630);
+    txtRoom = cashTextBox(fraMasterInfo, 5370, 170, 1610);
     txtRoom->setReadOnly(true);
     cashLabel(fraMasterInfo, QStringLiteral("Age"), 7050, 190, 350);
     lblAge = cashLabel(fraMasterInfo, QString(), 7420, 190, 850);
@@ -139,10 +139,10 @@ void frmCashEntry::buildControls() {
     cashLabel(Frame4, QStringLiteral("Name : "), 120, 1060, 700);
     txtPatName = cashTextBox(Frame4, 900, 1040, 7500);
     txtPatName->setText(QStringLiteral("CASH"));
-    Label2_4 = cashLabel(Frame4, QStringLiteral("Assessment # : "), 5950, 1060, 1150);
-    txtRefNum = cashTextBox(Frame4, 7100, 1040, 1380);
+    Label2_4 = cashLabel(Frame4, QStringLiteral("Assessment # : "), 5950, 1060, 1340);
+    txtRefNum = cashTextBox(Frame4, 7300, 1040, 1180);
 
-    cashLabel(Frame4, QStringLiteral("Doctor : "), 120, 1400, 700);
+    cashLabel(Frame4, QStringLiteral("Doctor : "), 120, 1400, 760);
     txtDoctorID = cashTextBox(Frame4, 900, 1380, 1000);
     cmdDocCode = cashButton(Frame4, QStringLiteral("..."), 1930, 1380, 400, 315);
     txtDoctor = cashTextBox(Frame4, 2380, 1380, 3000);
@@ -193,10 +193,10 @@ void frmCashEntry::buildControls() {
     txtSCPWDID = cashTextBox(TypeB, 1050, 680, 2000);
 
     fraOthers = cashFrame(this, QString(), 4200, 6840, 4100, 1260);
-    Label1_4 = cashLabel(fraOthers, QStringLiteral("Discount Type:"), 120, 260, 1200);
+    Label1_4 = cashLabel(fraOthers, QStringLiteral("Discount Type:"), 120, 260, 1260);
     cboOthers = new QComboBox(fraOthers);
-    placeTwips(cboOthers, 1350, 240, 2600, 315);
-    txtDscRate = cashTextBox(fraOthers, 1350, 680, 900);
+    placeTwips(cboOthers, 1400, 240, 2550, 315);
+    txtDscRate = cashTextBox(fraOthers, 1400, 680, 900);
     cboPercent = new QComboBox(fraOthers);
     cboPercent->setEditable(true);
     placeTwips(cboPercent, 2300, 680, 800, 315);

@@ -82,7 +82,7 @@ void frmCashReplace::buildControls() {
     txtORNumber->setMaxLength(80);
     setTwipsGeometry(txtORNumber, 1300, 280, 2200, 315);
     cmdORNumber = twipsButton(Frame1, QStringLiteral("..."), QRect(3550, 280, 400, 315));
-    twipsLabel(Frame1, QStringLiteral("Patient/Business Name"), QRect(4200, 300, 1900, 285));
+    twipsLabel(Frame1, QStringLiteral("Patient/Business Name"), QRect(4180, 300, 1960, 285));
     txtPatName = new QLineEdit(Frame1);
     txtPatName->setEnabled(false);
     setTwipsGeometry(txtPatName, 6150, 280, 4100, 315);

@@ -130,7 +130,7 @@ void frmEntryCash::buildControls() {
     Frame3 = saleFrame(this, QStringLiteral("&3. Cash Entry"), 7300, 4900, 3275, 1480);
     saleLabel(Frame3, QStringLiteral("Total Amount"), 120, 280, 1200);
     lblTotal = saleValue(Frame3, 1400, 260, 1750, Qt::AlignRight);
-    saleLabel(Frame3, QStringLiteral("Tendered Cash"), 120, 660, 1250);
+    saleLabel(Frame3, QStringLiteral("Tendered Cash"), 120, 660, 1270);
     txtCash = new QLineEdit(Frame3);
     placeSaleControl(txtCash, 1400, 640, 1750, 315);
     txtCash->setAlignment(Qt::AlignRight);

@@ -65,15 +65,15 @@ void frmReturnCash::buildControls() {
 
     fraPatInfo = new QGroupBox(QStringLiteral("Patient Information"), this);
     setTwipsGeometry(fraPatInfo, 120, 60, 10335, 1420);
-    twipsLabel(fraPatInfo, QStringLiteral("OR Number:"), QRect(180, 300, 1200, 285));
+    twipsLabel(fraPatInfo, QStringLiteral("OR Number:"), QRect(180, 300, 1230, 285));
     txtORNumber = new QLineEdit(fraPatInfo);
     txtORNumber->setObjectName(QStringLiteral("txtORNumber"));
     setTwipsGeometry(txtORNumber, 1440, 280, 2200, 315);
     cmdORNumber = twipsButton(fraPatInfo, QStringLiteral("..."), QRect(3680, 280, 400, 315));
     cmdORNumber->setToolTip(QStringLiteral("Find the receipt"));
-    twipsLabel(fraPatInfo, QStringLiteral("Payee Name:"), QRect(180, 680, 1200, 285));
+    twipsLabel(fraPatInfo, QStringLiteral("Payee Name:"), QRect(180, 680, 1230, 285));
     lblPayee = twipsValueLabel(fraPatInfo, 1440, 660, 5600);
-    twipsLabel(fraPatInfo, QStringLiteral("Total Charges:"), QRect(180, 1040, 1200, 285));
+    twipsLabel(fraPatInfo, QStringLiteral("Total Charges:"), QRect(180, 1040, 1230, 285));
     lblTotal = twipsValueLabel(fraPatInfo, 1440, 1020, 2200, Qt::AlignRight);
 
     Frame1 = new QGroupBox(QStringLiteral("List Of Posted Medicines for CM"), this);

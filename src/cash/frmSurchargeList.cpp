@@ -35,9 +35,9 @@ frmSurchargeList::frmSurchargeList(QWidget* parent) : QDialog(parent) {
     }
     optSurcharge[0]->setChecked(true);
     auto* searchLabel = new QLabel(QStringLiteral("Search by Chargeslip or ORNumber:"), this);
-    setTwipsGeometry(searchLabel, 240, 540, 3000, 285);
+    setTwipsGeometry(searchLabel, 240, 540, 3240, 285);
     txtSearch = new QLineEdit(this);
-    setTwipsGeometry(txtSearch, 3300, 520, 3000, 315);
+    setTwipsGeometry(txtSearch, 3540, 520, 3000, 315);
     fgSurchargeList = new FlexGrid(this);
     setTwipsGeometry(fgSurchargeList, 240, 960, 8500, 3900);
     fgSurchargeList->setRows(1);

@@ -25,6 +25,7 @@ void AdmissionRequestWindow::buildAdmissionHeader(int locationLeft) {
     txtDiscount = new QLineEdit(f);
     txtDiscount->setGeometry(twipsToPixels(12650, 300, 600, 285));
     txtDiscount->hide();
+    Label1[8]->setBuddy(txtDiscount);
     Label1[9] = twipsLabel(f, QStringLiteral("%"), {13300, 300, 200, 285});
     Label1[9]->hide();
     Label1[13] = twipsLabel(f, QStringLiteral("LocationID:"), {locationLeft, 1020, 1000, 285});

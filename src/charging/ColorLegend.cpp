@@ -19,9 +19,9 @@ ColorLegend::ColorLegend(QWidget* parent) : QGroupBox(QStringLiteral("LEGEND: Gr
         QPalette palette = word->palette();
         palette.setColor(QPalette::WindowText, toQColor(w.color));
         word->setPalette(palette);
-        word->setGeometry(twipsToPixels(left, 240, 700, 255));
+        word->setGeometry(twipsToPixels(left, 240, 760, 255));
         *w.meaning = new QLabel(this);
-        (*w.meaning)->setGeometry(twipsToPixels(left + 720, 240, 2050, 255));
+        (*w.meaning)->setGeometry(twipsToPixels(left + 780, 240, 1990, 255));
         left += 2850;
     }
     hide();

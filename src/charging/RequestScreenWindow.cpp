@@ -52,17 +52,17 @@ void RequestScreenWindow::buildPatientHeader(const HeaderLayout& layout) {
     const int total = layout.totalLeft;
     struct Field { int caption; const char* text; QRect captionAt; int value; QRect valueAt; };
     const Field fields[] = {
-        {0, "Admission No.", {120, 300, 1200, 285}, 7, {1350, 300, 1300, 285}},
-        {1, "Hospital No.", {2800, 300, 1000, 285}, 0, {3850, 300, 1300, 285}},
-        {2, "Station", {5300, 300, 700, 285}, 1, {6050, 300, 2600, 285}},
-        {6, "Charge Slip", {8800, 300, 1000, 285}, 5, {9850, 300, 1400, 285}},
+        {0, "Admission No.", {120, 300, 1230, 285}, 7, {1380, 300, 1270, 285}},
+        {1, "Hospital No.", {2800, 300, 1040, 285}, 0, {3870, 300, 1280, 285}},
+        {2, "Station", {5300, 300, 700, 285}, 1, {6050, 300, 2900, 285}},
+        {6, "Charge Slip", {9100, 300, 1000, 285}, 5, {10150, 300, 1400, 285}},
         {3, "Name", {120, 660, 1200, 285}, 2, {1350, 660, 3800, 285}},
-        {4, "Room No.", {5300, 660, 800, 285}, 4, {6150, 660, 2500, 285}},
+        {4, "Room No.", {5300, 660, 860, 285}, 4, {6180, 660, 2470, 285}},
         {10, "Age", {8800, 660, 450, 285}, 9, {9300, 660, 700, 285}},
         {12, "Sex", {10100, 660, 450, 285}, 10, {10600, 660, 500, 285}},
         {5, "Doctor", {120, 1020, 1200, 285}, 3, {2750, 1020, 3200, 285}},
         {11, "C/O", {6100, 1020, 450, 285}, 8, {6600, 1020, layout.careOfWidth, 285}},
-        {7, "Total Charges", {total, 1020, 1125, 285}, 6, {total + 1160, 1020, 1400, 285}},
+        {7, "Total Charges", {total, 1020, 1170, 285}, 6, {total + 1190, 1020, 1370, 285}},
     };
     for (const Field& field : fields) {
         Label1[static_cast<size_t>(field.caption)] = twipsLabel(f, QString::fromLatin1(field.text), field.captionAt);

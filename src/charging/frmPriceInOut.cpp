@@ -45,10 +45,14 @@ void setColor(QLabel* label, const QColor& color) {
 
 frmPriceInOut::frmPriceInOut(QWidget* parent) : PromptDialog(Placement::CentreOnScreen, parent) {
     setObjectName(QStringLiteral("frmPriceInOut"));
-    makeTitlelessPrompt(*this, 4710, 2805);
+    // The item's name takes the window's width over two lines, so that a long name shows whole;
+    // what stands below it moves down by the second line.
+    constexpr int kSecondLine = 270;
+    makeTitlelessPrompt(*this, 4710, 2805 + kSecondLine);
 
     lblCaption = placedLabel(this, QString(), 750, 60, 3750, 390);
-    lblDesc = placedLabel(this, QString(), 870, 480, 3630, 390);
+    lblDesc = placedLabel(this, QString(), 120, 480, 4470, 390 + kSecondLine);
+    lblDesc->setWordWrap(true);
     QFont bold = lblCaption->font();
     bold.setBold(true);
     bold.setPointSize(11);
@@ -57,21 +61,21 @@ frmPriceInOut::frmPriceInOut(QWidget* parent) : PromptDialog(Placement::CentreOn
     setColor(lblCaption, Qt::blue);
     setColor(lblDesc, QColor(128, 0, 0));
 
-    Label1 << placedLabel(this, QStringLiteral(" Qty."), 990, 930, 540)
-           << placedLabel(this, QStringLiteral(" Actual Price"), 2250, 930)
-           << placedLabel(this, QStringLiteral("New Price"), 1110, 1440, 1600)
-           << placedLabel(this, QStringLiteral("Total Amount"), 1110, 1830, 1600);
-    lblQuantity = placedLabel(this, QString(), 1530, 930, 700);
-    lblOldPrice = placedLabel(this, QString(), 3480, 930, 1100);
+    Label1 << placedLabel(this, QStringLiteral(" Qty."), 990, 930 + kSecondLine, 540)
+           << placedLabel(this, QStringLiteral(" Actual Price"), 2250, 930 + kSecondLine)
+           << placedLabel(this, QStringLiteral("New Price"), 1110, 1440 + kSecondLine, 1600)
+           << placedLabel(this, QStringLiteral("Total Amount"), 1110, 1830 + kSecondLine, 1600);
+    lblQuantity = placedLabel(this, QString(), 1530, 930 + kSecondLine, 700);
+    lblOldPrice = placedLabel(this, QString(), 3480, 930 + kSecondLine, 1100);
 
     Shape1 = new QFrame(this);
     Shape1->setFrameShape(QFrame::Box);
-    Shape1->setGeometry(twipsToPixels(1020, 1350, 3585, 1005));
+    Shape1->setGeometry(twipsToPixels(1020, 1350 + kSecondLine, 3585, 1005));
     Shape1->setMouseTracking(true);
     Shape1->lower();
 
-    txtNewPrice = priceBox(this, 1440);
-    txtTotalAmount = priceBox(this, 1830);
+    txtNewPrice = priceBox(this, 1440 + kSecondLine);
+    txtTotalAmount = priceBox(this, 1830 + kSecondLine);
     txtTotalAmount->setReadOnly(true);
     txtNewPrice->installEventFilter(this);
     txtTotalAmount->installEventFilter(this);
@@ -79,7 +83,7 @@ frmPriceInOut::frmPriceInOut(QWidget* parent) : PromptDialog(Placement::CentreOn
     imgProceed = new PictureButton(QStringLiteral("Proceed with transaction."), colors::Blue, this);
     imgProceed->setObjectName(QStringLiteral("imgProceed"));
     imgProceed->setFocusPolicy(Qt::NoFocus);
-    imgProceed->setGeometry(twipsToPixels(1665, 2430, 3015, 345));
+    imgProceed->setGeometry(twipsToPixels(1665, 2430 + kSecondLine, 3015, 345));
     connect(imgProceed, &QAbstractButton::clicked, this, &frmPriceInOut::imgProceed_Click);
     setPictureButtons({imgProceed});
 

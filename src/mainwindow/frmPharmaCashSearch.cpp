@@ -42,10 +42,10 @@ void frmPharma::createCashSearch() {
     pictSearch->resize(twipsToPixels(2580), twipsToPixels(510));
     Label1 = new QLabel(QStringLiteral("Patient / #:"), pictSearch);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label1->setGeometry(twipsToPixels(60, 120, 1050, 285));
+    Label1->setGeometry(twipsToPixels(60, 120, 1200, 285));
     txtSearch = new QLineEdit(pictSearch);
     txtSearch->setObjectName(QStringLiteral("txtSearch"));
-    txtSearch->setGeometry(twipsToPixels(1110, 90, 1410, 330));
+    txtSearch->setGeometry(twipsToPixels(1270, 90, 1250, 330));
     connect(txtSearch, &QLineEdit::returnPressed, this, [this] { txtSearch_KeyPress(13); });
     pictSearch->hide();
 }

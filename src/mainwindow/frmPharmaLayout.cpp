@@ -30,8 +30,13 @@ constexpr int kCategoryWidthTwips = 4755;
 constexpr int kSplitterWidthTwips = 75;
 constexpr int kGuideWidthTwips = 135;
 constexpr int kToolbarHeightTwips = 585;
-// The strip keeps to this left edge until the window is wide enough to hold it at the right edge.
-constexpr int kBlinksLeftTwips = 15825;
+// The strip keeps to this left edge until the window is wide enough to hold it at the right edge:
+// just right of the package and emergency indicators.
+constexpr int kBlinksLeftTwips = 16365;
+// Each count badge stands at the lower right beside its indicator, not over it or the next one;
+// the emergency, package and cash indicators share the place right of the out-patient badge.
+constexpr int kOutPatientLeftTwips = 12660;
+constexpr int kSharedPlaceLeftTwips = 14400;
 
 // Indicator colours as designed: the quiet face, the alert face and the count badges.
 constexpr ColorValue kQuietBack = 0x800000;
@@ -133,7 +138,9 @@ void frmPharma::createPanes() {
     QFont locationFont = font();
     locationFont.setPointSize(36);
     lblLocationBack = new QLabel(fraList);
+    lblLocationBack->setObjectName(QStringLiteral("lblLocationBack"));
     lblLocation = new QLabel(fraList);
+    lblLocation->setObjectName(QStringLiteral("lblLocation"));
     const std::pair<QLabel*, QColor> labels[] = {{lblLocationBack, QColor(0x80, 0x80, 0x80)},
                                                  {lblLocation, QColor(0xFF, 0x80, 0x00)}};
     for (const auto& [label, colour] : labels) {
@@ -179,18 +186,21 @@ void frmPharma::createIndicators() {
                                    kAlertBack, kQuietFore, false);
     lblPendingBlueIn = indicatorStripLabel(Picture1, "lblPendingBlueIn", QStringLiteral("In-Patient"), {0, 0, 1275, 330},
                                   kQuietBack, kQuietFore);
-    Picture4 = indicatorStripLabel(strip, "Picture4", QString(), {11880, 330, 405, 225}, kBadgeBack, kBadgeFore);
+    Picture4 = indicatorStripLabel(strip, "Picture4", QString(), {12195, 330, 405, 225}, kBadgeBack, kBadgeFore);
     lblCountInReq = indicatorStripLabel(Picture4, "lblCountInReq", QString(), {60, 0, 255, 165}, kBadgeBack, kBadgeFore);
 
-    Picture2 = indicatorStripLabel(strip, "Picture2", QString(), {12225, 135, 1275, 330}, kQuietBack, kQuietFore);
+    Picture2 = indicatorStripLabel(strip, "Picture2", QString(), {kOutPatientLeftTwips, 135, 1275, 330}, kQuietBack,
+                                   kQuietFore);
     lblPendingBlackOut = indicatorStripLabel(Picture2, "lblPendingBlackOut", QStringLiteral("Out-Patient"), {0, 0, 1275, 330},
                                     kAlertBack, kQuietFore, false);
     lblPendingBlueOut = indicatorStripLabel(Picture2, "lblPendingBlueOut", QStringLiteral("Out-Patient"), {0, 0, 1275, 330},
                                    kQuietBack, kQuietFore);
-    Picture5 = indicatorStripLabel(strip, "Picture5", QString(), {13200, 330, 405, 225}, kBadgeBack, kBadgeFore);
+    Picture5 = indicatorStripLabel(strip, "Picture5", QString(), {kOutPatientLeftTwips + 1275, 330, 405, 225}, kBadgeBack,
+                                   kBadgeFore);
     lblCountOutReq = indicatorStripLabel(Picture5, "lblCountOutReq", QString(), {75, -15, 255, 165}, kBadgeBack, kBadgeFore);
 
-    picKVRS = indicatorStripLabel(strip, "picKVRS", QString(), {13500, 120, 1905, 330}, kQuietBack, kQuietFore);
+    picKVRS = indicatorStripLabel(strip, "picKVRS", QString(), {kSharedPlaceLeftTwips, 120, 1905, 330}, kQuietBack,
+                                  kQuietFore);
     lblKVRS = indicatorStripLabel(picKVRS, "lblKVRS", QStringLiteral("Package Request"), {0, 0, 1995, 330}, kAlertBack,
                          kQuietFore, false);
     lblKVRSBlue = indicatorStripLabel(picKVRS, "lblKVRSBlue", QStringLiteral("Package Request"), {-180, 0, 2295, 330},
@@ -209,7 +219,8 @@ void frmPharma::createIndicators() {
                                   {1560, 15, 1575, 375}, kQuietBack, kQuietFore);
 
     // The emergency indicator stands on the window itself, over the strip.
-    Picture3 = indicatorStripLabel(this, "Picture3", QString(), {13560, 120, 1605, 330}, kQuietBack, kQuietFore);
+    Picture3 = indicatorStripLabel(this, "Picture3", QString(), {kSharedPlaceLeftTwips, 120, 1605, 330}, kQuietBack,
+                                   kQuietFore);
     lblPendingBlackER = indicatorStripLabel(Picture3, "lblPendingBlackER", QStringLiteral("E. R. Patient"),
                                    {0, 0, 1275, 330}, kAlertBack, kQuietFore, false);
     lblPendingBlueER = indicatorStripLabel(Picture3, "lblPendingBlueER", QStringLiteral("E. R. Patient"), {0, 0, 1275, 330},
@@ -245,10 +256,11 @@ void frmPharma::Form_Resize() {
     lblLocationBack->setGeometry(paneTwipRect(50, paneHeight - 1050, std::max(0, listWidth - 120), captionHeight));
     imgSplitter->setGeometry(paneTwipRect(categoryLeft + categoryWidth, 100, kSplitterWidthTwips, std::max(0, paneHeight - 100)));
 
-    const int windowWidth = pixelsToTwips(frameGeometry().width());
+    // The window's inner width: measured outside the frame, the strip's right end would lie under it.
+    const int windowWidth = pixelsToTwips(width());
     const int stripWidth = pixelsToTwips(pctBlinks->width());
     pctBlinks->move(twipsToPixels(std::max(kBlinksLeftTwips, windowWidth - stripWidth)), pctBlinks->y());
-    Picture3->move(twipsToPixels(13560), tbrPharma->geometry().top() + twipsToPixels(120));
+    Picture3->move(twipsToPixels(kSharedPlaceLeftTwips), tbrPharma->geometry().top() + twipsToPixels(120));
     Picture3->raise();
     placeInListFooter();
 }

@@ -111,8 +111,8 @@ void frmEmployee::buildHeader() {
     twipsLabel(f, QStringLiteral("&OPD No."), {120, 300, 950, 315})->setBuddy(txtIDNum = twipsLineEdit(f, {1100, 300, 1400, 315}));
     cmdHospNum = twipsButton(f, QStringLiteral("..."), {2520, 300, 360, 315}, QStringLiteral("Find Patient"));
     lblPatInfo[0] = twipsBoxLabel(f, {3000, 300, 4880, 315});
-    twipsLabel(f, QStringLiteral("Hospital No."), {8000, 300, 1000, 315});
-    lblPatInfo[1] = twipsBoxLabel(f, {9030, 300, 1300, 315});
+    twipsLabel(f, QStringLiteral("Hospital No."), {8000, 300, 1040, 315});
+    lblPatInfo[1] = twipsBoxLabel(f, {9060, 300, 1270, 315});
     twipsLabel(f, QStringLiteral("Sex"), {120, 660, 950, 315});
     lblPatInfo[2] = twipsBoxLabel(f, {1100, 660, 500, 315});
     twipsLabel(f, QStringLiteral("Age"), {1700, 660, 400, 315});
@@ -121,17 +121,17 @@ void frmEmployee::buildHeader() {
         ->setBuddy(txtAcctNum = twipsLineEdit(f, {4080, 660, 1200, 315}));
     cmdAcctNum = twipsButton(f, QStringLiteral("..."), {5300, 660, 360, 315});
     lblAccount[0] = twipsBoxLabel(f, {5700, 660, 4330, 315});
-    lblDateEmployedCaption = twipsLabel(f, QStringLiteral("Date Employed"), {120, 1020, 1150, 315});
-    lblAccount[1] = twipsBoxLabel(f, {1300, 1020, 1400, 315});
+    lblDateEmployedCaption = twipsLabel(f, QStringLiteral("Date Employed"), {120, 1020, 1300, 315});
+    lblAccount[1] = twipsBoxLabel(f, {1430, 1020, 1270, 315});
     lblDateEmployedCaption->hide();
     lblAccount[1]->hide();
-    twipsLabel(f, QStringLiteral("Charge Slip"), {8000, 1020, 990, 315});
-    lblAccount[2] = twipsBoxLabel(f, {9030, 1020, 1300, 315});
+    twipsLabel(f, QStringLiteral("Charge Slip"), {8000, 1020, 1040, 315});
+    lblAccount[2] = twipsBoxLabel(f, {9060, 1020, 1270, 315});
     chkFringe = twipsPlaced(new QCheckBox(QStringLiteral("Fringe Benefit?"), f), {3000, 1020, 1800, 315});
 
     lblCreditLimit = twipsLabel(this, QStringLiteral("Credit Limit:"), {120, 1480, 1100, 315});
     lblCredit = twipsBoxLabel(this, {1250, 1480, 1300, 315});
-    lblCreditTotal = twipsLabel(this, QStringLiteral("Total Medicine Charges:"), {2700, 1480, 2000, 315});
+    lblCreditTotal = twipsLabel(this, QStringLiteral("Total Medicine Charges:"), {2680, 1480, 2040, 315});
     lblTotalCredit = twipsBoxLabel(this, {4750, 1480, 1300, 315});
     for (QLabel* l : {lblCreditLimit, lblCredit, lblCreditTotal, lblTotalCredit})
         l->hide();

@@ -138,9 +138,9 @@ void frmEntry::buildPatientPanel() {
     lblRoomClass = redTopLineLabel(f, {7100, 0, 2600, 255});
     lblMarkUp = redTopLineLabel(f, {9800, 0, 1800, 255});
 
-    auto* findLabel = twipsLabel(f, QStringLiteral("&Admission No."), {120, 300, 1200, 315});
+    auto* findLabel = twipsLabel(f, QStringLiteral("&Admission No."), {120, 300, 1230, 315});
     txtFind = new QLineEdit(f);
-    txtFind->setGeometry(twipsToPixels(1350, 300, 1400, 315));
+    txtFind->setGeometry(twipsToPixels(1380, 300, 1370, 315));
     findLabel->setBuddy(txtFind);
     cmdFind = findButton(f, QStringLiteral("Find Patient"), {2770, 300, 360, 315});
     twipsLabel(f, QStringLiteral("Doctor"), {120, 1020, 1200, 315});
@@ -151,16 +151,16 @@ void frmEntry::buildPatientPanel() {
     // Banner fields: caption beside, then the bordered label.
     struct Field { int index; const char* caption; QRect captionAt; QRect labelAt; };
     const Field fields[] = {
-        {0, "Hospital No.", {3300, 300, 1050, 315}, {4380, 300, 1500, 315}},
-        {1, "Station", {6050, 300, 700, 315}, {6780, 300, 2500, 315}},
-        {5, "Charge Slip", {9400, 300, 950, 315}, {10380, 300, 1260, 315}},
+        {0, "Hospital No.", {3300, 300, 1050, 315}, {4380, 300, 1250, 315}},
+        {1, "Station", {5750, 300, 700, 315}, {6450, 300, 2830, 315}},
+        {5, "Charge Slip", {9400, 300, 990, 315}, {10410, 300, 1230, 315}},
         {2, "Name", {120, 660, 1200, 315}, {1350, 660, 3800, 315}},
-        {4, "Room No.", {5250, 660, 800, 315}, {6080, 660, 1700, 315}},
+        {4, "Room No.", {5250, 660, 860, 315}, {6130, 660, 1650, 315}},
         {8, "Age", {7900, 660, 400, 315}, {8330, 660, 800, 315}},
         {9, "Sex", {9250, 660, 400, 315}, {9680, 660, 600, 315}},
         {3, nullptr, {}, {2760, 1020, 3200, 315}},
         {7, "C/O", {6050, 1020, 400, 315}, {6480, 1020, 2800, 315}},
-        {6, "Total Charges", {9290, 1020, 1120, 315}, {10420, 1020, 1220, 315}},
+        {6, "Total Charges", {9290, 1020, 1170, 315}, {10480, 1020, 1160, 315}},
     };
     for (const Field& field : fields) {
         if (field.caption)

@@ -74,21 +74,21 @@ void frmEntryMarkup::buildPatientPanel() {
     fraPatInfo = new QGroupBox(QStringLiteral("Patient Information"), this);
     setTwipsGeometry(fraPatInfo, 120, 60, 11520, 1620);
     QWidget* f = fraPatInfo;
-    auto* findLabel = twipsLabel(f, QStringLiteral("&Admission No."), {120, 300, 1200, 315});
+    auto* findLabel = twipsLabel(f, QStringLiteral("&Admission No."), {120, 300, 1230, 315});
     txtFind = new QLineEdit(f);
     txtFind->setObjectName(QStringLiteral("txtFind"));
-    setTwipsGeometry(txtFind, 1350, 300, 1400, 315);
+    setTwipsGeometry(txtFind, 1380, 300, 1370, 315);
     findLabel->setBuddy(txtFind);
     cmdFind = twipsPictureButton(f, {2770, 300, 360, 315}, QStringLiteral("Find Patient"));
 
     struct Field { int index; const char* caption; QRect captionAt; QRect labelAt; };
     const Field fields[] = {
         {0, "Hospital No.", {3300, 300, 1050, 315}, {4380, 300, 1500, 315}},
-        {5, "Charge Slip", {6100, 300, 950, 315}, {7080, 300, 1500, 315}},
+        {5, "Charge Slip", {6100, 300, 990, 315}, {7110, 300, 1470, 315}},
         {2, "Name", {120, 660, 1200, 315}, {1350, 660, 4500, 315}},
         {7, "C/O", {6100, 660, 950, 315}, {7080, 660, 4200, 315}},
         {3, nullptr, {}, {2760, 1020, 3100, 315}},
-        {6, "Total Charges", {6100, 1020, 1125, 315}, {7240, 1020, 1500, 315}},
+        {6, "Total Charges", {6100, 1020, 1170, 315}, {7290, 1020, 1450, 315}},
     };
     for (const Field& field : fields) {
         if (field.caption)

@@ -132,12 +132,12 @@ void frmEntryOP::buildHeader() {
         ->setBuddy(txtAcctNum = twipsLineEdit(f, {4080, 660, 1200, 315}));
     cmdAcctNum = twipsButton(f, QStringLiteral("..."), {5300, 660, 360, 315});
     lblAccount = twipsBoxLabel(f, {5700, 660, 4330, 315});
-    twipsLabel(f, QStringLiteral("&Doctor's Code"), {120, 1020, 1150, 315})
-        ->setBuddy(txtDocCode = twipsLineEdit(f, {1300, 1020, 1200, 315}));
+    twipsLabel(f, QStringLiteral("&Doctor's Code"), {120, 1020, 1200, 315})
+        ->setBuddy(txtDocCode = twipsLineEdit(f, {1340, 1020, 1160, 315}));
     cmdDocCode = twipsButton(f, QStringLiteral("..."), {2520, 1020, 360, 315});
     lblDoctor = twipsBoxLabel(f, {3000, 1020, 4880, 315});
-    twipsLabel(f, QStringLiteral("Charge Slip"), {7950, 1020, 960, 315});
-    lblChargeSlip = twipsBoxLabel(f, {8930, 1020, 1400, 315});
+    twipsLabel(f, QStringLiteral("Charge Slip"), {7950, 1020, 990, 315});
+    lblChargeSlip = twipsBoxLabel(f, {8960, 1020, 1370, 315});
     // The charge account always comes from the patient record.
     txtAcctNum->setEnabled(false);
     cmdAcctNum->setEnabled(false);

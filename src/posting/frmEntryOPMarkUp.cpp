@@ -93,16 +93,16 @@ void frmEntryOPMarkUp::buildPatientPanel() {
     lblPatInfo[2] = twipsBoxLabel(f, {10520, 300, 400, 315});
     twipsLabel(f, QStringLiteral("Age"), {120, 1380, 400, 315});
     lblPatInfo[3] = twipsBoxLabel(f, {560, 1380, 900, 315});
-    twipsLabel(f, QStringLiteral("Acco&unt No."), {120, 660, 1150, 315})
-        ->setBuddy(txtAcctNum = twipsLineEdit(f, {1300, 660, 1400, 315}));
+    twipsLabel(f, QStringLiteral("Acco&unt No."), {120, 660, 1200, 315})
+        ->setBuddy(txtAcctNum = twipsLineEdit(f, {1340, 660, 1360, 315}));
     cmdAcctNum = twipsPictureButton(f, {2720, 660, 360, 315});
     lblAccount = twipsBoxLabel(f, {3200, 660, 4680, 315});
-    twipsLabel(f, QStringLiteral("&Doctor's Code"), {120, 1020, 1150, 315})
-        ->setBuddy(txtDocCode = twipsLineEdit(f, {1300, 1020, 1400, 315}));
+    twipsLabel(f, QStringLiteral("&Doctor's Code"), {120, 1020, 1200, 315})
+        ->setBuddy(txtDocCode = twipsLineEdit(f, {1340, 1020, 1360, 315}));
     cmdDocCode = twipsPictureButton(f, {2720, 1020, 360, 315});
     lblDoctor = twipsBoxLabel(f, {3200, 1020, 4680, 315});
-    twipsLabel(f, QStringLiteral("Charge Slip"), {8000, 660, 950, 315});
-    lblChargeSlip = twipsBoxLabel(f, {8980, 660, 1400, 315});
+    twipsLabel(f, QStringLiteral("Charge Slip"), {8000, 660, 990, 315});
+    lblChargeSlip = twipsBoxLabel(f, {9010, 660, 1370, 315});
     buildMarkUpBox(f, {8000, 1020, 1700, 315}, {9700, 1020, 900, 315});
     txtHospNum->setObjectName(QStringLiteral("txtHospNum"));
 

@@ -161,8 +161,8 @@ void ReturnScreen::buildPatientFrame() {
     fraPatInfo->setGeometry(twipsToPixels(120, 420, frameWidth, ip ? 1860 : 1500));
     QWidget* f = fraPatInfo;
 
-    auto* findCaption = caption(f, ip ? QStringLiteral("&Admission No.") : QStringLiteral("&OPD No."), {120, 300, 1200, 315});
-    txtFind = textBox(f, {1350, 300, 1500, 315});
+    auto* findCaption = caption(f, ip ? QStringLiteral("&Admission No.") : QStringLiteral("&OPD No."), {120, 300, 1230, 315});
+    txtFind = textBox(f, {1380, 300, 1470, 315});
     findCaption->setBuddy(txtFind);
     cmdFind = pictureButton(f, QStringLiteral("Find Patient"), {2870, 300, 360, 315});
     caption(f, QStringLiteral("Doctor"), {5300, 660, 700, 315});
@@ -174,7 +174,7 @@ void ReturnScreen::buildPatientFrame() {
     const std::vector<Slot> fields =
         ip ? std::vector<Slot>{{2, "Name", 0, 3400, 600, 6300},          {0, "Hospital No.", 1, 120, 1200, 1800},
                                {3, nullptr, 1, 7320, 0, 2800},           {5, "Credit Memo", 2, 120, 1200, 1800},
-                               {4, "Room No.", 2, 3400, 800, 3000},      {7, "Age", 2, 7400, 500, 2400},
+                               {4, "Room No.", 2, 3400, 860, 2940},      {7, "Age", 2, 7400, 500, 2400},
                                {6, "Total Charges", 3, 120, 1200, 1800}, {1, "Station", 3, 3400, 800, 3000},
                                {8, "Sex", 3, 7400, 500, 2400}}
            : std::vector<Slot>{{1, "Name", 0, 3400, 600, 6100},          {0, "Hospital No.", 1, 120, 1200, 1800},

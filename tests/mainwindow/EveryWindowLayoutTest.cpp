@@ -1,28 +1,30 @@
 #include "DemoProgramFixture.h"
+#include "EveryWindowOpeners.h"
 #include "WindowLayout.h"
-#include "cash/CashWindowOpeners.h"
+#include "cash/frmSurchargeList.h"
 #include "charging/frmCardMaster.h"
+#include "charging/frmPriceInOut.h"
+#include "components/Connection.h"
 #include "components/PlatformServices.h"
-#include "mainwindow/WorkQueueWindowOpeners.h"
-#include "posting/PostingWindowOpeners.h"
-#include "prescriptions/PrescriptionWindowOpeners.h"
-#include "reports/ReportCatalogue.h"
-#include "reports/ReportWindows.h"
-#include "requests/RequestWindowOpeners.h"
-#include "returns/ReturnWindowOpeners.h"
+#include "platform/Announcer.h"
+#include "platform/FlexGrid.h"
 #include "shell/Session.h"
 #include "shell/WindowOpeners.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <functional>
 #include <map>
+#include <set>
 
 namespace qx::test {
 namespace {
 
 // Every window the program can open, each at its own size over the demo data as the chief
-// pharmacist sees it: nothing outside, nothing on top of another control, no caption cut, no
-// "&" drawn, no access key twice; Tab walks it in reading order and reaches every control.
-class EveryWindowLayoutTest : public DemoProgramTest {
+// pharmacist sees it.
+class EveryWindowTest : public DemoProgramTest {
 protected:
     void TearDown() override {
         ClearWindowOpeners();
@@ -30,70 +32,224 @@ protected:
         gComponents.releaseInMainWindowOrder();
         DemoProgramTest::TearDown();
     }
+
+    // A demo patient, as the work lists and the find boxes hand one to a window.
+    struct DemoPatient {
+        QString caption;  // of the box a user types the id into
+        WindowValues inputs;
+    };
+
+    void start() {
+        startProgram(demo, QStringLiteral("8"), QStringLiteral("ADMIN"));
+        ASSERT_TRUE(gMainForm);
+        RegisterEveryWindowOpener();
+    }
+
+    // The admitted patient and the out-patient whose banner values are the longest of the demo
+    // data: name and station, as the patient banners show them.
+    std::vector<DemoPatient> longestDemoPatients() {
+        std::vector<DemoPatient> patients;
+        Connection& c = demo.connection();
+        const Recordset in = c.query(QStringLiteral(
+            "SELECT a.IDNum, a.HospNum, s.StationID, s.Station FROM patient_data.tbPatient a "
+            "JOIN patient_data.tbMaster m ON m.HospNum = a.HospNum "
+            "JOIN build_file.tbCoRoom r ON r.RoomID = a.RoomID JOIN build_file.tbCoStation s ON s.StationID = r.StationID "
+            "ORDER BY LENGTH(m.LastName || m.FirstName || m.MiddleName) + LENGTH(s.Station) DESC, a.IDNum LIMIT 1"));
+        if (!in.isEmpty())
+            patients.push_back({QStringLiteral("&Admission No."),
+                                {{QStringLiteral("PatientID"), in.valueAt(0, 0)},
+                                 {QStringLiteral("IDNum"), in.valueAt(0, 0)},
+                                 {QStringLiteral("HospNum"), in.valueAt(0, 1)},
+                                 {QStringLiteral("RequestedStationID"), in.valueAt(0, 2)},
+                                 {QStringLiteral("StationName"), in.valueAt(0, 3)}}});
+        const Recordset out = c.query(QStringLiteral(
+            "SELECT o.IDNum, o.HospNum FROM patient_data.tbOutPatient o JOIN patient_data.tbMaster m ON m.HospNum = o.HospNum "
+            "ORDER BY LENGTH(m.LastName || m.FirstName || m.MiddleName) DESC, o.IDNum LIMIT 1"));
+        if (!out.isEmpty())
+            patients.push_back({QStringLiteral("&OPD No."),
+                                {{QStringLiteral("PatientID"), out.valueAt(0, 0)},
+                                 {QStringLiteral("IDNum"), out.valueAt(0, 0)},
+                                 {QStringLiteral("HospNum"), out.valueAt(0, 1)}}});
+        return patients;
+    }
+
+    // Opens every window of the registry with the given inputs and hands each shown window to
+    // visit, once per window class; the modeless ones (the stock card) are closed after it.
+    void openEveryWindow(const WindowValues& inputs, const std::function<void(QWidget&)>& visit) {
+        std::set<QString> seen;
+        const auto once = [&](QWidget& window) {
+            if (seen.insert(QString::fromLatin1(window.metaObject()->className())).second)
+                visit(window);
+        };
+        platform.modal->onAnyShow(once);
+        const QStringList names = WindowOpenerNames();
+        ASSERT_FALSE(names.isEmpty());
+        for (const QString& name : names) {
+            OpenWindow(name, inputs);
+            for (QWidget* window : QApplication::topLevelWidgets())
+                if (window->isVisible() && window != mainWindow()) {
+                    once(*window);
+                    window->close();
+                }
+        }
+        // Windows only other windows open: the card registration (the cash assessment's card boxes),
+        // the surcharge list (the surcharge window) and the price change of a line, for the demo
+        // item whose name is the longest.
+        frmCardMaster registration;
+        showModal(registration);
+        frmSurchargeList surcharges;
+        showModal(surcharges);
+        const Recordset longest = demo.connection().query(QStringLiteral(
+            "SELECT TRIM(ItemName) || ' ' || TRIM(ItemDesc) FROM tbInvMaster "
+            "ORDER BY LENGTH(TRIM(ItemName) || ' ' || TRIM(ItemDesc)) DESC, ItemID LIMIT 1"));
+        frmPriceInOut price;
+        price.setItemDesc(longest.isEmpty() ? QString() : longest.valueAt(0, 0).toString());
+        price.setItemQuantity(1);
+        price.setItemPrice(1250.75);
+        price.setNewItemPrice(1250.75);
+        price.setTotalAmount(1250.75);
+        showModal(price);
+        platform.modal->onAnyShow({});
+    }
+
+    QWidget* mainWindow() const { return gMainForm ? dynamic_cast<QWidget*>(gMainForm.get()) : nullptr; }
+
+    static QStringList report(const std::map<QString, QStringList>& problemsByWindow) {
+        QStringList lines;
+        for (const auto& [window, problems] : problemsByWindow)
+            for (const QString& problem : problems)
+                lines << window + QStringLiteral(": ") + problem;
+        lines.removeDuplicates();
+        return lines;
+    }
+
+    TestDatabase demo{Engine::SQLite, true};
 };
 
-TEST_F(EveryWindowLayoutTest, EveryWindowShowsItsControlsWholeAndApart) {
-    TestDatabase demo(Engine::SQLite, true);
-    startProgram(demo, QStringLiteral("8"), QStringLiteral("ADMIN"));
-    ASSERT_TRUE(gMainForm);
+// The box a user types a patient's id into, found by its caption.
+QLineEdit* idBox(QWidget& window, const QString& caption) {
+    for (QLabel* label : window.findChildren<QLabel*>())
+        if (label->text() == caption && label->isVisible())
+            if (auto* box = qobject_cast<QLineEdit*>(label->buddy()); box && box->isEnabled())
+                return box;
+    return nullptr;
+}
 
-    RegisterReportOpeners();
-    RegisterCashWindowOpeners();
-    RegisterPostingWindowOpeners();
-    RegisterPrescriptionWindowOpeners();
-    RegisterReportWindowOpeners();
-    RegisterRequestWindowOpeners();
-    RegisterReturnWindowOpeners();
-    RegisterWorkQueueWindowOpeners();
+// Nothing outside, nothing on top of another control, no caption or looked-up value cut at the
+// program's font, no "&" drawn, no access key twice: in every window empty, then with the demo
+// patients whose values are the longest loaded, as the work lists hand them in or as typed into
+// the window's find box; and the main window with its indicators lit and both announcers shown.
+TEST_F(EveryWindowTest, EveryWindowShowsItsControlsWholeAndApart) {
+    start();
+    std::map<QString, QStringList> problemsByWindow;
+    const auto inspect = [&](QWidget& window) {
+        problemsByWindow[QString::fromLatin1(window.metaObject()->className())] += layoutProblems(window);
+    };
+    openEveryWindow({}, inspect);
+    for (const DemoPatient& patient : longestDemoPatients()) {
+        openEveryWindow(patient.inputs, [&](QWidget& window) {
+            if (QLineEdit* box = idBox(window, patient.caption)) {
+                box->setFocus(Qt::OtherFocusReason);
+                box->setText(patient.inputs.value(QStringLiteral("IDNum")).toString());
+                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+                QApplication::sendEvent(box, &enter);
+                QApplication::processEvents();
+            }
+            inspect(window);
+        });
+    }
 
+    // The main window with pending requests lit and both characters announcing.
+    auto& main = dynamic_cast<frmPharma&>(*gMainForm);
+    QWidget* mainWidget = mainWindow();
+    // A workstation's screen, wide enough for the indicator strip at its place.
+    mainWidget->showNormal();
+    mainWidget->resize(1440, 860);
+    QApplication::processEvents();
+    main.Form_Resize();
+    main.timerDetect_Timer();
+    main.TimerOut_Timer();
+    main.tmrMerlin_Timer();
+    main.tmrPeedy_Timer();
+    std::vector<Announcer*> characters;
+    for (Announcer* character : mainWidget->findChildren<Announcer*>()) {
+        while (!character->queuedRequests().isEmpty() && !character->isVisible())
+            character->playNext();
+        characters.push_back(character);
+    }
+    QApplication::processEvents();
+    EXPECT_TRUE(main.lblPendingBlackIn->isVisible());
+    EXPECT_TRUE(main.lblPendingBlackOut->isVisible());
+    ASSERT_EQ(characters.size(), 2u);
+    const auto inMain = [mainWidget](const QWidget* w) { return QRect(w->mapTo(mainWidget, QPoint(0, 0)), w->size()); };
+    const QRect workList = inMain(main.flexMSHList);
+    for (const Announcer* character : characters) {
+        EXPECT_TRUE(character->isVisible()) << character->characterId().toStdString();
+        EXPECT_FALSE(inMain(character).intersects(workList))
+            << character->characterId().toStdString() << " covers the work list";
+    }
+    // The location caption and its shadow lie under the work list by design.
+    QStringList mainProblems = layoutProblems(*mainWidget);
+    mainProblems.removeIf([](const QString& p) { return p.contains(QStringLiteral("lblLocation")); });
+    problemsByWindow[QStringLiteral("qx::frmPharma")] += mainProblems;
+
+    const QStringList lines = report(problemsByWindow);
+    EXPECT_TRUE(lines.isEmpty()) << lines.size() << " faults in " << problemsByWindow.size() << " windows\n"
+                                 << lines.join(u'\n').toStdString();
+    EXPECT_GT(problemsByWindow.size(), 20u) << QStringList(platform.modal->shown()).join(u' ').toStdString();
+    // The program goes before its database does.
+    gMainForm.reset();
+    gComponents.releaseInMainWindowOrder();
+}
+
+// Tab walks every window in reading order and reaches every control, with no trap: a box validated
+// when it is left may keep the focus only with a message or a look-up list.
+TEST_F(EveryWindowTest, TabWalksEveryWindowAndReachesEveryControl) {
+    start();
     // Windows whose Tab order is their own, not reading order (each window's test walks it); Tab
     // must still reach every control and come round.
     const std::map<QString, const char*> ownTabOrder = {
         {QStringLiteral("qx::frmCardMaster"),
          "the holder's names come straight after the card number, the card type after them"},
     };
+    // Controls Tab passes by because a key of the window works them (window, control, the key).
+    struct KeyWorked {
+        const char* window;
+        const char* control;
+        const char* reason;
+    };
+    const KeyWorked keyWorked[] = {
+        {"qx::frmPriceInOut", "imgProceed", "Enter in the new price and then in the total proceeds"},
+    };
     std::map<QString, QStringList> problemsByWindow;
-    const auto inspect = [&](QWidget& window) {
+    openEveryWindow({}, [&](QWidget& window) {
         const QString name = QString::fromLatin1(window.metaObject()->className());
-        if (problemsByWindow.count(name))
-            return;
-        problemsByWindow[name] = layoutProblems(window);
-        // A box validated when it is left answers with a message or a look-up list.
-        QStringList tabProblems = tabWalkProblems(
-            window, [this] { return platform.messages->texts().size() + platform.modal->shown().size(); });
+        const qsizetype before = platform.messages->texts().size() + platform.modal->shown().size();
+        QStringList problems =
+            tabWalkProblems(window, [this] { return platform.messages->texts().size() + platform.modal->shown().size(); });
         if (ownTabOrder.count(name))
-            tabProblems.removeIf([](const QString& p) { return p.startsWith(QStringLiteral("Tab goes back")); });
-        problemsByWindow[name] += tabProblems;
-    };
-    platform.modal->onAnyShow(inspect);
-    // Windows shown modeless (the stock card) stay open beside the main window.
-    const auto inspectModeless = [&] {
-        for (QWidget* window : QApplication::topLevelWidgets())
-            if (window->isVisible() && window != dynamic_cast<QWidget*>(gMainForm.get())) {
-                inspect(*window);
-                window->close();
+            problems.removeIf([](const QString& p) { return p.startsWith(QStringLiteral("Tab goes back")); });
+        for (const KeyWorked& k : keyWorked)
+            if (name == QLatin1String(k.window))
+                problems.removeIf([&k](const QString& p) {
+                    return p.startsWith(QStringLiteral("Tab never reaches %1 ").arg(QLatin1String(k.control)));
+                });
+        // Leaving a box tells its fault once.
+        const QStringList texts = platform.messages->texts().mid(
+            std::min<qsizetype>(before, platform.messages->texts().size()));
+        for (const QString& text : texts)
+            if (texts.count(text) > 1) {
+                problems << QStringLiteral("Tab shows \"%1\" %2 times").arg(text).arg(texts.count(text));
+                break;
             }
-    };
-    const QStringList names = WindowOpenerNames();
-    ASSERT_FALSE(names.isEmpty());
-    for (const QString& name : names) {
-        OpenWindow(name);
-        inspectModeless();
-    }
-    // The main window is walked with Tab too (its location caption and shadow overlap by design).
-    problemsByWindow[QStringLiteral("qx::frmPharma")] = tabWalkProblems(*dynamic_cast<QWidget*>(gMainForm.get()));
-    // The card registration, which only the cash assessment's card boxes open.
-    frmCardMaster registration;
-    showModal(registration);
+        problemsByWindow[name] += problems;
+    });
+    problemsByWindow[QStringLiteral("qx::frmPharma")] += tabWalkProblems(*mainWindow());
 
-    QStringList report;
-    for (const auto& [window, problems] : problemsByWindow)
-        for (const QString& problem : problems)
-            report << window + QStringLiteral(": ") + problem;
-    EXPECT_TRUE(report.isEmpty()) << report.size() << " faults in " << problemsByWindow.size() << " windows\n"
-                                  << report.join(u'\n').toStdString();
-    EXPECT_GT(problemsByWindow.size(), 20u) << QStringList(platform.modal->shown()).join(u' ').toStdString();
-    // The program goes before its database does.
+    const QStringList lines = report(problemsByWindow);
+    EXPECT_TRUE(lines.isEmpty()) << lines.size() << " faults in " << problemsByWindow.size() << " windows\n"
+                                 << lines.join(u'\n').toStdString();
+    EXPECT_GT(problemsByWindow.size(), 20u);
     gMainForm.reset();
     gComponents.releaseInMainWindowOrder();
 }

@@ -68,14 +68,14 @@ TEST_F(frmPharmaLayoutTest, IndicatorsStandAtTheirPlacesAsDesigned) {
         {window.Picture1, "tbrPharma", {10920, 135, 1275, 330}, "", quiet, text, true},
         {window.lblPendingBlackIn, "Picture1", {0, 0, 1275, 330}, "In-Patient", alert, text, false},
         {window.lblPendingBlueIn, "Picture1", {0, 0, 1275, 330}, "In-Patient", quiet, text, true},
-        {window.Picture4, "tbrPharma", {11880, 330, 405, 225}, "", badge, white, true},
+        {window.Picture4, "tbrPharma", {12195, 330, 405, 225}, "", badge, white, true},
         {window.lblCountInReq, "Picture4", {60, 0, 255, 165}, "", badge, white, true},
-        {window.Picture2, "tbrPharma", {12225, 135, 1275, 330}, "", quiet, text, true},
+        {window.Picture2, "tbrPharma", {12660, 135, 1275, 330}, "", quiet, text, true},
         {window.lblPendingBlackOut, "Picture2", {0, 0, 1275, 330}, "Out-Patient", alert, text, false},
         {window.lblPendingBlueOut, "Picture2", {0, 0, 1275, 330}, "Out-Patient", quiet, text, true},
-        {window.Picture5, "tbrPharma", {13200, 330, 405, 225}, "", badge, white, true},
+        {window.Picture5, "tbrPharma", {13935, 330, 405, 225}, "", badge, white, true},
         {window.lblCountOutReq, "Picture5", {75, -15, 255, 165}, "", badge, white, true},
-        {window.picKVRS, "tbrPharma", {13500, 120, 1905, 330}, "", quiet, text, true},
+        {window.picKVRS, "tbrPharma", {14400, 120, 1905, 330}, "", quiet, text, true},
         {window.lblKVRS, "picKVRS", {0, 0, 1995, 330}, "Package Request", alert, text, false},
         {window.lblKVRSBlue, "picKVRS", {-180, 0, 2295, 330}, "Package Request", quiet, text, true},
         {window.pctCash, "tbrPharma", {15420, 120, 1485, 465}, "", quiet, text, false},
@@ -144,8 +144,8 @@ TEST_F(frmPharmaLayoutTest, IndicatorsShowTheirOwnColoursAndNoCountCoversACaptio
 TEST_F(frmPharmaLayoutTest, PanesFollowTheWindowAndTheStripKeepsToTheRightEdge) {
     struct Case { int width; int stripLeftTwips; };
     const Case cases[] = {
-        {800, 15825},                        // too narrow: the strip stays put, partly outside
-        {1600, -1},  // wide: it touches the right edge
+        {800, 16365},                        // too narrow: the strip stays put, partly outside
+        {1600, -1},  // wide: it touches the right edge, inside the window's frame
     };
     for (const Case& c : cases) {
         auto window = shownWindow(c.width, 700);
@@ -157,8 +157,11 @@ TEST_F(frmPharmaLayoutTest, PanesFollowTheWindowAndTheStripKeepsToTheRightEdge) 
         EXPECT_EQ(window->fraList->width(), twipsToPixels(twips(client->width()) - 4755 - 75)) << c.width;
         EXPECT_EQ(window->flexMSHList->geometry().topLeft(), QPoint(twipsToPixels(50), twipsToPixels(250)));
         EXPECT_EQ(window->imgSplitter->x(), twipsToPixels(10 + 4755));
-        const int stripLeft = c.stripLeftTwips < 0 ? twips(window->frameGeometry().width()) - 3435 : c.stripLeftTwips;
+        const int stripLeft = c.stripLeftTwips < 0 ? twips(window->width()) - 3435 : c.stripLeftTwips;
         EXPECT_EQ(window->pctBlinks->x(), twipsToPixels(stripLeft)) << c.width;
+        if (c.stripLeftTwips < 0) {
+            EXPECT_LE(window->pctBlinks->geometry().right(), window->width() - 1);
+        }
         EXPECT_TRUE(window->lblLocation->y() > window->flexMSHList->geometry().bottom() - twipsToPixels(300));
     }
 }

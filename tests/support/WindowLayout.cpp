@@ -9,17 +9,22 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QKeyEvent>
+#include <QPainter>
+#include <QImage>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyle>
+#include <QStyleOption>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QToolBar>
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <utility>
@@ -80,15 +85,147 @@ bool isContainer(const QWidget* w) {
     if (qobject_cast<const QGroupBox*>(w))
         return true;
     const QByteArray cls = w->metaObject()->className();
-    return cls == "QWidget" || cls == "QFrame" || cls == "QStackedWidget" || cls == "QTabWidget";
+    return cls == "QWidget" || cls == "QFrame" || cls == "QStackedWidget" || cls == "QTabWidget" || cls == "QToolBar";
 }
 
-// The widest line of a caption in the control's font.
-int captionWidth(const QWidget* w, const QString& caption) {
-    int widest = 0;
-    for (const QString& line : caption.split(u'\n'))
-        widest = std::max(widest, w->fontMetrics().horizontalAdvance(line));
-    return widest;
+bool layoutHolds(QLayout* layout, const QWidget* w) {
+    for (int i = 0; i < layout->count(); ++i) {
+        QLayoutItem* item = layout->itemAt(i);
+        if (item->widget() == w || (item->layout() && layoutHolds(item->layout(), w)))
+            return true;
+    }
+    return false;
+}
+
+// Whether a layout sizes the control (from the font as the desktop draws it), as against a
+// control placed at fixed twips.
+bool placedByLayout(const QWidget* w) {
+    const QWidget* parent = w->parentWidget();
+    return parent && parent->layout() && layoutHolds(parent->layout(), w);
+}
+
+// The columns a line's glyphs cover when drawn at x = 0 in a font, as the painter draws them
+// (antialiasing included): from the first inked column to one past the last.
+std::pair<int, int> inkColumns(const QFont& font, const QString& line) {
+    const QFontMetricsF metrics(font);
+    const int pad = int(metrics.height()) + 4;
+    QImage image(int(std::ceil(metrics.horizontalAdvance(line))) + 2 * pad, int(std::ceil(metrics.height())) + 2 * pad,
+                 QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(pad, pad + metrics.ascent()), line);
+    painter.end();
+    int first = image.width();
+    int last = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < image.width(); ++x)
+            if (row[x] != qRgb(255, 255, 255)) {
+                first = std::min(first, x);
+                last = std::max(last, x);
+            }
+    }
+    if (last < 0)
+        return {0, 0};
+    return {first - pad, last + 1 - pad};
+}
+
+// How far a caption's widest line reaches when drawn from x = 0: its pen's advance, and the
+// columns its glyphs ink (a "T" may reach left of 0), in the font the control resolves once
+// polished (a style sheet's font included). A desktop that hints the font fully rounds each
+// glyph's advance to whole pixels, which makes a line a few pixels wider: a control at fixed
+// twips must hold the wider of the two (one a layout places is sized from the desktop's own
+// metrics).
+struct TextReach {
+    int advance = 0;
+    int shownAdvance = 0;  // without the trailing blanks, which draw nothing
+    int firstInk = 0;
+    int endInk = 0;
+    int width() const { return std::max(endInk, shownAdvance) - std::min(0, firstInk); }
+};
+
+TextReach captionReach(QWidget* w, const QString& caption) {
+    w->ensurePolished();
+    QList<QFont> fonts{w->font()};
+    if (!placedByLayout(w)) {
+        fonts << w->font();
+        fonts.back().setHintingPreference(QFont::PreferFullHinting);
+    }
+    TextReach reach;
+    for (const QFont& font : fonts) {
+        const QFontMetricsF metrics(font, w);
+        for (const QString& line : caption.split(u'\n')) {
+            if (line.isEmpty())
+                continue;
+            const auto [first, end] = inkColumns(font, line);
+            reach.advance = std::max(reach.advance, int(std::ceil(metrics.horizontalAdvance(line) - 0.01)));
+            QString shown = line;
+            while (shown.endsWith(u' '))
+                shown.chop(1);
+            reach.shownAdvance =
+                std::max(reach.shownAdvance, int(std::ceil(metrics.horizontalAdvance(shown) - 0.01)));
+            reach.firstInk = std::min(reach.firstInk, first);
+            reach.endInk = std::max(reach.endInk, end);
+        }
+    }
+    return reach;
+}
+
+int captionWidth(QWidget* w, const QString& caption) { return captionReach(w, caption).width(); }
+
+// Where a label draws its text: inside its frame and margin, less the indent on the side it is
+// aligned to (a framed label without an indent of its own keeps half an "x" off its frame).
+QRect labelTextRoom(const QLabel* label) {
+    const int margin = label->margin();
+    QRect room = label->contentsRect().adjusted(margin, margin, -margin, -margin);
+    int indent = label->indent();
+    if (indent < 0 && label->frameWidth() > 0)
+        indent = label->fontMetrics().horizontalAdvance(u'x') / 2 - margin;
+    const Qt::Alignment align = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
+    if (indent > 0) {
+        if (align & Qt::AlignLeft)
+            room.setLeft(room.left() + indent);
+        if (align & Qt::AlignRight)
+            room.setRight(room.right() - indent);
+    }
+    return room;
+}
+
+// Whether a one-line label cuts its text: the text's advance must fit where the label draws
+// text, and its ink must stay inside the frame (a margin or indent may hold a glyph that reaches
+// beyond the pen), but for the antialiased pixel a "T" sets left of its pen.
+bool labelCutsLine(QLabel* label, const QString& text) {
+    const TextReach reach = captionReach(label, text);
+    const QRect room = labelTextRoom(label);
+    if (reach.shownAdvance > room.width())
+        return true;
+    const Qt::Alignment align = QStyle::visualAlignment(label->layoutDirection(), label->alignment());
+    int start = room.left();
+    if (align & Qt::AlignRight)
+        start = room.right() + 1 - reach.advance;
+    else if (align & Qt::AlignHCenter)
+        start = room.left() + (room.width() - reach.advance) / 2;
+    const int frame = label->frameWidth();
+    constexpr int kFringe = 1;
+    return start + reach.firstInk < frame - kFringe || start + reach.endInk > label->width() - frame;
+}
+
+// Where a line edit draws its text: inside its frame, its text margins and the edit's own two
+// pixels each side.
+QRect lineEditTextRoom(const QLineEdit* edit) {
+    QStyleOptionFrame option;
+    option.initFrom(edit);
+    option.rect = edit->rect();
+    option.lineWidth = edit->hasFrame() ? edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &option, edit) : 0;
+    option.midLineWidth = 0;
+    option.state |= QStyle::State_Sunken;
+    option.features = QStyleOptionFrame::None;
+    QRect room = edit->style()->subElementRect(QStyle::SE_LineEditContents, &option, edit);
+    room = room.marginsRemoved(edit->textMargins());
+    constexpr int kEditOwnMargin = 2;
+    return room.adjusted(kEditOwnMargin, 0, -kEditOwnMargin, 0);
 }
 
 class Inspector {
@@ -104,11 +241,36 @@ public:
     }
 
 private:
+    // A hidden control given a place of its own (not a layout's, not the default of a control
+    // never placed) shows its caption there once the window shows it (a frame of discounts, a
+    // legend): its caption is measured too.
+    static bool placedAtTwips(const QWidget* w) {
+        return w->width() > 0 && w->height() > 0 && w->testAttribute(Qt::WA_Resized) && !placedByLayout(w);
+    }
+
+    void checkHiddenCaptions(QWidget* container) {
+        for (QWidget* child : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+            if (child->isWindow() || !placedAtTwips(child))
+                continue;
+            checkCaption(child, false);
+            if (isContainer(child))
+                checkHiddenCaptions(child);
+        }
+    }
+
     void checkContainer(QWidget* container) {
         QList<QWidget*> shown;
         for (QWidget* child : container->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (child->isWindow() || !child->isVisible() || child->width() <= 0 || child->height() <= 0)
+            if (child->isWindow() || child->width() <= 0 || child->height() <= 0)
                 continue;
+            if (!child->isVisible()) {
+                if (placedAtTwips(child)) {
+                    checkCaption(child, false);
+                    if (isContainer(child))
+                        checkHiddenCaptions(child);
+                }
+                continue;
+            }
             // A plain panel may be larger than the window; what counts is where its controls land.
             const bool panel = isContainer(child) && !qobject_cast<QGroupBox*>(child);
             if (!panel) {
@@ -119,7 +281,7 @@ private:
                 else if (qobject_cast<QGroupBox*>(container) && !container->rect().contains(child->geometry()))
                     problems_ << QStringLiteral("%1 lies outside %2").arg(describe(child), describe(container));
             }
-            checkCaption(child);
+            checkCaption(child, true);
             if (isContainer(child))
                 checkContainer(child);
         }
@@ -147,7 +309,9 @@ private:
         return true;
     }
 
-    void cut(QWidget* w) { problems_ << QStringLiteral("%1 cuts its caption").arg(describe(w)); }
+    void cut(QWidget* w) {
+        problems_ << QStringLiteral("%1 cuts its caption%2").arg(describe(w), w->isVisible() ? QString() : QStringLiteral(" (when shown)"));
+    }
 
     void addKey(QWidget* w, const QString& caption) {
         const QChar key = accessKey(caption);
@@ -155,7 +319,8 @@ private:
             keys_[QString(key)] << describe(w);
     }
 
-    void checkCaption(QWidget* w) {
+    // Access keys count only for the controls shown.
+    void checkCaption(QWidget* w, bool visible) {
         const QStyle* style = w->style();
         if (auto* label = qobject_cast<QLabel*>(w)) {
             const QString text = label->text();
@@ -165,21 +330,16 @@ private:
             QString shown = text;
             if (label->buddy()) {
                 shown = shownCaption(text);
-                addKey(w, text);
+                if (visible)
+                    addKey(w, text);
             } else if (marksAccessKey(text)) {
                 problems_ << QStringLiteral("%1 draws \"&\"").arg(describe(w));
             }
-            const QRect room = label->contentsRect().adjusted(label->margin(), label->margin(), -label->margin(),
-                                                              -label->margin());
             if (label->wordWrap()) {
                 if (label->heightForWidth(label->width()) > label->height())
                     cut(w);
-            } else {
-                const int indent = label->indent() >= 0 ? label->indent()
-                                   : label->frameWidth() > 0 ? label->fontMetrics().horizontalAdvance(u'x') / 2
-                                                             : 0;
-                if (captionWidth(label, shown) + indent > room.width())
-                    cut(w);
+            } else if (labelCutsLine(label, shown)) {
+                cut(w);
             }
             return;
         }
@@ -187,26 +347,45 @@ private:
             const QString text = button->text();
             if (text.isEmpty())
                 return;
-            addKey(w, text);
+            if (visible)
+                addKey(w, text);
             int needed = captionWidth(button, shownCaption(text));
             if (!button->icon().isNull())
                 needed += button->iconSize().width() + 4;
-            if (qobject_cast<QCheckBox*>(button))
-                needed += style->pixelMetric(QStyle::PM_IndicatorWidth, nullptr, button) +
-                          style->pixelMetric(QStyle::PM_CheckBoxLabelSpacing, nullptr, button);
-            else if (qobject_cast<QRadioButton*>(button))
-                needed += style->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, nullptr, button) +
-                          style->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, nullptr, button);
-            else
-                needed += 6;  // the button's own frame
-            if (needed > button->width())
+            // The room the style leaves the caption: beside the check mark, or inside the
+            // button's frame.
+            QStyleOptionButton option;
+            option.initFrom(button);
+            option.rect = button->rect();
+            option.text = text;
+            QStyle::SubElement room = QStyle::SE_PushButtonContents;
+            if (qobject_cast<QCheckBox*>(button)) {
+                room = QStyle::SE_CheckBoxContents;
+            } else if (qobject_cast<QRadioButton*>(button)) {
+                room = QStyle::SE_RadioButtonContents;
+            } else if (auto* push = qobject_cast<QPushButton*>(button)) {
+                if (push->isFlat())
+                    option.features |= QStyleOptionButton::Flat;
+                if (push->isDefault() || push->autoDefault())
+                    option.features |= QStyleOptionButton::AutoDefaultButton;
+            }
+            if (needed > style->subElementRect(room, &option, button).width())
                 cut(w);
+            return;
+        }
+        // A box that shows a value it looked up (read-only) must show it whole; a box for typing
+        // scrolls as the user types.
+        if (auto* edit = qobject_cast<QLineEdit*>(w)) {
+            if (edit->isReadOnly() && !edit->text().isEmpty() && edit->echoMode() == QLineEdit::Normal &&
+                captionWidth(edit, edit->text()) > lineEditTextRoom(edit).width())
+                problems_ << QStringLiteral("%1 cuts its value \"%2\"").arg(describe(w), edit->text());
             return;
         }
         if (auto* group = qobject_cast<QGroupBox*>(w)) {
             if (group->title().isEmpty())
                 return;
-            addKey(w, group->title());
+            if (visible)
+                addKey(w, group->title());
             if (captionWidth(group, shownCaption(group->title())) + 16 > group->width())
                 cut(w);
         }
@@ -367,6 +546,12 @@ QStringList tabWalkProblems(QWidget& window, const std::function<qsizetype()>& m
             heldByValidation = messagesShown && messagesShown() > messagesBefore;
             if (!heldByValidation && !allReached(ring))
                 problems << QStringLiteral("Tab stays in %1").arg(describe(from));
+            // Nothing typed yet: a box that holds the focus then is a trap.
+            auto* edit = qobject_cast<QLineEdit*>(from);
+            if (heldByValidation && edit && edit->text().trimmed().isEmpty())
+                problems << QStringLiteral("Tab from the empty %1 is held (%2 boxes or lists)")
+                                .arg(describe(from))
+                                .arg(messagesShown() - messagesBefore);
             break;
         }
         if (to == start)

@@ -15,7 +15,8 @@ QStringList layoutProblems(QWidget& window);
 // when it opens, one line per fault: a Tab that stays put or leaves the window, a ring that never
 // comes back to where it began (a trap), a step against reading order (up, or left within a row,
 // frames taken as a whole), an enabled input or button that Tab never reaches. A box whose
-// validation keeps the focus with a message (messagesShown counts them) ends the walk there.
+// validation keeps the focus with a message (messagesShown counts them) ends the walk there; one
+// that does so while still empty is a trap.
 QStringList tabWalkProblems(QWidget& window, const std::function<qsizetype()>& messagesShown = {});
 
 } // namespace qx::test

@@ -89,7 +89,7 @@ void frmCommEntryOP::buildForm() {
 }
 
 void frmCommEntryOP::buildHeader() {
-    buildPatientHeader({.frameWidth = 12060, .careOfWidth = 2100, .totalLeft = 8800});
+    buildPatientHeader({.frameWidth = 12060, .careOfWidth = 2400, .totalLeft = 9100});
     chkSenior = new QCheckBox(fraPatInfo);
     chkSenior->hide();
     txtDiscount = new QLineEdit(QStringLiteral("0"), fraPatInfo);

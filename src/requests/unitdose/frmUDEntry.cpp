@@ -71,8 +71,8 @@ void frmUDEntry::buildHeader() {
     QWidget* f = fraPatInfo;
     struct Field { int index; const char* caption; QRect captionAt; QRect valueAt; };
     const Field fields[] = {
-        {7, "Admission No.", {120, 300, 1200, 285}, {1350, 300, 1400, 285}},
-        {0, "Hospital No.", {2900, 300, 1000, 285}, {3950, 300, 1400, 285}},
+        {7, "Admission No.", {120, 300, 1230, 285}, {1380, 300, 1370, 285}},
+        {0, "Hospital No.", {2900, 300, 1040, 285}, {3960, 300, 1390, 285}},
         {1, "Station", {5500, 300, 700, 285}, {6250, 300, 3200, 285}},
         {2, "Name", {120, 660, 1200, 285}, {1350, 660, 4000, 285}},
         {4, "Room No.", {5500, 660, 900, 285}, {6450, 660, 3000, 285}},
