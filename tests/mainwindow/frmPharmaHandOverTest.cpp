@@ -14,6 +14,7 @@
 #include "suite/InpatientFilePatient.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QTreeWidget>
 
 namespace qx::test {
