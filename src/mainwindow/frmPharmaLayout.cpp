@@ -88,7 +88,7 @@ QLabel* indicatorStripLabel(QWidget* container, const char* name, const QString&
     return label;
 }
 
-// A count badge stands over the lower right corner of its indicator: the caption keeps to the part
+// The cash count stands over the lower right corner of its indicator: the caption keeps to the part
 // the badge leaves free beside it, or else above it, so a count is never drawn over it.
 void keepCaptionClearOf(QLabel* caption, const QWidget* badge) {
     const QPoint badgeCorner = caption->mapFrom(caption->window(), badge->mapTo(badge->window(), QPoint(0, 0)));
@@ -228,12 +228,7 @@ void frmPharma::createIndicators() {
     lblCountOutReqER = indicatorStripLabel(Picture3, "lblCountOutReqER", QStringLiteral("0"), {1275, 0, 300, 330},
                                   kBadgeBack, kQuietFore);
 
-    const std::pair<QLabel*, QWidget*> captionsUnderBadges[] = {
-        {lblPendingBlueIn, Picture4}, {lblPendingBlackIn, Picture4},   {lblPendingBlueOut, Picture5},
-        {lblPendingBlackOut, Picture5}, {lblCashPatient, lblCashNum},
-    };
-    for (const auto& [caption, badge] : captionsUnderBadges)
-        keepCaptionClearOf(caption, badge);
+    keepCaptionClearOf(lblCashPatient, lblCashNum);
 }
 
 void frmPharma::Form_Resize() {
