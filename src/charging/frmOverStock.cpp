@@ -20,7 +20,8 @@ PictureButton* promptButton(QWidget* parent, const QString& caption, ColorValue 
     button->setFont(font);
     // The prompt previews every key itself; its pictures never hold the focus.
     button->setFocusPolicy(Qt::NoFocus);
-    button->setGeometry(twipsToPixels(1320, top, 3240, 420));
+    // Wide enough for "Proceed with transaction." in bold, with its glow when highlighted.
+    button->setGeometry(twipsToPixels(1140, top, 3480, 420));
     return button;
 }
 

@@ -1,6 +1,23 @@
 #include "DemoProgramFixture.h"
 #include "EveryWindowOpeners.h"
 #include "WindowLayout.h"
+#include "cash/frmChangeInvoiceNumber.h"
+#include "cash/frmPatientList.h"
+#include "cash/frmPostedOR.h"
+#include "cash/frmSIList.h"
+#include "cash/frmTranscription.h"
+#include "charging/frmBuildDiscount.h"
+#include "charging/frmChargeSlipCopies.h"
+#include "charging/frmChargeslip.h"
+#include "charging/frmItemLookup.h"
+#include "charging/frmListDrugs.h"
+#include "charging/frmMessageBoxBarCode.h"
+#include "charging/frmOverQty.h"
+#include "charging/frmOverStock.h"
+#include "posting/frmEmployeeList.h"
+#include "reports/frmItemSearch.h"
+#include "shell/frmDeletePassword.h"
+#include "shell/frmLogOff.h"
 #include "cash/frmSurchargeList.h"
 #include "charging/frmCardMaster.h"
 #include "charging/frmPriceInOut.h"
@@ -109,7 +126,24 @@ protected:
         price.setNewItemPrice(1250.75);
         price.setTotalAmount(1250.75);
         showModal(price);
+        frmChangeInvoiceNumber slipNumber;
+        slipNumber.SlipNumber = QStringLiteral("PH00000001");  // the assessment's number, as its caller hands it
+        showModal(slipNumber);
+        showEach<frmPostedOR, frmTranscription, frmSIList, frmPatientList, frmItemLookup,
+                 frmListDrugs, frmChargeSlipCopies, frmOverQty, frmOverStock, frmBuildDiscount, frmMessageBoxBarCode,
+                 frmChargeslip, frmEmployeeList, frmItemSearch, frmLogOff, frmDeletePassword>();
         platform.modal->onAnyShow({});
+    }
+
+    // Dialogs other windows open, each shown once as it stands before its caller fills it in.
+    template <typename Window>
+    static void showOnce() {
+        Window window;
+        showModal(window);
+    }
+    template <typename... Windows>
+    static void showEach() {
+        (showOnce<Windows>(), ...);
     }
 
     QWidget* mainWindow() const { return gMainForm ? dynamic_cast<QWidget*>(gMainForm.get()) : nullptr; }
@@ -212,7 +246,8 @@ TEST_F(EveryWindowTest, TabWalksEveryWindowAndReachesEveryControl) {
         {QStringLiteral("qx::frmCardMaster"),
          "the holder's names come straight after the card number, the card type after them"},
     };
-    // Controls Tab passes by because a key of the window works them (window, control, the key).
+    // Controls Tab passes by because keys of the window work them (window, control or "*" for the
+    // window's whole walk, the keys).
     struct KeyWorked {
         const char* window;
         const char* control;
@@ -220,6 +255,10 @@ TEST_F(EveryWindowTest, TabWalksEveryWindowAndReachesEveryControl) {
     };
     const KeyWorked keyWorked[] = {
         {"qx::frmPriceInOut", "imgProceed", "Enter in the new price and then in the total proceeds"},
+        {"qx::frmLogOff", "qx::PictureButton", "Enter in the password box unlocks"},
+        {"qx::frmChargeSlipCopies", "QToolButton", "the arrows step the number the copies box takes typed"},
+        {"qx::frmOverStock", "*", "Tab, Up and Down move the highlight over its three answers, Enter takes it"},
+        {"qx::frmOverQty", "*", "Y answers yes, N or Esc no"},
     };
     std::map<QString, QStringList> problemsByWindow;
     openEveryWindow({}, [&](QWidget& window) {
@@ -232,7 +271,8 @@ TEST_F(EveryWindowTest, TabWalksEveryWindowAndReachesEveryControl) {
         for (const KeyWorked& k : keyWorked)
             if (name == QLatin1String(k.window))
                 problems.removeIf([&k](const QString& p) {
-                    return p.startsWith(QStringLiteral("Tab never reaches %1 ").arg(QLatin1String(k.control)));
+                    return QLatin1String(k.control) == QLatin1String("*") ||
+                           p.startsWith(QStringLiteral("Tab never reaches %1 ").arg(QLatin1String(k.control)));
                 });
         // Leaving a box tells its fault once.
         const QStringList texts = platform.messages->texts().mid(
