@@ -203,6 +203,7 @@ private:
     void flexMSEntry_EnterCell();
     void flexMSEntry_GotFocus();
     void enableSaveButtons();
+    void readyForNextPatient();
     void hideCellEditor();
     void loadDiscountLists();
     TypeABDiscounts::Policy discountPolicy();

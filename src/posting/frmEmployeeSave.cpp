@@ -202,7 +202,11 @@ bool frmEmployee::IsSaved(int mode) {
                                      .dosage = account});
         };
         const QString patientName = Trim(lblPatInfo[0]->text());
-        save.userLog = [patientName](const QString& slip) {
+        // One save, one line: the one of the command used, written with the posting.
+        save.userLog = [patientName, mode](const QString& slip) {
+            if (mode == 1)
+                return QStringLiteral("Saved and Print Request under Patient : ") + patientName +
+                       QStringLiteral("  | Reference# : ") + slip;
             return QStringLiteral("Saved Request under Patient : ") + patientName + QStringLiteral(" |  Reference# : ") + slip;
         };
 
@@ -221,6 +225,13 @@ bool frmEmployee::IsSaved(int mode) {
 // At QVH under mark-up-group pricing a line charges its mark-up-group amount and its saving on
 // the regular price is its discount; under the employee rate with VAT it charges the VAT too.
 // Either way the stock card takes the charge with the discount, and billing the discount once.
+// The grid waits for the next patient, whose visit is typed into the box the focus is in.
+void frmEmployee::readyForNextPatient() {
+    flexMSEntry->setEnabled(false);
+    txtIDNum->setEnabled(true);
+    txtIDNum->setFocus(Qt::OtherFocusReason);
+}
+
 double frmEmployee::postedGross(int row) const {
     return Round(Val(flexMSEntry->textMatrix(row, colAmount)) + lineDiscount(row), 2);
 }
@@ -243,7 +254,7 @@ void frmEmployee::cmdSave_Click() {
         }
         ShowInfo(QStringLiteral("Saving completed successfully."));
         ClearAll();
-        flexMSEntry->setEnabled(false);
+        readyForNextPatient();
     });
 }
 
@@ -257,7 +268,7 @@ void frmEmployee::cmdPrintSave_Click() {
         }
         ShowInfo(QStringLiteral("Saving completed successfully."));
         PrintSave();
-        flexMSEntry->setEnabled(false);
+        readyForNextPatient();
     });
 }
 
@@ -299,9 +310,6 @@ void frmEmployee::PrintSave() {
             });
         }
         ClearAll();
-        if (saveUserLog)
-            saveUserLog(QStringLiteral("Saved and Print Request under Patient : ") + patientName +
-                        QStringLiteral("  | Reference# : ") + slip);
     });
 }
 

@@ -431,7 +431,7 @@ TEST_P(frmEmployeeSaveTest, PrintSaveShowsTheShippedSlipAsItsGoldenFiles) {
               "ED|EMPLOYEE DISCOUNT|ACME|1|-68.00");
     expectSlipGolden(QStringLiteral("OPDChargeSlip_Emp"), slip);
     EXPECT_EQ(printOuts(), 1) << "closed without printing, the preview is followed by the copies";
-    EXPECT_EQ(logged.filter(QStringLiteral("Saved and Print")).join(u'\n').toStdString(),
+    EXPECT_EQ(userLog().filter(QStringLiteral("Saved")).join(u'\n').toStdString(),
               ("Saved and Print Request under Patient : REYES, MARIA LOPEZ  | Reference# : " + shown).toStdString());
     EXPECT_EQ(form->txtIDNum->text(), "");
 }
