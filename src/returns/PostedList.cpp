@@ -1,5 +1,6 @@
 #include "returns/PostedList.h"
 
+#include "charging/PatientLookupBoxes.h"
 #include "charging/PriceLookups.h"
 #include "charging/frmView.h"
 #include "components/Connection.h"
@@ -189,6 +190,8 @@ void PostedList::buildControls() {
     connect(txtFind, &QLineEdit::textChanged, this, [this] {
         handler("txtFind_Change", [this] { cmdFind->setEnabled(true); });
     });
+    // Flags, prints and reprints address the patient listed; an edited box left returns to it.
+    KeepBoxOnLoadedPatient(*txtFind, cmdFind, [this] { return listed_; });
     connect(new ControlEvents(txtFind), &ControlEvents::keyPress, this, [this](int& keyAscii) {
         handler("txtFind_KeyPress", [&] {
             if (keyAscii == 13) {
@@ -367,7 +370,7 @@ std::optional<bool> PostedList::storedSeniorFlag(const QString& patientId) {
 void PostedList::writeSeniorFlag(bool on) {
     SQLConnection().execute(
         QStringLiteral("UPDATE %1 SET PharmaSeniorDiscounted = ? WHERE IDNum = ?").arg(seniorFlagTable()),
-        {on ? 1 : 0, findText()});
+        {on ? 1 : 0, listed_});
 }
 
 void PostedList::loadSeniorFlag(const QString& patientId) {
@@ -464,7 +467,7 @@ void PostedList::chkSenior_Click() {
 void PostedList::chkPatientsMed_Click() {
     handler("chkPatientsMed_Click", [this] {
         SQLConnection().execute(QStringLiteral("UPDATE patient_data.tbPatient2 SET PatientsMed = ? WHERE IdNum = ?"),
-                                {chkPatientsMed->isChecked() ? 1 : 0, findText()});
+                                {chkPatientsMed->isChecked() ? 1 : 0, listed_});
     });
 }
 
@@ -508,7 +511,7 @@ void PostedList::requestListPrint() {
     view.setTotalDiscount(cellAmount(lblDiscount->text()));
     view.setTotalAdjusted(cellAmount(lblAdjusted->text()));
     view.setWhatReport(layout_.listReport);
-    view.setAdmNum(findText());
+    view.setAdmNum(listed_);
 }
 
 void PostedList::cdmPrintPosted_Click() {
@@ -547,7 +550,7 @@ void PostedList::cmdPrint_Click() {
         const QString transaction = row >= 1 ? Trim(flexMSHList->textMatrix(row, colTransaction)) : QString();
         const QString refNum = row >= 1 ? Trim(flexMSHList->textMatrix(row, colRefNum)) : QString();
         // A failed reprint is told and logged as no reprint; the list stays usable.
-        if (tellingErrors([&] { reprintRow(transaction, findText(), refNum); }) && !layout_.reprintLog.isEmpty())
+        if (tellingErrors([&] { reprintRow(transaction, listed_, refNum); }) && !layout_.reprintLog.isEmpty())
             SaveUserLog(SQLConnection(), layout_.reprintLog + bannerText(1));
     });
 }

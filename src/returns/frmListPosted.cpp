@@ -100,12 +100,12 @@ void frmListPosted::GetParameters(const QString& admissionNumber) {
 }
 
 void frmListPosted::requestDrugProfile() {
-    GetParameters(findText());
+    GetParameters(listedPatient());
     frmView& view = ReportWindow();
     view.setWhatReport(16);
     view.setPatientName(bannerText(slotName));
     view.setDoctor(bannerText(slotDoctor));
-    view.setAdmNum(findText());
+    view.setAdmNum(listedPatient());
     view.setRoom(bannerText(slotRoom));
     view.setHospNum(bannerText(slotHospNum));
     view.setStation(bannerText(slotStation));
@@ -127,7 +127,7 @@ void frmListPosted::GetChargeRecords1(const QString& IDNum, const QString& Charg
         Connection& con = SQLConnection();
         const int row = flexMSHList->row();
         const QString station =
-            slipStation(GetStation(con, findText(), flexMSHList->textMatrix(row, 1)), lblPatInfo[slotStation]->text());
+            slipStation(GetStation(con, listedPatient(), flexMSHList->textMatrix(row, 1)), lblPatInfo[slotStation]->text());
         PostedSlipFirstLine first;
         PostedSlipRestage restage;
         restage.idNum = IDNum;
@@ -159,7 +159,7 @@ void frmListPosted::GetChargeRecords1(const QString& IDNum, const QString& Charg
         header.sex = bannerText(slotSex);
         // The time of the request the slip served, not the posting time the list shows.
         header.requestDate = first.requestDate;
-        header.package = GetExecutivePackage(con, findText());
+        header.package = GetExecutivePackage(con, listedPatient());
         header.remarks = ReprintRemarks();
         std::shared_ptr<report::Report> slip;
         SetChargeSlipReport(slip, QStringLiteral("ChargeSlip1.rpt"), header);

@@ -92,7 +92,7 @@ void frmListPostedOP::reprintRow(const QString& transaction, const QString& pati
 void frmListPostedOP::GetChargeRecords(const QString& IDNum, const QString& RefNum) {
     generalProcedure(kOutPatientModule, QStringLiteral("GetChargeRecords"), [&] {
         Connection& con = SQLConnection();
-        const QString station = visitSlipStation(GetStation(con, findText(), flexMSHList->textMatrix(flexMSHList->row(), 1)));
+        const QString station = visitSlipStation(GetStation(con, listedPatient(), flexMSHList->textMatrix(flexMSHList->row(), 1)));
         PostedSlipFirstLine first;
         PostedSlipRestage restage;
         restage.idNum = IDNum;
