@@ -20,6 +20,7 @@ namespace qx {
 
 struct CashDiscountPass;
 class ChargeGrid;
+class ControlEvents;
 class FlexGrid;
 class UpDown;
 
@@ -319,6 +320,10 @@ private:
     void buildControls();
     void connectHandlers();
     void connectCustomerHandlers();
+    // A command its access key reached leaves the focus in the refund box: its check runs first, as
+    // a click moving the focus runs it; false when it refused. (An edited id box empties the name,
+    // which the save refuses.)
+    bool refundChecked();
     // The common end of the patient-type boxes: walk-in or patient fields, an empty grid, no discount.
     void resetForCustomerType();
     // Writes every coded line's VAT, taxable amount, discount and net under the pass, then the
@@ -340,6 +345,7 @@ private:
     void postAssessmentLine(int row, AssessmentSave& save);
 
     ChargeGrid* chargeGrid_ = nullptr;
+    ControlEvents* refundEvents_ = nullptr;
 };
 
 } // namespace qx

@@ -24,6 +24,7 @@
 #include "shell/Switches.h"
 #include "shell/clsAssessInfo.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -68,9 +69,13 @@ void frmCashEntry::connectCustomerHandlers() {
     connect(nameEvents, &ControlEvents::lostFocus, this, &frmCashEntry::txtPatName_LostFocus);
     auto* cardEvents = new ControlEvents(txtZarviCard);
     connect(cardEvents, &ControlEvents::keyPress, this, &frmCashEntry::txtZarviCard_KeyPress);
-    auto* refundEvents = new ControlEvents(txtRefund);
-    connect(refundEvents, &ControlEvents::keyPress, this, &frmCashEntry::txtRefund_KeyPress);
-    connect(refundEvents, &ControlEvents::validate, this, &frmCashEntry::txtRefund_Validate);
+    refundEvents_ = new ControlEvents(txtRefund);
+    connect(refundEvents_, &ControlEvents::keyPress, this, &frmCashEntry::txtRefund_KeyPress);
+    connect(refundEvents_, &ControlEvents::validate, this, &frmCashEntry::txtRefund_Validate);
+}
+
+bool frmCashEntry::refundChecked() {
+    return QApplication::focusWidget() != txtRefund || refundEvents_->runValidation();
 }
 
 void frmCashEntry::ValidateIDNum(bool& cancel, int mode) {

@@ -546,7 +546,7 @@ static bool runSave(F&& save) {
 
 void frmCashEntry::cmdSave_Click() {
     eventHandler(kCashSaveModule, QStringLiteral("cmdSave_Click"), [&] {
-        if (!checkDiscountType() || !customerAndEmployeeChecksPass(*this))
+        if (!refundChecked() || !checkDiscountType() || !customerAndEmployeeChecksPass(*this))
             return;
         if (gSiteCode == QLatin1String("NORVAX") && txtPatName->text().isEmpty()) {
             MsgBox(QStringLiteral("Please inser value for Patient/Business Name before saving."), vbInformation,
@@ -575,7 +575,7 @@ void frmCashEntry::cmdSave_Click() {
 
 void frmCashEntry::cmdPrintSave_Click() {
     eventHandler(kCashSaveModule, QStringLiteral("cmdPrintSave_Click"), [&] {
-        if (!checkDiscountType())
+        if (!refundChecked() || !checkDiscountType())
             return;
         const QString name = Trim(txtPatName->text());
         if (gSiteCode == QLatin1String("PYLO") && (name == QLatin1String("CASH") || name.isEmpty())) {
@@ -625,7 +625,7 @@ void frmCashEntry::cmdPrintSave_Click() {
 
 void frmCashEntry::cmdPrintPreview_Click() {
     eventHandler(kCashSaveModule, QStringLiteral("cmdPrintPreview_Click"), [&] {
-        if (!checkDiscountType())
+        if (!refundChecked() || !checkDiscountType())
             return;
         runSave([&] { return SaveAssessment(false, true); });
         frmView& view = ReportWindow();
