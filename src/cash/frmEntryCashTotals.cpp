@@ -7,6 +7,7 @@
 #include "components/PlatformServices.h"
 #include "platform/ErrorHandling.h"
 #include "platform/FlexGrid.h"
+#include "platform/TypedValues.h"
 #include "platform/Values.h"
 #include "shell/Session.h"
 
@@ -14,12 +15,22 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <optional>
 
 namespace qx {
 
 namespace {
 // An amount as the screen shows it, thousands separators dropped: its leading number.
 double saleAmountOf(const QString& text) { return Val(Trim(QString(text).remove(QLatin1Char(',')))); }
+
+// The tendered cash as typed: nothing typed is none; else a number within 0 and what an amount
+// column holds, or nothing.
+std::optional<double> tenderedOf(const QString& text) {
+    const QString plain = Trim(QString(text).remove(QLatin1Char(',')));
+    if (plain.isEmpty())
+        return 0.0;
+    return TypedNumber(plain, 0, kLargestAmount);
+}
 } // namespace
 
 QString frmEntryCash::TotalCharges() {
@@ -85,7 +96,12 @@ QString frmEntryCash::NoSaveRows() const {
 }
 
 void frmEntryCash::ComputeChange() {
-    const double change = saleAmountOf(txtCash->text()) - saleAmountOf(lblTotal->text());
+    const std::optional<double> tendered = tenderedOf(txtCash->text());
+    if (!tendered) {
+        lblChange->clear();
+        return;
+    }
+    const double change = *tendered - saleAmountOf(lblTotal->text());
     if (saleAmountOf(FormatSaleTotal(change)) < 0)
         lblChange->clear();
     else
@@ -94,7 +110,7 @@ void frmEntryCash::ComputeChange() {
 
 void frmEntryCash::txtCash_GotFocus() {
     unhandledErrorGuard([&] {
-        const double tendered = saleAmountOf(txtCash->text());
+        const double tendered = tenderedOf(txtCash->text()).value_or(0);
         if (tendered > 0)
             txtCash->setText(Text(tendered));
         txtCash->setAlignment(Qt::AlignLeft);
@@ -104,11 +120,19 @@ void frmEntryCash::txtCash_GotFocus() {
 
 void frmEntryCash::txtCash_Enter() {
     unhandledErrorGuard([&] {
-        if (saleAmountOf(txtCash->text()) >= saleAmountOf(lblTotal->text())) {
+        const std::optional<double> tendered = tenderedOf(txtCash->text());
+        if (!tendered) {
+            // No change is shown for an amount that is refused.
+            lblChange->clear();
+            RefuseTyped(txtCash, QStringLiteral("Tendered Cash is invalid."));
+            return;
+        }
+        if (*tendered >= saleAmountOf(lblTotal->text())) {
             ComputeChange();
             if (cmdPrintSave->isEnabled())
                 cmdPrintSave->setFocus(Qt::OtherFocusReason);
         } else {
+            lblChange->clear();
             MsgBox(QStringLiteral("Amount is greater than tendered cash."), vbExclamation, QStringLiteral("MESSAGE"));
             txtCash->setFocus(Qt::OtherFocusReason);
         }
@@ -117,8 +141,9 @@ void frmEntryCash::txtCash_Enter() {
 
 void frmEntryCash::txtCash_LostFocus() {
     unhandledErrorGuard([&] {
-        const double tendered = saleAmountOf(txtCash->text());
-        txtCash->setText(tendered > 0 ? FormatSaleTotal(tendered) : QString());
+        // A refused amount stays as typed, for the clerk to mend.
+        if (const std::optional<double> tendered = tenderedOf(txtCash->text()))
+            txtCash->setText(*tendered > 0 ? FormatSaleTotal(*tendered) : QString());
         txtCash->setAlignment(Qt::AlignRight);
     });
 }

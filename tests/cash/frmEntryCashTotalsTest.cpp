@@ -87,6 +87,49 @@ TEST_F(frmEntryCashTotalsTest, TenderedCashAndChange) {
     EXPECT_EQ(form->txtCash->text(), QStringLiteral("1500"));
 }
 
+// Tendered cash is a number within 0 and what an amount column holds: anything else is refused
+// by name with the focus kept and no change shown, and leaving keeps it as typed; an amount
+// below the total shows no change either, not the one of an earlier amount.
+TEST_F(frmEntryCashTotalsTest, TenderedCashWithinZeroAndTheColumn) {
+    struct Case {
+        const char* typed;
+        const char* message;
+        const char* change;
+        const char* left;  // the box after leaving it
+    };
+    const Case cases[] = {
+        {"-2000", "Tendered Cash is invalid.", "", "-2000"},
+        {"abc", "Tendered Cash is invalid.", "", "abc"},
+        {"1e300", "Tendered Cash is invalid.", "", "1e300"},
+        {"100000000", "Tendered Cash is invalid.", "", "100000000"},
+        {"1000", "Amount is greater than tendered cash.", "", "1,000.00"},
+        {"99999999.99", "", "99,998,749.99", "99,999,999.99"},
+        {"1,500", "", "250.00", "1,500.00"},
+    };
+    openWith(1);
+    form->lblTotal->setText(QStringLiteral("1,250.00"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        form->txtCash->setText(QStringLiteral("2000"));
+        form->txtCash->setFocus();
+        QApplication::processEvents();
+        pressKey(form->txtCash, Qt::Key_Return, QStringLiteral("\r"));
+        ASSERT_EQ(form->lblChange->text(), "750.00");
+        platform.messages->clear();
+        form->txtCash->setFocus();
+        form->txtCash->setText(QString::fromLatin1(c.typed));
+        pressKey(form->txtCash, Qt::Key_Return, QStringLiteral("\r"));
+        EXPECT_EQ(platform.messages->boxes().empty() ? QString() : platform.messages->last().text, c.message);
+        EXPECT_EQ(form->lblChange->text(), c.change);
+        if (*c.message) {
+            EXPECT_TRUE(form->txtCash->hasFocus());
+        }
+        form->cmdClose->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(form->txtCash->text(), c.left);
+    }
+}
+
 TEST_F(frmEntryCashTotalsTest, ClearAllResetsTheScreen) {
     openWith(2);
     form->lblTotal->setText(QStringLiteral("20.00"));
