@@ -4,12 +4,14 @@
 #include "ScriptedPickers.h"
 #include "platform/WidgetInput.h"
 #include "returns/frmListPosted.h"
+#include "returns/frmListPostedCash.h"
 #include "returns/frmListPostedOP.h"
 #include "suite/OutpatientFileOPDPatient.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 
 namespace qx::test {
 namespace {
@@ -54,15 +56,26 @@ TEST_P(PostedListIdentityTest, FlagsAndPrintsAddressTheListedPatientWhateverTheB
         const char* typed;  // another patient's id, typed over after the find
         const char* flagTable;
     };
+    const auto cashList = [](int kind) {
+        return [kind] {
+            auto list = std::make_unique<frmListPostedCash>();
+            list->optType(kind)->setChecked(true);
+            return std::unique_ptr<PostedList>(std::move(list));
+        };
+    };
     const Case cases[] = {
         {"admissions", [] { return std::unique_ptr<PostedList>(std::make_unique<frmListPosted>()); }, "1001", "1002",
          "tbPatient"},
         {"visits", [] { return std::unique_ptr<PostedList>(std::make_unique<frmListPostedOP>()); }, "5001A", "5002A",
          "tbOutPatient"},
+        {"cash sales of an admission", cashList(1), "1001", "1002", "tbPatient"},
+        {"cash sales of a visit", cashList(2), "5001A", "5002A", "tbOutPatient"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<PostedList> form = c.open();
+        db().execute(QStringLiteral("UPDATE patient_data.tbPatient SET PharmaSeniorDiscounted = 0"));
+        db().execute(QStringLiteral("UPDATE patient_data.tbOutPatient SET PharmaSeniorDiscounted = 0"));
         form->Form_Load();
         showActive(form.get());
         form->txtFind->setFocus();
