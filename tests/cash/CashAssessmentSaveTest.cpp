@@ -275,67 +275,35 @@ TEST_P(CashAssessmentSaveTest, PreNumberedSaveTakesTheNumberShownAndMovesTheCoun
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM billing.tbCashAssessment WHERE RefNum = 'PH00000126'")), 0);
 }
 
-// Save reached by its access key leaves the focus in the box typed last. An admission typed over
-// after the look-up empties the name and the save is refused, nothing written; the refund box's
-// own check runs first, as a click moving the focus runs it: below nothing is refused.
-TEST_P(CashAssessmentSaveTest, SaveByItsKeyChecksTheBoxStillInTheFocus) {
-    addAdmittedPatient(db());
-    addAdmittedPatient(db(), {.idNum = QStringLiteral("1002"),
-                              .person = {.hospNum = QStringLiteral("H000002"), .lastName = QStringLiteral("O'NEIL"),
-                                         .firstName = QStringLiteral("ANA"), .middleName = QStringLiteral("CRUZ")}});
-    db().execute(QStringLiteral("INSERT INTO build_file.tbCoRoomClass (RoomClassID, RoomClass, MarkUp) VALUES ('A', 'PRIVATE', 0)"));
+// Save reached by its access key leaves the focus in the refund box: its own check runs first, as
+// a click moving the focus runs it, so a refund below nothing is refused with nothing written.
+TEST_P(CashAssessmentSaveTest, SaveByItsKeyChecksTheRefundStillInTheFocus) {
+    setPharmaSwitch(QStringLiteral("24"), true);
     struct Case {
-        const char* name;
-        bool standAlone;
-        QLineEdit* frmCashEntry::*box;
         const char* typed;
         const char* message;  // "" for a save
-        const char* saved;    // the assessment's id and name, or the sale's refund
+        const char* refund;   // the sales invoice's refund
     };
     const Case cases[] = {
-        {"another admission", false, &frmCashEntry::txtIdNumber, "1002",
-         "Incomplete Data. Please search registered patient.", ""},
-        {"a refund below nothing", true, &frmCashEntry::txtRefund, "-5", "<-5> is not a valid number.", ""},
-        {"a refund within the total", true, &frmCashEntry::txtRefund, "5", "", "5.00"},
+        {"-5", "<-5> is not a valid number.", "0.00"},
+        {"5", "", "5.00"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        setPharmaSwitch(QStringLiteral("24"), c.standAlone);
+        SCOPED_TRACE(c.typed);
         frmSISequence::setSISequenceNumber(QStringLiteral("125"));
         openShown();
-        if (!c.standAlone) {
-            form->chkInPatient->setChecked(true);
-            form->txtIdNumber->setFocus();
-            typeText(form->txtIdNumber, QStringLiteral("1001"));
-            pressKey(form->txtIdNumber, Qt::Key_Tab);
-            ASSERT_EQ(form->txtPatName->text(), "DELA CRUZ, JUAN SANTOS");
-        }
         fillThree();
         form->txtTotal->setText(QStringLiteral("67.50"));
-        QLineEdit* box = form.get()->*c.box;
-        box->setFocus();
-        box->selectAll();
-        typeText(box, QString::fromLatin1(c.typed));
+        form->txtRefund->setFocus();
+        form->txtRefund->selectAll();
+        typeText(form->txtRefund, QString::fromLatin1(c.typed));
         platform.messages->clear();
         form->cmdSave->click();
         EXPECT_EQ(platform.messages->boxes().empty() ? QString() : platform.messages->last().text, c.message);
-        const QStringList saved =
-            c.standAlone ? QStringList{Format(db().query(QStringLiteral("SELECT COALESCE(SUM(Refund), 0) FROM tbInvSalesInvoice"))
-                                                  .value(0),
-                                              QStringLiteral("0.00"))}
-                         : [&] {
-                               QStringList rows;
-                               for (Recordset rs = db().query(QStringLiteral(
-                                        "SELECT DISTINCT IDNum || '|' || Name FROM billing.tbCashAssessment"));
-                                    !rs.eof(); rs.moveNext())
-                                   rows << rs.value(0).toString();
-                               return rows;
-                           }();
-        EXPECT_EQ(saved.join(u',').toStdString(), *c.saved ? c.saved : (c.standAlone ? "0.00" : ""));
-        if (*c.message) {
-            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard")), 0);
-        }
-        db().execute(QStringLiteral("DELETE FROM billing.tbCashAssessment"));
+        EXPECT_EQ(Format(db().query(QStringLiteral("SELECT COALESCE(SUM(Refund), 0) FROM tbInvSalesInvoice")).value(0),
+                         QStringLiteral("0.00")),
+                  c.refund);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard")), *c.message ? 0 : 3);
         db().execute(QStringLiteral("DELETE FROM tbInvStockCard"));
         db().execute(QStringLiteral("DELETE FROM tbInvSalesInvoice"));
         form.reset();

@@ -3,6 +3,7 @@
 #include "frmEmployeeFixture.h"
 
 #include "PostingSaveFixture.h"
+#include "platform/Values.h"
 #include "platform/WidgetInput.h"
 #include "shell/Session.h"
 
