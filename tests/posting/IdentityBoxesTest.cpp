@@ -7,9 +7,12 @@
 #include "charging/frmView.h"
 #include "posting/frmEmployee.h"
 #include "posting/frmEntry.h"
+#include "returns/ReturnScreen.h"
+#include "returns/ReturnScreenFixture.h"
 #include "returns/frmListPosted.h"
 #include "returns/frmListPostedCash.h"
 #include "returns/frmListPostedOP.h"
+#include "suite/ScreenPosting.h"
 
 #include <QCheckBox>
 #include <QLineEdit>
@@ -19,7 +22,8 @@
 namespace qx::test {
 namespace {
 
-// Admissions 1001 and 1002, visits 5001A and 5002B (both on account ACME), the out-patient items.
+// Admissions 1001 and 1002, visits 5001A and 5002B (both on account ACME), the out-patient items,
+// and the pickers of the return screens.
 class IdentityBoxesTest : public CompanyMarkupTest {
 protected:
     void SetUp() override {
@@ -31,7 +35,11 @@ protected:
                                   .accountNum = QStringLiteral("ACME")});
         addAccount(QStringLiteral("OTHER"), QStringLiteral("OTHER CORP"));
         db().execute(QStringLiteral("UPDATE tbInvent SET OnHand = 1000, SellingPriceIn = 8, SellingPriceOut = 5"));
-        if (db().query(QStringLiteral("SELECT COUNT(*) FROM build_file.tbCoRoomClass WHERE RoomClassID = 'A'")).value(0).toInt() == 0)
+        gComponents.gIssuedMedicines = issues;
+        gComponents.gChargeSlipList = slips;
+        const bool roomClass =
+            db().query(QStringLiteral("SELECT COUNT(*) FROM build_file.tbCoRoomClass WHERE RoomClassID = 'A'")).value(0).toInt() > 0;
+        if (!roomClass)
             db().execute(QStringLiteral("INSERT INTO build_file.tbCoRoomClass (RoomClassID, RoomClass, MarkUp) "
                                         "VALUES ('A', 'PRIVATE', 0)"));
     }
@@ -45,6 +53,7 @@ protected:
         employee.reset();
         list.reset();
         assessment.reset();
+        returns.reset();
         form.reset();
         ip.reset();
         op.reset();
@@ -84,10 +93,52 @@ protected:
     std::unique_ptr<frmEntry> entry;
     std::unique_ptr<frmEmployee> employee;
     std::unique_ptr<PostedList> list;
+    // A return screen on the patient, issued 1003 2 under CS0001, with one unit of it taken back.
+    QAbstractButton* returnOn(std::unique_ptr<ReturnScreen> opened, const QString& patient, const QString& hospNum) {
+        postAsTheScreensDo(gComponents.gDrug->Drug(),
+                           {.hospNum = hospNum, .idNum = patient, .itemId = QStringLiteral("1003"),
+                            .when = QDateTime(QDate(2026, 1, 5), QTime(10, 0)), .slip = QStringLiteral("CS0001"),
+                            .quantity = 2, .amount = 100, .userId = QStringLiteral("1234")});
+        returns = std::move(opened);
+        returns->Form_Load();
+        showActive(returns.get());
+        returns->txtFind->setFocus();
+        returns->txtFind->setText(patient);
+        pressKey(returns->txtFind, Qt::Key_Return, QStringLiteral("\r"));
+        const auto lookUp = [&](int col) {
+            openEditorAt(*returns->chargeGrid(), 1, col);
+            returns->cmdEntry()->click();
+            QApplication::processEvents();
+        };
+        slips->choice = QStringLiteral("CS0001");
+        if (returns->profile().inPatient)
+            lookUp(ReturnScreen::colChargeSlip);
+        issues->answers = {{QStringLiteral("1003"), 2, QStringLiteral("CS0001")}};
+        lookUp(ReturnScreen::colCode);
+        openEditorAt(*returns->chargeGrid(), 1, ReturnScreen::colQuantity);
+        returns->txtEntry()->setText(QStringLiteral("1"));
+        pressKey(returns->txtEntry(), Qt::Key_Return, QStringLiteral("\r"));
+        returns->txtRemarks->setText(QStringLiteral("DAMAGED BOX"));
+        returns->flexMSEntry->setFocus();
+        QApplication::processEvents();
+        return returns->cmdSave;
+    }
+    // The patients the returns were credited to.
+    QString returnedBy() {
+        QStringList ids;
+        for (Recordset rs = db().query(QStringLiteral("SELECT DISTINCT IdNum FROM tbInvStockCard WHERE SummaryCode = 'PC'"));
+             !rs.eof(); rs.moveNext())
+            ids << rs.value(0).toString().trimmed();
+        return QStringLiteral("returned by ") + ids.join(u',');
+    }
+
     std::unique_ptr<frmCashEntry> assessment;
+    std::unique_ptr<ReturnScreen> returns;
+    std::shared_ptr<ReturnIssuePicker> issues = std::make_shared<ReturnIssuePicker>();
+    std::shared_ptr<ReturnSlipPicker> slips = std::make_shared<ReturnSlipPicker>();
 };
 
-TEST_P(IdentityBoxesTest, SavePostsForTheLoadedIdentityWhateverTheBoxHolds) {
+TEST_P(IdentityBoxesTest, WritesForTheLoadedIdentityWhateverTheBoxHolds) {
     struct Loaded {
         QLineEdit* box;
         QAbstractButton* command;  // what writes for the identity
@@ -167,12 +218,26 @@ TEST_P(IdentityBoxesTest, SavePostsForTheLoadedIdentityWhateverTheBoxHolds) {
              return Loaded{employee->txtAcctNum, employee->cmdSave};
          },
          "OTHER", "5001A|ACME"},
+        {"returns of an admission, admission",
+         [&] {
+             QAbstractButton* save =
+                 returnOn(std::make_unique<frmReturn>(), QStringLiteral("1001"), QStringLiteral("H000001"));
+             return Loaded{returns->txtFind, save};
+         },
+         "1002", "returned by 1001", [&] { return returnedBy(); }},
+        {"returns of a visit, visit",
+         [&] {
+             QAbstractButton* save =
+                 returnOn(std::make_unique<frmReturnOP>(), QStringLiteral("5001A"), QStringLiteral("H000101"));
+             return Loaded{returns->txtFind, save};
+         },
+         "5002B", "returned by 5001A", [&] { return returnedBy(); }},
         {"posted medicines, admission",
          [&] {
              QAbstractButton* senior = listOn(std::make_unique<frmListPosted>(), QStringLiteral("1001"));
              return Loaded{list->txtFind, senior};
-         }, "1002",
-         "flagged 1001, printed 1001", listWrote},
+         },
+         "1002", "flagged 1001, printed 1001", listWrote},
         {"posted medicines, visit",
          [&] {
              QAbstractButton* senior = listOn(std::make_unique<frmListPostedOP>(), QStringLiteral("5001A"));
@@ -183,14 +248,14 @@ TEST_P(IdentityBoxesTest, SavePostsForTheLoadedIdentityWhateverTheBoxHolds) {
          [&] {
              QAbstractButton* senior = listOn(cashList(1), QStringLiteral("1001"));
              return Loaded{list->txtFind, senior};
-         }, "1002", "flagged 1001, printed 1001",
-         listWrote},
+         },
+         "1002", "flagged 1001, printed 1001", listWrote},
         {"posted cash sales, visit",
          [&] {
              QAbstractButton* senior = listOn(cashList(2), QStringLiteral("5001A"));
              return Loaded{list->txtFind, senior};
-         }, "5002B", "flagged 5001A, printed 5001A",
-         listWrote},
+         },
+         "5002B", "flagged 5001A, printed 5001A", listWrote},
         // An edited admission empties the customer's name: the save is refused.
         {"assessment, admission",
          [&] {
@@ -213,7 +278,8 @@ TEST_P(IdentityBoxesTest, SavePostsForTheLoadedIdentityWhateverTheBoxHolds) {
         SCOPED_TRACE(c.name);
         db().execute(QStringLiteral("DELETE FROM tbInvStockCard"));
         for (const char* table : {"tbPatient", "tbOutPatient"})
-            db().execute(QStringLiteral("UPDATE patient_data.%1 SET PharmaSeniorDiscounted = 0").arg(QString::fromLatin1(table)));
+            db().execute(
+                QStringLiteral("UPDATE patient_data.%1 SET PharmaSeniorDiscounted = 0").arg(QString::fromLatin1(table)));
         const Loaded loaded = c.load();
         EXPECT_TRUE(loaded.command->isEnabled());
         loaded.box->setFocus();
