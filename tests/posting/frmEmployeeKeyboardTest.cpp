@@ -1,8 +1,7 @@
 // The employee screen by keyboard: the percentage box's refusal, one user-log line per save, and
 // a screen ready for the next employee after either save.
-#include "frmEmployeeFixture.h"
+#include "frmEmployeeSaveFixture.h"
 
-#include "PostingSaveFixture.h"
 #include "platform/Values.h"
 #include "platform/WidgetInput.h"
 #include "shell/Session.h"
@@ -10,26 +9,8 @@
 namespace qx::test {
 namespace {
 
-// Visit 5001A on account ACME with a 20 % type-A discount that has its billing code.
-class frmEmployeeKeyboardTest : public PostingSaveTest<frmEmployeeLinesTest> {
+class frmEmployeeKeyboardTest : public frmEmployeeSavingTest {
 protected:
-    void SetUp() override {
-        PostingSaveTest::SetUp();
-        if (IsSkipped())
-            return;
-        db().execute(QStringLiteral("INSERT INTO tbPharmaDiscounts (Discount, DiscountCode, DiscountName, TypeA, TypeB) "
-                                    "VALUES (20, 'ED', 'EMPLOYEE', 1, 0)"));
-        db().execute(
-            QStringLiteral("INSERT INTO build_file.tbCoRevenueCode (RevenueID, ItemName) VALUES ('ED', 'EMPLOYEE DISCOUNT')"));
-    }
-    void twoLines() {
-        openOn();
-        type(1, 1, QStringLiteral("1001"));
-        type(1, 5, QStringLiteral("TID"));
-        type(2, 1, QStringLiteral("1003"));
-        type(2, 5, QStringLiteral("TID"));
-        type(2, 6, QStringLiteral("2"));
-    }
     // Keys as the keyboard sends them: to whatever holds the focus.
     static void typeAtFocus(const QString& text) {
         for (const QChar ch : text)

@@ -1,7 +1,6 @@
-#include "frmEmployeeFixture.h"
+#include "frmEmployeeSaveFixture.h"
 
 #include "FailureInjection.h"
-#include "PostingSaveFixture.h"
 #include "SlipPreview.h"
 #include "charging/SlipPrinting.h"
 #include "charging/frmChargeSlipCopies.h"
@@ -15,27 +14,8 @@
 namespace qx::test {
 namespace {
 
-// Visit 5001A on account ACME (limit 5000) with a 20 % type-A discount whose code is a billing
-// revenue code; lines 1001 × 3 (240.00) and 1003 × 2 (100.00).
-class frmEmployeeSaveTest : public PostingSaveTest<frmEmployeeLinesTest> {
+class frmEmployeeSaveTest : public frmEmployeeSavingTest {
 protected:
-    void SetUp() override {
-        PostingSaveTest::SetUp();
-        if (IsSkipped())
-            return;
-        db().execute(QStringLiteral("INSERT INTO tbPharmaDiscounts (Discount, DiscountCode, DiscountName, TypeA, TypeB) "
-                                    "VALUES (20, 'ED', 'EMPLOYEE', 1, 0), (10, 'EX', 'EXTRA', 1, 0)"));
-        db().execute(QStringLiteral("INSERT INTO build_file.tbCoRevenueCode (RevenueID, ItemName) VALUES "
-                                    "('ED', 'EMPLOYEE DISCOUNT'), ('EX', 'EXTRA DISCOUNT')"));
-    }
-    void twoLines(const QString& visit = QStringLiteral("5001A")) {
-        openOn(visit);
-        type(1, 1, QStringLiteral("1001"));
-        type(1, 5, QStringLiteral("TID"));
-        type(2, 1, QStringLiteral("1003"));
-        type(2, 5, QStringLiteral("TID"));
-        type(2, 6, QStringLiteral("2"));
-    }
     // The account as the pharmacist picks it: typed and looked up, a fringe-benefit one by its box.
     void lookUpAccount(const QString& code) {
         picker->choice = Trim(code);
