@@ -211,6 +211,9 @@ void frmReturnCash::cmdEntry_Click() {
                 put(colUnitVAT, Text(issued != 0 ? picker.VatAmount / issued : 0.0));
                 put(colVATExempt, picker.VatExempt ? QStringLiteral("Y") : QString());
                 put(colDiscountRate, Text(picker.DiscountRate));
+                // The receipt the lines come from is the one the advise is printed for: the box is
+                // fixed on it, as a look-up that found it fixes it.
+                txtORNumber->setEnabled(false);
             }
         }
         if (!chosen.isEmpty() && !flexMSEntry->textMatrix(row, colDescription).isEmpty()) {

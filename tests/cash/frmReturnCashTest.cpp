@@ -371,6 +371,25 @@ TEST_P(frmReturnCashTest, PrintAndSaveAndReprint) {
     EXPECT_TRUE(shownSlip([&] { form->cmdReprint->click(); }).contains(QStringLiteral("AGAIN")));
 }
 
+// A receipt typed after a refused look-up and taken lines from without Enter is the one the box
+// stays on: it can no longer be typed over, and the advise prints for the receipt of its lines.
+TEST_P(frmReturnCashTest, ALineTakenFromATypedReceiptFixesTheBox) {
+    installShippedReport(QStringLiteral("CashCM_Slip.rpt"));
+    gSiteCode = QStringLiteral("DEMO");
+    openShown();
+    lookUp(QStringLiteral("OR-404"));
+    form->txtORNumber->setText(QStringLiteral("OR-9"));
+    EXPECT_TRUE(form->txtORNumber->isEnabled());
+    line(1, QStringLiteral("1"));
+    EXPECT_FALSE(form->txtORNumber->isEnabled());
+    EXPECT_EQ(form->txtORNumber->text(), "OR-9");
+    platform.messages->clear();
+    const QString slip = shownSlip([&] { form->cmdPrintSave->click(); });
+    EXPECT_TRUE(slip.contains(QStringLiteral("OR-9"))) << slip.toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM billing.tbCashCreditAdvise WHERE AdviseNo = 'PH1' AND ORNumber = 'OR-9'")),
+              1);
+}
+
 TEST_P(frmReturnCashTest, RefusedPrintAndSaveKeepsWorking) {
     gSiteCode = QStringLiteral("DEMO");
     installShippedReport(QStringLiteral("CashCM_Slip.rpt"));
