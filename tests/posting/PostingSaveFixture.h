@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QVariantList>
+#include <gtest/gtest.h>
 
 namespace qx::test {
 

@@ -2,6 +2,7 @@
 
 #include "ScriptedPlatform.h"
 #include "platform/FlexGrid.h"
+#include "platform/Values.h"
 #include "platform/WidgetInput.h"
 #include "shell/HospitalSettings.h"
 #include "shell/Session.h"

@@ -12,6 +12,8 @@
 #include "charging/frmChargeslip.h"
 #include "platform/report/ReportPrinter.h"
 
+#include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <functional>
