@@ -18,7 +18,7 @@ void addCardTransactions(Connection& c) {
     Recordset items = c.query(QStringLiteral("SELECT ItemID, SellingPriceOut FROM tbInvent WHERE LocationID = '20' ORDER BY ItemID LIMIT 3"));
     if (items.isEmpty())
         return;
-    const QDate today = QDate::currentDate();
+    const QDate today = demoToday();
     const QList<QDate> days{today, today.addMonths(-1), today.addMonths(-2).addDays(1 - today.addMonths(-2).day()).addDays(14)};
     int receipt = 950;
     for (int h = 0; h < int(std::size(holders)); ++h) {
@@ -38,7 +38,7 @@ void addCardTransactions(Connection& c) {
                                      "'CASH', ?, ?, ?, '1', '20')"),
                       {QStringLiteral("PH%1").arg(++receipt, 6, 10, QLatin1Char('0')), items.valueAt(row, QStringLiteral("ItemID")),
                        QStringLiteral("%1, %2").arg(QLatin1String(holder.last), QLatin1String(holder.first)), quantity, amount,
-                       discount, QDateTime(days[d], QTime(10 + h, 15)), QStringLiteral("OR-%1").arg(receipt),
+                       discount, demoMoment(days[d], QTime(10 + h, 15)), QStringLiteral("OR-%1").arg(receipt),
                        QString::fromLatin1(holder.card), QString::number(holder.type), holder.type == 1 ? 5.0 : 10.0});
         }
     }

@@ -130,7 +130,7 @@ void fillStockCards(Connection& c) {
     Recordset admissions = c.query(QStringLiteral("SELECT IDNum, HospNum FROM patient_data.tbPatient ORDER BY IDNum"));
     if (admissions.isEmpty())
         return;
-    const QDate today = QDate::currentDate();
+    const QDate today = demoToday();
     int slip = 0;
     const int count = int(std::size(kItems));
     for (int i = 0; i < count; ++i) {
@@ -177,7 +177,7 @@ void fillStockCards(Connection& c) {
                                      "VALUES (?, ?, ?, ?, ?, ?, '20', ?, ?, ?, ?, 1, ?, ?, '', '1001', 1, 'I', ?, ?)"),
                       {refNum, id, admissions.valueAt(patient, QStringLiteral("IDNum")),
                        admissions.valueAt(patient, QStringLiteral("HospNum")), QString::fromLatin1(m.code), QString::fromLatin1(m.code),
-                       QDateTime(today.addDays(-m.daysAgo), QTime(10 + i % 8, (7 * i) % 60)), double(m.quantity),
+                       demoMoment(today.addDays(-m.daysAgo), QTime(10 + i % 8, (7 * i) % 60)), double(m.quantity),
                        double(m.quantity), balance, creditMemo, roundToCentavos(m.quantity * priceIn), issue ? 1 : 2,
                        issue ? QStringLiteral("D") : QStringLiteral("C")});
         }

@@ -68,7 +68,7 @@ void addPerson(Connection& c, const Person& p, const QDate& today) {
 }
 
 void fillPatients(Connection& c) {
-    const QDate today = QDate::currentDate();
+    const QDate today = demoToday();
     for (const Admission& a : kAdmissions) {
         addPerson(c, a.person, today);
         const QDateTime admitted(today.addDays(-a.daysIn), QTime(8 + a.daysIn % 8, 15 * (a.daysIn % 4)));
@@ -77,7 +77,7 @@ void fillPatients(Connection& c) {
                                  "VALUES (?, ?, ?, ?, ?, NULL, 0, ?, ?, ?)"),
                   {QString::fromLatin1(a.idNum), QString::fromLatin1(a.person.hospNum), admitted,
                    QString::fromLatin1(a.doctor),
-                   a.billClosed ? QVariant(QDateTime(today, QTime(7, 30))) : QVariant(QMetaType::fromType<QDateTime>()),
+                   a.billClosed ? QVariant(demoMoment(today, QTime(7, 30))) : QVariant(QMetaType::fromType<QDateTime>()),
                    *a.account ? QString::fromLatin1(a.account) : QString::fromLatin1(a.person.hospNum),
                    QString::fromLatin1(a.room), *a.person.seniorId ? 1 : 0});
         c.execute(QStringLiteral("INSERT INTO patient_data.tbPatient2 (IdNum, PatientsMed, VIP) VALUES (?, 0, ?)"),
@@ -89,7 +89,7 @@ void fillPatients(Connection& c) {
         c.execute(QStringLiteral("INSERT INTO patient_data.tbOutPatient (IDNum, HospNum, AdmDate, DoctorID, AccountNum, "
                                  "LateCharges, ERNum, DcrDate, PharmaSeniorDiscounted) VALUES (?, ?, ?, ?, ?, 0, ?, NULL, ?)"),
                   {QString::fromLatin1(v.idNum), QString::fromLatin1(v.person.hospNum),
-                   QDateTime(today, QTime(8 + n, 10 * n)), QString::fromLatin1(v.doctor),
+                   demoMoment(today, QTime(8 + n, 10 * n)), QString::fromLatin1(v.doctor),
                    *v.account ? QString::fromLatin1(v.account) : QString::fromLatin1(v.person.hospNum), v.erNum,
                    *v.person.seniorId ? 1 : 0});
         ++n;

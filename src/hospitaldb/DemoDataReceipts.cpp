@@ -10,7 +10,7 @@ namespace {
 
 void fillPaidReceipt(Connection& c) {
     const QString receipt = QStringLiteral("OR-700150");
-    const QDateTime paid(QDate::currentDate().addDays(-1), QTime(10, 30));
+    const QDateTime paid(demoToday().addDays(-1), QTime(10, 30));
     struct Line { const char* item; double quantity; };
     const Line lines[] = {{"D0002", 10}, {"D0003", 4}, {"D0005", 2}};
     double advisedUnitPrice = 0;

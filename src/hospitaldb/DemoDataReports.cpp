@@ -65,9 +65,9 @@ void addReportPatients(Connection& c, const QDate& today) {
         c.execute(QStringLiteral("INSERT INTO patient_data.tbPatient (IDNum, HospNum, AdmDate, DoctorID, DcrDate, AccountNum, "
                                  "RoomID, Age) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                   {QString::fromLatin1(s.idNum), QString::fromLatin1(s.hospNum),
-                   QDateTime(today.addDays(-s.admittedAgo), QTime(6, 40)), QString::fromLatin1(s.doctor),
+                   demoMoment(today.addDays(-s.admittedAgo), QTime(6, 40)), QString::fromLatin1(s.doctor),
                    s.dischargedAgo < 0 ? QVariant(QMetaType::fromType<QDateTime>())
-                                       : QVariant(QDateTime(today.addDays(-s.dischargedAgo), QTime(10, 0))),
+                                       : QVariant(demoMoment(today.addDays(-s.dischargedAgo), QTime(10, 0))),
                    QString::fromLatin1(s.hospNum), QString::fromLatin1(s.room), s.age});
     }
     // Ages at admission of the stays that have none.
@@ -87,7 +87,7 @@ void addReportPatients(Connection& c, const QDate& today) {
         for (const char* department : {"PH", "NS"})
             c.execute(QStringLiteral("INSERT INTO patient_data.tbDischargeNotice (IDNum, DepartmentID, NoticeDate, UserID) "
                                      "VALUES (?, ?, ?, '9001')"),
-                      {QString::fromLatin1(idNum), QString::fromLatin1(department), QDateTime(today, QTime(7, 45))});
+                      {QString::fromLatin1(idNum), QString::fromLatin1(department), demoMoment(today, QTime(7, 45))});
 }
 
 void markReportItems(Connection& c) {
@@ -167,15 +167,15 @@ void addReportLines(Connection& c, const QDate& today) {
             };
             const int first = (ci * 3 + di * 5) % itemCount;
             const int second = (first + 7) % itemCount;
-            line(first, "PH", 1 + turn % 4, posted, 1, QString());
-            line(second, "PH", 2 + turn % 3, posted.addSecs(60), 1, QString());
+            line(first, "PH", 1 + turn % 4, demoMoment(posted), 1, QString());
+            line(second, "PH", 2 + turn % 3, demoMoment(posted.addSecs(60)), 1, QString());
             // Cash sales come back by credit advise against billing's receipts, not here.
             if (cu.kind == 'C')
                 continue;
             if (turn % 3 == 0)
-                line(first, "PC", 1, posted.addSecs(2 * 3600), 2, QStringLiteral("RC%1").arg(++memo, 8, 10, QLatin1Char('0')));
+                line(first, "PC", 1, demoMoment(posted.addSecs(2 * 3600)), 2, QStringLiteral("RC%1").arg(++memo, 8, 10, QLatin1Char('0')));
             if (turn % 4 == 1)
-                line(second, "PA", 1, posted.addSecs(3 * 3600), 3, QStringLiteral("AS%1").arg(++adjustment, 8, 10, QLatin1Char('0')));
+                line(second, "PA", 1, demoMoment(posted.addSecs(3 * 3600)), 3, QStringLiteral("AS%1").arg(++adjustment, 8, 10, QLatin1Char('0')));
         }
     }
 }
@@ -209,14 +209,14 @@ void addOutletAndDangerousLines(Connection& c, const QDate& today) {
                 c.execute(insert, {QStringLiteral("%1").arg(++slip, 8, 10, QLatin1Char('0')), id,
                                    inPatient ? QStringLiteral("260003") : QStringLiteral("26503A"),
                                    inPatient ? QStringLiteral("000103") : QStringLiteral("000113"), QStringLiteral("17"),
-                                   QDateTime(days[d], QTime(11, 5 * row)), quantity, reportCentavos(quantity * price),
+                                   demoMoment(days[d], QTime(11, 5 * row)), quantity, reportCentavos(quantity * price),
                                    QStringLiteral("1002"), 1 + d % 3, inPatient ? QStringLiteral("I") : QStringLiteral("O"), quantity});
             }
         }
         if (dangerous)
             for (int d = 0; d < days.size(); ++d)
                 c.execute(insert, {QStringLiteral("%1").arg(++slip, 8, 10, QLatin1Char('0')), id, QStringLiteral("260005"),
-                                   QStringLiteral("000105"), QStringLiteral("20"), QDateTime(days[d], QTime(20, 10 + d)), 1.0,
+                                   QStringLiteral("000105"), QStringLiteral("20"), demoMoment(days[d], QTime(20, 10 + d)), 1.0,
                                    reportCentavos(price), QStringLiteral("8"), 3, QStringLiteral("I"), 1.0});
         if (row % 4 == 0)
             c.execute(QStringLiteral("UPDATE tbInvent SET MacExpiry = ? WHERE ItemID = ? AND LocationID IN ('20', '186')"),
@@ -248,7 +248,7 @@ void runBalancesToStock(Connection& c) {
 }
 
 void fillReportData(Connection& c) {
-    const QDate today = QDate::currentDate();
+    const QDate today = demoToday();
     addReportPatients(c, today);
     markReportItems(c);
     addReportLines(c, today);

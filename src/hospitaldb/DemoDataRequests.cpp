@@ -83,7 +83,7 @@ void fillRequests(Connection& c) {
     // Two walk-in cash assessments: one paid at the cashier, one still waiting. Their numbers lie
     // below the assessment counter.
     struct Assessment { const char* refNum; const char* item; double quantity; const char* name; const char* orNumber; };
-    const QDateTime today(QDate::currentDate(), QTime(9, 0));
+    const QDateTime today(demoToday(), QTime(9, 0));
     int line = 0;
     for (const Assessment& a : {Assessment{"PH000999", "D0001", 20, "WALK-IN: ROBERTO SY", "OR-700112"},
                                 Assessment{"PH001000", "D0012", 10, "WALK-IN: LINDA GO", ""}}) {
@@ -95,7 +95,7 @@ void fillRequests(Connection& c) {
                                  "Remarks, RecordStatus, ORNumber, HospNum, UnitPrice, Shift, LocationID, DepartmentID) "
                                  "VALUES (?, 'PH', ?, '', ?, ?, ?, 0, '', '', 0, 0, 'DEMO', ?, '', '', ?, 'CASH', ?, '1', '', '')"),
                   {QString::fromLatin1(a.refNum), QString::fromLatin1(a.item), QString::fromLatin1(a.name), a.quantity,
-                   std::round(a.quantity * unitPrice * 100.0) / 100.0, today.addSecs(600 * line++),
+                   std::round(a.quantity * unitPrice * 100.0) / 100.0, demoMoment(today.addSecs(600 * line++)),
                    *a.orNumber ? QVariant(QString::fromLatin1(a.orNumber)) : QVariant(QMetaType::fromType<QString>()),
                    unitPrice});
     }

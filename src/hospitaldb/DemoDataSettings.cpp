@@ -111,7 +111,7 @@ void fillReferenceFiles(Connection& c) {
                    co.limit, co.outPrice});
 
     // One doctor's S2 licence has lapsed, so that the dangerous-drug check has something to refuse.
-    const QDate today = QDate::currentDate();
+    const QDate today = demoToday();
     struct Doctor { const char* id; const char* last; const char* first; const char* s2; int expiryYears; };
     for (const Doctor& d : {Doctor{"D001", "AGUILAR", "RAMON", "S2-10231", 2}, Doctor{"D002", "BELTRAN", "CLARA", "S2-10488", 1},
                             Doctor{"D003", "CORPUZ", "ERNESTO", "", 0}, Doctor{"D004", "DIZON", "LORNA", "S2-09911", -1},

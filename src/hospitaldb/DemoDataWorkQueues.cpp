@@ -13,7 +13,7 @@ void fillWorkQueues(Connection& c) {
     const QDateTime now = c.serverNow();
     // The return the requests step wrote came back this morning.
     c.execute(QStringLiteral("UPDATE tbPharmaCommunication SET TransDate = ? WHERE RevenueID = 'PC' AND TransDate IS NULL"),
-              {QDateTime(now.date(), QTime(8, 30))});
+              {demoMoment(now.date(), QTime(8, 30))});
     const Recordset issues = c.query(QStringLiteral("SELECT RefNum, ItemID, IdNum, HospNum, Quantity, Amount FROM tbInvStockCard "
                                                     "WHERE SummaryCode = 'PH' AND Quantity >= 2 ORDER BY TransDate, id LIMIT 3"));
     struct Return { const char* creditMemo; int daysAgo; bool confirmed; };
@@ -22,7 +22,8 @@ void fillWorkQueues(Connection& c) {
         const Return& r = returns[i];
         const double issued = issues.valueAt(i, QStringLiteral("Quantity")).toDouble();
         const double unitAmount = issues.valueAt(i, QStringLiteral("Amount")).toDouble() / issued;
-        const QDateTime returned = QDateTime(now.date().addDays(-r.daysAgo), QTime(10, 15 + i));
+        const QDateTime returnedAt(now.date().addDays(-r.daysAgo), QTime(10, 15 + i));
+        const QDateTime returned = demoMoment(returnedAt);
         c.execute(QStringLiteral("INSERT INTO tbPharmaCommunication (IdNum, HospNum, ItemID, ChargeSlip, CreditMemo, RevenueID, "
                                  "qtyi, qtyr, Amount, UserID, Remarks, RecordStatus, isPosted, TransDate, ProcessDate, ProcessBy) "
                                  "VALUES (?, ?, ?, ?, ?, 'PC', ?, 1, ?, 'N102', 'NOT USED', ?, 1, ?, ?, ?)"),
@@ -30,7 +31,7 @@ void fillWorkQueues(Connection& c) {
                    issues.valueAt(i, QStringLiteral("ItemID")), issues.valueAt(i, QStringLiteral("RefNum")),
                    QString::fromLatin1(r.creditMemo), issued, roundToCentavos(unitAmount),
                    r.confirmed ? QVariant(QStringLiteral("C")) : QVariant(), returned,
-                   r.confirmed ? QVariant(returned.addSecs(1800)) : QVariant(),
+                   r.confirmed ? QVariant(demoMoment(returnedAt.addSecs(1800))) : QVariant(),
                    r.confirmed ? QVariant(QStringLiteral("8")) : QVariant()});
     }
 

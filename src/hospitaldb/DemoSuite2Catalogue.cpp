@@ -40,7 +40,8 @@ void fillUnitDose(Connection& c) {
                                                 "WHERE p.BillingDate IS NULL ORDER BY p.IDNum LIMIT 3"));
     Recordset items = c.query(QStringLiteral("SELECT i.ItemID, i.SellingPriceIn FROM tbInvent i WHERE i.LocationID = '20' "
                                              "ORDER BY i.ItemID LIMIT 4"));
-    const QDateTime requested(QDate::currentDate(), QTime(7, 0));
+    const QDateTime requestedAt(demoToday(), QTime(7, 0));
+    const QDateTime requested = demoMoment(requestedAt);
     int n = 0;
     for (patients.moveFirst(); !patients.eof(); patients.moveNext(), ++n) {
         for (int k = 0; k < 2 && items.recordCount() > 0; ++k) {
@@ -68,12 +69,12 @@ void fillUnitDose(Connection& c) {
                        QStringLiteral("R"), station, requested});
     c.execute(QStringLiteral("INSERT INTO tbInvUnitDoseDiscontinue (IDNum, ItemID, RecordStatus, DiscontinuedBy, DiscDate) "
                              "VALUES (?, ?, 'R', 'DEMO', ?)"),
-              {first, stopped, requested.addSecs(1800)});
+              {first, stopped, demoMoment(requestedAt.addSecs(1800))});
     Recordset issued = c.query(QStringLiteral("SELECT s.ItemID, i.SellingPriceIn FROM tbInvStockCard s "
                                               "JOIN tbInvent i ON i.ItemID = s.ItemID AND i.LocationID = '20' "
                                               "WHERE s.IdNum = ? AND s.SummaryCode = 'PH' AND s.Quantity > 0 "
                                               "AND s.TransDate >= ? ORDER BY s.ItemID LIMIT 1"),
-                               {first, QDateTime(QDate::currentDate(), QTime(0, 0))});
+                               {first, QDateTime(demoToday(), QTime(0, 0))});
     if (!issued.isEmpty())
         c.execute(insert, {first, issued.value(QStringLiteral("ItemID")), issued.value(QStringLiteral("SellingPriceIn")),
                            QString(), QString(), station, requested});

@@ -81,9 +81,45 @@ bool hasDemoData(Connection& c) {
     return !c.query(QStringLiteral("SELECT 1 FROM qxDemo LIMIT 1")).isEmpty();
 }
 
+namespace {
+QDateTime demoCreated;
+} // namespace
+
+QDateTime demoNow() { return demoCreated.isValid() ? demoCreated : QDateTime::currentDateTime(); }
+
+QDate demoToday() { return demoNow().date(); }
+
+QDateTime demoMoment(const QDateTime& moment) {
+    const QDateTime now = demoNow();
+    const QDateTime midnight(now.date(), QTime(0, 0));
+    if (moment < midnight)
+        return moment;
+    // The whole creation day, and anything after it, is pressed into the part of the day already
+    // past: the order of the moments stays, and none lies after the creation moment.
+    const qint64 daySeconds = 24 * 3600;
+    const qint64 past = midnight.secsTo(now);
+    const qint64 offset = std::min(midnight.secsTo(moment), daySeconds - 1);
+    return midnight.addSecs(offset * past / daySeconds);
+}
+
+QDateTime demoMoment(const QDate& day, const QTime& time) { return demoMoment(QDateTime(day, time)); }
+
 void fillDemo(Connection& c) {
     if (hasDemoData(c))
         return;
+    // Every save the demo makes stamps the creation moment, and its history lies before it.
+    const bool pinned = c.clockPinned();
+    demoCreated = c.serverNow();
+    c.pinClock(demoCreated);
+    struct Restore {
+        Connection& c;
+        bool pinned;
+        ~Restore() {
+            demoCreated = QDateTime();
+            if (!pinned)
+                c.pinClock(QDateTime());
+        }
+    } restore{c, pinned};
     Transaction tx(c);
     for (const DemoStep& s : demoList())
         s.fill(c);

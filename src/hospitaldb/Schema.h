@@ -28,6 +28,14 @@ struct DemoStep {
 struct DemoRegistration {
     explicit DemoRegistration(DemoStep s);
 };
+// The moment the demo is being created (the connection's clock when `fillDemo` starts; outside a
+// fill, this machine's clock) and its day.
+QDateTime demoNow();
+QDate demoToday();
+// A moment of the demo's history: one before the creation day stays; one on that day (or later)
+// is pressed into the part of the day already past, keeping the order of moments.
+QDateTime demoMoment(const QDateTime& moment);
+QDateTime demoMoment(const QDate& day, const QTime& time);
 // Demo prices and amounts are kept to whole centavos.
 inline double roundToCentavos(double v) { return std::round(v * 100.0) / 100.0; }
 

@@ -1,6 +1,7 @@
 #include "SourceTree.h"
 #include "TestDatabase.h"
 #include "hospitaldb/Schema.h"
+#include "hospitaldb/StockLedger.h"
 
 #include <QProcess>
 
@@ -131,10 +132,107 @@ TEST_P(DemoDataTest, FillingAgainAddsNothing) {
 
 QX_ON_BOTH_ENGINES(DemoDataTest);
 
-// The demo is generated, not copied: two fills give the same rows.
+// The demo is created at a moment of the day the clock gives; its history lies before that moment,
+// so that a posting made after it comes last on every list and card.
+class DemoMomentTest : public DbTest {
+protected:
+    // Every date-time value the demo wrote after `created`, as "table.column value", except the
+    // days still to come that a record keeps by nature (expiry and validity dates).
+    QStringList valuesAfter(const QDateTime& created) {
+        QStringList later;
+        QList<std::array<QString, 2>> columns;  // qualified table, column
+        if (db().isSQLite()) {
+            for (const char* schema : {"main", "billing", "patient_data", "station", "build_file", "password", "radiology"}) {
+                const QString name = QString::fromLatin1(schema);
+                const Recordset tables = db().query(QStringLiteral("SELECT name FROM %1.sqlite_master WHERE type = 'table'").arg(name));
+                for (int t = 0; t < tables.recordCount(); ++t) {
+                    const QString table = tables.valueAt(t, 0).toString();
+                    const Recordset info = db().query(QStringLiteral("PRAGMA %1.table_info(%2)").arg(name, table));
+                    for (int c = 0; c < info.recordCount(); ++c)
+                        columns.append({name + QLatin1Char('.') + table, info.valueAt(c, QStringLiteral("name")).toString()});
+                }
+            }
+        } else {
+            const Recordset info = db().query(QStringLiteral(
+                "SELECT table_schema, table_name, column_name FROM information_schema.columns "
+                "WHERE data_type LIKE 'timestamp%' AND table_schema NOT IN ('pg_catalog', 'information_schema')"));
+            for (int c = 0; c < info.recordCount(); ++c)
+                columns.append({info.valueAt(c, 0).toString() + QLatin1Char('.') + info.valueAt(c, 1).toString(),
+                                info.valueAt(c, 2).toString()});
+        }
+        static const QStringList lasting{QStringLiteral("EXPIRYDATE"), QStringLiteral("MACEXPIRY"), QStringLiteral("VALIDITY"),
+                                          QStringLiteral("VALIDUNTIL"), QStringLiteral("DATEEXPIRY"), QStringLiteral("S2EXPIRY")};
+        for (const auto& [table, column] : columns) {
+            // The schema's own record of its migrations is stamped when they ran, not by the demo.
+            if (lasting.contains(column.toUpper()) || table.endsWith(QLatin1String("qxschemamigrations"), Qt::CaseInsensitive))
+                continue;
+            // SQLite keeps date-times as ISO text: only such values are compared.
+            const QString where = db().isSQLite() ? QStringLiteral(" WHERE %1 GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*' AND %1 > ?")
+                                                  : QStringLiteral(" WHERE %1 > ?");
+            const Recordset rows = db().query(QStringLiteral("SELECT %1 FROM %2").arg(column, table) + where.arg(column), {created});
+            for (int r = 0; r < rows.recordCount(); ++r)
+                later << table + QLatin1Char('.') + column + QLatin1Char(' ') + rows.valueAt(r, 0).toString();
+        }
+        return later;
+    }
+};
+
+TEST_P(DemoMomentTest, NoRowLiesAfterTheCreationMomentAndANewIssueComesLastOnTheCard) {
+    for (const QTime& time : {QTime(0, 20), QTime(23, 50)}) {
+        SCOPED_TRACE(time.toString().toStdString());
+        if (time != QTime(0, 20)) {
+            // A fresh database for the second moment.
+            TearDown();
+            SetUp();
+        }
+        const QDateTime created(QDate(2026, 3, 10), time);
+        db().pinClock(created);
+        hospitaldb::fillDemo(db());
+        EXPECT_EQ(valuesAfter(created).join(QLatin1Char('\n')).toStdString(), "");
+
+        // An issue a minute later, through the ledger every save posts through, comes last on
+        // today's card, its balance the card's last balance less what it issued.
+        const QString item = QStringLiteral("D0001");
+        auto card = [&] {
+            return *db().callProcedure(QStringLiteral("sp_Inv_StockCardList_ASC"),
+                                       {{QStringLiteral("@LocationID"), QStringLiteral("20")},
+                                        {QStringLiteral("@ItemID"), item},
+                                        {QStringLiteral("@StartDate"), QStringLiteral("01/01/2026")},
+                                        {QStringLiteral("@EndDate"), created.date().toString(QStringLiteral("MM/dd/yyyy"))}});
+        };
+        const Recordset before = card();
+        ASSERT_GT(before.recordCount(), 0);
+        const double lastBalance = before.valueAt(before.recordCount() - 1, QStringLiteral("Balance")).toDouble();
+        db().pinClock(created.addSecs(60));
+        hospitaldb::StockCardEntry issue;
+        issue.refNum = QStringLiteral("00999999");
+        issue.itemId = item;
+        issue.summaryCode = issue.revenueId = QStringLiteral("PH");
+        issue.locationId = QStringLiteral("20");
+        issue.quantity = issue.quantityRec = 2;
+        issue.userId = QStringLiteral("1001");
+        issue.shift = 1;
+        hospitaldb::postStockCardEntry(db(), issue, hospitaldb::stockDeltaOf(issue.summaryCode, issue.quantity));
+        const Recordset after = card();
+        ASSERT_EQ(after.recordCount(), before.recordCount() + 1);
+        const int last = after.recordCount() - 1;
+        EXPECT_EQ(after.valueAt(last, QStringLiteral("RefNum")).toString(), issue.refNum);
+        EXPECT_EQ(QString::number(after.valueAt(last, QStringLiteral("Balance")).toDouble(), 'f', 2),
+                  QString::number(lastBalance - 2, 'f', 2));
+    }
+}
+
+QX_ON_BOTH_ENGINES(DemoMomentTest);
+
+// The demo is generated, not copied: two fills at one moment give the same rows.
 TEST(DemoDataDeterminism, TwoFillsGiveTheSameItemsStockAndCards) {
-    TestDatabase first(Engine::SQLite, true);
-    TestDatabase second(Engine::SQLite, true);
+    TestDatabase first(Engine::SQLite);
+    TestDatabase second(Engine::SQLite);
+    const QDateTime created(QDate(2026, 3, 10), QTime(14, 5));
+    for (TestDatabase* d : {&first, &second}) {
+        d->connection().pinClock(created);
+        hospitaldb::fillDemo(d->connection());
+    }
     for (const char* sql : {"SELECT ItemID, ItemName, ItemDesc, Barcode, GenericID, ListCost FROM tbInvMaster ORDER BY ItemID",
                             "SELECT ItemID, LocationID, OnHand, MinStockLevel FROM tbInvent ORDER BY ItemID, LocationID",
                             "SELECT RefNum, ItemID, IdNum, SummaryCode, Quantity, Balance, TransDate FROM tbInvStockCard "

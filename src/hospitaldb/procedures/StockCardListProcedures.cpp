@@ -66,12 +66,16 @@ SELECT s.TransDate,
  ORDER BY s.TransDate %1, s.id %1
 )";
 
-ProcedureBody stockCardList(const QString& procedure, const char* order) {
-    return [procedure, order](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
-        const QDateTime from(stockCardDay(a, "STARTDATE", procedure), QTime(0, 0));
-        const QDateTime until(stockCardDay(a, "ENDDATE", procedure).addDays(1), QTime(0, 0));
-        return c.query(QString::fromLatin1(kStockCardListSql).arg(QLatin1String(order)),
-                       {a.text(QStringLiteral("ITEMID")), a.text(QStringLiteral("LOCATIONID")).trimmed(), from, until});
+Recordset stockCardLines(Connection& c, const ProcArgs& a, const QString& procedure, bool newestFirst) {
+    const QDateTime from(stockCardDay(a, "STARTDATE", procedure), QTime(0, 0));
+    const QDateTime until(stockCardDay(a, "ENDDATE", procedure).addDays(1), QTime(0, 0));
+    return c.query(QString::fromLatin1(kStockCardListSql).arg(newestFirst ? QLatin1String("DESC") : QLatin1String("ASC")),
+                   {a.text(QStringLiteral("ITEMID")), a.text(QStringLiteral("LOCATIONID")).trimmed(), from, until});
+}
+
+ProcedureBody stockCardList(const QString& procedure, bool newestFirst) {
+    return [procedure, newestFirst](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
+        return stockCardLines(c, a, procedure, newestFirst);
     };
 }
 
@@ -79,9 +83,15 @@ const QVector<ProcParam> kStockCardListParams{text("@LocationID", 10), text("@It
                                               text("@EndDate", 30)};
 
 const ProcedureRegistration newestFirst{
-    {QStringLiteral("sp_Inv_StockCardList"), kStockCardListParams, stockCardList(QStringLiteral("sp_Inv_StockCardList"), "DESC")}};
+    {QStringLiteral("sp_Inv_StockCardList"), kStockCardListParams, stockCardList(QStringLiteral("sp_Inv_StockCardList"), true)}};
 const ProcedureRegistration oldestFirst{{QStringLiteral("sp_Inv_StockCardList_ASC"), kStockCardListParams,
-                                         stockCardList(QStringLiteral("sp_Inv_StockCardList_ASC"), "ASC")}};
+                                         stockCardList(QStringLiteral("sp_Inv_StockCardList_ASC"), false)}};
+// The printed stock cards: the same lines in the order the inquiry shows them.
+const ProcedureRegistration printedCard{
+    {QStringLiteral("Pharma_StockCardReportLines"), kStockCardListParams + QVector<ProcParam>{flag("@Descending")},
+     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
+         return stockCardLines(c, a, QStringLiteral("Pharma_StockCardReportLines"), a.flag(QStringLiteral("DESCENDING")));
+     }}};
 
 } // namespace
 } // namespace qx::hospitaldb
