@@ -184,19 +184,14 @@ QVariantList Report::effectiveValues() const {
 
 Connection* Report::dataConnection() const { return connection_ ? connection_ : sharedConnection; }
 
-std::shared_ptr<const ReportDocument> Report::layOut(const QVariantList& values, const QDateTime& when) {
-    const std::shared_ptr<const ReportDefinition> laidOut =
-        def_->hasParameterOptions ? withParameterOptions(*def_, values) : def_;
-    auto document = [&](auto&& rows) {
-        return std::make_shared<const ReportDocument>(laidOut, std::move(rows), values, title_, subtitle_, when);
-    };
-    const DataSource& d = def_->data;
-    if (d.kind == DataSource::Kind::None)
-        return document(Recordset());
+std::shared_ptr<const ReportDocument> Report::layOut(const QVariantList& given, const QDateTime& when) {
     Connection* c = dataConnection();
-    if (!c)
-        fail(QStringLiteral("%1: no database connection to read the report's data")
-                 .arg(QFileInfo(def_->fileName).fileName()));
+    auto needConnection = [&] {
+        if (!c)
+            fail(QStringLiteral("%1: no database connection to read the report's data")
+                     .arg(QFileInfo(def_->fileName).fileName()));
+    };
+    QVariantList values = given;
     auto bound = [&](const BindDef& b) {
         if (b.parameter < 0)
             return QVariant(b.constant);
@@ -208,6 +203,27 @@ std::shared_ptr<const ReportDocument> Report::layOut(const QVariantList& values,
             v = v.toDateTime().addDays(b.dayOffset);
         return v;
     };
+    // The look-ups' values follow the parameters' values.
+    for (const LookupDef& l : def_->lookups) {
+        needConnection();
+        QVariantMap binds;
+        for (const BindDef& b : l.binds)
+            binds.insert(b.name, bound(b));
+        const Recordset found = c->query(l.sql, binds);
+        if (!found.isEmpty())
+            values << QVariant(Text(found.valueAt(0, 0)));
+        else
+            values << QVariant(l.fallback < 0 ? QString() : Text(values.value(l.fallback)).trimmed());
+    }
+    const std::shared_ptr<const ReportDefinition> laidOut =
+        def_->hasParameterOptions ? withParameterOptions(*def_, values) : def_;
+    auto document = [&](auto&& rows) {
+        return std::make_shared<const ReportDocument>(laidOut, std::move(rows), values, title_, subtitle_, when);
+    };
+    const DataSource& d = def_->data;
+    if (d.kind == DataSource::Kind::None)
+        return document(Recordset());
+    needConnection();
     QVariantMap named;
     for (const BindDef& b : d.binds)
         named.insert(b.name, bound(b));

@@ -33,8 +33,9 @@ struct TemplatePart {
     enum class Kind { Literal, Parameter, Title, Subtitle, Page, Pages, PrintTime, Field, Sum, Count };
     Kind kind = Kind::Literal;
     QString text;    // literal text, or the field name for Field
-    int index = -1;  // parameter index, or column index for Sum
+    int index = -1;  // parameter index (a look-up's: after the parameters), or column index for Sum
     QString format;
+    QString lead;    // printed before a parameter's or field's value only when that prints non-empty
 };
 
 struct TextItem {
@@ -125,6 +126,17 @@ struct DataSource {
     int line = 0;
 };
 
+// A value the report reads by a query of its own (a name for a code it is given): the first
+// column of the first row; when there is none, the `fallback` parameter's value (empty without
+// one). Printed by {name} like a parameter.
+struct LookupDef {
+    QString name;
+    QString sql;
+    QVector<BindDef> binds;
+    int line = 0;
+    int fallback = -1;
+};
+
 struct FontDef {
     QString family = QStringLiteral("DejaVu Sans");
     double size = 9;
@@ -142,6 +154,7 @@ struct ReportDefinition {
     QVector<ParameterDef> parameters;
     QVector<TableDef> tables;
     DataSource data;
+    QVector<LookupDef> lookups;
     QVector<ColumnDef> columns;
     QVector<GroupDef> groups;
     Band reportHeader;
@@ -153,6 +166,8 @@ struct ReportDefinition {
 
     QSizeF pageSizeMm() const { return landscape ? paperMm.transposed() : paperMm; }
     int parameterIndex(const QString& name) const;
+    // The value index of a look-up by its name (after the parameters' indexes), -1 for none.
+    int lookupIndex(const QString& name) const;
     int columnIndex(const QString& name) const;
     // The names of the parameters the file reads somewhere (a printed text, a band option, a
     // query placeholder or a procedure argument), in declaration order: a value given to any

@@ -456,9 +456,15 @@ QString ReportDocument::fill(const QVector<TemplatePart>& parts, const LayoutEnt
     for (const TemplatePart& p : parts) {
         switch (p.kind) {
         case TemplatePart::Kind::Literal: out += p.text; break;
-        case TemplatePart::Kind::Parameter:
-            out += formatValue(params_.value(p.index), p.format.isEmpty() ? def_->parameters[p.index].format : p.format);
+        case TemplatePart::Kind::Parameter: {
+            const QString format = !p.format.isEmpty() || p.index >= def_->parameters.size()
+                                       ? p.format
+                                       : def_->parameters[p.index].format;
+            const QString value = formatValue(params_.value(p.index), format);
+            if (!value.isEmpty())
+                out += p.lead + value;
             break;
+        }
         case TemplatePart::Kind::Title: out += title_; break;
         case TemplatePart::Kind::Subtitle: out += subtitle_; break;
         case TemplatePart::Kind::Page: out += QString::number(pageIndex + 1); break;
@@ -469,8 +475,11 @@ QString ReportDocument::fill(const QVector<TemplatePart>& parts, const LayoutEnt
             out += Format(printTime_, p.format.isEmpty() ? QStringLiteral("mm/dd/yyyy hh:nn AM/PM") : p.format);
             break;
         case TemplatePart::Kind::Field:
-            if (e.row >= 0)
-                out += formatValue(valueAt(e.row, fields_.fieldIndex(p.text)), p.format);
+            if (e.row >= 0) {
+                const QString value = formatValue(valueAt(e.row, fields_.fieldIndex(p.text)), p.format);
+                if (!value.isEmpty())
+                    out += p.lead + value;
+            }
             break;
         case TemplatePart::Kind::Sum:
             out += formatValue(sum(e.group, p.index), p.format.isEmpty() ? def_->columns[p.index].format : p.format);

@@ -19,6 +19,13 @@ int ReportDefinition::parameterIndex(const QString& name) const {
     return -1;
 }
 
+int ReportDefinition::lookupIndex(const QString& name) const {
+    for (int i = 0; i < lookups.size(); ++i)
+        if (lookups[i].name.trimmed().compare(name.trimmed(), Qt::CaseInsensitive) == 0)
+            return int(parameters.size()) + i;
+    return -1;
+}
+
 int ReportDefinition::columnIndex(const QString& name) const {
     for (int i = 0; i < columns.size(); ++i)
         if (columns[i].name.compare(name, Qt::CaseInsensitive) == 0)
@@ -49,6 +56,9 @@ QStringList ReportDefinition::usedParameters() const {
         markBand(group.header);
         markBand(group.footer);
     }
+    for (const LookupDef& l : lookups)
+        for (const BindDef& b : l.binds)
+            mark(b.parameter);
     // A procedure without bind lines receives every parameter.
     if (data.kind == DataSource::Kind::Procedure && data.binds.isEmpty())
         used.fill(true);
@@ -104,7 +114,7 @@ private:
     ReportDefinition def_;
     int line_ = 0;
     // Open block.
-    enum class Block { None, Query, Band } block_ = Block::None;
+    enum class Block { None, Query, Lookup, Band } block_ = Block::None;
     int blockLine_ = 0;
     BandKind band_ = BandKind::None;
     Band* current_ = nullptr;
@@ -372,6 +382,22 @@ void Parser::topLevel(const QVector<Token>& t) {
         block_ = Block::Query;
         blockLine_ = line_;
         options(1, [](const Token&) { return false; });
+    } else if (w.is("lookup")) {
+        need(2, "lookup <name>");
+        if (def_.parameterIndex(t[1].value) >= 0 || def_.lookupIndex(t[1].value) >= 0)
+            error(line_, QStringLiteral("\"%1\" names a parameter or a look-up already").arg(t[1].value));
+        LookupDef lookup{t[1].value, QString(), {}, line_, -1};
+        options(2, [&](const Token& o) {
+            if (o.key != QLatin1String("default"))
+                return false;
+            lookup.fallback = def_.parameterIndex(o.value);
+            if (lookup.fallback < 0)
+                error(line_, QStringLiteral("default names the unknown parameter \"%1\"").arg(o.value));
+            return true;
+        });
+        def_.lookups << lookup;
+        block_ = Block::Lookup;
+        blockLine_ = line_;
     } else if (w.is("procedure")) {
         need(2, "procedure <name>");
         if (def_.data.kind != DataSource::Kind::None)
@@ -596,6 +622,13 @@ QVector<TemplatePart> Parser::parseTemplate(const QString& s, BandKind band, int
         QString body = s.mid(i + 1, close - i - 1);
         i = close;
         TemplatePart p;
+        if (body.startsWith(QLatin1Char('['))) {
+            const int shut = body.indexOf(QLatin1Char(']'));
+            if (shut < 0)
+                error(line, QStringLiteral("\"[\" without \"]\" in \"{%1}\"").arg(body));
+            p.lead = body.mid(1, shut - 1);
+            body = body.mid(shut + 1);
+        }
         const int bar = body.indexOf(QLatin1Char('|'));
         if (bar >= 0) {
             p.format = body.mid(bar + 1);
@@ -631,8 +664,12 @@ QVector<TemplatePart> Parser::parseTemplate(const QString& s, BandKind band, int
             p.kind = TemplatePart::Kind::Parameter;
             p.index = def_.parameterIndex(body);
             if (p.index < 0)
+                p.index = def_.lookupIndex(body);
+            if (p.index < 0)
                 error(line, QStringLiteral("{%1} names no parameter").arg(body));
         }
+        if (!p.lead.isEmpty() && p.kind != TemplatePart::Kind::Parameter && p.kind != TemplatePart::Kind::Field)
+            error(line, QStringLiteral("a [lead] goes before a parameter or a field"));
         flush();
         parts << p;
     }
@@ -679,15 +716,13 @@ void Parser::finish() {
               QStringLiteral("columns and groups need the report's data (a query or a procedure)"));
     if (d.kind == DataSource::Kind::None && !d.binds.isEmpty())
         error(d.binds[0].line, QStringLiteral("bind needs a query or a procedure"));
-    if (d.kind == DataSource::Kind::Query) {
-        if (d.sql.trimmed().isEmpty())
-            error(d.line, QStringLiteral("the query is empty"));
-        // Placeholders without a bind line take the parameter of the same name ('@' left off).
+    // Placeholders without a bind line take the parameter of the same name ('@' left off).
+    auto bindPlaceholders = [&](const QString& sql, QVector<BindDef>& binds, int line) {
         static const QRegularExpression placeholder(QStringLiteral("(?<![:\\w]):([A-Za-z_][A-Za-z0-9_]*)"));
-        auto it = placeholder.globalMatch(d.sql);
+        auto it = placeholder.globalMatch(sql);
         while (it.hasNext()) {
             const QString name = it.next().captured(1);
-            const bool bound = std::any_of(d.binds.cbegin(), d.binds.cend(),
+            const bool bound = std::any_of(binds.cbegin(), binds.cend(),
                                            [&](const BindDef& b) { return b.name.compare(name, Qt::CaseInsensitive) == 0; });
             if (bound)
                 continue;
@@ -700,9 +735,19 @@ void Parser::finish() {
                     found = i;
             }
             if (found < 0)
-                error(d.line, QStringLiteral("the query's :%1 matches no parameter (declare it or add a bind line)").arg(name));
-            d.binds << BindDef{name, found, 0, d.line, QString()};
+                error(line, QStringLiteral("the query's :%1 matches no parameter (declare it or add a bind line)").arg(name));
+            binds << BindDef{name, found, 0, line, QString()};
         }
+    };
+    if (d.kind == DataSource::Kind::Query) {
+        if (d.sql.trimmed().isEmpty())
+            error(d.line, QStringLiteral("the query is empty"));
+        bindPlaceholders(d.sql, d.binds, d.line);
+    }
+    for (LookupDef& l : def_.lookups) {
+        if (l.sql.isEmpty())
+            error(l.line, QStringLiteral("the look-up is empty"));
+        bindPlaceholders(l.sql, l.binds, l.line);
     }
 }
 
@@ -714,9 +759,10 @@ ReportDefinition Parser::run() {
         if (raw.endsWith(QLatin1Char('\r')))
             raw.chop(1);
         const QString trimmed = raw.trimmed();
-        if (block_ == Block::Query) {
+        if (block_ == Block::Query || block_ == Block::Lookup) {
             if (trimmed.compare(QLatin1String("end"), Qt::CaseInsensitive) == 0) {
-                def_.data.sql = sql_.join(QLatin1Char('\n')).trimmed();
+                (block_ == Block::Query ? def_.data.sql : def_.lookups.last().sql) = sql_.join(QLatin1Char('\n')).trimmed();
+                sql_.clear();
                 block_ = Block::None;
             } else {
                 sql_ << raw;

@@ -41,6 +41,35 @@ TEST_P(ShippedReports, ChargeSlipRendersAsItsGoldenFiles) {
     expectGolden(QStringLiteral("ChargeSlip.csv"), doc.toCsv());
 }
 
+// A heading prints the name a code stands for (the code itself when nothing has it), and a
+// [lead] only before a value that prints.
+TEST_P(ShippedReports, LookUpsAndLeadsPrintOnlyWhatTheValuesGive) {
+    db().execute(QStringLiteral("INSERT INTO tbInvLocation (LocationID, Location) VALUES ('20', 'MAIN PHARMACY')"));
+    const QString file = QStringLiteral(R"(title "T"
+parameter @LOCATIONID text
+parameter @SHIFT text
+lookup LOCATIONNAME default=@LOCATIONID
+SELECT Location FROM tbInvLocation WHERE LocationID = TRIM(:LOCATIONID)
+end
+reportheader
+  text "Income{[, location ]LOCATIONNAME}{[, shift ]@SHIFT}"
+end
+)");
+    struct Case { const char* location; const char* shift; const char* heading; };
+    const Case cases[] = {{"20", "2", "Income, location MAIN PHARMACY, shift 2"},
+                          {"20 ", "", "Income, location MAIN PHARMACY"},
+                          {"99", "", "Income, location 99"},
+                          {"", "3", "Income, shift 3"},
+                          {"", "", "Income"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.heading);
+        Report r(parseReportDefinition(file, QStringLiteral("lookup.rpt")));
+        r.setConnection(&db());
+        r.setParameterValues({QString::fromLatin1(c.location), QString::fromLatin1(c.shift)});
+        EXPECT_EQ(r.document().toText().split(QLatin1Char('\n')).value(1).trimmed(), QString::fromLatin1(c.heading));
+    }
+}
+
 QX_ON_BOTH_ENGINES(ShippedReports);
 
 class ReportOutput : public qx::test::SqliteTest {
