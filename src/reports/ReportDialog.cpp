@@ -18,10 +18,11 @@ ReportDialog::ReportDialog(QWidget* parent) : QDialog(parent) {
     setAttribute(Qt::WA_DeleteOnClose);
 }
 
-DatePicker* ReportDialog::todayPicker(const QString& name) {
+DatePicker* ReportDialog::todayPicker(const QString& name, Latest latest) {
     auto* picker = new DatePicker(this);
     picker->setObjectName(name);
-    picker->setMaxDate(QDate::currentDate());
+    if (latest == Latest::Today)
+        picker->setMaxDate(QDate::currentDate());
     picker->setValue(QDateTime::currentDateTime());
     return picker;
 }

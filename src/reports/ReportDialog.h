@@ -29,8 +29,10 @@ public:
 protected:
     explicit ReportDialog(QWidget* parent);
 
-    // A picker named `name` on today (the time of day included), today the latest day.
-    DatePicker* todayPicker(const QString& name);
+    // Whether a dialog's pickers refuse the days after today: each dialog's own rule.
+    enum class Latest { Today, Open };
+    // A picker named `name` on today (the time of day included), today the latest day or none.
+    DatePicker* todayPicker(const QString& name, Latest latest);
     // The shift list: "1", "2", "3" and an empty text.
     QComboBox* shiftList(const QString& name);
     // The per-shift frame `Frame1`, disabled: "&Shift" (`Label1`) and the shift list `cboShift`.

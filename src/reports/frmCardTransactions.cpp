@@ -31,10 +31,10 @@ frmCardTransactions::frmCardTransactions(QWidget* parent) : ReportDialog(parent)
     setWindowTitle(QStringLiteral("Card Transactions"));
     auto* layout = new QGridLayout(this);
     Label1 = new QLabel(QStringLiteral("&Starting Date"), this);
-    dpStartDate = todayPicker(QStringLiteral("dpStartDate"));
+    dpStartDate = todayPicker(QStringLiteral("dpStartDate"), Latest::Open);
     Label1->setBuddy(dpStartDate);
     Label2 = new QLabel(QStringLiteral("&Ending Date"), this);
-    dpEndDate = todayPicker(QStringLiteral("dpEndDate"));
+    dpEndDate = todayPicker(QStringLiteral("dpEndDate"), Latest::Open);
     Label2->setBuddy(dpEndDate);
     cmdGenerate = dialogButton(QStringLiteral("cmdGenerate"), QStringLiteral("&Generate Report"));
     cmdClose = dialogButton(QStringLiteral("cmdClose"), QStringLiteral("&Close"));

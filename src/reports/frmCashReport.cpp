@@ -25,7 +25,7 @@ frmCashReport::frmCashReport(QWidget* parent) : ReportDialog(parent) {
     optCurrent = new QRadioButton(QStringLiteral("Current Encoder"), this);
     optCurrent->setObjectName(QStringLiteral("optCurrent"));
     Label1 = new QLabel(QStringLiteral("&Report Date"), this);
-    dpReportDate = todayPicker(QStringLiteral("dpReportDate"));
+    dpReportDate = todayPicker(QStringLiteral("dpReportDate"), Latest::Today);
     Label1->setBuddy(dpReportDate);
     layout->addWidget(optAll, 0, 0);
     layout->addWidget(optCurrent, 0, 1);

@@ -66,10 +66,10 @@ frmDispReport::frmDispReport(QWidget* parent) : ReportDialog(parent) {
     optDaily[0]->setChecked(true);
     modes->addWidget(optDaily[0]);
     modes->addWidget(optDaily[1]);
-    dpReportDate = todayPicker(QStringLiteral("dpReportDate"));
+    dpReportDate = todayPicker(QStringLiteral("dpReportDate"), Latest::Today);
     lblTo = new QLabel(QStringLiteral("to"), Frame1);
     lblTo->setObjectName(QStringLiteral("lblTo"));
-    dpEndDate = todayPicker(QStringLiteral("dpEndDate"));
+    dpEndDate = todayPicker(QStringLiteral("dpEndDate"), Latest::Today);
     chkShift = new QCheckBox(QStringLiteral("Shift"), Frame1);
     chkShift->setObjectName(QStringLiteral("chkShift"));
     fraShift = new QGroupBox(Frame1);
@@ -191,6 +191,12 @@ QString frmDispReport::chosenShift() const {
 }
 
 void frmDispReport::cmdGenerate_Click() {
+    // Both reports list one dispenser's postings: without a code they would come out empty.
+    if (Trim(txtIssued->text()).isEmpty()) {
+        MsgBox(QStringLiteral("Please enter the dispenser code."), vbExclamation);
+        txtIssued->setFocus();
+        return;
+    }
     HourglassScope busy;
     guarded([this] {
         frmView& request = ReportWindow();

@@ -75,7 +75,7 @@ frmEmployeeReport::frmEmployeeReport(QWidget* parent) : ReportDialog(parent) {
     for (QRadioButton* option : {optAll, optInPatient, optOutPatient})
         types->addWidget(option);
     optInPatient->setChecked(true);
-    dtpBeginningDate = todayPicker(QStringLiteral("dtpBeginningDate"));
+    dtpBeginningDate = todayPicker(QStringLiteral("dtpBeginningDate"), Latest::Today);
     dtpEndDate = new DatePicker(Frame1);
     dtpEndDate->setObjectName(QStringLiteral("dtpEndDate"));
     dtpEndDate->setValue(QDateTime::currentDateTime());

@@ -28,9 +28,9 @@ frmPDEA::frmPDEA(QWidget* parent) : ReportDialog(parent) {
     Label1->setBuddy(txtDRUG);
     cmdSearch = dialogButton(QStringLiteral("cmdSearch"), QStringLiteral("..."));
     cmdSearch->setFixedWidth(28);
-    dtStartDate = todayPicker(QStringLiteral("dtStartDate"));
+    dtStartDate = todayPicker(QStringLiteral("dtStartDate"), Latest::Open);
     Label2 = new QLabel(QStringLiteral("to"), this);
-    DTEndDate = todayPicker(QStringLiteral("DTEndDate"));
+    DTEndDate = todayPicker(QStringLiteral("DTEndDate"), Latest::Open);
     cmdOK = dialogButton(QStringLiteral("cmdOK"), QStringLiteral("Generate Report"));
     layout->addWidget(Label1, 0, 0);
     layout->addWidget(txtDRUG, 0, 1, 1, 3);

@@ -70,8 +70,8 @@ frmPostedDrugs::frmPostedDrugs(QWidget* parent) : ReportDialog(parent) {
     Frame2 = new QGroupBox(QStringLiteral("Cut-off dates"), this);
     Frame2->setObjectName(QStringLiteral("Frame2"));
     auto* dates = new QGridLayout(Frame2);
-    dpStart = todayPicker(QStringLiteral("dpStart"));
-    dpEnd = todayPicker(QStringLiteral("dpEnd"));
+    dpStart = todayPicker(QStringLiteral("dpStart"), Latest::Today);
+    dpEnd = todayPicker(QStringLiteral("dpEnd"), Latest::Today);
     auto* startLabel = new QLabel(QStringLiteral("&Start"), Frame2);
     auto* endLabel = new QLabel(QStringLiteral("&End"), Frame2);
     startLabel->setBuddy(dpStart);

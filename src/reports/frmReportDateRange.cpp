@@ -29,9 +29,9 @@ frmReportDateRange::frmReportDateRange(QWidget* parent) : ReportDialog(parent) {
     setWindowTitle(QStringLiteral("Date Range"));
     auto* layout = new QGridLayout(this);
     Label1 = new QLabel(QStringLiteral("&Starting Date"), this);
-    dpStartDate = todayPicker(QStringLiteral("dpStartDate"));
+    dpStartDate = todayPicker(QStringLiteral("dpStartDate"), Latest::Open);
     Label2 = new QLabel(QStringLiteral("&Ending Date"), this);
-    dpEndDate = todayPicker(QStringLiteral("dpEndDate"));
+    dpEndDate = todayPicker(QStringLiteral("dpEndDate"), Latest::Open);
     // Any day can be picked here, the future included.
     dpStartDate->clearMaximumDateTime();
     dpEndDate->clearMaximumDateTime();

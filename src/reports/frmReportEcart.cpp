@@ -22,8 +22,8 @@ frmReportEcart::frmReportEcart(QWidget* parent) : ReportDialog(parent) {
     Frame1 = new QGroupBox(this);
     Frame1->setObjectName(QStringLiteral("Frame1"));
     auto* dates = new QGridLayout(Frame1);
-    dpStartDate = todayPicker(QStringLiteral("dpStartDate"));
-    dpEndDate = todayPicker(QStringLiteral("dpEndDate"));
+    dpStartDate = todayPicker(QStringLiteral("dpStartDate"), Latest::Open);
+    dpEndDate = todayPicker(QStringLiteral("dpEndDate"), Latest::Open);
     const char* const dateCaptions[] = {"Start Date :", "End Date :"};
     for (int i = 0; i < 2; ++i) {
         auto* label = new QLabel(QString::fromLatin1(dateCaptions[i]), Frame1);

@@ -32,10 +32,10 @@ frmReportFilter::frmReportFilter(QWidget* parent) : ReportDialog(parent) {
     txtItemName->setReadOnly(true);
     txtItemName->setFocusPolicy(Qt::NoFocus);
     Label2 = new QLabel(QStringLiteral("Date Range:"), this);
-    dpStartDate = todayPicker(QStringLiteral("dpStartDate"));
+    dpStartDate = todayPicker(QStringLiteral("dpStartDate"), Latest::Open);
     Label2->setBuddy(dpStartDate);
     Label3 = new QLabel(QStringLiteral("TO"), this);
-    dpEndDate = todayPicker(QStringLiteral("dpEndDate"));
+    dpEndDate = todayPicker(QStringLiteral("dpEndDate"), Latest::Open);
     cmdOK = dialogButton(QStringLiteral("cmdOK"), QStringLiteral("OK"));
     cmdCancel = dialogButton(QStringLiteral("cmdCancel"), QStringLiteral("Cancel"));
 

@@ -39,7 +39,7 @@ frmReports::frmReports(QWidget* parent) : ReportDialog(parent) {
     auto* layout = new QGridLayout(this);
     Label2 = new QLabel(QStringLiteral("&Report Date"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
-    dpReportDate = todayPicker(QStringLiteral("dpReportDate"));
+    dpReportDate = todayPicker(QStringLiteral("dpReportDate"), Latest::Today);
     Label2->setBuddy(dpReportDate);
     chkShift = new QCheckBox(QStringLiteral("PER SHIFT"), this);
     chkShift->setObjectName(QStringLiteral("chkShift"));

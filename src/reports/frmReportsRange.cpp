@@ -48,9 +48,9 @@ frmReportsRange::frmReportsRange(QWidget* parent) : ReportDialog(parent) {
     setWindowTitle(QStringLiteral("Reports"));
     auto* layout = new QGridLayout(this);
     Label2 = new QLabel(QStringLiteral("Starting Date"), this);
-    dpStartDate = todayPicker(QStringLiteral("dpStartDate"));
+    dpStartDate = todayPicker(QStringLiteral("dpStartDate"), Latest::Today);
     Label3 = new QLabel(QStringLiteral("Ending Date"), this);
-    dpEndDate = todayPicker(QStringLiteral("dpEndDate"));
+    dpEndDate = todayPicker(QStringLiteral("dpEndDate"), Latest::Today);
     chkShift = rangeCheck(this, "chkShift", "PER SHIFT");
     Frame1 = shiftFrame(Label1, cboShift);
     chkSummary = rangeCheck(this, "chkSummary", "Summary");

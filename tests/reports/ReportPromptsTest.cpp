@@ -6,10 +6,18 @@
 #include "platform/WidgetInput.h"
 #include "platform/report/ReportTestSupport.h"
 #include "reports/ReportWindows.h"
+#include "reports/frmCardTransactions.h"
 #include "reports/frmCashReport.h"
 #include "reports/frmDispReport.h"
+#include "reports/frmEmployeeReport.h"
+#include "reports/frmLocDateRange.h"
+#include "reports/frmPDEA.h"
 #include "reports/frmPostedDrugs.h"
 #include "reports/frmReportDateRange.h"
+#include "reports/frmReportEcart.h"
+#include "reports/frmReportFilter.h"
+#include "reports/frmReports.h"
+#include "reports/frmReportsRange.h"
 #include "reports/frmStationDate.h"
 #include "reports/frmVerification.h"
 #include "shell/Session.h"
@@ -148,6 +156,40 @@ TEST_P(ReportPromptsTest, DateRangeTypeAndSummaryGiveTheCodeAndTheDatesGoAsTyped
     EXPECT_TRUE(requests.empty());
 }
 
+// Each dialog opens on today; those whose reports look back refuse a later day, the others take any.
+TEST_P(ReportPromptsTest, EachDialogLimitsItsDatesByItsOwnRule) {
+    using Pickers = std::function<QList<DatePicker*>()>;
+    struct Case {
+        const char* dialog;
+        Pickers pickers;
+        bool latestToday;
+    };
+    const Case cases[] = {
+        {"frmReports", [&] { auto& d = open<frmReports>(1); return QList<DatePicker*>{d.dpReportDate}; }, true},
+        {"frmReportsRange", [&] { auto& d = open<frmReportsRange>(2); return QList<DatePicker*>{d.dpStartDate, d.dpEndDate}; }, true},
+        {"frmDispReport", [&] { auto& d = open<frmDispReport>(); return QList<DatePicker*>{d.dpReportDate, d.dpEndDate}; }, true},
+        {"frmPostedDrugs", [&] { auto& d = open<frmPostedDrugs>(); return QList<DatePicker*>{d.dpStart, d.dpEnd}; }, true},
+        {"frmCashReport", [&] { auto& d = open<frmCashReport>(1); return QList<DatePicker*>{d.dpReportDate}; }, true},
+        {"frmEmployeeReport", [&] { auto& d = open<frmEmployeeReport>(); return QList<DatePicker*>{d.dtpBeginningDate}; }, true},
+        {"frmPDEA", [&] { auto& d = open<frmPDEA>(); return QList<DatePicker*>{d.dtStartDate, d.DTEndDate}; }, false},
+        {"frmReportFilter", [&] { auto& d = open<frmReportFilter>(); return QList<DatePicker*>{d.dpStartDate, d.dpEndDate}; }, false},
+        {"frmLocDateRange", [&] { auto& d = open<frmLocDateRange>(83); return QList<DatePicker*>{d.dpStartDate, d.dpEndDate}; }, false},
+        {"frmReportDateRange", [&] { auto& d = open<frmReportDateRange>(1); return QList<DatePicker*>{d.dpStartDate, d.dpEndDate}; }, false},
+        {"frmCardTransactions", [&] { auto& d = open<frmCardTransactions>(); return QList<DatePicker*>{d.dpStartDate, d.dpEndDate}; }, false},
+        {"frmReportEcart", [&] { auto& d = open<frmReportEcart>(); return QList<DatePicker*>{d.dpStartDate, d.dpEndDate}; }, false},
+    };
+    const QDate today = QDate::currentDate();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dialog);
+        for (DatePicker* picker : c.pickers()) {
+            SCOPED_TRACE(picker->objectName().toStdString());
+            EXPECT_EQ(picker->value().date(), today);
+            picker->setValue(QDateTime(today.addDays(30), QTime(0, 0)));
+            EXPECT_EQ(picker->value().date(), c.latestToday ? today : today.addDays(30));
+        }
+    }
+}
+
 TEST_P(ReportPromptsTest, CommandsOpenTheirPromptWithTheirSettings) {
     RegisterReportWindowOpeners();
     struct Case {
@@ -180,6 +222,9 @@ TEST_P(ReportPromptsTest, CommandsOpenTheirPromptWithTheirSettings) {
             // Verification asks for a number before OK.
             if (auto* refNum = w.findChild<QLineEdit*>(QStringLiteral("txtRefNum")))
                 refNum->setText(QStringLiteral("CS0000123"));
+            // The dispenser reports ask for the dispenser's code first.
+            if (auto* dispenser = w.findChild<QLineEdit*>(QStringLiteral("txtIssued")))
+                dispenser->setText(QStringLiteral("1001"));
             QAbstractButton* go = w.findChild<QPushButton*>(QStringLiteral("cmdGenerate"));
             if (!go)
                 go = w.findChild<QPushButton*>(QStringLiteral("optOptions0"));
@@ -222,17 +267,32 @@ TEST_P(ReportPromptsDispenserTest, DailyAndRangeRequestsWithAndWithoutAShift) {
     for (DatePicker* p : {d.dpReportDate, d.dpEndDate})
         EXPECT_EQ(p->maxDate(), today);
 
-    // An empty code box still requests the report, with an empty dispenser and no shift.
+    // An empty (or blank) code box asks for the code, with the focus back in it, and requests nothing:
+    // both reports list one dispenser's postings.
     d.dpReportDate->setValue(QDateTime(today.addDays(-1), QTime(10, 15)));
+    for (const char* blank : {"", "  "}) {
+        d.txtIssued->setText(QString::fromLatin1(blank));
+        requests.clear();
+        platform.messages->clear();
+        d.cmdGenerate->click();
+        EXPECT_TRUE(requests.empty()) << '"' << blank << '"';
+        ASSERT_EQ(platform.messages->boxes().size(), 1u);
+        EXPECT_EQ(platform.messages->boxes()[0].text, QStringLiteral("Please enter the dispenser code."));
+        EXPECT_EQ(platform.messages->boxes()[0].icon(), vbExclamation);
+        EXPECT_EQ(QApplication::focusWidget(), d.txtIssued);
+    }
+    d.txtIssued->clear();
+
+    // A code without a shift: the day as picked and no shift.
+    pressKey(d.txtIssued, Qt::Key_1, QStringLiteral("1"));
+    typeText(d.txtIssued, QStringLiteral("001"));
     PromptRequest r = generate(d.cmdGenerate);
     EXPECT_EQ(r.code, 11);
-    EXPECT_EQ(r.dispenser, QString());
+    EXPECT_EQ(r.dispenser, QStringLiteral("1001"));
     EXPECT_EQ(r.shift, QString());
     EXPECT_EQ(r.reportDate, QDateTime(today.addDays(-1), QTime(10, 15)));
 
     // Shift ticked chooses the first; another choice is handed over; unticking clears all three.
-    pressKey(d.txtIssued, Qt::Key_1, QStringLiteral("1"));
-    typeText(d.txtIssued, QStringLiteral("001"));
     d.chkShift->click();
     EXPECT_TRUE(d.fraShift->isEnabled());
     EXPECT_TRUE(d.optFirst->isChecked());
