@@ -563,6 +563,25 @@ void FlexGrid::setColWidth(int col, int twips) {
     refresh();
 }
 
+void FlexGrid::widenColToText(int col) {
+    checkCol(col, kSubscriptOutOfRange);
+    QFont bold = font();
+    bold.setBold(true);
+    const QFontMetrics plainMetrics(font()), boldMetrics(bold);
+    int widest = 0;
+    for (int r = 0; r < static_cast<int>(rows_.size()); ++r) {
+        const QString& text = rows_[static_cast<size_t>(r)].texts[static_cast<size_t>(col)];
+        if (text.isEmpty())
+            continue;
+        const CellFormat* format = formatAt(r, col);
+        widest = std::max(widest, (format && format->bold ? boldMetrics : plainMetrics).horizontalAdvance(text));
+    }
+    // The text box of a cell keeps the padding at both sides and the grid line.
+    const int needed = pixelsToTwips(widest + 2 * kTextPaddingPx + 2);
+    if (widest > 0 && needed > colWidth(col))
+        setColWidth(col, needed);
+}
+
 int FlexGrid::rowHeight(int row) const {
     checkRow(row, kSubscriptOutOfRange);
     const int height = rows_[static_cast<size_t>(row)].heightTwips;

@@ -75,6 +75,8 @@ public:
     // Lengths in twips. A width or height of 0 hides the column or row.
     int colWidth(int col) const;
     void setColWidth(int col, int twips);
+    // Widens the column, when needed, so that its widest text shows whole; never narrows it.
+    void widenColToText(int col);
     int rowHeight(int row) const;
     void setRowHeight(int row, int twips);
     // Position of a row's top or a column's left edge from the grid's own top-left corner (its

@@ -12,6 +12,8 @@
 #include "platform/Twips.h"
 #include "platform/TypedKeys.h"
 #include "platform/Values.h"
+#include "platform/report/SharedReport.h"
+#include "shell/HospitalSettings.h"
 #include "shell/ItemLookups.h"
 #include "shell/QueryHelpers.h"
 #include "shell/ReportOpening.h"
@@ -378,6 +380,9 @@ void frmStockCard::runInquiry() {
         for (int row = 0; row < rs.recordCount(); ++row)
             for (int col = 0; col < columns; ++col)
                 grdStock->setTextMatrix(row + 1, col, stockCardCell(rs.valueAt(row, col), col));
+        // The widths above are the narrowest; a date or a kind of line is never cut.
+        for (int col = 0; col < columns; ++col)
+            grdStock->widenColToText(col);
         cmdPrint->setEnabled(true);
     });
     setHourglass(false);
@@ -394,12 +399,19 @@ void frmStockCard::cmdPrint_Click() {
     bool opened = false;
     told([&] {
         path = ResolveReportPath(tabular ? QStringLiteral("StockCardReport.rpt") : QStringLiteral("rptStockCard.rpt"));
-        opened = OpenCrystalReport(path, tabular ? QVariantList{location, item, Format(from, kStockCardDay), Format(to, kStockCardDay)}
-                                                 : QVariantList{location, from, to, item});
+        // Last, the order the inquiry lists the lines in, so that the card prints as it shows.
+        const bool descending = optDESC->isChecked();
+        opened = OpenCrystalReport(path, tabular ? QVariantList{location, item, Format(from, kStockCardDay), Format(to, kStockCardDay), descending}
+                                                 : QVariantList{location, from, to, item, descending});
     });
     setHourglass(false);
-    if (opened)
-        ShowCrystalReport(false, QStringLiteral("Stock Card"), false, false);
+    if (!opened)
+        return;
+    // The card's own heading names it; the report's title and subtitle name the hospital, as on
+    // every report the report window shows.
+    gCrystalReport->setTitle(gHospitalName);
+    gCrystalReport->setSubtitle(gHospitalAddress);
+    ShowCrystalReport(false, QStringLiteral("Stock Card"), false, false);
 }
 
 void frmStockCard::cmdClose_Click() { close(); }

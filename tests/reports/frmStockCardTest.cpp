@@ -3,6 +3,7 @@
 #include "charging/modLookup.h"
 #include "platform/DatePicker.h"
 #include "platform/FlexGrid.h"
+#include "platform/Twips.h"
 #include "platform/WidgetInput.h"
 #include "platform/report/ReportTestSupport.h"
 #include "platform/report/SharedReport.h"
@@ -17,6 +18,7 @@
 #include "suite/ScreenPosting.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPointer>
@@ -208,8 +210,15 @@ TEST_P(frmStockCardTest, InquiryListsTheLinesInEitherOrderAndRefusesABackwardPer
     ASSERT_EQ(form->grdStock->cols(), 17);
     EXPECT_EQ(form->grdStock->textMatrix(0, 0), QStringLiteral("Date          "));
     EXPECT_EQ(form->grdStock->textMatrix(0, 14), QStringLiteral("clsCurrentUser                       "));
-    EXPECT_EQ(form->grdStock->colWidth(4), 2800);
-    EXPECT_EQ(form->grdStock->colWidth(16), 1300);
+    // The columns' widths are the narrowest; a date or a kind of line shows whole.
+    EXPECT_GE(form->grdStock->colWidth(4), 2800);
+    EXPECT_GE(form->grdStock->colWidth(16), 1300);
+    const QFontMetrics metrics(form->grdStock->font());
+    for (int col : {0, 4, 6, 16})
+        for (int row = 1; row < form->grdStock->rows(); ++row)
+            EXPECT_LE(metrics.horizontalAdvance(form->grdStock->textMatrix(row, col)) + 6,
+                      twipsToPixels(form->grdStock->colWidth(col)))
+                << form->grdStock->textMatrix(row, col).toStdString();
     // Newest first; the line dated tomorrow is outside the period.
     EXPECT_EQ(column(5), (QStringList{"00000101", "00000101", "RR000001"}));
     EXPECT_EQ(column(6), (QStringList{"RETURN", "ISSUANCE", "RECEIVING"}));
@@ -261,11 +270,15 @@ TEST_P(frmStockCardTest, PrintHandsTheValuesByPositionToEitherLayout) {
     };
     const QDate today = QDate::currentDate(), first = today.addDays(-2);
     const Case cases[] = {
-        {true, "StockCardReport", {"20", "D0001", first.toString("MM/dd/yyyy"), today.toString("MM/dd/yyyy")}},
-        {false, "rptStockCard", {"20", first.toString(Qt::ISODate), today.toString(Qt::ISODate), "D0001"}},
+        {true, "StockCardReport", {"20", "D0001", first.toString("MM/dd/yyyy"), today.toString("MM/dd/yyyy"), "true"}},
+        {false, "rptStockCard", {"20", first.toString(Qt::ISODate), today.toString(Qt::ISODate), "D0001", "true"}},
+        {true, "StockCardReport", {"20", "D0001", first.toString("MM/dd/yyyy"), today.toString("MM/dd/yyyy"), "false"}},
+        {false, "rptStockCard", {"20", first.toString(Qt::ISODate), today.toString(Qt::ISODate), "D0001", "false"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        const bool descending = c.values.last() == QLatin1String("true");
+        (descending ? form->optDESC : form->optASC)->setChecked(true);
         form->chkTabular->setChecked(c.tabular);
         QTemporaryDir out;
         const QString pdf = out.filePath(QStringLiteral("card.pdf"));
@@ -284,9 +297,15 @@ TEST_P(frmStockCardTest, PrintHandsTheValuesByPositionToEitherLayout) {
         EXPECT_EQ(values, c.values);
         EXPECT_FALSE(platform.cursor->isBusy());
         const QString printed = printedText(pdf);
-        EXPECT_TRUE(printed.contains(QStringLiteral("STOCK CARD")));
+        // The card's title once, under the hospital's name; the location by its name; the lines in
+        // the order the inquiry lists them.
+        EXPECT_EQ(printed.count(QStringLiteral("STOCK CARD"), Qt::CaseInsensitive), 1) << printed.toStdString();
+        EXPECT_TRUE(printed.contains(gHospitalName)) << printed.toStdString();
+        EXPECT_TRUE(printed.contains(QStringLiteral("MAIN PHARMACY")));
         EXPECT_TRUE(printed.contains(QStringLiteral("DELA CRUZ, JUAN")));
         EXPECT_TRUE(printed.contains(QStringLiteral("1,186.00")));
+        const qsizetype received = printed.indexOf(QStringLiteral("1,200.00")), returned = printed.indexOf(QStringLiteral("1,186.00"));
+        EXPECT_EQ(descending, returned < received);
     }
 }
 
