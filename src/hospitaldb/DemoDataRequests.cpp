@@ -80,24 +80,28 @@ void fillRequests(Connection& c) {
     c.execute(QStringLiteral("INSERT INTO tbInvPrescriptionOrders (IdNum, Orders) VALUES (?, ?)"),
               {QStringLiteral("260002"), QStringLiteral("CONTINUE METFORMIN 500 MG 1 TAB BID; START AMLODIPINE 5 MG OD")});
 
-    // Two walk-in cash assessments: one paid at the cashier, one still waiting. Their numbers lie
-    // below the assessment counter.
-    struct Assessment { const char* refNum; const char* item; double quantity; const char* name; const char* orNumber; };
+    // Two walk-in cash assessments: one paid at the cashier, one still waiting; and one paid today
+    // by an admitted patient whose prescription was transcribed, whose row opens the cash sale of
+    // the transcribed lines. Their numbers lie below the assessment counter.
+    struct Assessment { const char* refNum; const char* item; double quantity; const char* name; const char* orNumber;
+                        const char* idNum; const char* hospNum; };
     const QDateTime today(demoToday(), QTime(9, 0));
     int line = 0;
-    for (const Assessment& a : {Assessment{"PH000999", "D0001", 20, "WALK-IN: ROBERTO SY", "OR-700112"},
-                                Assessment{"PH001000", "D0012", 10, "WALK-IN: LINDA GO", ""}}) {
+    for (const Assessment& a : {Assessment{"PH000999", "D0001", 20, "WALK-IN: ROBERTO SY", "OR-700112", "", "CASH"},
+                                Assessment{"PH001000", "D0012", 10, "WALK-IN: LINDA GO", "", "", "CASH"},
+                                Assessment{"PH000997", "D0002", 10, "SANTOS, MARIA", "OR-700113", "260002", "000102"}}) {
         Recordset item = c.query(QStringLiteral("SELECT AverageCost FROM tbInvMaster WHERE ItemID = ?"),
                                  {QString::fromLatin1(a.item)});
         const double unitPrice = std::round(item.value(0).toDouble() * 120.0) / 100.0;
         c.execute(QStringLiteral("INSERT INTO billing.tbCashAssessment (RefNum, RevenueID, ItemID, IDNum, Name, Quantity, "
                                  "Amount, Discount, DiscountType, DiscountName, DiscountRate, VATExempt, UserID, TransDate, "
                                  "Remarks, RecordStatus, ORNumber, HospNum, UnitPrice, Shift, LocationID, DepartmentID) "
-                                 "VALUES (?, 'PH', ?, '', ?, ?, ?, 0, '', '', 0, 0, 'DEMO', ?, '', '', ?, 'CASH', ?, '1', '', '')"),
-                  {QString::fromLatin1(a.refNum), QString::fromLatin1(a.item), QString::fromLatin1(a.name), a.quantity,
-                   std::round(a.quantity * unitPrice * 100.0) / 100.0, demoMoment(today.addSecs(600 * line++)),
+                                 "VALUES (?, 'PH', ?, ?, ?, ?, ?, 0, '', '', 0, 0, 'DEMO', ?, '', '', ?, ?, ?, '1', '', '')"),
+                  {QString::fromLatin1(a.refNum), QString::fromLatin1(a.item), QString::fromLatin1(a.idNum),
+                   QString::fromLatin1(a.name), a.quantity, std::round(a.quantity * unitPrice * 100.0) / 100.0,
+                   demoMoment(today.addSecs(600 * line++)),
                    *a.orNumber ? QVariant(QString::fromLatin1(a.orNumber)) : QVariant(QMetaType::fromType<QString>()),
-                   unitPrice});
+                   QString::fromLatin1(a.hospNum), unitPrice});
     }
 }
 
