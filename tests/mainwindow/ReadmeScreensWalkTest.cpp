@@ -3,18 +3,11 @@
 // exactly what is walked here.
 #include "../platform/WidgetInput.h"
 #include "DemoProgramFixture.h"
+#include "EveryWindowOpeners.h"
 #include "SourceTree.h"
-#include "cash/CashWindowOpeners.h"
 #include "cash/frmReturnCash.h"
-#include "mainwindow/WorkQueueWindowOpeners.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
-#include "posting/PostingWindowOpeners.h"
-#include "prescriptions/PrescriptionWindowOpeners.h"
-#include "reports/ReportCatalogue.h"
-#include "reports/ReportWindows.h"
-#include "requests/RequestWindowOpeners.h"
-#include "returns/ReturnWindowOpeners.h"
 #include "shell/WindowOpeners.h"
 #include "shell/frmShift.h"
 
@@ -88,17 +81,9 @@ struct Walk {
 
 class ReadmeScreensWalkTest : public DemoProgramTest {
 protected:
-    // The screens' openers, as the program registers them at start.
     void SetUp() override {
         DemoProgramTest::SetUp();
-        RegisterReportOpeners();
-        RegisterCashWindowOpeners();
-        RegisterPostingWindowOpeners();
-        RegisterPrescriptionWindowOpeners();
-        RegisterReportWindowOpeners();
-        RegisterRequestWindowOpeners();
-        RegisterReturnWindowOpeners();
-        RegisterWorkQueueWindowOpeners();
+        RegisterEveryWindowOpener();
     }
     void TearDown() override {
         ClearWindowOpeners();
