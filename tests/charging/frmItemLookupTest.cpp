@@ -4,6 +4,8 @@
 #include "platform/PictureButton.h"
 #include "WindowLayout.h"
 
+#include <QLabel>
+
 using namespace qx;
 using namespace qx::test;
 
