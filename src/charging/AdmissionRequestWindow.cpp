@@ -17,7 +17,7 @@
 
 namespace qx {
 
-void AdmissionRequestWindow::buildAdmissionHeader(int locationLeft) {
+void AdmissionRequestWindow::buildAdmissionHeader() {
     buildPatientHeader({});
     QWidget* f = fraPatInfo;
     Label1[8] = twipsLabel(f, QStringLiteral("&Senior Citizen"), {11400, 300, 1200, 285});
@@ -28,8 +28,9 @@ void AdmissionRequestWindow::buildAdmissionHeader(int locationLeft) {
     Label1[8]->setBuddy(txtDiscount);
     Label1[9] = twipsLabel(f, QStringLiteral("%"), {13300, 300, 200, 285});
     Label1[9]->hide();
-    Label1[13] = twipsLabel(f, QStringLiteral("LocationID:"), {locationLeft, 1020, 1000, 285});
-    lblTargetLocationID = twipsLabel(f, QString(), {locationLeft + 1050, 1020, 1000, 285});
+    // Right of the total's box, which a site's total may fill.
+    Label1[13] = twipsLabel(f, QStringLiteral("LocationID:"), {12500, 1020, 1000, 285});
+    lblTargetLocationID = twipsLabel(f, QString(), {13550, 1020, 1000, 285});
     lblRoomClass = twipsLabel(f, QString(), {11400, 660, 1800, 285});
     lblMarkUp = twipsLabel(f, QString(), {13300, 660, 1500, 285});
     for (QLabel* red : {lblRoomClass, lblMarkUp}) {

@@ -29,8 +29,8 @@ public:
 protected:
     using RequestScreenWindow::RequestScreenWindow;
 
-    // The patient header with this kind's fields; "LocationID:" starts at `locationLeft` twips.
-    void buildAdmissionHeader(int locationLeft);
+    // The patient header with this kind's fields.
+    void buildAdmissionHeader();
     // Starts the VIP mark's blinking; the timer lives as long as the controls.
     void startVIPBlink();
     // The end of a load: the editor and Cancel Request as the senior mark allows, the save

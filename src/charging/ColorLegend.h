@@ -1,5 +1,6 @@
 #pragma once
 #include <QGroupBox>
+#include <array>
 
 class QLabel;
 
@@ -23,6 +24,14 @@ public:
     QLabel* lblBlue = nullptr;
     QLabel* lblGreen = nullptr;
     QLabel* lblOrange = nullptr;
+
+private:
+    // Each word and its meaning at its designed place while the texts fit there; else side by side
+    // as wide as their texts, on two lines when one is too narrow for them.
+    void arrange();
+    void placeAsDesigned();
+
+    std::array<QLabel*, 4> words_{};
 };
 
 } // namespace qx

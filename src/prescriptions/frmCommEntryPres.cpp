@@ -76,7 +76,7 @@ void frmCommEntryPres::buildForm() {
 }
 
 void frmCommEntryPres::buildHeader() {
-    buildAdmissionHeader(12500);
+    buildAdmissionHeader();
     // The senior box is set by the load but never shown.
     chkSenior = new QCheckBox(fraPatInfo);
     chkSenior->setGeometry(twipsToPixels(11200, 300, 200, 285));

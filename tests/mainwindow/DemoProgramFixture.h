@@ -1,5 +1,6 @@
 #pragma once
 #include "ScriptedPlatform.h"
+#include "SourceTree.h"
 #include "TestDatabase.h"
 #include "mainwindow/frmPharma.h"
 #include "shell/HospitalSettings.h"
@@ -10,9 +11,21 @@
 #include "suite/frmLogin.h"
 
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
+#include <gtest/gtest.h>
 
 namespace qx::test {
+
+// Runs `quillax-db migrate` with `options` on a demo database, as the README has a user switch the
+// demo to another site (`--screens all`, `--site ZMX`).
+inline void migrateDemo(const TestDatabase& demo, const QStringList& options) {
+    QProcess tool;
+    tool.start(databaseToolPath(), QStringList{QStringLiteral("migrate"), QStringLiteral("--sqlite"),
+                                               demo.url().mid(int(qstrlen("sqlite:")))} + options);
+    EXPECT_TRUE(tool.waitForFinished(60000));
+    EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
+}
 
 // The program as the workstation starts it: our components, a demo database named by
 // QUILLAX_DB, the login window answered by a demo employee, and the main window at the end.

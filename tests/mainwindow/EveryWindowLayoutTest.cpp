@@ -160,6 +160,38 @@ protected:
     TestDatabase demo{Engine::SQLite, true};
 };
 
+// A site whose screens look their own: the `quillax-db migrate` options that switch the demo to it
+// and the settings the site's hospital turns on besides.
+struct SiteCase {
+    const char* name;
+    QStringList migrateOptions;
+    const char* settings;  // SQL, or empty
+};
+
+// The demo site; the site `--screens all` switches to (GIVRC with take-home medicines, returns from
+// stations and company medicines); QVH with the antibiotic colour legend; and ZMX. All windows at
+// each: a site takes about two seconds.
+const SiteCase kSites[] = {
+    {"DEMO", {}, ""},
+    {"ScreensAll", {QStringLiteral("--screens"), QStringLiteral("all")}, ""},
+    {"QVHWithColourLegend", {QStringLiteral("--site"), QStringLiteral("QVH")},
+     "UPDATE tbHospitalInfo SET ShowColorAntibioticClass = 1"},
+    {"ZMX", {QStringLiteral("--site"), QStringLiteral("ZMX")}, ""},
+};
+
+void PrintTo(const SiteCase& site, std::ostream* out) { *out << site.name; }
+
+class EveryWindowAtSiteTest : public EveryWindowTest, public ::testing::WithParamInterface<SiteCase> {
+protected:
+    void SetUp() override {
+        EveryWindowTest::SetUp();
+        if (!GetParam().migrateOptions.isEmpty())
+            migrateDemo(demo, GetParam().migrateOptions);
+        if (*GetParam().settings)
+            demo.connection().execute(QString::fromLatin1(GetParam().settings));
+    }
+};
+
 // The box a user types a patient's id into, found by its caption.
 QLineEdit* idBox(QWidget& window, const QString& caption) {
     for (QLabel* label : window.findChildren<QLabel*>())
@@ -173,7 +205,7 @@ QLineEdit* idBox(QWidget& window, const QString& caption) {
 // program's font, no "&" drawn, no access key twice: in every window empty, then with the demo
 // patients whose values are the longest loaded, as the work lists hand them in or as typed into
 // the window's find box; and the main window with its indicators lit and both announcers shown.
-TEST_F(EveryWindowTest, EveryWindowShowsItsControlsWholeAndApart) {
+TEST_P(EveryWindowAtSiteTest, EveryWindowShowsItsControlsWholeAndApart) {
     start();
     std::map<QString, QStringList> problemsByWindow;
     const auto inspect = [&](QWidget& window) {
@@ -235,6 +267,9 @@ TEST_F(EveryWindowTest, EveryWindowShowsItsControlsWholeAndApart) {
     gMainForm.reset();
     gComponents.releaseInMainWindowOrder();
 }
+
+INSTANTIATE_TEST_SUITE_P(Sites, EveryWindowAtSiteTest, ::testing::ValuesIn(kSites),
+                         [](const ::testing::TestParamInfo<SiteCase>& info) { return std::string(info.param.name); });
 
 // Tab walks every window in reading order and reaches every control, with no trap: a box validated
 // when it is left may keep the focus only with a message or a look-up list.

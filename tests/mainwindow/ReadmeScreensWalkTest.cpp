@@ -17,7 +17,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QProcess>
 #include <QRadioButton>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -91,15 +90,10 @@ protected:
     }
     frmPharma& start(Site site) {
         demo = std::make_unique<TestDatabase>(Engine::SQLite, true);
-        if (site == Site::All || site == Site::ZMX) {
-            QProcess tool;
-            tool.start(databaseToolPath(), {QStringLiteral("migrate"), QStringLiteral("--sqlite"),
-                                            demo->url().mid(int(qstrlen("sqlite:"))),
-                                            site == Site::All ? QStringLiteral("--screens") : QStringLiteral("--site"),
-                                            site == Site::All ? QStringLiteral("all") : QStringLiteral("ZMX")});
-            EXPECT_TRUE(tool.waitForFinished(60000));
-            EXPECT_EQ(tool.exitCode(), 0) << tool.readAllStandardError().toStdString();
-        }
+        if (site == Site::All)
+            migrateDemo(*demo, {QStringLiteral("--screens"), QStringLiteral("all")});
+        if (site == Site::ZMX)
+            migrateDemo(*demo, {QStringLiteral("--site"), QStringLiteral("ZMX")});
         if (site == Site::Switch24)
             demo->connection().execute(QStringLiteral("UPDATE tbPharmaSwitch SET KeyValue = 1 WHERE IDKey = '24'"));
         platform.modal->onShow<frmShift>([](frmShift& w) {

@@ -197,7 +197,8 @@ TEST_P(frmCommEntryOPTest, PrescriptionButtonAtSikeAndAtKelvarHospitals) {
         ASSERT_EQ(gPharmaSwitches.IsKelvarHospital(), c.kelvar);
         auto form = load();
         EXPECT_EQ(form->cmdPrintPrescription->isVisibleTo(form.get()), c.shown);
-        EXPECT_EQ(form->cmdPrintPrescription->text(), QStringLiteral("&Print Prescription"));
+        // Alt+I: Alt+P is "Print / Save"'s.
+        EXPECT_EQ(form->cmdPrintPrescription->text(), QStringLiteral("Pr&int Prescription"));
     }
 }
 

@@ -80,7 +80,7 @@ void frmCommEntry::buildForm() {
 }
 
 void frmCommEntry::buildHeader() {
-    buildAdmissionHeader(11400);
+    buildAdmissionHeader();
     connect(cmdDocCode, &QPushButton::clicked, this, &frmCommEntry::cmdDocCode_Click);
     connect(new ControlEvents(txtDocCode), &ControlEvents::keyPress, this, &frmCommEntry::txtDocCode_KeyPress);
     connect(cmdPosted, &QPushButton::clicked, this, &frmCommEntry::cmdPosted_Click);

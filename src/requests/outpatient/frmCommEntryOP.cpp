@@ -112,7 +112,8 @@ void frmCommEntryOP::buildHeader() {
 void frmCommEntryOP::buildButtons() {
     const int y = 6000;
     buildRequestButtons(y);
-    cmdPrintPrescription = twipsButton(body_, QStringLiteral("&Print Prescription"), {6440, y, 1800, 495});
+    // Alt+P belongs to "Print / Save" beside it; a second button on the key would only take the focus.
+    cmdPrintPrescription = twipsButton(body_, QStringLiteral("Pr&int Prescription"), {6440, y, 1800, 495});
     cmdPrintPrescription->hide();
     cmdPosted = twipsButton(body_, QStringLiteral("&List of Posted Medicines"), {8320, y, 2200, 495});
     cmdClose = twipsButton(body_, QStringLiteral("E&xit"), {10680, y, 1500, 495});
