@@ -222,9 +222,6 @@ bool frmEmployee::IsSaved(int mode) {
     });
 }
 
-// At QVH under mark-up-group pricing a line charges its mark-up-group amount and its saving on
-// the regular price is its discount; under the employee rate with VAT it charges the VAT too.
-// Either way the stock card takes the charge with the discount, and billing the discount once.
 // The grid waits for the next patient, whose visit is typed into the box the focus is in.
 void frmEmployee::readyForNextPatient() {
     flexMSEntry->setEnabled(false);
@@ -232,6 +229,9 @@ void frmEmployee::readyForNextPatient() {
     txtIDNum->setFocus(Qt::OtherFocusReason);
 }
 
+// At QVH under mark-up-group pricing a line charges its mark-up-group amount and its saving on
+// the regular price is its discount; under the employee rate with VAT it charges the VAT too.
+// Either way the stock card takes the charge with the discount, and billing the discount once.
 double frmEmployee::postedGross(int row) const {
     return Round(Val(flexMSEntry->textMatrix(row, colAmount)) + lineDiscount(row), 2);
 }
