@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# The build's progress filter writes each step line before the next one comes in, and names the
+# module and batch of each unity step. Usage: build_progress_test.sh FILTER
+set -euo pipefail
+filter="$1"
+build=$(mktemp -d)
+trap 'rm -rf "$build"' EXIT
+mkdir -p "$build/CMakeFiles/qx_posting.dir/Unity"
+touch "$build/CMakeFiles/qx_posting.dir/Unity/unity_"{0,1,2,3}_cxx.cxx
+
+coproc progress { "$filter" "$build"; }
+failures=0
+step() {
+  local input="$1" expected="$2" got=""
+  printf '%s\n' "$input" >&"${progress[1]}"
+  # The line must come out while the filter still waits for more input.
+  if ! IFS= read -r -t 10 got <&"${progress[0]}"; then
+    echo "FAIL: nothing came out for: $input"
+    failures=$((failures + 1))
+  elif [ "$got" != "$expected" ]; then
+    printf 'FAIL: %s\n  expected: %s\n  got:      %s\n' "$input" "$expected" "$got"
+    failures=$((failures + 1))
+  fi
+}
+
+step '@@ 42%|147|349|310.5|Building CXX object CMakeFiles/qx_posting.dir/Unity/unity_1_cxx.cxx.o|' \
+     '[ 42%] 147 of 349 steps, 5m10s: compiling posting (batch 2 of 4)'
+step '@@ 43%|148|349|311.9|Building CXX object CMakeFiles/quillax.dir/src/app/main.cpp.o|' \
+     '[ 43%] 148 of 349 steps, 5m11s: compiling src/app/main.cpp'
+step '@@  1%|2|349|0.4|Automatic MOC and UIC for target qx_suite|' \
+     '[  1%] 2 of 349 steps, 0m00s: generating the Qt code of suite'
+step '@@ 99%|348|349|905.0|Linking CXX executable quillax|' \
+     '[ 99%] 348 of 349 steps, 15m05s: linking quillax'
+step 'FAILED: CMakeFiles/qx_posting.dir/Unity/unity_1_cxx.cxx.o' \
+     'FAILED: CMakeFiles/qx_posting.dir/Unity/unity_1_cxx.cxx.o'
+step 'ninja: no work to do.' 'Quillax: the build is up to date'
+
+exec {progress[1]}>&-
+wait "$progress_PID" || true
+[ "$failures" -eq 0 ] && echo "build progress: every line came out at once" || exit 1
