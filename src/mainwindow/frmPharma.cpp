@@ -79,7 +79,7 @@ frmPharma::frmPharma(QWidget* parent) : QMainWindow(parent) {
     QFont windowFont(QStringLiteral("Segoe UI"));
     windowFont.setPointSizeF(10.5);
     setFont(windowFont);
-    resize(1024, 720);
+    resize(startSize());
     createMenus();
     createToolbar();
 

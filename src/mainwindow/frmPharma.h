@@ -45,6 +45,8 @@ class frmPharma : public QMainWindow, public MainForm {
     Q_OBJECT
 public:
     explicit frmPharma(QWidget* parent = nullptr);
+    // The size the window opens at.
+    static QSize startSize() { return {1024, 720}; }
 
     // MainForm
     void Load() override { Form_Load(); }

@@ -19,7 +19,6 @@ constexpr int kShowHideMs = 300;
 // The figure with its balloon beside it, at most; a smaller free area makes it smaller.
 constexpr int kFigureWidth = 260;
 constexpr int kFigureHeight = 96;
-constexpr int kSmallestHeight = 40;
 
 // Each character has its own colour, so two figures on screen are told apart at a glance.
 QColor robeColour(const QString& id) {
@@ -124,10 +123,11 @@ void Announcer::takePlace() {
         keepOnStage();
         return;
     }
-    // The two characters stand side by side at the lower right of their free area.
+    // The two characters stand side by side at the lower right of their free area, and never
+    // outside it: a smaller area makes them smaller rather than push them over its neighbours.
     const int slot = id_.compare(QStringLiteral("merlin"), Qt::CaseInsensitive) == 0 ? 1 : 0;
-    const int height = std::clamp(home_.height(), kSmallestHeight, kFigureHeight);
-    const int width = std::clamp(home_.width() / 2, kSmallestHeight, kFigureWidth);
+    const int height = std::min(home_.height(), kFigureHeight);
+    const int width = std::min(home_.width() / 2, kFigureWidth);
     setGeometry(home_.right() + 1 - width * (slot + 1), home_.bottom() + 1 - height, width, height);
     keepOnStage();
 }

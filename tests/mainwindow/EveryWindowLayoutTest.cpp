@@ -225,34 +225,42 @@ TEST_P(EveryWindowAtSiteTest, EveryWindowShowsItsControlsWholeAndApart) {
         });
     }
 
-    // The main window with pending requests lit and both characters announcing.
+    // The main window with pending requests lit and both characters announcing, at its start size
+    // and on a workstation's screen wide enough for the indicator strip at its place: no character
+    // covers the work list.
     auto& main = dynamic_cast<frmPharma&>(*gMainForm);
     QWidget* mainWidget = mainWindow();
-    // A workstation's screen, wide enough for the indicator strip at its place.
     mainWidget->showNormal();
-    mainWidget->resize(1440, 860);
-    QApplication::processEvents();
-    main.Form_Resize();
-    main.timerDetect_Timer();
-    main.TimerOut_Timer();
-    main.tmrMerlin_Timer();
-    main.tmrPeedy_Timer();
-    std::vector<Announcer*> characters;
-    for (Announcer* character : mainWidget->findChildren<Announcer*>()) {
-        while (!character->queuedRequests().isEmpty() && !character->isVisible())
-            character->playNext();
-        characters.push_back(character);
-    }
-    QApplication::processEvents();
-    EXPECT_TRUE(main.lblPendingBlackIn->isVisible());
-    EXPECT_TRUE(main.lblPendingBlackOut->isVisible());
-    ASSERT_EQ(characters.size(), 2u);
-    const auto inMain = [mainWidget](const QWidget* w) { return QRect(w->mapTo(mainWidget, QPoint(0, 0)), w->size()); };
-    const QRect workList = inMain(main.flexMSHList);
-    for (const Announcer* character : characters) {
-        EXPECT_TRUE(character->isVisible()) << character->characterId().toStdString();
-        EXPECT_FALSE(inMain(character).intersects(workList))
-            << character->characterId().toStdString() << " covers the work list";
+    for (const QSize& size : {frmPharma::startSize(), QSize(1440, 860)}) {
+        SCOPED_TRACE(QStringLiteral("%1x%2").arg(size.width()).arg(size.height()).toStdString());
+        mainWidget->resize(size);
+        QApplication::processEvents();
+        main.Form_Resize();
+        main.timerDetect_Timer();
+        main.TimerOut_Timer();
+        main.tmrMerlin_Timer();
+        main.tmrPeedy_Timer();
+        std::vector<Announcer*> characters;
+        for (Announcer* character : mainWidget->findChildren<Announcer*>()) {
+            while (!character->queuedRequests().isEmpty() && !character->isVisible())
+                character->playNext();
+            characters.push_back(character);
+        }
+        QApplication::processEvents();
+        EXPECT_TRUE(main.lblPendingBlackIn->isVisible());
+        EXPECT_TRUE(main.lblPendingBlackOut->isVisible());
+        ASSERT_EQ(characters.size(), 2u);
+        const auto inMain = [mainWidget](const QWidget* w) { return QRect(w->mapTo(mainWidget, QPoint(0, 0)), w->size()); };
+        const QRect workList = inMain(main.flexMSHList);
+        for (const Announcer* character : characters) {
+            EXPECT_TRUE(character->isVisible()) << character->characterId().toStdString();
+            EXPECT_FALSE(inMain(character).intersects(workList))
+                << character->characterId().toStdString() << " covers the work list: "
+                << QStringLiteral("%1,%2 %3x%4 over %5,%6 %7x%8")
+                       .arg(inMain(character).x()).arg(inMain(character).y()).arg(character->width())
+                       .arg(character->height()).arg(workList.x()).arg(workList.y()).arg(workList.width())
+                       .arg(workList.height()).toStdString();
+        }
     }
     // The location caption and its shadow lie under the work list by design.
     QStringList mainProblems = layoutProblems(*mainWidget);

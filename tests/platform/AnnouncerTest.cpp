@@ -57,5 +57,31 @@ TEST(AnnouncerTest, DoubleClickOnTheFigureIsItsSignal) {
     EXPECT_EQ(clicks, 1);
 }
 
+// Both characters stand inside the free area they are given, side by side at its lower right,
+// whatever its size: a small area makes them small, never pushes them over what lies around it.
+TEST(AnnouncerTest, CharactersStayInsideTheirHomeAtAnySize) {
+    QWidget stage;
+    stage.resize(1000, 700);
+    AgentControl agent;
+    agent.setStage(&stage);
+    Announcer& merlin = agent.Load(QStringLiteral("merlin"));
+    Announcer& peedy = agent.Load(QStringLiteral("peedy"));
+    for (const QRect& home : {QRect(300, 600, 600, 80), QRect(300, 600, 600, 30), QRect(300, 600, 60, 80),
+                              QRect(100, 500, 900, 200)}) {
+        agent.setHome(home);
+        for (Announcer* figure : {&merlin, &peedy}) {
+            figure->Show();
+            figure->playNext();
+            EXPECT_TRUE(home.contains(figure->geometry()))
+                << figure->characterId().toStdString() << " at " << figure->x() << "," << figure->y() << " "
+                << figure->width() << "x" << figure->height() << " outside a home of " << home.width() << "x"
+                << home.height();
+        }
+        EXPECT_FALSE(merlin.geometry().intersects(peedy.geometry()));
+        EXPECT_EQ(peedy.geometry().right(), home.right());
+        EXPECT_EQ(peedy.geometry().bottom(), home.bottom());
+    }
+}
+
 } // namespace
 } // namespace qx
