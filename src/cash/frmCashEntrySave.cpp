@@ -5,6 +5,7 @@
 
 #include "charging/CashAssessmentNumbers.h"
 #include "charging/CashMoney.h"
+#include "charging/ChargePosting.h"
 #include "charging/PriceLookups.h"
 #include "charging/PrintStaging.h"
 #include "charging/SlipPrinting.h"
@@ -493,6 +494,8 @@ namespace qx {
 namespace {
 
 constexpr qint16 kAssessSlipPreview = 74;
+// Where a saved assessment's slip is printed again: the main window's assessment lists.
+const QString kAssessmentReprint = QStringLiteral("the assessment lists (\"Reprint Assessment\")");
 
 // Sets the user-log activity a save writes for its length, and clears it again however it ends.
 class SaveLogScope {
@@ -615,10 +618,14 @@ void frmCashEntry::cmdPrintSave_Click() {
         }
         if (!saved)
             return;
-        if (chkInPatient->isChecked())
-            PrintAssessSlipInPatient();
-        else
-            PrintAssessSlip();
+        // The assessment stands once saved: a slip that cannot print is told with its number, and
+        // the window is emptied all the same, so that no second Save takes the same lines again.
+        PrintPostedOrTell(QStringLiteral("Assessment ") + mPreNumberRefNum, kAssessmentReprint, [this] {
+            if (chkInPatient->isChecked())
+                PrintAssessSlipInPatient();
+            else
+                PrintAssessSlip();
+        });
         ClearAll(true);
     });
 }

@@ -3,6 +3,7 @@
 #include "cash/frmEntryCash.h"
 
 #include "charging/CashReceipts.h"
+#include "charging/ChargePosting.h"
 #include "components/Connection.h"
 #include "components/PlatformServices.h"
 #include "platform/ErrorHandling.h"
@@ -17,6 +18,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <optional>
 
 namespace qx {
 
@@ -67,17 +69,19 @@ void frmEntryCash::cmdPrintSave_Click() {
                                   std::max(0.0, Round(Val(cell(colEntryAmount)) - amount, 2))});
         }
 
-        bool posted = false;
-        tellingErrors([&] {
-            PostCashSale(SQLConnection(), SlotComponent(gComponents.gCashNumbers), sale);
-            posted = true;
-        });
-        if (!posted) {
+        std::optional<QVector<CashSaleReceipt>> receipts;
+        tellingErrors([&] { receipts = PostCashSale(SQLConnection(), SlotComponent(gComponents.gCashNumbers), sale); });
+        if (!receipts) {
             cmdPrintSave->setEnabled(true);
             return;
         }
-        // The sale stands once posted: a receipt that cannot print is told, the sale is not undone.
-        tellingErrors([&] { PrintCashReceipts(gHostID, gCashSeniorDiscountRate, gEmployeePosition); });
+        // The sale stands once posted: receipts that cannot print are told by their numbers, the
+        // sale is not undone and the window closes as after any print.
+        QStringList numbers;
+        for (const CashSaleReceipt& receipt : *receipts)
+            numbers << receipt.number;
+        PrintPostedOrTell(QStringLiteral("Receipt ") + numbers.join(QStringLiteral(", ")), kPostedMedicines,
+                          [] { PrintCashReceipts(gHostID, gCashSeniorDiscountRate, gEmployeePosition); });
 
         cmdPrintSave->setEnabled(true);
         mEntrySaved = true;

@@ -29,6 +29,11 @@
 namespace qx {
 
 namespace {
+// Where a saved advise is printed again: the main window's command of that name.
+const QString kCreditAdviseReprint = QStringLiteral("\"Reprint Credit Advise\"");
+} // namespace
+
+namespace {
 const QString kAdviseNotSaved = QStringLiteral("Not successfully saved. pls check the encoded data.");
 } // namespace
 
@@ -130,7 +135,13 @@ void frmReturnCash::cmdPrintSave_Click() {
             enableSaveByRows();
             return;
         }
-        if (!printLastAdvise(remarks))
+        // The advise stands once saved: a slip that cannot print is told with its number, and the
+        // lines are cleared all the same, so that no second Save credits them again.
+        bool refused = false;
+        if (!PrintPostedOrTell(QStringLiteral("Credit advise ") + mLastAdvise, kCreditAdviseReprint,
+                               [&] { refused = !printLastAdvise(remarks); }))
+            ClearAll();
+        if (refused)
             mPrintLatch = true;
     });
 }

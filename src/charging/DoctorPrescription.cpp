@@ -22,12 +22,15 @@ void UpdateNurseRequestQuantity(Connection& con, const FlexGrid& grid, const Pre
         const QString state = grid.textMatrix(row, columns.dosage);
         const QString issued = Trim(grid.textMatrix(row, columns.issued));
         const QString requestNumber = Trim(grid.textMatrix(row, columns.requestNumber));
-        if (state == QLatin1String("CANCELLED") || state == QLatin1String("DELAYED") ||
-            Trim(grid.textMatrix(row, columns.code)).isEmpty() || requestNumber.isEmpty() || !IsNumeric(issued))
+        const QString code = Trim(grid.textMatrix(row, columns.code));
+        if (state == QLatin1String("CANCELLED") || state == QLatin1String("DELAYED") || code.isEmpty() ||
+            requestNumber.isEmpty() || !IsNumeric(issued))
             continue;
+        // A substituted line carries another item than its request, which it leaves as it was.
         con.execute(QStringLiteral("UPDATE station.tbNurseCommunicationFile SET Quantity = ? WHERE IDNum = ? "
-                                   "AND RequestNumber = ? AND TRIM(COALESCE(RecordStatus, '')) = ''"),
-                    {CDbl(issued), visit, requestNumber});
+                                   "AND RequestNumber = ? AND UPPER(TRIM(ItemID)) = UPPER(?) "
+                                   "AND TRIM(COALESCE(RecordStatus, '')) = ''"),
+                    {CDbl(issued), visit, requestNumber, code});
     }
     tx.commit();
 }

@@ -15,8 +15,9 @@ struct PrescriptionColumns {
 };
 
 // Writes the issued quantity of each served line back into the station's open request of the
-// same request number, in one transaction. Cancelled, delayed and blank lines and quantities that
-// are not numbers are passed over; a request no longer open is left as it is.
+// same request number and item, in one transaction. Cancelled, delayed and blank lines and
+// quantities that are not numbers are passed over; a request no longer open, or of another item
+// than the line's (a substitute), is left as it is.
 void UpdateNurseRequestQuantity(Connection& con, const FlexGrid& grid, const PrescriptionColumns& columns,
                                 const QString& visit);
 

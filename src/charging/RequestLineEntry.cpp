@@ -93,13 +93,13 @@ void TakeRequestDosage(ChargeGrid& chargeGrid, int row, int requestedCol) {
     chargeGrid.acceptCommit(dosage.DosageID());
 }
 
-void ChangeLinePrice(QWidget* parent, FlexGrid& grid, int row, const LinePriceColumns& c) {
+bool ChangeLinePrice(QWidget* parent, FlexGrid& grid, int row, const LinePriceColumns& c) {
     const auto cell = [&](int col) { return grid.textMatrix(row, col); };
     if (!IsNumeric(cell(c.issued)) || !IsNumeric(cell(c.unitPrice)) || !IsNumeric(cell(c.amount)))
-        return;
+        return false;
     if (!FitsQuantity(CDbl(cell(c.issued)))) {
         ShowInfo(QStringLiteral("Quantity is invalid."));
-        return;
+        return false;
     }
     const LinePrice asked{.description = cell(c.description),
                           .quantity = static_cast<qint16>(CInt(cell(c.issued))),
@@ -108,9 +108,10 @@ void ChangeLinePrice(QWidget* parent, FlexGrid& grid, int row, const LinePriceCo
                           .totalAmount = CDbl(cell(c.amount))};
     const std::optional<LinePrice> answer = AskPriceChange(parent, asked);
     if (!answer)
-        return;
+        return false;
     grid.setTextMatrix(row, c.amount, Format(answer->totalAmount, QStringLiteral("#######0.00")));
     grid.setTextMatrix(row, c.priceTaken, Format(answer->itemPrice, QStringLiteral("#######0.00")));
+    return true;
 }
 
 } // namespace qx

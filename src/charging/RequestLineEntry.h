@@ -51,9 +51,10 @@ void TakeRequestDosage(ChargeGrid& chargeGrid, int row, int requestedCol);
 
 // The price-change dialog over one line, where its quantity, unit price and amount are numbers
 // (a cancelled "XXX" line has none): the amount and the price taken come back "#######0.00".
+// True when the line took a new price.
 struct LinePriceColumns {
     int description = 3, issued = 10, unitPrice = 14, priceTaken = 25, amount = 12;
 };
-void ChangeLinePrice(QWidget* parent, FlexGrid& grid, int row, const LinePriceColumns& columns);
+bool ChangeLinePrice(QWidget* parent, FlexGrid& grid, int row, const LinePriceColumns& columns);
 
 } // namespace qx

@@ -79,17 +79,20 @@ void RequestScreenGrid::doubleClick(QWidget* parent, int mouseCol, double discou
                                     const QPixmap& tickedBox, const QPixmap& emptyBox) const {
     FlexGrid& grid = *chargeGrid->grid();
     const int row = grid.row();
-    if (mouseCol == columns.seniorCheck) {
-        const SeniorDiscountLine line{.row = row, .amountCol = columns.amount, .markCol = columns.seniorMark,
-                                      .oldAmountCol = columns.oldAmount, .stateCol = columns.dosage,
-                                      .pictureRow = row, .pictureCol = pictureCol};
-        if (ToggleSeniorDiscount(grid, line, discountPercent, tickedBox, emptyBox))
-            total->setText(Text(SumGridColumn(grid, columns.amount, 1)));
-    }
-    if (grid.col() == columns.amount && !IsBlankRequestRow(grid, row) && gAllowPriceChange)
+    const SeniorDiscountLine line{.row = row, .amountCol = columns.amount, .markCol = columns.seniorMark,
+                                  .oldAmountCol = columns.oldAmount, .stateCol = columns.dosage,
+                                  .pictureRow = row, .pictureCol = pictureCol};
+    if (mouseCol == columns.seniorCheck && ToggleSeniorDiscount(grid, line, discountPercent, tickedBox, emptyBox))
+        total->setText(Text(SumGridColumn(grid, columns.amount, 1)));
+    if (grid.col() == columns.amount && !IsBlankRequestRow(grid, row) && gAllowPriceChange &&
         ChangeLinePrice(parent, grid, row,
                         {.description = columns.description, .issued = columns.issued, .unitPrice = columns.unitPrice,
-                         .priceTaken = columns.proposedPrice, .amount = columns.amount});
+                         .priceTaken = columns.proposedPrice, .amount = columns.amount})) {
+        // The new price's amount is undiscounted: switching the discount off must not bring back
+        // the amount of the old price.
+        ClearSeniorDiscountMark(grid, line, tickedBox, emptyBox);
+        total->setText(Text(SumGridColumn(grid, columns.amount, 1)));
+    }
 }
 
 void RequestScreenGrid::markFixedPrices() const {

@@ -41,8 +41,17 @@ bool ControlEvents::eventFilter(QObject* watched, QEvent* event) {
         }
         return true;
     }
+    case QEvent::MouseButtonPress:
+        pressedHere_ = true;
+        return false;
+    case QEvent::Show:
+    case QEvent::Hide:
+        pressedHere_ = false;
+        return false;
     case QEvent::MouseButtonDblClick:
-        emit dblClick();
+        if (pressedHere_)
+            emit dblClick();
+        pressedHere_ = false;
         return false;
     case QEvent::FocusIn:
         emit gotFocus();

@@ -21,6 +21,10 @@ namespace qx {
 // keeps the focus in the control, and lostFocus then does not fire. runValidation() runs the same
 // step on demand, for a command that must validate the box before acting.
 //
+// dblClick() fires only for a double click whose both presses were made on the control: one that
+// began on what lay there before the control was shown (a grid cell whose click opened an editor
+// over it) is the other widget's.
+//
 // Click of a check box or option button: connect its handler to toggled(), which fires when code
 // sets the value as well as when the user clicks, as the screens expect; clicked() fires only for
 // the user.
@@ -49,6 +53,9 @@ private:
     QWidget* control_;
     bool forwarding_ = false;
     bool validating_ = false;
+    // The first press of a double click was made on the control while it was shown: a control
+    // that appeared under the pointer between the two presses sees only the second.
+    bool pressedHere_ = false;
 };
 
 } // namespace qx

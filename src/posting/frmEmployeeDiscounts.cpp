@@ -29,9 +29,10 @@ TypeABDiscounts::Policy frmEmployee::discountPolicy() {
     p.plainTypeA = true;
     // The rate is taken on the amount without its 12 % VAT, and off the whole amount.
     p.base = [](double gross) { return gSiteCode == QLatin1String("JAWKC") ? gross / 1.12 : gross; };
+    // Every line with a gross takes the type's rate, a senior line priced with the box's
+    // percentage too; MDRP lines keep their price.
     p.skipRow = [this](int row) {
-        return (skipMDRPDiscount_ && flexMSEntry->textMatrix(row, colMDRP) == QLatin1String("1")) ||
-               priceHasBoxRate(row);
+        return skipMDRPDiscount_ && flexMSEntry->textMatrix(row, colMDRP) == QLatin1String("1");
     };
     p.fixedRate = []() -> std::optional<double> {
         if (gSiteCode == QLatin1String("QVH"))
@@ -57,7 +58,7 @@ void frmEmployee::connectDiscounts() {
 }
 
 // A senior-discounted line priced with the box's percentage has its discount in its price
-// already: no type takes a rate off it again.
+// already: the automatic employee rate of QVH leaves it alone.
 bool frmEmployee::priceHasBoxRate(int row) const {
     const QString senior = Trim(flexMSEntry->textMatrix(row, colSeniorDiscount));
     return senior != QLatin1String("*") && Val(senior) > 0;

@@ -64,13 +64,17 @@ QString frmEmployee::GetDiscountName(const QString& Code) const {
 }
 
 // The code the discount total goes to billing under: the type-A entry, else the first type-B
-// entry, each keeping its row's code; at QVH the type-A row of the employee rate.
+// entry, each keeping its row's code; at QVH, where every discount is the employee rate, the
+// discount row of that rate (a type-A row first, whatever type the table gives it), else the
+// entry chosen.
 QString frmEmployee::discountRevenueCode() const {
     if (gSiteCode == QLatin1String("QVH")) {
-        Recordset rs = SQLConnection().query(QStringLiteral("SELECT DiscountCode FROM tbPharmaDiscounts WHERE TypeA = 1 "
-                                                            "AND Discount = ? ORDER BY id LIMIT 1"),
-                                             {gDiscountEmployee});
-        return rs.eof() ? QString() : Trim(rs.text(QStringLiteral("DiscountCode")));
+        Recordset rs = SQLConnection().query(
+            QStringLiteral("SELECT DiscountCode FROM tbPharmaDiscounts WHERE Discount = ? "
+                           "AND TRIM(COALESCE(DiscountCode, '')) <> '' ORDER BY COALESCE(TypeA, 0) DESC, id LIMIT 1"),
+            {gDiscountEmployee});
+        if (!rs.eof())
+            return Trim(rs.text(QStringLiteral("DiscountCode")));
     }
     if (chkTypeA->isChecked())
         return GetDiscountCode();

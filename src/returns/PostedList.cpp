@@ -484,9 +484,10 @@ bool IsCardNumberText(const QString& text) {
 
 void PostedList::cmdUpdateSC_Click() {
     handler("cmdUpdateSC_Click", [this] {
-        // Nothing, a bare "0" (what a missing id shows) or stray characters never replace an id.
+        // An empty id clears a wrong one; a bare "0" (what a missing id shows) or stray characters
+        // never replace an id.
         const QString id = Trim(txtSCID->text());
-        if (!IsCardNumberText(id) || id == QLatin1String("0")) {
+        if (!id.isEmpty() && (!IsCardNumberText(id) || id == QLatin1String("0"))) {
             RefuseTyped(txtSCID, QStringLiteral("S.C. ID# is invalid."));
             return;
         }

@@ -271,6 +271,10 @@ void frmShift::showEvent(QShowEvent* event) {
 }
 
 void frmShift::done(int result) {
+    // Closed before any shift was chosen (Esc, the close box): the shift preselected is taken, or
+    // every posting of the run would record shift 0, which no shift report counts.
+    if (loaded_ && shift_ == 0)
+        shift_ = qint16(chosenShift());
     if (loaded_) {
         loaded_ = false;
         unhandledErrorGuard([this] { Form_Unload(); });

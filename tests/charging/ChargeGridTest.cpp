@@ -156,6 +156,52 @@ TEST_F(ChargeGridTest, CommitAcceptedMovesOnAndRejectedKeepsTheEditor) {
     EXPECT_EQ(box()->text(), "");  // loaded from the cell it was laid over
 }
 
+// A double click on a cell: its first click opens the editor over the cell, and its second press
+// lands on that editor, which commits nothing (the quantity typed next stays in its own cell);
+// only a double click made on the editor already open commits it.
+TEST_F(ChargeGridTest, ADoubleClickCommitsOnlyAnEditorThatWasOpenBeforeIt) {
+    struct Case {
+        const char* name;
+        int row, col;
+        const char* text;
+        bool openBefore;
+        QStringList commits;
+    };
+    const Case cases[] = {
+        {"on the issued quantity", 1, 10, "5", false, {}},
+        {"on an empty code cell", 2, 1, "", false, {}},
+        {"on the editor already open", 1, 10, "5", true, {"1,10,5"}},
+    };
+    QStringList commits;
+    QObject::connect(charge, &ChargeGrid::commitRequested, charge,
+            [&](int row, int col, const QString& text) { commits << QStringLiteral("%1,%2,%3").arg(row).arg(col).arg(text); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->setTextMatrix(c.row, c.col, QString::fromLatin1(c.text));
+        charge->hideEditor();
+        commits.clear();
+        if (c.openBefore) {
+            goTo(c.row, c.col);
+            test::doubleClick(box(), QPoint(3, 3));
+        } else {
+            grid->scrollToCell(c.row, c.col);
+            const QPoint at = QPoint(twipsToPixels(grid->colPos(c.col) + grid->colWidth(c.col) / 2),
+                                     twipsToPixels(grid->rowPos(c.row) + grid->rowHeight(c.row) / 2)) -
+                              grid->viewport()->geometry().topLeft();
+            test::click(grid->viewport(), at);
+            ASSERT_TRUE(charge->isEditorVisible());
+            // The second press of the double click goes to what now lies under the pointer.
+            const QPoint onEditor = box()->mapFromGlobal(grid->viewport()->mapToGlobal(at));
+            test::mouseEvent(box(), QEvent::MouseButtonDblClick, onEditor, Qt::LeftButton, Qt::LeftButton);
+            test::mouseEvent(box(), QEvent::MouseButtonRelease, onEditor, Qt::LeftButton, Qt::NoButton);
+        }
+        EXPECT_EQ(commits, c.commits);
+        EXPECT_TRUE(charge->isEditorVisible());
+        EXPECT_EQ(grid->row(), c.row);
+        EXPECT_EQ(grid->col(), c.col);
+    }
+}
+
 TEST_F(ChargeGridTest, TypingIsFilteredAndUpperCased) {
     struct Case { int col; QString typed, want; };
     const Case cases[] = {{10, "1a2.5-", "12.5"}, {1, "ab-1", "AB-1"}, {8, "abcdefghij", "ABCDEFGH"}};

@@ -36,22 +36,22 @@ TEST_F(frmPharmaLifecycleTest, IdleLimitIs59WhenUnsetAndTheLockNeverRunsAtHUZTO)
 }
 
 TEST_F(frmPharmaLifecycleTest, FirstActivationAsksForTheShiftAndTitlesTheWindowByIt) {
-    struct Case { int shift; const char* title; };
+    struct Case { int chosen; const char* title; int shift; };
     const Case cases[] = {
-        {0, "Quillax"},  // closed without a choice: no new title
-        {1, "Quillax (First Shift) v.1.0.0"},
-        {2, "Quillax (Second Shift) v.1.0.0"},
-        {3, "Quillax (Third Shift) v.1.0.0"},
-        {4, "QEN Quillax (Fourth Shift) v.1.0.0"},
+        {0, "Quillax (First Shift) v.1.0.0", 1},  // closed without a choice: the shift preselected
+        {1, "Quillax (First Shift) v.1.0.0", 1},
+        {2, "Quillax (Second Shift) v.1.0.0", 2},
+        {3, "Quillax (Third Shift) v.1.0.0", 3},
+        {4, "QEN Quillax (Fourth Shift) v.1.0.0", 4},
     };
     for (const Case& c : cases) {
         gFirstActivation = true;
         frmShift::Default().setShift(3);  // a value left over from before must not count
         frmPharma window;
         window.Form_Load();
-        chooseShift(c.shift);
+        chooseShift(c.chosen);
         window.Form_Activate();
-        EXPECT_EQ(window.windowTitle(), c.title) << c.shift;
+        EXPECT_EQ(window.windowTitle(), c.title) << c.chosen;
         EXPECT_EQ(frmShift::Default().Shift(), c.shift);
         EXPECT_FALSE(gFirstActivation);
         EXPECT_EQ(window.StatusBarPanel1->text(), QStringLiteral("JUAN D. DELA CRUZ "));

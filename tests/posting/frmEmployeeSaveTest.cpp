@@ -179,9 +179,91 @@ TEST_P(frmEmployeeSaveTest, QVHMarkUpGroupSavingIsTakenOnce) {
     EXPECT_EQ(credits.front().section(u'|', 5, 5), "22.40");
 }
 
+// The income lines of the day take in the discount the employee slip posted to billing: the slip
+// reads gross, discount and net as its screen, its billing and its printed slip did, each line and
+// summed, and it counts among the discounted lines.
+TEST_P(frmEmployeeSaveTest, IncomeLinesTakeInTheDiscountBilledForTheSlip) {
+    twoLines();
+    applyTypeA(1);  // 20 % of 340.00
+    ASSERT_EQ(Trim(form->lblNet->text()), "272.00");
+    form->cmdSave->click();
+    ASSERT_EQ(messageTexts(), QStringList{"Saving completed successfully."});
+    const QDate today = db().serverNow().date();
+    struct Case {
+        const char* name;
+        const char* sumBy;
+        const char* discount;
+        QStringList want;  // gross discount net
+    };
+    const Case cases[] = {
+        {"by slip", "Slip", "", {"340.00 68.00 272.00"}},
+        {"the discounted lines by slip", "Slip", "D", {"340.00 68.00 272.00"}},
+        {"by patient kind", "Kind", "", {"340.00 68.00 272.00"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Recordset rs = db().callProcedure(QStringLiteral("Pharma_IncomeLines"),
+                                                {{QStringLiteral("@StartDate"), QDateTime(today, QTime(0, 0))},
+                                                 {QStringLiteral("@EndDate"), QDateTime(today, QTime(0, 0))},
+                                                 {QStringLiteral("@PatientKind"), QStringLiteral("O")},
+                                                 {QStringLiteral("@Discount"), QString::fromLatin1(c.discount)},
+                                                 {QStringLiteral("@SumBy"), QString::fromLatin1(c.sumBy)}})
+                                   .value_or(Recordset());
+        QStringList got;
+        for (int r = 0; r < rs.recordCount(); ++r)
+            got << QStringList{Format(rs.valueAt(r, QStringLiteral("Amount")), QStringLiteral("0.00")),
+                               Format(rs.valueAt(r, QStringLiteral("Discount")), QStringLiteral("0.00")),
+                               Format(rs.valueAt(r, QStringLiteral("Net")), QStringLiteral("0.00"))}
+                       .join(u' ');
+        EXPECT_EQ(got, c.want);
+    }
+    // Line by line, the lines add up to the slip.
+    const Recordset lines = db().callProcedure(QStringLiteral("Pharma_IncomeLines"),
+                                               {{QStringLiteral("@StartDate"), QDateTime(today, QTime(0, 0))},
+                                                {QStringLiteral("@EndDate"), QDateTime(today, QTime(0, 0))}})
+                                .value_or(Recordset());
+    double gross = 0, discount = 0, net = 0;
+    for (int r = 0; r < lines.recordCount(); ++r) {
+        gross += lines.valueAt(r, QStringLiteral("Amount")).toDouble();
+        discount += lines.valueAt(r, QStringLiteral("Discount")).toDouble();
+        net += lines.valueAt(r, QStringLiteral("Net")).toDouble();
+    }
+    EXPECT_EQ(lines.recordCount(), 2);
+    EXPECT_EQ(QStringList({Format(gross, QStringLiteral("0.00")), Format(discount, QStringLiteral("0.00")),
+                           Format(net, QStringLiteral("0.00"))})
+                  .join(u' '),
+              "340.00 68.00 272.00");
+}
+
+// At QVH every discount is the employee rate: it goes to billing under the discount row of that
+// rate, whichever type the table gives the row (the demo data keeps it as a type-B row).
+TEST_P(frmEmployeeSaveTest, QVHBillsTheEmployeeRateUnderItsRowOfEitherType) {
+    db().execute(QStringLiteral("UPDATE build_file.tbCoCompany SET CreditLimit = 100000 WHERE AccountNum = 'ACME'"));
+    for (int typeA : {1, 0}) {
+        SCOPED_TRACE(typeA ? "type-A row" : "type-B row");
+        db().execute(QStringLiteral("UPDATE tbPharmaDiscounts SET TypeA = ?, TypeB = ? WHERE DiscountCode = 'EX'"),
+                     {typeA, 1 - typeA});
+        gSiteCode = QStringLiteral("QVH");
+        gDiscountEmployee = 10;
+        gDiscountVAT = 12;
+        openOn(QStringLiteral("5001A"));
+        type(1, 1, QStringLiteral("1003"));
+        type(1, 5, QStringLiteral("TID"));
+        type(1, 6, QStringLiteral("2"));
+        platform.messages->clear();
+        form->cmdSave->click();
+        EXPECT_EQ(messageTexts(), QStringList{"Saving completed successfully."});
+        const QStringList credits = billing();
+        ASSERT_EQ(credits.size(), 1);
+        EXPECT_EQ(credits.front().section(u'|', 4, 5), "EX|7.69");
+        db().execute(QStringLiteral("DELETE FROM billing.tbBillCharges"));
+        form.reset();
+    }
+}
+
 // One figure everywhere: at every site and pricing rule the Net the screen shows is what the stock
-// card takes less the discount line billing takes, and what the printed slip totals. A rate the
-// percentage box already put into a senior item's price is not taken off it again.
+// card takes less the discount line billing takes, and what the printed slip totals. A type takes
+// its rate off every line with a gross, a senior item priced with the percentage box's rate too.
 TEST_P(frmEmployeeSaveTest, TheNetShownIsWhatIsPostedBilledAndPrinted) {
     printToFiles(QStringLiteral("OPDChargeSlip_Emp.rpt"));
     db().execute(QStringLiteral("UPDATE tbInvent SET OnHand = 1000"));
@@ -229,7 +311,7 @@ TEST_P(frmEmployeeSaveTest, TheNetShownIsWhatIsPostedBilledAndPrinted) {
              item(2, "1003", "2");
              applyTypeA(1);
          },
-         "208.00|228.00|20.00|208.00"},
+         "182.40|228.00|45.60|182.40"},
         {"QVH, the employee rate with VAT", "QVH", false, [&] { item(1, "1003", "2"); }, "103.39|111.08|7.69|103.39"},
         {"QVH, senior item at the employee rate", "QVH", false, [&] { item(1, "1002", "2"); },
          "103.39|111.08|7.69|103.39"},
@@ -414,6 +496,26 @@ TEST_P(frmEmployeeSaveTest, PrintSaveShowsTheShippedSlipAsItsGoldenFiles) {
     EXPECT_EQ(userLog().filter(QStringLiteral("Saved")).join(u'\n').toStdString(),
               ("Saved and Print Request under Patient : REYES, MARIA LOPEZ  | Reference# : " + shown).toStdString());
     EXPECT_EQ(form->txtIDNum->text(), "");
+}
+
+// Where the slip prints a unit price, quantity x printed price = printed amount: a price charged
+// to the tenth of a centavo prints as charged, a whole-centavo price with two decimals.
+TEST_P(frmEmployeeSaveTest, TheSlipPrintsTheUnitPriceAsCharged) {
+    printToFiles(QStringLiteral("OPDChargeSlip_Emp.rpt"));
+    setPharmaSwitch(QStringLiteral("16"), true);
+    PreviewedSlip slip;
+    capturePreviewedSlip(*platform.modal, slip);
+    db().execute(QStringLiteral("UPDATE tbInvent SET SellingPriceIn = 1.995 WHERE ItemID = '1001'"));
+    twoLines();
+    type(1, 6, QStringLiteral("2"));
+    ASSERT_EQ(cell(1, frmEmployee::colAmount), "3.99");
+    form->cmdPrintSave->click();
+    ASSERT_EQ(slip.shown, 1);
+    QStringList rowsShown;
+    for (const QString& line : slip.csv.split(u'\n'))
+        if (line.startsWith(QLatin1String("1001,")) || line.startsWith(QLatin1String("1003,")))
+            rowsShown << line.section(u',', -3);
+    EXPECT_EQ(rowsShown, (QStringList{"2.00,1.995,3.99", "2.00,50.00,100.00"}));
 }
 
 // The screen's slip follows the shared print rule with the workstation's copies (no site default)

@@ -538,6 +538,22 @@ TEST_P(frmCommEntryPresSaveTest, PrintPrescriptionWritesBackAndPrintsPerLine) {
     EXPECT_EQ(images(report::printedJobs()[3].file), signed_ - 1) << "no signature without one on file";
 }
 
+// A substituted line carries another item than its request: the print leaves that request asking
+// what it asked, while the other lines' requests take their issued quantities.
+TEST_P(frmCommEntryPresSaveTest, PrintPrescriptionLeavesASubstitutedLinesRequestAsItWas) {
+    ASSERT_TRUE(installShippedReport(platform.folders->program, QStringLiteral("DocPrescription.rpt")));
+    QTemporaryDir out;
+    report::setPrintFolder(out.path());
+    P& f = open();
+    QStringList expected = requestQuantities();
+    setIssued(1, QStringLiteral("7"), QStringLiteral("36.75"));
+    f.flexMSEntry->setTextMatrix(1, P::kColCode, QStringLiteral("SUBST9"));
+    setIssued(2, QStringLiteral("2"), QStringLiteral("10.50"));
+    expected[1] = QStringLiteral("2.00");
+    press(f.cmdPrintPrescription);
+    EXPECT_EQ(requestQuantities(), expected);
+}
+
 // The posted-medicine list opens for the admission shown.
 TEST_P(frmCommEntryPresSaveTest, PostedListOpensForTheAdmission) {
     QString opened;

@@ -123,6 +123,47 @@ TEST_P(frmCommEntryEventsTest, PriceChangeOnTheAmount) {
     EXPECT_EQ(int(platform.modal->shown().size()), shown);
 }
 
+// A new price gives the line the new price's amount undiscounted: whatever order the discount is
+// switched in afterwards, the amount is what the shown price makes, never the old price's.
+TEST_P(frmCommEntryEventsTest, APriceChangeClearsWhatTheSeniorDiscountWouldRestore) {
+    db().execute(QStringLiteral("UPDATE patient_data.tbMaster SET SeniorCitizenID = 'SC-1'"));
+    gSeniorCitizenDiscount = 20;
+    gAllowPriceChange = true;
+    struct Case {
+        const char* name;
+        int togglesAfter;
+        const char* amount;
+        const char* mark;
+        const char* total;
+    };
+    const Case cases[] = {
+        {"price changed while discounted", 0, "90.00", "", "102"},
+        {"then the discount switched off", 1, "72", "*", "84"},
+        {"then switched off again", 2, "90.00", "", "102"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto form = load();
+        FlexGrid& g = *form->grdItemList;
+        g.setCol(C::kColCode);
+        form->grdItemList_DblClick(C::kColSCDiscount);
+        ASSERT_EQ(g.textMatrix(1, C::kColAmount), QStringLiteral("80"));
+        g.setCol(C::kColAmount);
+        platform.modal->onNextShow([](QWidget& w) {
+            auto& dialog = static_cast<frmPriceInOut&>(w);
+            dialog.txtNewPrice->setText(QStringLiteral("45"));
+            dialog.imgProceed_Click();
+        });
+        form->grdItemList_DblClick(C::kColAmount);
+        g.setCol(C::kColCode);
+        for (int i = 0; i < c.togglesAfter; ++i)
+            form->grdItemList_DblClick(C::kColSCDiscount);
+        EXPECT_EQ(g.textMatrix(1, C::kColAmount), QString::fromLatin1(c.amount));
+        EXPECT_EQ(g.textMatrix(1, C::kColMark), QString::fromLatin1(c.mark));
+        EXPECT_EQ(form->lblPatInfo[6]->text(), QString::fromLatin1(c.total));
+    }
+}
+
 TEST_P(frmCommEntryEventsTest, SaveButtonsFollowTheScanWithBarcodeChecking) {
     gCheckBarCode = true;
     auto form = load();

@@ -390,6 +390,31 @@ TEST_P(frmCommEntryOPEditTest, SeniorDiscountPriceChangeAndTheRemarksTip) {
 }
 
 QX_ON_BOTH_ENGINES(frmCommEntryOPEditTest);
+// A substituted line carries another item than its request: the print leaves that request asking
+// what it asked.
+TEST_P(frmCommEntryOPTest, PrintPrescriptionLeavesASubstitutedLinesRequestAsItWas) {
+    ASSERT_TRUE(installShippedReport(platform.folders->program, QStringLiteral("DocPrescription.rpt")));
+    QTemporaryDir out;
+    report::setPrintFolder(out.path());
+    requests(QStringLiteral("5001A"), {{"PARA500", 2, "D001", false}, {"AMOX500", 1, "D001", false}});
+    auto form = load();
+    for (int row = 1; row < form->grdItemList->rows(); ++row) {
+        if (form->grdItemList->textMatrix(row, OP::kColCode) == QLatin1String("PARA500")) {
+            form->grdItemList->setTextMatrix(row, OP::kColCode, QStringLiteral("FIX100"));
+            form->grdItemList->setTextMatrix(row, OP::kColIssued, QStringLiteral("5"));
+        } else if (form->grdItemList->textMatrix(row, OP::kColCode) == QLatin1String("AMOX500")) {
+            form->grdItemList->setTextMatrix(row, OP::kColIssued, QStringLiteral("3"));
+        }
+    }
+    form->cmdPrintPrescription->click();
+    QStringList quantities;
+    for (Recordset rs = db().query(QStringLiteral("SELECT ItemID, Quantity FROM station.tbNurseCommunicationFile "
+                                                  "ORDER BY RequestNumber"));
+         !rs.eof(); rs.moveNext())
+        quantities << rs.text(QStringLiteral("ItemID")) + u'|' + Format(rs.value(QStringLiteral("Quantity")), QStringLiteral("0"));
+    EXPECT_EQ(quantities, (QStringList{"PARA500|2", "AMOX500|3"}));
+}
+
 // The prescription: issued quantities written back to the station's open requests by request
 // number (cancelled, unreadable and closed ones left alone), then one print per prescribed item
 // with the doctor's numbers and signature.

@@ -1,8 +1,15 @@
 // A print that fails after a save committed, on every screen that saves and then prints: told once,
-// plainly, naming what was posted and where to reprint it; the save stays and the program goes on.
+// plainly, naming what was posted and where to reprint it; the save stays, what it saved is no
+// longer on screen for a second Save to post again, and the program goes on.
 #include "PostReturnFixture.h"
 #include "ReturnScreenFixture.h"
+#include "Builders.h"
+#include "ConcurrentSaves.h"
+#include "cash/CashEntryFixture.h"
 #include "posting/CompanyMarkupFixture.h"
+#include "posting/PostingSaveFixture.h"
+#include "posting/frmEmployeeSaveFixture.h"
+#include "posting/frmEntryItemsFixture.h"
 #include "requests/RequestServingFixture.h"
 #include "requests/frmUDEntryFixture.h"
 #include "shell/ReportOpeningFixture.h"
@@ -12,6 +19,7 @@
 #include "charging/frmChargeslip.h"
 #include "platform/report/ReportPrinter.h"
 
+#include <QAbstractButton>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -28,6 +36,7 @@ struct PrintFailureOutcome {
     qint64 postedRows = 0;
     qint64 userLogLines = 0;
     int programEnds = 0;
+    qint64 postedAgain = 0;  // rows the screen's Save and Save & Print posted after the failure
 };
 
 // A screen's own fixture, set up and torn down inside the table's test, with no printer installed.
@@ -42,7 +51,8 @@ public:
             report::setPrintFolder(QString());
             report::setInstalledPrinters([] { return QStringList(); });
             act(outcome);
-            outcome.boxes = this->platform.messages->texts();
+            if (outcome.boxes.isEmpty())
+                outcome.boxes = this->platform.messages->texts();
             outcome.programEnds = this->platform.programEnd->ended();
             outcome.userLogLines = rowsOf(QStringLiteral("SELECT COUNT(*) FROM tbInvUserLog"));
             report::setInstalledPrinters({});
@@ -63,6 +73,19 @@ protected:
         outcome.number = number;
         outcome.postedRows = rowsOf(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE RefNum = ?"), {number});
     }
+    // Presses the screen's save buttons again, as a user would who believes nothing was saved.
+    void pressAgain(PrintFailureOutcome& outcome, const QString& table, std::initializer_list<QAbstractButton*> buttons) {
+        // What the presses tell is not the print failure's to count.
+        outcome.boxes = this->platform.messages->texts();
+        const qint64 before = rowsOf(QStringLiteral("SELECT COUNT(*) FROM ") + table);
+        for (QAbstractButton* button : buttons)
+            if (button->isEnabled() && button->isVisible())
+                button->click();
+        outcome.postedAgain = rowsOf(QStringLiteral("SELECT COUNT(*) FROM ") + table) - before;
+    }
+    QString lastSlip() {
+        return Trim(Text(this->db().query(QStringLiteral("SELECT RefNum FROM tbInvStockCard ORDER BY id DESC LIMIT 1")).value(0)));
+    }
     void creditMemoPosted(PrintFailureOutcome& outcome) {
         outcome.number = Trim(Text(this->db().query(QStringLiteral("SELECT MAX(CreditMemoNum) FROM tbInvStockCard "
                                                                    "WHERE IdNum = '1001'")).value(0)));
@@ -79,7 +102,7 @@ class UnitDosePrint : public WithoutPrinter<frmUDEntryTest> {
         open();
         showActive(form.get());
         form->cmdPrintSave_Click();
-        chargeSlipPosted(outcome, Trim(form->lblPatInfo[5]->text()));
+        chargeSlipPosted(outcome, lastSlip());
         EXPECT_FALSE(form->isVisible()) << "the screen closes as after any print";
     }
 };
@@ -163,6 +186,59 @@ class SurchargePrint : public WithoutPrinter<ReportingTest> {
     }
 };
 
+class AssessmentPrint : public WithoutPrinter<CashEntryBothEnginesTest> {
+    void act(PrintFailureOutcome& outcome) override {
+        addItem(db(), {.itemId = QStringLiteral("PARA500"), .onHand = 50});
+        gEmployeeCode = QStringLiteral("E001");
+        setBillingCounter(db(), QStringLiteral("assessmentnum"), 123);
+        ship("AssessSlip.rpt");
+        platform.modal->onShow<frmChargeslip>([](frmChargeslip& w) { w.close(); });
+        openShown();
+        fillLine(1, QStringLiteral("PARA500"), QStringLiteral("2"), QStringLiteral("10.00"));
+        grid()->setTextMatrix(1, frmCashEntry::colPriceBase, QStringLiteral("10.00"));
+        form->txtPatName->setText(QStringLiteral("ANA REYES"));
+        form->cmdPrintSave->click();
+        outcome.number = Text(db().query(QStringLiteral("SELECT MAX(RefNum) FROM billing.tbCashAssessment")).value(0));
+        outcome.postedRows =
+            rowsOf(QStringLiteral("SELECT COUNT(*) FROM billing.tbCashAssessment WHERE RefNum = ?"), {outcome.number});
+        pressAgain(outcome, QStringLiteral("billing.tbCashAssessment"), {form->cmdSave, form->cmdPrintSave});
+    }
+};
+
+class InpatientManualPrint : public WithoutPrinter<PostingSaveTest<frmEntryItemsTest>> {
+    void act(PrintFailureOutcome& outcome) override {
+        ship("ChargeSlip.rpt");
+        openOn();
+        enter(1, frmEntry::colCode, "1001");
+        enter(1, frmEntry::colDosage, "TID");
+        form->cmdPrintSave->click();
+        chargeSlipPosted(outcome, lastSlip());
+        pressAgain(outcome, QStringLiteral("tbInvStockCard"), {form->cmdSave, form->cmdPrintSave});
+    }
+};
+
+class OutpatientManualPrint : public WithoutPrinter<PostingSaveTest<frmEntryOPItemsTest>> {
+    void act(PrintFailureOutcome& outcome) override {
+        ship("OPDChargeSlip.rpt");
+        openOn();
+        enter(1, frmEntryOP::colCode, "1001");
+        enter(1, frmEntryOP::colDosage, "TID");
+        form->cmdPrintSave->click();
+        chargeSlipPosted(outcome, lastSlip());
+        pressAgain(outcome, QStringLiteral("tbInvStockCard"), {form->cmdSave, form->cmdPrintSave});
+    }
+};
+
+class EmployeePrint : public WithoutPrinter<frmEmployeeSavingTest> {
+    void act(PrintFailureOutcome& outcome) override {
+        ship("OPDChargeSlip_Emp.rpt");
+        twoLines();
+        form->cmdPrintSave->click();
+        chargeSlipPosted(outcome, lastSlip());
+        pressAgain(outcome, QStringLiteral("tbInvStockCard"), {form->cmdSave, form->cmdPrintSave});
+    }
+};
+
 class PrintFailureTest : public ::testing::TestWithParam<Engine> {};
 
 TEST_P(PrintFailureTest, APrintFailingAfterTheSaveIsToldOnceAndTheSaveStays) {
@@ -182,6 +258,11 @@ TEST_P(PrintFailureTest, APrintFailingAfterTheSaveIsToldOnceAndTheSaveStays) {
         {"company medicines, in-patient", [] { return CompanyPrint(true).run(); }, "Charge slip", "ChargeSlip", 0},
         {"company medicines, out-patient", [] { return CompanyPrint(false).run(); }, "Charge slip", "OPDChargeSlip", 0},
         {"surcharge", [] { return SurchargePrint().run(); }, "Surcharge slip", "surchargeSlip", 0, "\"Browse\""},
+        {"cash assessment", [] { return AssessmentPrint().run(); }, "Assessment", "AssessSlip", 1,
+         "the assessment lists (\"Reprint Assessment\")"},
+        {"manual posting, in-patient", [] { return InpatientManualPrint().run(); }, "Charge slip", "ChargeSlip", 1},
+        {"manual posting, out-patient", [] { return OutpatientManualPrint().run(); }, "Charge slip", "OPDChargeSlip", 1},
+        {"employee medicines", [] { return EmployeePrint().run(); }, "Charge slip", "OPDChargeSlip_Emp", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
@@ -199,6 +280,7 @@ TEST_P(PrintFailureTest, APrintFailingAfterTheSaveIsToldOnceAndTheSaveStays) {
         EXPECT_GT(told.postedRows, 0) << "the save stays";
         EXPECT_EQ(told.userLogLines, c.userLogLines);
         EXPECT_EQ(told.programEnds, 0);
+        EXPECT_EQ(told.postedAgain, 0) << "what was saved is not on screen to be saved again";
     }
 }
 

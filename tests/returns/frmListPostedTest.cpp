@@ -250,9 +250,9 @@ TEST_P(frmListPostedTest, OwnMedicineAndSCUpdateWriteAtOnce) {
     EXPECT_EQ(platform.messages->boxes().back().text, "SC Updated. Click ok to continue.");
 }
 
-// The SC boxes as typed: an id that is nothing, a bare 0 or stray characters never replaces
-// the patient's id; the booklet may stay empty.
-TEST_P(frmListPostedTest, SCUpdateRefusesAnEmptyOrGarbledId) {
+// The SC boxes as typed: a bare 0 or stray characters never replace the patient's id; the
+// booklet may stay empty, and an empty id clears a wrong one.
+TEST_P(frmListPostedTest, SCUpdateRefusesAGarbledIdAndAnEmptyOneClears) {
     auto form = open(QStringLiteral("1002"));
     form->chkSenior->click();
     const auto stored = [&] {
@@ -268,8 +268,7 @@ TEST_P(frmListPostedTest, SCUpdateRefusesAnEmptyOrGarbledId) {
         const char* booklet;
         const char* message;
     };
-    const Case cases[] = {{"", "B8", "S.C. ID# is invalid."},       {"   ", "", "S.C. ID# is invalid."},
-                          {"0", "", "S.C. ID# is invalid."},        {"%", "", "S.C. ID# is invalid."},
+    const Case cases[] = {{"0", "", "S.C. ID# is invalid."},        {"%", "", "S.C. ID# is invalid."},
                           {"_", "", "S.C. ID# is invalid."},        {"'", "", "S.C. ID# is invalid."},
                           {"\xF0\x9F\x98\x80", "", "S.C. ID# is invalid."}, {"\xE6\xBC\xA2\xE5\xAD\x97", "", "S.C. ID# is invalid."},
                           {"SC-101", "\\", "Booklet # is invalid."}, {"SC-101", "\xC3\xB1", "Booklet # is invalid."}};
@@ -285,6 +284,15 @@ TEST_P(frmListPostedTest, SCUpdateRefusesAnEmptyOrGarbledId) {
                                                    ? static_cast<QWidget*>(form->txtSCID)
                                                    : static_cast<QWidget*>(form->txtBookletNumber));
         EXPECT_EQ(stored(), QStringList{"SC-100|B7"});
+    }
+    for (const char* empty : {"", "   "}) {
+        SCOPED_TRACE(empty);
+        form->txtSCID->setText(QString::fromLatin1(empty));
+        form->txtBookletNumber->setText(QStringLiteral("B8"));
+        platform.messages->clear();
+        form->cmdUpdateSC->click();
+        EXPECT_EQ(platform.messages->texts(), QStringList{"SC Updated. Click ok to continue."});
+        EXPECT_EQ(stored(), QStringList{"|B8"});
     }
 }
 

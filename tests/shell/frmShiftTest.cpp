@@ -1,4 +1,5 @@
 #include "frmSessionFixture.h"
+#include "platform/WidgetInput.h"
 #include "components/Connection.h"
 #include "components/DispenserRoll.h"
 #include "shell/clsShift.h"
@@ -9,6 +10,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+
+#include <string>
 
 namespace qx::test {
 namespace {
@@ -262,6 +265,27 @@ TEST_P(frmShiftTest, ClosingFixesTheLocationFromTheStoredFlagAndStoresItAgain) {
         EXPECT_EQ(gLocationID, c.location) << c.site << c.satellite;
         EXPECT_EQ(storedSatellite(), c.satellite);
         EXPECT_EQ(w.Shift(), 2);
+    }
+}
+
+// The first window closed without Select, by Esc or by its close box: the shift preselected
+// stands, never 0; a shift chosen earlier stays as it was.
+TEST_P(frmShiftTest, ClosingTheFirstWindowWithoutAChoiceTakesThePreselectedShift) {
+    configureShifts(0, 1, 0);
+    gAutoDetectShift = true;
+    struct Case { const char* how; qint16 before; qint16 after; };
+    const Case cases[] = {{"Esc", 0, 2}, {"close box", 0, 2}, {"close box, chosen before", 3, 3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        frmShift w;
+        w.setShift(c.before);
+        showActive(&w);
+        if (std::string(c.how) == "Esc")
+            pressKey(&w, Qt::Key_Escape, QString(QChar(27)));
+        else
+            w.close();
+        EXPECT_TRUE(w.isHidden());
+        EXPECT_EQ(w.Shift(), c.after);
     }
 }
 

@@ -41,6 +41,25 @@ QString lineMeasures(bool summed) {
         .join(QStringLiteral(", "));
 }
 
+// Discounts a save posted to billing beside a slip's stock-card lines (the employee slip posts its
+// discount total there, its lines keeping their gross): each slip's total shared out over its issue
+// lines by their gross, in whole centavos that add up to the total (each line takes the rounded
+// share of the gross up to it less that of the gross before it), and taken off their charge.
+const QString kSlipGrossCentsSql = QStringLiteral(
+    "SELECT SUM(CAST(ROUND((COALESCE(y.Amount, 0) + COALESCE(y.Discount, 0)) * 100) AS BIGINT)) "
+    "FROM tbInvStockCard y WHERE y.RefNum = %1.RefNum AND y.IdNum = %1.%2 AND y.SummaryCode = 'PH'");
+const QString kBilledDiscountsSql =
+    QStringLiteral("SELECT x.id AS LineID, "
+                   "(bd.Cents * COALESCE((%1 AND y.id <= x.id), 0) + bd.Gross / 2) / bd.Gross - "
+                   "(bd.Cents * COALESCE((%1 AND y.id < x.id), 0) + bd.Gross / 2) / bd.Gross AS Cents "
+                   "FROM (SELECT b.RefNum, b.IDNum, CAST(ROUND(SUM(b.Amount) * 100) AS BIGINT) AS Cents, (%2) AS Gross "
+                   "FROM billing.tbBillCharges b WHERE b.DrCr = 'C' AND COALESCE(b.ItemID, '') = '' "
+                   "AND b.TransDate >= :FromDay AND b.TransDate < :UntilDay GROUP BY b.RefNum, b.IDNum) bd "
+                   "JOIN tbInvStockCard x ON x.RefNum = bd.RefNum AND x.IdNum = bd.IDNum AND x.SummaryCode = 'PH' "
+                   "WHERE bd.Gross > 0")
+        .arg(kSlipGrossCentsSql.arg(QStringLiteral("x"), QStringLiteral("IdNum")),
+             kSlipGrossCentsSql.arg(QStringLiteral("b"), QStringLiteral("IDNum")));
+
 // The lines are read with their document classified once (CashDocument); a cash line's patient
 // kind is 'C' whatever its InOut.
 const QString kPatientKindSql = QStringLiteral("CASE WHEN s.CashDocument = 'CS' THEN s.InOut ELSE 'C' END");
@@ -161,7 +180,7 @@ std::optional<Recordset> incomeLines(Connection& c, ProcArgs& a) {
     if (discount == QLatin1String("SC"))
         where << QStringLiteral("s.Senior = 1");
     else if (!discount.isEmpty())
-        where << QStringLiteral("COALESCE(s.Discount, 0) <> 0");
+        classified << QStringLiteral("COALESCE(s.Discount, 0) <> 0");  // the billed discount included
     const QString document = a.text(QStringLiteral("DOCUMENT")).trimmed().toUpper();
     if (!document.isEmpty()) {
         classified << QStringLiteral("s.CashDocument = :Document");
@@ -190,9 +209,12 @@ SELECT g.PatientKind,
        g.Quantity, g.Amount, g.Discount, g.VAT, g.Amount - g.Discount AS Net, g.Lines, g.TransDate
   FROM (SELECT %1, %5
           FROM (SELECT s.TransDate, s.Shift, s.LocationID, s.AcctNum, s.UserID, s.RevenueID, s.RefNum, s.IdNum,
-                       s.CashName, s.ItemID, s.InOut, s.SummaryCode, s.Quantity, s.Amount, s.Discount, s.VATAmount,
+                       s.CashName, s.ItemID, s.InOut, s.SummaryCode, s.Quantity,
+                       COALESCE(s.Amount, 0) - COALESCE(bd.Cents, 0) / 100.0 AS Amount,
+                       COALESCE(s.Discount, 0) + COALESCE(bd.Cents, 0) / 100.0 AS Discount, s.VATAmount,
                        %6 AS CashDocument
                   FROM tbInvStockCard s
+                  LEFT OUTER JOIN (%9) bd ON bd.LineID = s.id
                  WHERE %2 %7) s
          WHERE %8
          %3) g
@@ -211,7 +233,7 @@ SELECT g.PatientKind,
                                  // Kept apart, or PostgreSQL pulls the lines up into the sums and
                                  // classifies a line again for every key and condition that names it.
                                  c.isSQLite() ? QString() : QStringLiteral("OFFSET 0"),
-                                 classified.join(QStringLiteral(" AND ")));
+                                 classified.join(QStringLiteral(" AND ")), kBilledDiscountsSql);
     return c.query(sql, binds);
 }
 
