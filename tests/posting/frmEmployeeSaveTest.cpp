@@ -55,6 +55,16 @@ protected:
         return rows(QStringLiteral("SELECT PatientType, IDNum, HospNum, RefNum, RevenueID, Amount, UserID, RoomID, DrCr "
                                    "FROM billing.tbBillCharges ORDER BY id"));
     }
+    // At QVH (employee rate 10 %, VAT 12 %), visit 5001A with 1003 x 2 entered.
+    void qvhLineOf1003() {
+        gSiteCode = QStringLiteral("QVH");
+        gDiscountEmployee = 10;
+        gDiscountVAT = 12;
+        openOn(QStringLiteral("5001A"));
+        type(1, 1, QStringLiteral("1003"));
+        type(1, 5, QStringLiteral("TID"));
+        type(1, 6, QStringLiteral("2"));
+    }
     QStringList messageTexts() {
         QStringList out;
         for (const auto& box : platform.messages->boxes())
@@ -159,14 +169,8 @@ TEST_P(frmEmployeeSaveTest, SavePostsTheLinesTheDiscountLineAndTheLog) {
 // regular price is its discount: the stock card takes the regular amount and billing the saving once,
 // so the account is billed the net the screen shows.
 TEST_P(frmEmployeeSaveTest, QVHMarkUpGroupSavingIsTakenOnce) {
-    gSiteCode = QStringLiteral("QVH");
     gMarkUpGroup = true;
-    gDiscountEmployee = 10;
-    gDiscountVAT = 12;
-    openOn(QStringLiteral("5001A"));
-    type(1, 1, QStringLiteral("1003"));
-    type(1, 5, QStringLiteral("TID"));
-    type(1, 6, QStringLiteral("2"));
+    qvhLineOf1003();
     // 2 x 134.40 on the mark-up group; 2 x 145.60 at the regular price.
     EXPECT_EQ(cell(1, frmEmployee::colAmount), "268.80");
     EXPECT_EQ(cell(1, frmEmployee::colDiscount), "22.40");
@@ -243,13 +247,7 @@ TEST_P(frmEmployeeSaveTest, QVHBillsTheEmployeeRateUnderItsRowOfEitherType) {
         SCOPED_TRACE(typeA ? "type-A row" : "type-B row");
         db().execute(QStringLiteral("UPDATE tbPharmaDiscounts SET TypeA = ?, TypeB = ? WHERE DiscountCode = 'EX'"),
                      {typeA, 1 - typeA});
-        gSiteCode = QStringLiteral("QVH");
-        gDiscountEmployee = 10;
-        gDiscountVAT = 12;
-        openOn(QStringLiteral("5001A"));
-        type(1, 1, QStringLiteral("1003"));
-        type(1, 5, QStringLiteral("TID"));
-        type(1, 6, QStringLiteral("2"));
+        qvhLineOf1003();
         platform.messages->clear();
         form->cmdSave->click();
         EXPECT_EQ(messageTexts(), QStringList{"Saving completed successfully."});
