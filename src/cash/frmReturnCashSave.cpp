@@ -18,7 +18,7 @@
 #include "shell/HospitalSettings.h"
 #include "shell/Session.h"
 #include "shell/Switches.h"
-#include "shell/WorkingEmployee.h"
+#include "shell/WorkRights.h"
 #include "shell/frmDeletePassword.h"
 #include "shell/frmShift.h"
 
@@ -38,7 +38,7 @@ const QString kAdviseNotSaved = QStringLiteral("Not successfully saved. pls chec
 } // namespace
 
 bool frmReturnCash::SaveCM() {
-    if (!WorkingEmployeeMay(&PharmaUserRights::canReturned, *this))
+    if (!WorkingEmployeeMayWrite(*this))
         return false;
     QString user = gEmployeeCode;
     if (gHasValidation) {

@@ -8,6 +8,7 @@
 #include "shell/PatientChecks.h"
 #include "shell/Session.h"
 #include "shell/UserLog.h"
+#include "shell/WorkRights.h"
 
 #include <QLabel>
 
@@ -34,6 +35,9 @@ bool RequestLineActions::markLine(const QString& question, const QString& state,
     // A line with nothing behind it, or without a drug code, has no request to cancel or put off.
     if (row < grid.fixedRows() || chargeGrid->isBlankRow(row) || Trim(grid.textMatrix(row, c.code)).isEmpty() ||
         (requireRequestNumber && Trim(grid.textMatrix(row, c.requestNumber)).isEmpty()))
+        return false;
+    // Cancel and delay are writes of the screen: they ask its right of whoever works now.
+    if (!WorkingEmployeeMayWrite(grid))
         return false;
     if (MsgBox(question, vbYesNo | vbQuestion) != vbYes)
         return false;

@@ -10,15 +10,15 @@ namespace qx {
 
 void RegisterWorkQueueWindowOpeners() {
     // Each window fills its lists as it shows and hands nothing back.
-    RegisterWindowOpener(QStringLiteral("frmListPharmaCommunication"), [](const WindowValues&) {
+    RegisterWindowOpener(QStringLiteral("frmListPharmaCommunication"), QStringLiteral("frmListPharmaCommunication"), [](const WindowValues&) {
         showModal(frmListPharmaCommunication::Default());
         return WindowValues{};
     });
-    RegisterWindowOpener(QStringLiteral("frmRequestKVRS"), [](const WindowValues&) {
+    RegisterWindowOpener(QStringLiteral("frmRequestKVRS"), QStringLiteral("frmRequestKVRS"), [](const WindowValues&) {
         showModal(frmRequestKVRS::Default());
         return WindowValues{};
     });
-    RegisterWindowOpener(QStringLiteral("frmRefill"), [](const WindowValues& inputs) {
+    RegisterWindowOpener(QStringLiteral("frmRefill"), QStringLiteral("frmRefill"), [](const WindowValues& inputs) {
         frmRefill& window = frmRefill::Default();
         window.setPatientID(inputs.value(QStringLiteral("PatientID")).toString());
         showModal(window);

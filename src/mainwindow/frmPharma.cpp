@@ -11,6 +11,7 @@
 #include "shell/PatientChecks.h"
 #include "shell/PharmaUserRights.h"
 #include "shell/UserLog.h"
+#include "shell/WorkRights.h"
 #include "shell/WorkingEmployee.h"
 #include "shell/frmAuditTrail.h"
 #include "shell/frmLogOff.h"
@@ -30,7 +31,6 @@
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <QTimer>
-#include <span>
 
 namespace qx {
 
@@ -45,29 +45,6 @@ const QString kIncomeReportSite = QStringLiteral("GIVRC");
 const QString kCorrectedReportSite = QStringLiteral("TZNH");
 const QString kSatellitePharmacy = QStringLiteral("186");
 
-// The menus and toolbar buttons each right governs, by object name.
-struct GovernedCommands {
-    bool PharmaUserRights::*right;
-    QStringList commands;
-};
-const GovernedCommands kGovernedCommands[] = {
-    {&PharmaUserRights::canProcessRequest, {QStringLiteral("mnuPending")}},
-    {&PharmaUserRights::canUnitDose, {QStringLiteral("mnuAutoDispense")}},
-    {&PharmaUserRights::canManualPosting,
-     {QStringLiteral("mnuManualPosting"), QStringLiteral("tbrPharma.Buttons(4)"), QStringLiteral("tbrPharma.Buttons(5)")}},
-    {&PharmaUserRights::canReturned, {QStringLiteral("mnuPostReturnedMedicines"), QStringLiteral("tbrPharma.Buttons(7)")}},
-    {&PharmaUserRights::canCorrection, {QStringLiteral("mnuAdjustment"), QStringLiteral("tbrPharma.Buttons(8)")}},
-    {&PharmaUserRights::canViewPostedMeds,
-     {QStringLiteral("mnuListOfMedicinesPosted"), QStringLiteral("tbrPharma.Buttons(10)")}},
-    {&PharmaUserRights::canDrugInquiry, {QStringLiteral("mnuDrugsInquiry"), QStringLiteral("tbrPharma.Buttons(11)")}},
-    {&PharmaUserRights::canVerification, {QStringLiteral("mnuVerification")}},
-    {&PharmaUserRights::canViewReport, {QStringLiteral("mnuReport")}},
-};
-// The toolbar buttons the node click sets by the two rights kept in the session.
-const GovernedCommands kNodeClickButtons[] = {
-    {&PharmaUserRights::canProcessRequest, {QStringLiteral("tbrPharma.Buttons(1)")}},
-    {&PharmaUserRights::canUnitDose, {QStringLiteral("tbrPharma.Buttons(2)")}},
-};
 const QStringList kIncomeReportMenus = {QStringLiteral("mnuDailyIncome"), QStringLiteral("mnuMonthlyCash")};
 const QString kCorrectedReportMenu = QStringLiteral("mnuListOfCorrectedItems");
 
@@ -104,13 +81,20 @@ frmPharma::frmPharma(QWidget* parent) : QMainWindow(parent) {
     connect(TimerAutoLock, &QTimer::timeout, this, &frmPharma::TimerAutoLock_Timer);
 
     // Whoever unlocks the workstation works under his own rights from then on.
-    NoteWindowOpeners();
+    workingCode_ = gEmployeeCode;
+    workingName_ = gEmployeeName;
     connect(&frmLogOff::Default(), &frmLogOff::employeeLoggedIn, this, [this] {
         eventHandler(kFrmPharmaModule, QStringLiteral("LoadUserSettings"), [this] { answerForWorkingEmployee(); });
     });
 }
 
 void frmPharma::answerForWorkingEmployee() {
+    // Every hand-over is in the user log, so that each logout has its login.
+    if (!workingCode_.isEmpty() && !IsWorkingEmployee(workingCode_))
+        SaveUserLog(QStringLiteral("Workstation unlocked by ") + gEmployeeName + QStringLiteral(" (was ") + workingName_ +
+                    QStringLiteral(")"));
+    workingCode_ = gEmployeeCode;
+    workingName_ = gEmployeeName;
     LoadUserSettings(gEmployeeCode);
     mnuIncomeSummary->setVisible(frmLogOff::Default().Rights().contains(QLatin1Char('S'), Qt::CaseSensitive));
     // The process commands and buttons 1 and 2 are the selected node's to set, under the new rights.
@@ -121,6 +105,11 @@ void frmPharma::answerForWorkingEmployee() {
         for (QWidget* guarded : std::initializer_list<QWidget*>{auditTrail_, userSetting_})
             if (guarded && guarded->isVisible())
                 guarded->close();
+    // So does every list, report prompt and report the previous employee left open that the one
+    // now working may not open himself; charging screens stay for their opener.
+    for (QWidget* left : QApplication::topLevelWidgets())
+        if (left != this && left->isVisible() && !StaysForWorkingEmployee(*left))
+            left->close();
 }
 
 QString frmPharma::ShiftTitle(int shift) {
@@ -145,6 +134,8 @@ void frmPharma::Form_Load() {
     eventHandler(kFrmPharmaModule, QStringLiteral("Form_Load"), [this] {
         ApplyLoadRules(1, 3);
         SaveUserLog(QStringLiteral("Login User : ") + gEmployeeName);
+        workingCode_ = gEmployeeCode;
+        workingName_ = gEmployeeName;
         ApplyLoadRules(5, 6);
         StatusBarPanel2->setText(ServerPanelText(gComponents.gCurrentUser ? gComponents.gCurrentUser->ServerName()
                                                                           : QString()));
@@ -284,11 +275,13 @@ void frmPharma::LoadUserSettings(const QString& employeeCode) {
     generalProcedure(kFrmPharmaModule, QStringLiteral("LoadUserSettings"), [&] {
         const PharmaUserRights rights = ReadPharmaUserRights(SQLConnection(), employeeCode);
         rightsFor_ = employeeCode;
-        for (const GovernedCommands& governed : kGovernedCommands)
-            for (const QString& name : governed.commands)
+        for (const WorkRight& governed : WorkRights()) {
+            const QString name = QString::fromLatin1(governed.name);
+            if (governed.kind == WorkKind::Command)
                 if (QAction* action = command(name))
                     // What the load keeps off stays off, whoever signs in, until a node sets it.
                     action->setEnabled(rights.*(governed.right) && !keptOffByLoad_.contains(name));
+        }
         // Cleared without a row too: an employee who unlocks the workstation gets none of the
         // rights of the one before him, whose flags the work lists would still honour.
         gCanProcessRequest = rights.canProcessRequest;
@@ -307,16 +300,16 @@ void frmPharma::LoadUserSettings(const QString& employeeCode) {
 }
 
 std::optional<PharmaRight> frmPharma::governingRight(const QString& controlName) const {
-    using Table = std::span<const GovernedCommands>;
-    for (const Table table : {Table(kGovernedCommands), Table(kNodeClickButtons)})
-        for (const GovernedCommands& governed : table)
-            for (const QString& name : governed.commands) {
-                if (name == controlName)
-                    return governed.right;
-                // A governed submenu governs every command under it.
-                if (const QMenu* submenu = menu(name); submenu && submenu->findChild<QAction*>(controlName))
-                    return governed.right;
-            }
+    for (const WorkRight& governed : WorkRights()) {
+        if ((governed.kind != WorkKind::Command && governed.kind != WorkKind::NodeButton) || !governed.right)
+            continue;
+        const QString name = QString::fromLatin1(governed.name);
+        if (name == controlName)
+            return governed.right;
+        // A governed submenu governs every command under it.
+        if (const QMenu* submenu = menu(name); submenu && submenu->findChild<QAction*>(controlName))
+            return governed.right;
+    }
     return std::nullopt;
 }
 

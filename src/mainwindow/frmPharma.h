@@ -461,6 +461,9 @@ private:
     // True when the employee working may run the command; tells him otherwise.
     bool workingEmployeeMayRun(const QString& controlName);
     QString rightsFor_;  // whose rights the commands show
+    // The employee working before the last unlock, for the user log of a hand-over.
+    QString workingCode_;
+    QString workingName_;
     bool nodeClicked_ = false;
     // The commands the load turned off, which only a node click turns on again.
     QSet<QString> keptOffByLoad_;

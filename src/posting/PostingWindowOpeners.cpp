@@ -13,8 +13,8 @@ namespace qx {
 namespace {
 // Each opening loads the screen afresh; nothing is read back.
 template <typename Form>
-void registerModalScreen(const QString& command) {
-    RegisterWindowOpener(command, [](const WindowValues&) {
+void registerModalScreen(const QString& command, const QString& window) {
+    RegisterWindowOpener(command, window, [](const WindowValues&) {
         Form form;
         form.Form_Load();
         showModal(form);
@@ -24,11 +24,11 @@ void registerModalScreen(const QString& command) {
 } // namespace
 
 void RegisterPostingWindowOpeners() {
-    registerModalScreen<frmEntry>(QStringLiteral("mnuManualInPatient"));
-    registerModalScreen<frmEntryOP>(QStringLiteral("mnuManualOutPatient"));
-    registerModalScreen<frmEntryMarkup>(QStringLiteral("mnuCompanyMeds"));
-    registerModalScreen<frmEntryOPMarkUp>(QStringLiteral("mnuCompanyOut"));
-    registerModalScreen<frmEmployee>(QStringLiteral("mnuEmployeesMeds"));
+    registerModalScreen<frmEntry>(QStringLiteral("mnuManualInPatient"), QStringLiteral("frmEntry"));
+    registerModalScreen<frmEntryOP>(QStringLiteral("mnuManualOutPatient"), QStringLiteral("frmEntryOP"));
+    registerModalScreen<frmEntryMarkup>(QStringLiteral("mnuCompanyMeds"), QStringLiteral("frmEntryMarkup"));
+    registerModalScreen<frmEntryOPMarkUp>(QStringLiteral("mnuCompanyOut"), QStringLiteral("frmEntryOPMarkUp"));
+    registerModalScreen<frmEmployee>(QStringLiteral("mnuEmployeesMeds"), QStringLiteral("frmEmployee"));
 }
 
 } // namespace qx

@@ -19,7 +19,7 @@
 #include "posting/OutPatientSlipHeader.h"
 #include "shell/HospitalSettings.h"
 #include "shell/Session.h"
-#include "shell/WorkingEmployee.h"
+#include "shell/WorkRights.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -74,7 +74,7 @@ bool frmEntryOP::Validate() {
 bool frmEntryOP::Save(int mode) {
     return generalProcedure(kOPSaveModule, QStringLiteral("Save"), [&] {
         verifyID_.clear();
-        if (!WorkingEmployeeMay(&PharmaUserRights::canManualPosting, *this))
+        if (!WorkingEmployeeMayWrite(*this))
             return false;
         if (!Validate())
             return false;

@@ -20,7 +20,7 @@
 #include "shell/PatientChecks.h"
 #include "shell/Session.h"
 #include "shell/Switches.h"
-#include "shell/WorkingEmployee.h"
+#include "shell/WorkRights.h"
 #include "shell/frmDeletePassword.h"
 #include "shell/frmShift.h"
 
@@ -61,7 +61,7 @@ void frmEntry::cmdPrintSave_Click() {
 }
 
 void frmEntry::saveWithMode(int mode) {
-    if (!WorkingEmployeeMay(&PharmaUserRights::canManualPosting, *this))
+    if (!WorkingEmployeeMayWrite(*this))
         return;
     if (!Validate())
         return;

@@ -17,8 +17,8 @@ void RegisterPrescriptionWindowOpeners() {
         showModal(form);
         return WindowValues{{QStringLiteral("CancelledForm"), form.CancelledForm()}};
     };
-    RegisterWindowOpener(QStringLiteral("mnuPreviousPres"), open);
-    RegisterWindowOpener(QStringLiteral("mnuOutPatientPres"), open);
+    RegisterWindowOpener(QStringLiteral("mnuPreviousPres"), QStringLiteral("frmCommEntryPres"), open);
+    RegisterWindowOpener(QStringLiteral("mnuOutPatientPres"), QStringLiteral("frmCommEntryPres"), open);
 }
 
 } // namespace qx

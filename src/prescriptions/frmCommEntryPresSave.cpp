@@ -19,7 +19,7 @@
 #include "shell/HospitalSettings.h"
 #include "shell/Session.h"
 #include "shell/Switches.h"
-#include "shell/WorkingEmployee.h"
+#include "shell/WorkRights.h"
 #include "shell/frmShift.h"
 
 #include <QLabel>
@@ -124,7 +124,7 @@ int frmCommEntryPres::InactiveDrugs() {
 }
 
 bool frmCommEntryPres::saveDispensing() {
-    if (!WorkingEmployeeMay(&PharmaUserRights::canProcessRequest, *this))
+    if (!WorkingEmployeeMayWrite(*this))
         return false;
     Connection& con = SQLConnection();
     DrugCatalog::Drug& drug = gComponents.gDrug->Drug();

@@ -183,7 +183,7 @@ const ReportCommandRow* ReportCommandFor(const QString& command, const QString& 
 
 void RegisterReportCommandOpeners() {
     for (const ReportCommandRow& r : ReportCommandRows())
-        RegisterWindowOpener(r.command, [command = r.command](const WindowValues&) { return runReportCommand(command); });
+        RegisterWindowOpener(r.command, r.window, [command = r.command](const WindowValues&) { return runReportCommand(command); });
 }
 
 } // namespace qx

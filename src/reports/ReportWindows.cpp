@@ -99,29 +99,29 @@ WindowOpener chooserOpener() {
 
 // The prompts' windows by their own names; their commands are rows of the report-command table.
 void registerPromptOpeners() {
-    RegisterWindowOpener(QStringLiteral("frmReportDateRange"), chooserOpener<frmReportDateRange>());
-    RegisterWindowOpener(QStringLiteral("frmDispReport"), chooserOpener<frmDispReport>());
-    RegisterWindowOpener(QStringLiteral("frmPostedDrugs"), chooserOpener<frmPostedDrugs>());
-    RegisterWindowOpener(QStringLiteral("frmVerification"), chooserOpener<frmVerification>());
-    RegisterWindowOpener(QStringLiteral("frmStationDate"), chooserOpener<frmStationDate>());
-    RegisterWindowOpener(QStringLiteral("frmCashReport"), chooserOpener<frmCashReport>());
-    RegisterWindowOpener(QStringLiteral("frmEmployeeReport"), chooserOpener<frmEmployeeReport>());
+    RegisterWindowOpener(QStringLiteral("frmReportDateRange"), QStringLiteral("frmReportDateRange"), chooserOpener<frmReportDateRange>());
+    RegisterWindowOpener(QStringLiteral("frmDispReport"), QStringLiteral("frmDispReport"), chooserOpener<frmDispReport>());
+    RegisterWindowOpener(QStringLiteral("frmPostedDrugs"), QStringLiteral("frmPostedDrugs"), chooserOpener<frmPostedDrugs>());
+    RegisterWindowOpener(QStringLiteral("frmVerification"), QStringLiteral("frmVerification"), chooserOpener<frmVerification>());
+    RegisterWindowOpener(QStringLiteral("frmStationDate"), QStringLiteral("frmStationDate"), chooserOpener<frmStationDate>());
+    RegisterWindowOpener(QStringLiteral("frmCashReport"), QStringLiteral("frmCashReport"), chooserOpener<frmCashReport>());
+    RegisterWindowOpener(QStringLiteral("frmEmployeeReport"), QStringLiteral("frmEmployeeReport"), chooserOpener<frmEmployeeReport>());
 }
 
 } // namespace
 
 void RegisterReportWindowOpeners() {
     registerPromptOpeners();
-    RegisterWindowOpener(QStringLiteral("frmCardTransactions"), chooserOpener<frmCardTransactions>());
-    RegisterWindowOpener(QStringLiteral("frmReportEcart"), chooserOpener<frmReportEcart>());
-    RegisterWindowOpener(QStringLiteral("frmLocDateRange"), chooserOpener<frmLocDateRange>());
-    RegisterWindowOpener(QStringLiteral("frmPDEA"), chooserOpener<frmPDEA>());
-    RegisterWindowOpener(QStringLiteral("frmReportFilter"), chooserOpener<frmReportFilter>());
+    RegisterWindowOpener(QStringLiteral("frmCardTransactions"), QStringLiteral("frmCardTransactions"), chooserOpener<frmCardTransactions>());
+    RegisterWindowOpener(QStringLiteral("frmReportEcart"), QStringLiteral("frmReportEcart"), chooserOpener<frmReportEcart>());
+    RegisterWindowOpener(QStringLiteral("frmLocDateRange"), QStringLiteral("frmLocDateRange"), chooserOpener<frmLocDateRange>());
+    RegisterWindowOpener(QStringLiteral("frmPDEA"), QStringLiteral("frmPDEA"), chooserOpener<frmPDEA>());
+    RegisterWindowOpener(QStringLiteral("frmReportFilter"), QStringLiteral("frmReportFilter"), chooserOpener<frmReportFilter>());
 
-    RegisterWindowOpener(QStringLiteral("frmReports"), showSingleDateChooser);
-    RegisterWindowOpener(QStringLiteral("frmReportsRange"), showRangeChooser);
-    RegisterWindowOpener(QStringLiteral("mnuStockCard"), showStockCard);
-    RegisterWindowOpener(QStringLiteral("frmStockCard"), showStockCard);
+    RegisterWindowOpener(QStringLiteral("frmReports"), QStringLiteral("frmReports"), showSingleDateChooser);
+    RegisterWindowOpener(QStringLiteral("frmReportsRange"), QStringLiteral("frmReportsRange"), showRangeChooser);
+    RegisterWindowOpener(QStringLiteral("mnuStockCard"), QStringLiteral("frmStockCard"), showStockCard);
+    RegisterWindowOpener(QStringLiteral("frmStockCard"), QStringLiteral("frmStockCard"), showStockCard);
     RegisterReportCommandOpeners();
 }
 

@@ -17,7 +17,7 @@ namespace qx {
 void RegisterRequestWindowOpeners() {
     // The pending-request command on an admitted patient's row: station and patient as the row
     // gives them; at site YRD the id box is written first, which loads the screen then.
-    RegisterWindowOpener(QStringLiteral("mnuPending.frmCommEntry"), [](const WindowValues& inputs) {
+    RegisterWindowOpener(QStringLiteral("mnuPending.frmCommEntry"), QStringLiteral("frmCommEntry"), [](const WindowValues& inputs) {
         frmCommEntry& form = frmCommEntry::Default();
         form.setRequestedStationID(inputs.value(QStringLiteral("RequestedStationID")).toString());
         form.setPatientID(inputs.value(QStringLiteral("PatientID")).toString());
@@ -39,7 +39,7 @@ void RegisterRequestWindowOpeners() {
         return WindowValues{{QStringLiteral("CancelledForm"), form.CancelledForm()}};
     });
     // The same command on an out-patient or emergency visit's row (an id ending in a letter).
-    RegisterWindowOpener(QStringLiteral("mnuPending.frmCommEntryOP"), [](const WindowValues& inputs) {
+    RegisterWindowOpener(QStringLiteral("mnuPending.frmCommEntryOP"), QStringLiteral("frmCommEntryOP"), [](const WindowValues& inputs) {
         frmCommEntryOP& form = frmCommEntryOP::Default();
         form.setStationName(inputs.value(QStringLiteral("StationName")).toString());
         form.setRequestedStationID(inputs.value(QStringLiteral("RequestedStationID")).toString());
@@ -49,7 +49,7 @@ void RegisterRequestWindowOpeners() {
         return WindowValues{{QStringLiteral("CancelledForm"), form.CancelledForm()}};
     });
     // The barcode reprint search: modeless beside the main window, brought forward when open.
-    RegisterWindowOpener(QStringLiteral("mnuReprint"), [](const WindowValues& inputs) {
+    RegisterWindowOpener(QStringLiteral("mnuReprint"), QStringLiteral("frmPatlist"), [](const WindowValues& inputs) {
         frmPatlist& form = frmPatlist::Default();
         form.show();
         form.raise();
@@ -57,14 +57,14 @@ void RegisterRequestWindowOpeners() {
         form.txtIndicator->setText(inputs.value(QStringLiteral("txtIndicator")).toString());
         return WindowValues{};
     });
-    RegisterWindowOpener(QStringLiteral("mnuBarcodeSettings"), [](const WindowValues&) {
+    RegisterWindowOpener(QStringLiteral("mnuBarcodeSettings"), QStringLiteral("frmBarcodeSettings"), [](const WindowValues&) {
         frmBarcodeSettings form;
         form.Form_Load();
         showModal(form);
         return WindowValues{};
     });
     // Automatic dispensing of the unit-dose work list's patient: every opening loads afresh.
-    RegisterWindowOpener(QStringLiteral("mnuAutoDispense"), [](const WindowValues& inputs) {
+    RegisterWindowOpener(QStringLiteral("mnuAutoDispense"), QStringLiteral("frmUDEntry"), [](const WindowValues& inputs) {
         frmUDEntry& form = frmUDEntry::Default();
         form.setPatientID(inputs.value(QStringLiteral("PatientID")).toString());
         form.Form_Load();

@@ -15,7 +15,7 @@
 #include "shell/HospitalSettings.h"
 #include "shell/PatientChecks.h"
 #include "shell/Session.h"
-#include "shell/WorkingEmployee.h"
+#include "shell/WorkRights.h"
 #include "shell/frmShift.h"
 
 #include <QLabel>
@@ -147,9 +147,8 @@ void ReturnScreen::cmdSave_Click() {
 }
 
 ReturnScreen::SaveOutcome ReturnScreen::saveEntry() {
-    if (!WorkingEmployeeMay(returnOrAdjustment_ == kAdjustment ? &PharmaUserRights::canCorrection
-                                                               : &PharmaUserRights::canReturned,
-                            *this))
+    if (!WorkingEmployeeMayWrite(*this, returnOrAdjustment_ == kAdjustment ? QStringLiteral("Correction")
+                                                                    : QString()))
         return SaveOutcome::Told;
     // Only an approval given on this screen for this patient is recorded.
     QString verifyId = supervisorVerifyID_;

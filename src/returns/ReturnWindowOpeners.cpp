@@ -52,17 +52,17 @@ WindowValues postReturnOpener(const WindowValues& inputs) {
 } // namespace
 
 void RegisterReturnWindowOpeners() {
-    RegisterWindowOpener(QStringLiteral("mnuPostInPatient"), returnScreenOpener<frmReturn>(ReturnScreen::kReturn));
-    RegisterWindowOpener(QStringLiteral("mnuAdjustmentInPatient"), returnScreenOpener<frmReturn>(ReturnScreen::kAdjustment));
-    RegisterWindowOpener(QStringLiteral("mnuPostOutPatient"), returnScreenOpener<frmReturnOP>(ReturnScreen::kReturn));
-    RegisterWindowOpener(QStringLiteral("mnuAdjustmentOutPatient"),
+    RegisterWindowOpener(QStringLiteral("mnuPostInPatient"), QStringLiteral("frmReturn"), returnScreenOpener<frmReturn>(ReturnScreen::kReturn));
+    RegisterWindowOpener(QStringLiteral("mnuAdjustmentInPatient"), QStringLiteral("frmReturn"), returnScreenOpener<frmReturn>(ReturnScreen::kAdjustment));
+    RegisterWindowOpener(QStringLiteral("mnuPostOutPatient"), QStringLiteral("frmReturnOP"), returnScreenOpener<frmReturnOP>(ReturnScreen::kReturn));
+    RegisterWindowOpener(QStringLiteral("mnuAdjustmentOutPatient"), QStringLiteral("frmReturnOP"),
                          returnScreenOpener<frmReturnOP>(ReturnScreen::kAdjustment));
-    RegisterWindowOpener(QStringLiteral("mnuListInPatient"), postedListOpener<frmListPosted>());
-    RegisterWindowOpener(QStringLiteral("frmListPosted"), postedListOpener<frmListPosted>());
-    RegisterWindowOpener(QStringLiteral("mnuListOutPatient"), postedListOpener<frmListPostedOP>());
-    RegisterWindowOpener(QStringLiteral("frmListPostedOP"), postedListOpener<frmListPostedOP>());
-    RegisterWindowOpener(QStringLiteral("mnuListPostedCash"), postedListOpener<frmListPostedCash>());
-    RegisterWindowOpener(QStringLiteral("frmPostReturn"), postReturnOpener);
+    RegisterWindowOpener(QStringLiteral("mnuListInPatient"), QStringLiteral("frmListPosted"), postedListOpener<frmListPosted>());
+    RegisterWindowOpener(QStringLiteral("frmListPosted"), QStringLiteral("frmListPosted"), postedListOpener<frmListPosted>());
+    RegisterWindowOpener(QStringLiteral("mnuListOutPatient"), QStringLiteral("frmListPostedOP"), postedListOpener<frmListPostedOP>());
+    RegisterWindowOpener(QStringLiteral("frmListPostedOP"), QStringLiteral("frmListPostedOP"), postedListOpener<frmListPostedOP>());
+    RegisterWindowOpener(QStringLiteral("mnuListPostedCash"), QStringLiteral("frmListPostedCash"), postedListOpener<frmListPostedCash>());
+    RegisterWindowOpener(QStringLiteral("frmPostReturn"), QStringLiteral("frmPostReturn"), postReturnOpener);
 }
 
 } // namespace qx

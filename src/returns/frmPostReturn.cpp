@@ -16,6 +16,7 @@
 #include "shell/RecordsetGrid.h"
 #include "shell/Session.h"
 #include "shell/Switches.h"
+#include "shell/WorkRights.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -305,6 +306,8 @@ void frmPostReturn::cmdRemoveItem_Click() {
 
 void frmPostReturn::cmdClearRow_Click() {
     eventHandler(kModule, QStringLiteral("cmdClearRow_Click"), [&] {
+        if (!WorkingEmployeeMayWrite(*this))
+            return;
         if (MsgBox(QStringLiteral("Cancel whole request?"), vbQuestion + vbOKCancel) != vbOK)
             return;
         // Only this patient's unposted rows of the request: another patient's request may carry

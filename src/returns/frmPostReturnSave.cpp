@@ -12,6 +12,7 @@
 #include "returns/ReturnCreditPosting.h"
 #include "shell/HospitalSettings.h"
 #include "shell/Session.h"
+#include "shell/WorkRights.h"
 #include "shell/frmShift.h"
 
 #include <QLabel>
@@ -83,6 +84,8 @@ bool frmPostReturn::CanSaveRow(int row) const {
 
 bool frmPostReturn::SaveSuccessfull(bool* credited) {
     return generalProcedure(kModule, QStringLiteral("SaveSuccessfull"), [&] {
+        if (!WorkingEmployeeMayWrite(*this))
+            return false;
         FlexGrid& g = *flexMSEntry;
         if (!checkLateCharge()) {
             MsgBox(QStringLiteral("Account is not available for late charges. Contact PARS section!"), vbInformation);

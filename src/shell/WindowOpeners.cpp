@@ -9,10 +9,24 @@ std::map<QString, WindowOpener>& windowOpenersByName() {
     static std::map<QString, WindowOpener> byName;
     return byName;
 }
+std::map<QString, QString>& openedWindowsByName() {
+    static std::map<QString, QString> byName;
+    return byName;
+}
 } // namespace
 
-void RegisterWindowOpener(const QString& name, WindowOpener opener) {
+void RegisterWindowOpener(const QString& name, const QString& window, WindowOpener opener) {
     windowOpenersByName()[name] = std::move(opener);
+    openedWindowsByName()[name] = window;
+}
+
+void RegisterWindowOpener(const QString& name, WindowOpener opener) {
+    RegisterWindowOpener(name, QString(), std::move(opener));
+}
+
+QString WindowOpenerWindow(const QString& name) {
+    const auto it = openedWindowsByName().find(name);
+    return it == openedWindowsByName().end() ? QString() : it->second;
 }
 
 bool HasWindowOpener(const QString& name) {
@@ -35,6 +49,9 @@ QStringList WindowOpenerNames() {
     return names;
 }
 
-void ClearWindowOpeners() { windowOpenersByName().clear(); }
+void ClearWindowOpeners() {
+    windowOpenersByName().clear();
+    openedWindowsByName().clear();
+}
 
 } // namespace qx

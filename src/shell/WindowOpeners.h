@@ -18,7 +18,13 @@ using WindowOpener = std::function<WindowValues(const WindowValues& inputs)>;
 // command and window where one command opens one of two windows (mnuPending.frmCommEntry), or a
 // window's own name where several places open it (frmListPosted). Each screen module registers its
 // openers from one function called once at start; a second registration of a name replaces the first.
+// Each opener names the window it shows, by its class name: the table of rights (WorkRights)
+// says which right governs that window, or why none does.
+void RegisterWindowOpener(const QString& name, const QString& window, WindowOpener opener);
+// An opener that names no window (a stand-in).
 void RegisterWindowOpener(const QString& name, WindowOpener opener);
+// The window the opener registered under name shows; empty when it named none.
+QString WindowOpenerWindow(const QString& name);
 bool HasWindowOpener(const QString& name);
 // Runs the opener registered under name. A name nobody registered shows nothing and gives back no
 // values, so callers read each value with the default of a window closed without saving.

@@ -233,7 +233,7 @@ void frmUserSetting::chkSelectAll_Click() {
 }
 
 void frmUserSetting::cmdSave_Click() {
-    if (!WorkingEmployeeMayEditRightsIn(*this))
+    if (!WorkingEmployeeMayEditRightsNow())
         return;
     // The boxes are saved for the employee whose rights they show; with nobody listed there is
     // nobody to save them for.

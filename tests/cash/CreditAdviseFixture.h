@@ -1,6 +1,7 @@
 #pragma once
 #include "cash/frmPostedOR.h"
 #include "cash/frmUnpostedCreditAdvise.h"
+#include "Builders.h"
 #include "ScriptedInputBox.h"
 #include "components/InputBox.h"
 #include "platform/FlexGrid.h"
@@ -26,6 +27,8 @@ protected:
                          {QString::fromLatin1(id), QString::fromLatin1(name)});
         db().execute(QStringLiteral("INSERT INTO password.tbPasswordMaster (EmployeeID, LastName, FirstName, MiddleName) "
                                     "VALUES ('1001', 'REYES', 'JOSE', 'CRUZ'), ('1003', 'MENDOZA', 'PEDRO', NULL)"));
+        // The pharmacist working may post returns.
+        savePharmacyRights(db(), gEmployeeCode, QStringLiteral("111111111"));
     }
     void TearDown() override {
         installInputBoxService(previousInputBox_);

@@ -53,6 +53,8 @@ protected:
         CashSaleBothEnginesTest::SetUp();
         if (IsSkipped())
             return;
+        // The walk through the saves is the work of a pharmacist who holds every right.
+        savePharmacyRights(db(), gEmployeeCode, QStringLiteral("111111111"));
         addSaleItem(db(), {.itemId = QStringLiteral("PARA500")});
         addSaleItem(db(), {.itemId = QStringLiteral("AMOX500"), .name = QStringLiteral("AMOXICILLIN"),
                            .genericId = QStringLiteral("G-AMOX"), .genericName = QStringLiteral("AMOXICILLIN")});

@@ -30,8 +30,6 @@ protected:
         gComponents.gCurrentUser = realLogin;
         gEmployeeCode = realLogin->EmployeeCode();
         gEmployeeName = realLogin->EmployeeName();
-        // As the main window does at start, for screens opened without it.
-        NoteWindowOpeners();
     }
 
     // Unlocks the lock screen from the keyboard: number, password, Enter.

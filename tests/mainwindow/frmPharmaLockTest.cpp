@@ -119,10 +119,10 @@ TEST_P(frmPharmaLockTest, FiftyHandOversKeepTheLockCentredInFrontAndFocused) {
         case 1:
             idleLock(*window);
             break;
-        case 2:  // the idle lock over a report preview
+        case 2:  // the idle lock over a report preview: it stays only for whoever may view reports
             looping->onShow(QStringLiteral("qx::frmView"), [&](QWidget& w) {
                 idleLock(*window);
-                EXPECT_TRUE(w.isVisible());
+                EXPECT_EQ(w.isVisible(), employee == QStringLiteral("8")) << "hand-over " << i + 1;
                 w.close();
             });
             preview();

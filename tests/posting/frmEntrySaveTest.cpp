@@ -299,19 +299,20 @@ TEST_P(frmEntrySaveTest, CancelledLineIsLoggedOnTheScreenAsOpened) {
 }
 
 // The chief pharmacist opened the screen and the workstation locked: whoever unlocks saves the
-// lines only with the right to post by hand, or when he opened the screen himself.
+// lines only with the right to post by hand; having opened the screen himself is no right.
 TEST_P(frmEntrySaveTest, AfterAHandOverSaveAsksTheRightOfTheEmployeeWorking) {
-    NoteWindowOpeners();
     addPharmacyEmployee(db(), QStringLiteral("1234"), QStringLiteral("CHIEF"), QStringLiteral("MARIA"), QStringLiteral("SANTOS"));
     addPharmacyEmployee(db(), QStringLiteral("1002"), QStringLiteral("PHARMA2"), QStringLiteral("ANA"), QStringLiteral("GARCIA"));
     addPharmacyEmployee(db(), QStringLiteral("1001"), QStringLiteral("PHARMA1"), QStringLiteral("JOSE"), QStringLiteral("REYES"));
+    addPharmacyEmployee(db(), QStringLiteral("1003"), QStringLiteral("PHARMA3"), QStringLiteral("PEDRO"), QStringLiteral("MENDOZA"));
     savePharmacyRights(db(), QStringLiteral("1001"), QStringLiteral("100000000"));
     savePharmacyRights(db(), QStringLiteral("1002"), QStringLiteral("011111111"));
     struct Case { const char* employee; const char* password; bool posts; };
     const Case cases[] = {
         {"1002", "PHARMA2", false},  // every right but manual posting
         {"1001", "PHARMA1", true},
-        {"1234", "CHIEF", true},  // no rights row, but he opened the screen
+        {"1234", "CHIEF", true},  // he holds the right
+        {"1003", "PHARMA3", false},  // no rights row
     };
     for (const Case& c : cases) {
         const QString employee = QString::fromLatin1(c.employee);

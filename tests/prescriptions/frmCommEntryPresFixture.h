@@ -56,6 +56,7 @@ protected:
         login->ShowMain();
         gComponents.gCurrentUser = login;
         gEmployeeCode = QStringLiteral("1234");
+        savePharmacyRights(db(), gEmployeeCode, QStringLiteral("111111111"));
         gLocationID = QStringLiteral("20");
         const ConnectionProvider provider = [this] { return &db(); };
         auto patient = std::make_shared<suite::InpatientFilePatient>(provider);

@@ -132,7 +132,6 @@ TEST_P(RequestSaveTest, NothingLeftToPostNamesNoSlipAndUsesNoNumber) {
 // Both request screens opened by one employee and saved by another after a hand-over: refused
 // without the right to serve requests, whatever his other rights; served under his code with it.
 TEST_P(RequestSaveTest, AfterAHandOverTheSaveAsksTheRightToServeRequests) {
-    NoteWindowOpeners();
     for (bool inpatient : {true, false}) {
         SCOPED_TRACE(inpatient ? "in-patient" : "out-patient");
         struct Case { const char* rights; bool serves; };

@@ -35,6 +35,7 @@ protected:
         if (IsSkipped())
             return;
         gEmployeeCode = QStringLiteral("1234");
+        savePharmacyRights(db(), gEmployeeCode, QStringLiteral("111111111"));
         gLocationID = QStringLiteral("20");
         const ConnectionProvider provider = [this] { return &db(); };
         auto patient = std::make_shared<suite::InpatientFilePatient>(provider);

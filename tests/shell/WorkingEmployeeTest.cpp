@@ -2,9 +2,7 @@
 #include "LoggedInFixture.h"
 #include "ScriptedPlatform.h"
 #include "TestDatabase.h"
-#include "shell/WorkingEmployee.h"
-
-#include <QDialog>
+#include "shell/WorkRights.h"
 
 namespace qx::test {
 namespace {
@@ -14,43 +12,47 @@ protected:
     ScriptedPlatform platform;
 };
 
-// A screen remembers who opened it; after a hand-over its saves ask the right of whoever works
-// now, read from his rights row at that moment.
-TEST_P(WorkingEmployeeTest, ASaveAfterAHandOverAsksTheRightOfTheEmployeeWorking) {
-    savePharmacyRights(db(), QStringLiteral("1001"), QStringLiteral("100000000"));
-    NoteWindowOpeners();
-    gEmployeeCode = QStringLiteral("8");
-    QDialog screen;
-    screen.show();
-    ASSERT_EQ(WindowOpenedBy(screen), QStringLiteral("8"));
-
-    struct Case { const char* working; PharmaRight right; bool allowed; };
+// A window's write asks, at that moment, the right its row names of whoever works now: who
+// opened the window, and how, does not count.
+TEST_P(WorkingEmployeeTest, AWriteAsksTheRightOfItsWindowOfTheEmployeeWorking) {
+    savePharmacyRights(db(), QStringLiteral("1001"), QStringLiteral("100100000"));
+    struct Case { const char* working; const char* window; const char* command; bool allowed; };
     const Case cases[] = {
-        {"8", &PharmaUserRights::canManualPosting, true},     // he opened it: no rights row needed
-        {" 8 ", &PharmaUserRights::canCorrection, true},      // blanks aside
-        {"1002", &PharmaUserRights::canManualPosting, false},  // no rights row
-        {"1001", &PharmaUserRights::canManualPosting, true},
-        {"1001", &PharmaUserRights::canCorrection, false},
+        {"1001", "frmEntry", "", true},
+        {" 1001 ", "frmEntryOP", "", true},            // blanks aside
+        {"1001", "frmCommEntry", "", false},           // serving needs "Process Request"
+        {"1001", "frmReturn", "", true},
+        {"1001", "frmReturn", "Correction", false},    // the command's own right
+        {"1001", "frmReturn", "Unknown", true},        // a command without a row asks the window's
+        {"1002", "frmEntry", "", false},               // no rights row
+        {"1002", "frmEmployee", "", true},             // no right governs it
+        {"1002", "frmCashEntry", "", true},
+        {"1001", "QDialog", "", false},                // a window the table does not know
     };
     for (const Case& c : cases) {
         gEmployeeCode = QString::fromLatin1(c.working);
         platform.messages->clear();
-        EXPECT_EQ(WorkingEmployeeMay(c.right, screen), c.allowed) << c.working;
+        EXPECT_EQ(WorkingEmployeeMayWrite(QString::fromLatin1(c.window), QString::fromLatin1(c.command)), c.allowed)
+            << c.working << " " << c.window << " " << c.command;
         EXPECT_EQ(platform.messages->texts(),
                   c.allowed ? QStringList() : QStringList{QStringLiteral("Unauthorized Access...")})
-            << c.working;
+            << c.working << " " << c.window;
     }
     // Rights given meanwhile count at once.
     gEmployeeCode = QStringLiteral("1002");
     savePharmacyRights(db(), QStringLiteral("1002"), QStringLiteral("100000000"));
-    EXPECT_TRUE(WorkingEmployeeMay(&PharmaUserRights::canManualPosting, screen));
+    EXPECT_TRUE(WorkingEmployeeMayWrite(QStringLiteral("frmEntry")));
+}
 
-    // Shown again by another employee, the screen is his.
-    screen.hide();
-    gEmployeeCode = QStringLiteral("1003");
-    screen.show();
-    EXPECT_EQ(WindowOpenedBy(screen), QStringLiteral("1003"));
-    EXPECT_TRUE(WorkingEmployeeMay(&PharmaUserRights::canManualPosting, screen));
+// Every row names a right or says why none governs it; names are unique per kind.
+TEST(WorkRightsTableTest, EveryRowNamesItsRightOrWhyNone) {
+    QSet<QString> seen;
+    for (const WorkRight& row : WorkRights()) {
+        const QString name = QString::fromLatin1(row.name);
+        EXPECT_NE(row.right == nullptr, QString::fromLatin1(row.openBecause).isEmpty()) << row.name;
+        EXPECT_FALSE(seen.contains(QString::number(int(row.kind)) + name)) << row.name;
+        seen << QString::number(int(row.kind)) + name;
+    }
 }
 
 QX_ON_BOTH_ENGINES(WorkingEmployeeTest);

@@ -1,4 +1,5 @@
 #pragma once
+#include "Builders.h"
 #include "ScriptedPlatform.h"
 #include "TestDatabase.h"
 #include "platform/FlexGrid.h"
@@ -13,7 +14,8 @@
 
 namespace qx::test {
 
-// A charging or request screen over a fresh database: employee 1234 logged in, our own drug and
+// A charging or request screen over a fresh database: employee 1234 logged in with every right
+// of the rights editor (saves ask them of whoever works), our own drug and
 // doctor components on it, and the session, settings, switches and window openers of a new
 // program, reset again at the end. A fixture adds its patient components and pickers.
 class ChargeScreenTest : public LoggedInTestOn<DbTest> {
@@ -23,6 +25,7 @@ protected:
         if (IsSkipped())
             return;
         gEmployeeCode = QStringLiteral("1234");
+        savePharmacyRights(db(), gEmployeeCode, QStringLiteral("111111111"));
         auto drug = std::make_shared<suite::DrugCatalogComponent>(provider());
         auto doctor = std::make_shared<suite::CliniciansDoctor>(provider());
         ASSERT_TRUE(drug->InitConnect(db().connectionString()));

@@ -14,7 +14,7 @@
 #include "shell/HospitalSettings.h"
 #include "shell/PatientChecks.h"
 #include "shell/Session.h"
-#include "shell/WorkingEmployee.h"
+#include "shell/WorkRights.h"
 
 #include <QDialog>
 #include <QLabel>
@@ -39,7 +39,7 @@ RequestServingScreen DescribeRequestServing(RequestScreenWindow& screen, const Q
 }
 
 void ServeRequests(const RequestServingScreen& screen, bool print) {
-    if (!WorkingEmployeeMay(&PharmaUserRights::canProcessRequest, *screen.window))
+    if (!WorkingEmployeeMayWrite(*screen.window))
         return;
     QString verifyId;
     if (!ValidateRequestServing(screen, verifyId))

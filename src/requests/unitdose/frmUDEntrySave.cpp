@@ -16,7 +16,7 @@
 #include "platform/report/Report.h"
 #include "shell/PatientChecks.h"
 #include "shell/Session.h"
-#include "shell/WorkingEmployee.h"
+#include "shell/WorkRights.h"
 #include "shell/frmShift.h"
 
 #include <QLabel>
@@ -42,7 +42,7 @@ int frmUDEntry::EntryCheck() const {
 }
 
 int frmUDEntry::save() {
-    if (!WorkingEmployeeMay(&PharmaUserRights::canUnitDose, *this))
+    if (!WorkingEmployeeMayWrite(*this))
         return -1;
     const int incomplete = EntryCheck();
     if (incomplete >= 1) {
@@ -212,6 +212,8 @@ void frmUDEntry::cmdDiscontinue_Click() {
         // A row without a drug code is no item: there is nothing to discontinue.
         if (row < 1 || Trim(flexMSEntry->textMatrix(row, kColCode)).isEmpty())
             return;
+        if (!WorkingEmployeeMayWrite(*this))
+            return;
         if (MsgBox(QStringLiteral("Are you sure to discontinue the drug?"), vbQuestion | vbYesNo) != vbYes)
             return;
         // The station and the inventory learn of it together, so the two never disagree.
@@ -235,6 +237,8 @@ void frmUDEntry::cmdCancel_Click() {
     eventHandler(kUDSaveModule, QStringLiteral("cmdCancel_Click"), [&] {
         const int row = flexMSEntry->row();
         if (row < 1 || Trim(flexMSEntry->textMatrix(row, kColCode)).isEmpty())
+            return;
+        if (!WorkingEmployeeMayWrite(*this))
             return;
         if (MsgBox(QStringLiteral("Are you sure to by pass the request?"), vbQuestion | vbYesNo) != vbYes)
             return;
