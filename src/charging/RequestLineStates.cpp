@@ -29,6 +29,9 @@ bool RequestLineActions::delayLine() const {
 
 bool RequestLineActions::markLine(const QString& question, const QString& state, const QString& logText,
                                   const std::function<void(const QString& itemCode)>& beforeMarks) const {
+    // A screen that has not loaded a patient has no grid yet: nothing to mark.
+    if (!chargeGrid || !chargeGrid->grid())
+        return false;
     FlexGrid& grid = *chargeGrid->grid();
     const int row = grid.row();
     const RequestStateColumns& c = columns;

@@ -176,6 +176,8 @@ private:
     // Save helpers.
     enum class SaveOutcome { Refused, Told, AlreadySaved, Posted };
     SaveOutcome saveEntry();
+    // The right of the screen's task (return or correction), asked of the employee working now.
+    bool workingEmployeeMaySave() const;
     void printSlip();
     QLabel* numberLabel() const { return lblPatInfo[static_cast<size_t>(profile_.slotNumber)]; }
 

@@ -146,9 +146,12 @@ void ReturnScreen::cmdSave_Click() {
     eventHandler(profile_.module, QStringLiteral("cmdSave_Click"), [&] { saveEntry(); });
 }
 
+bool ReturnScreen::workingEmployeeMaySave() const {
+    return WorkingEmployeeMayWrite(*this, returnOrAdjustment_ == kAdjustment ? QStringLiteral("Correction") : QString());
+}
+
 ReturnScreen::SaveOutcome ReturnScreen::saveEntry() {
-    if (!WorkingEmployeeMayWrite(*this, returnOrAdjustment_ == kAdjustment ? QStringLiteral("Correction")
-                                                                    : QString()))
+    if (!workingEmployeeMaySave())
         return SaveOutcome::Told;
     // Only an approval given on this screen for this patient is recorded.
     QString verifyId = supervisorVerifyID_;
@@ -217,6 +220,9 @@ ReturnScreen::SaveOutcome ReturnScreen::saveEntry() {
 
 void ReturnScreen::cmdPrintSave_Click() {
     eventHandler(profile_.module, QStringLiteral("cmdPrintSave_Click"), [&] {
+        // Its right is asked before anything else, as the plain save asks it.
+        if (!workingEmployeeMaySave())
+            return;
         if (!RunSaveChecks({doctorCheck(*this), zeroEntriesCheck(*this)}))
             return;
         if (!isSlipPrinted) {
