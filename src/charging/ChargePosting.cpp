@@ -157,6 +157,12 @@ SaveCheck SupervisorCheck(QString& verifyId, const QString& title) {
     return [&verifyId, title]() -> std::optional<SaveRefusal> {
         if (!gHasValidation)
             return std::nullopt;
+        return SupervisorApproval(verifyId, title)();
+    };
+}
+
+SaveCheck SupervisorApproval(QString& verifyId, const QString& title) {
+    return [&verifyId, title]() -> std::optional<SaveRefusal> {
         frmDeletePassword& supervisor = frmDeletePassword::Default();
         supervisor.setFixedHeight(twipsToPixels(2400));
         showModal(supervisor);

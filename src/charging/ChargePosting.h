@@ -145,6 +145,8 @@ std::vector<SaveCheck> ManualPostingChecks(Connection& con, DrugCatalog::Drug& d
 // The supervisor's authorisation of a save under IsHasValidation; `verifyId` receives who approved.
 // A refusal says "Invalid Password." under `title`.
 SaveCheck SupervisorCheck(QString& verifyId, const QString& title = QStringLiteral("MESSAGE"));
+// The supervisor's authorisation whatever the hospital settings say; the same refusal.
+SaveCheck SupervisorApproval(QString& verifyId, const QString& title = QStringLiteral("MESSAGE"));
 // A line with a code whose quantity or amount is 0 or empty: the "WARNING" refusal. Lines whose
 // amount reads `skippedAmountMark` (trimmed; none when empty) are left out.
 SaveCheck ZeroEntriesCheck(const ManualPostingGrid& screen, const QString& skippedAmountMark = QString());

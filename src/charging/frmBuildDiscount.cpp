@@ -1,13 +1,16 @@
 #include "charging/frmBuildDiscount.h"
 
-#include "shell/DiscountPercentage.h"
+#include "charging/ChargePosting.h"
 #include "components/Connection.h"
 #include "components/PlatformServices.h"
 #include "platform/ErrorHandling.h"
 #include "platform/KeyCodes.h"
 #include "platform/Values.h"
 #include "shell/HospitalSettings.h"
+#include "shell/DiscountPercentage.h"
 #include "shell/Session.h"
+#include "shell/UserLog.h"
+#include "shell/frmDeletePassword.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -23,6 +26,18 @@ namespace {
 
 // A box's number: the one its text starts with ("12.5%" is 12.5).
 double percentage(const QLineEdit* box) { return Val(box->text()); }
+
+// "Cash 10, Employee 20, Senior Citizen 20, VAT 12" as the table's first row holds them.
+QString storedRates(Connection& con) {
+    const Recordset rs =
+        con.query(QStringLiteral("SELECT Cash, Employee, SeniorCitizen, VAT FROM tbPharmaDiscountType ORDER BY id LIMIT 1"));
+    const auto rate = [&rs](const QString& column) {
+        return rs.isEmpty() || rs.isNull(column) ? QStringLiteral("0") : QString::number(rs.number(column));
+    };
+    return QStringLiteral("Cash ") + rate(QStringLiteral("Cash")) + QStringLiteral(", Employee ") +
+           rate(QStringLiteral("Employee")) + QStringLiteral(", Senior Citizen ") + rate(QStringLiteral("SeniorCitizen")) +
+           QStringLiteral(", VAT ") + rate(QStringLiteral("VAT"));
+}
 
 } // namespace
 
@@ -105,15 +120,23 @@ void frmBuildDiscount::SaveDiscount() {
     saved_ = false;
     if (!percentagesValid())
         return;
+    // The rates are the hospital's for every later charge: a supervisor saves them or approves.
+    QString approvedBy;
+    if (!frmDeletePassword::IsSupervisor(SQLConnection(), gEmployeeCode) &&
+        !RunSaveChecks({SupervisorApproval(approvedBy, QStringLiteral("Message"))}))
+        return;
     saved_ = true;
     try {
         Connection& con = SQLConnection();
         Transaction tx(con);
+        const QString before = storedRates(con);
         con.callProcedure(QStringLiteral("Pharma_InsertDiscountType"),
                           {{QStringLiteral("@Cash"), percentage(txtCash)},
                            {QStringLiteral("@Employee"), percentage(txtEmployee)},
                            {QStringLiteral("@SeniorCitizen"), percentage(txtSC)},
                            {QStringLiteral("@VAT"), percentage(txtVAT)}});
+        SaveUserLog(con, QStringLiteral("Changed Discount Percentage : ") + before + QStringLiteral(" to ") + storedRates(con) +
+                             (approvedBy.isEmpty() ? QString() : QStringLiteral(" | Approved by : ") + approvedBy));
         tx.commit();
         LoadDiscountTypes(con);
     } catch (...) {

@@ -80,6 +80,14 @@ bool frmDeletePassword::GetPassword(Connection& con, const QString& userCode, co
     return !rs.isEmpty();
 }
 
+bool frmDeletePassword::IsSupervisor(Connection& con, const QString& employeeCode) {
+    return !con.query(QStringLiteral("SELECT EmployeeID FROM password.tbPasswordMain "
+                                     "WHERE TRIM(DepartmentID) IN ('15', '00') AND UPPER(TRIM(Right_Code1)) = 'A' "
+                                     "AND UPPER(TRIM(Right_Code2)) = 'S' AND UPPER(TRIM(EmployeeID)) = UPPER(TRIM(?))"),
+                      {employeeCode})
+                .isEmpty();
+}
+
 void frmDeletePassword::Form_Activate() {
     okCharge_ = false;
     verifyID_.clear();

@@ -29,6 +29,8 @@ public:
     // its stored scrambled form, so letter case counts).
     bool GetPassword(const QString& userCode, const QString& password);
     static bool GetPassword(Connection& con, const QString& userCode, const QString& password);
+    // Whether the employee is one of the supervisors whose password this window accepts.
+    static bool IsSupervisor(Connection& con, const QString& employeeCode);
 
     // Sets the client height in twips, as callers do before showing.
     void setHeightTwips(int twips);

@@ -9,6 +9,7 @@
 #include "platform/Values.h"
 #include "shell/HospitalSettings.h"
 #include "shell/Session.h"
+#include "shell/UserLog.h"
 #include "shell/WorkingEmployee.h"
 
 #include <QCheckBox>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QVBoxLayout>
+#include <vector>
 
 namespace qx {
 
@@ -61,6 +63,49 @@ const SiteRight kSiteRights[] = {
 };
 
 int boxValue(const QCheckBox* box) { return box->isChecked() ? 1 : 0; }
+
+QString captionOf(QCheckBox* frmUserSetting::*box) {
+    for (const RightBox& r : kRights)
+        if (r.box == box)
+            return QString::fromLatin1(r.caption);
+    return QString();
+}
+
+// The rights this site shows (the nine, then its own site right), each with whether it is on.
+using ShownRights = std::vector<std::pair<QString, bool>>;
+
+ShownRights storedRights(Connection& con, const QString& employee) {
+    const Recordset rs = con.query(
+        QStringLiteral("SELECT * FROM tbPharmaUserSettings WHERE UPPER(TRIM(EmployeeID)) = UPPER(TRIM(?))"), {employee});
+    ShownRights rights;
+    for (int i = 0; i < frmUserSetting::kCommonRights; ++i)
+        rights.emplace_back(QString::fromLatin1(kRights[i].caption),
+                            !rs.eof() && CBool(NullToDefault(rs.value(QString::fromLatin1(kRights[i].column)), 0)));
+    for (const SiteRight& r : kSiteRights)
+        if (gSiteCode == r.site)
+            rights.emplace_back(captionOf(r.box),
+                                !rs.eof() && CBool(NullToDefault(rs.value(QString::fromLatin1(r.column)), 0)));
+    return rights;
+}
+
+// "Changed User Rights of Employee# : 1003 | Granted : Manual Posting | Revoked : Post Return";
+// empty when nothing changed.
+QString rightsChange(const QString& employee, const ShownRights& before, const ShownRights& after) {
+    QStringList granted, revoked;
+    for (size_t i = 0; i < before.size() && i < after.size(); ++i) {
+        if (before[i].second == after[i].second)
+            continue;
+        (after[i].second ? granted : revoked) << after[i].first;
+    }
+    if (granted.isEmpty() && revoked.isEmpty())
+        return QString();
+    QString line = QStringLiteral("Changed User Rights of Employee# : ") + employee;
+    if (!granted.isEmpty())
+        line += QStringLiteral(" | Granted : ") + granted.join(QStringLiteral(", "));
+    if (!revoked.isEmpty())
+        line += QStringLiteral(" | Revoked : ") + revoked.join(QStringLiteral(", "));
+    return line;
+}
 
 } // namespace
 
@@ -246,6 +291,7 @@ void frmUserSetting::cmdSave_Click() {
     try {
         Connection& con = SQLConnection();
         Transaction save(con);
+        const ShownRights before = storedRights(con, employee);
         SaveUserRights(employee, rights);
         for (const SiteRight& r : kSiteRights) {
             if (gSiteCode != r.site)
@@ -254,6 +300,9 @@ void frmUserSetting::cmdSave_Click() {
                             .arg(QString::fromLatin1(r.column)),
                         {boxValue(this->*(r.box)), employee});
         }
+        // Whose rights changed and how stays in the user log, with the save.
+        if (const QString change = rightsChange(employee, before, storedRights(con, employee)); !change.isEmpty())
+            SaveUserLog(con, change);
         save.commit();
     } catch (...) {
         MsgBox(currentError().description(), vbCritical, QStringLiteral("Warning!"));

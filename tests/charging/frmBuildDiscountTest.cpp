@@ -1,6 +1,9 @@
 #include "LookupDialogFixture.h"
 #include "charging/frmBuildDiscount.h"
+#include "Builders.h"
 #include "platform/Values.h"
+#include "shell/Session.h"
+#include "shell/frmDeletePassword.h"
 #include "shell/HospitalSettings.h"
 
 using namespace qx;
@@ -13,6 +16,21 @@ protected:
     void SetUp() override {
         resetHospitalSettings();
         LookupTest::SetUp();
+        if (IsSkipped())
+            return;
+        // The chief pharmacist, a supervisor, works unless a test says otherwise.
+        addPharmacyEmployee(db(), QStringLiteral("8"), QStringLiteral("ADMIN"), QStringLiteral("MARIA"),
+                            QStringLiteral("SANTOS"), QStringLiteral("A"), QStringLiteral("S"));
+        addPharmacyEmployee(db(), QStringLiteral("1003"), QStringLiteral("PHARMA3"), QStringLiteral("PEDRO"),
+                            QStringLiteral("MENDOZA"));
+        gEmployeeCode = QStringLiteral("8");
+    }
+    QStringList userLog() {
+        QStringList out;
+        for (Recordset rs = db().query(QStringLiteral("SELECT EmployeeID, Activity FROM tbInvUserLog ORDER BY LogID"));
+             !rs.eof(); rs.moveNext())
+            out << rs.text(QStringLiteral("EmployeeID")) + u'|' + rs.text(QStringLiteral("Activity"));
+        return out;
     }
     void TearDown() override {
         resetHospitalSettings();
@@ -70,6 +88,63 @@ TEST_P(frmBuildDiscountTest, SavedPercentagesBecomeTheFirstRowAndAreUsedAtOnce) 
         // The first row is put back for the next case.
         db().execute(QStringLiteral("UPDATE tbPharmaDiscountType SET VAT = NULL WHERE VAT = 0"));
     }
+}
+
+// The hospital's rates change only by a supervisor or with his approval, and the user log keeps
+// the rates before and after.
+TEST_P(frmBuildDiscountTest, ASaveNeedsASupervisorAndLogsTheOldAndNewRates) {
+    db().execute(QStringLiteral("INSERT INTO tbPharmaDiscountType (Cash, Employee, SeniorCitizen, VAT) VALUES (5, 10, 20, 12)"));
+    LoadDiscountTypes(db());
+    struct Case {
+        const char* working;
+        const char* approver;  // "": the approval is cancelled; nullptr: none is asked
+        bool saves;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"1003", "", false, nullptr},
+        {"1003", "8", true,
+         "1003|Changed Discount Percentage : Cash 5, Employee 10, Senior Citizen 20, VAT 12 to Cash 90, Employee 90, "
+         "Senior Citizen 0, VAT 0 | Approved by : 8"},
+        {"8", nullptr, true,
+         "8|Changed Discount Percentage : Cash 90, Employee 90, Senior Citizen 0, VAT 0 to Cash 90, Employee 90, "
+         "Senior Citizen 0, VAT 12.5"},
+    };
+    QStringList expectedLog;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.working);
+        gEmployeeCode = QString::fromLatin1(c.working);
+        const QStringList before = rows();
+        int approvalsAsked = 0;
+        platform.modal->onShow<frmDeletePassword>([&](frmDeletePassword& w) {
+            ++approvalsAsked;
+            if (c.approver && *c.approver) {
+                w.setOKCharge(true);
+                w.setVerifyID(QString::fromLatin1(c.approver));
+            }
+            w.close();
+        });
+        frmBuildDiscount w;
+        showActive(&w);
+        w.txtCash->setText(QStringLiteral("90"));
+        w.txtEmployee->setText(QStringLiteral("90"));
+        w.txtSC->setText(QStringLiteral("0"));
+        w.txtVAT->setText(QString::fromLatin1(c.approver ? "0" : "12.5"));
+        platform.messages->clear();
+        w.cmdSave->click();
+        EXPECT_EQ(approvalsAsked, c.approver ? 1 : 0);
+        if (c.saves) {
+            EXPECT_EQ(platform.messages->texts(), QStringList{"Data successfully saved."});
+            expectedLog << QString::fromLatin1(c.logged);
+        } else {
+            EXPECT_EQ(platform.messages->texts(), QStringList{"Invalid Password."});
+            EXPECT_EQ(rows(), before);
+            EXPECT_TRUE(w.isVisible()) << "the typed rates stay";
+        }
+        EXPECT_EQ(userLog(), expectedLog);
+        w.close();
+    }
+    EXPECT_EQ(held(), QStringLiteral("90|90|0|12.5"));
 }
 
 TEST_P(frmBuildDiscountTest, APercentageOutside0To100OrNotANumberIsRefusedNamingItsBox) {

@@ -2,6 +2,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
 #include "platform/WidgetInput.h"
+#include "shell/Session.h"
 #include "shell/frmUserSetting.h"
 
 #include <QCheckBox>
@@ -191,6 +192,35 @@ TEST_P(frmUserSettingTest, SelectAllLeavesTheIncomeReportRightAlone) {
     w.chkSelectAll->setChecked(false);
     w.chkSelectAll_Click();
     EXPECT_EQ(checked(w), (QList<bool>{false, false, false, false, false, false, false, false, false, true, false}));
+}
+
+// Each save that changes someone's rights leaves one user-log line naming whose rights changed
+// and how; a save that changes nothing leaves none.
+TEST_P(frmUserSettingTest, ARightsChangeIsLoggedNamingWhoseRightsAndHow) {
+    gSiteCode = QStringLiteral("TZNH");
+    const auto userLog = [this] {
+        QStringList lines;
+        for (Recordset rs = db().query(QStringLiteral("SELECT EmployeeID, Activity FROM tbInvUserLog ORDER BY LogID"));
+             !rs.eof(); rs.moveNext())
+            lines << rs.text(QStringLiteral("EmployeeID")) + u'|' + rs.text(QStringLiteral("Activity"));
+        return lines;
+    };
+    gEmployeeCode = QStringLiteral("8");
+    frmUserSetting w;
+    w.show();
+    clickRow(w, 2);
+    w.chkSelectAll->setChecked(true);
+    w.chkSelectAll_Click();
+    w.cmdSave_Click();
+    w.commonRights()[3]->setChecked(false);
+    w.cmdSave_Click();
+    w.cmdSave_Click();
+    EXPECT_EQ(userLog(),
+              (QStringList{QStringLiteral("8|Changed User Rights of Employee# : 1002 | Granted : Manual Posting, Process "
+                                          "Request, Unit Dose (Automatic Dispensing), Post Return, Post Correction, Can "
+                                          "View Posted Meds, Drug Inquiry, Verification, View Report, View List of "
+                                          "Corrected Report"),
+                           QStringLiteral("8|Changed User Rights of Employee# : 1002 | Revoked : Post Return")}));
 }
 
 TEST_P(frmUserSettingTest, AFailedSaveShowsTheErrorAndSavesNothing) {

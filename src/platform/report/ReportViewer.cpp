@@ -250,6 +250,9 @@ void ReportViewer::exportReport() {
     const QString excel = tr("Excel (*.xlsx)"), rtf = tr("Rich Text Format (*.rtf)"), pdf = tr("PDF (*.pdf)");
     QFileDialog dialog(this, tr("Export Report"));
     dialog.setAcceptMode(QFileDialog::AcceptSave);
+    // The dialog would ask about the name as typed; the file written is the name with the chosen
+    // format's suffix, so that is the one asked about below.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
     dialog.setNameFilters({excel, rtf, pdf});
     dialog.selectFile(QFileInfo(report->fileName()).completeBaseName());
     showModal(dialog);
@@ -258,6 +261,10 @@ void ReportViewer::exportReport() {
     const QString filter = dialog.selectedNameFilter();
     const ExportFormat chosen = filter == rtf ? ExportFormat::Rtf : filter == pdf ? ExportFormat::Pdf : ExportFormat::Excel;
     const ExportTarget target = exportTargetFor(dialog.selectedFiles().constFirst(), chosen);
+    if (QFileInfo::exists(target.path) &&
+        MsgBox(QFileInfo(target.path).fileName() + tr(" already exists.\nDo you want to replace it?"),
+               vbYesNo | vbExclamation, tr("Export Report")) != vbYes)
+        return;
     report->exportTo(target.format, target.path);
 }
 

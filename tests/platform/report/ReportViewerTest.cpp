@@ -131,6 +131,53 @@ TEST_F(ReportViewerTest, ViewerPagesZoomsPrintsAndExports) {
     EXPECT_TRUE(QFileInfo::exists(target + QStringLiteral(".rtf")));
 }
 
+// A name typed without its suffix still asks before an existing file of the chosen format is
+// replaced: No keeps the file, Yes replaces it.
+TEST_F(ReportViewerTest, ExportAsksBeforeReplacingTheFileTheChosenFormatNames) {
+    ReportViewer v;
+    v.setReportSource(openAuditTrail(db(), reportsFolder()));
+    v.viewReport();
+    const QString existing = out.filePath(QStringLiteral("notes.xlsx"));
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+    }
+    const auto exportAs = [&](const char* typed) {
+        platform.modal->onNextShow([&, typed](QWidget& dialog) {
+            auto& d = static_cast<QFileDialog&>(dialog);
+            d.selectNameFilter(QStringLiteral("Excel (*.xlsx)"));
+            d.setDirectory(out.path());
+            if (auto* name = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                name->setText(QString::fromLatin1(typed));
+            static_cast<QDialog&>(d).accept();
+        });
+        v.exportReport();
+    };
+    const auto contents = [&] {
+        QFile file(existing);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    for (const char* typed : {"notes", "notes.xlsx"}) {
+        platform.messages->clear();
+        platform.messages->answer(vbNo);
+        exportAs(typed);
+        EXPECT_EQ(platform.messages->texts(), QStringList{QStringLiteral("notes.xlsx already exists.\nDo you want to replace it?")})
+            << typed;
+        EXPECT_EQ(contents(), QByteArray("kept")) << typed;
+    }
+    platform.messages->clear();
+    platform.messages->answer(vbYes);
+    exportAs("notes");
+    EXPECT_EQ(platform.messages->texts().size(), 1);
+    EXPECT_NE(contents(), QByteArray("kept"));
+    // A new name is written without a question.
+    platform.messages->clear();
+    exportAs("fresh");
+    EXPECT_TRUE(platform.messages->texts().isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(out.filePath(QStringLiteral("fresh.xlsx"))));
+}
+
 // A typed extension decides the export's format; a name without one takes the chosen format.
 TEST(ReportExportTargetTest, TheTypedExtensionWins) {
     struct Case { const char* typed; ExportFormat chosen; ExportFormat format; const char* path; };
