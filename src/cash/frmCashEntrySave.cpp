@@ -613,14 +613,15 @@ void frmCashEntry::cmdPrintSave_Click() {
             }
             saved = runSave([&] { return SaveAssessmentPreNum(true); });
         } else {
-            const SaveLogScope log(mSaveLogActivity, QStringLiteral("Saved and Print Assessment under Patient : "));
+            // The posting's line; the print logs its own outcome after it.
+            const SaveLogScope log(mSaveLogActivity, QStringLiteral("Saved Assessment under Patient : "));
             saved = runSave([&] { return SaveAssessment(true, false); });
         }
         if (!saved)
             return;
         // The assessment stands once saved: a slip that cannot print is told with its number, and
         // the window is emptied all the same, so that no second Save takes the same lines again.
-        PrintPostedOrTell(QStringLiteral("Assessment ") + mPreNumberRefNum, kAssessmentReprint, [this] {
+        PrintPostedAndLogOrTell(QStringLiteral("Assessment ") + mPreNumberRefNum, kAssessmentReprint, [this] {
             if (chkInPatient->isChecked())
                 PrintAssessSlipInPatient();
             else

@@ -141,6 +141,19 @@ bool PrintPostedSlipOrTell(const QString& slipNumber, const std::function<void()
     return PrintPostedOrTell(QStringLiteral("Charge slip ") + slipNumber, kPostedMedicines, print);
 }
 
+bool PrintPostedAndLogOrTell(const QString& document, const QString& reprintFrom, const std::function<void()>& print) {
+    const bool printed = PrintPostedOrTell(document, reprintFrom, print);
+    // The save stands and has been told; a log line lost to a failing database is not told again.
+    ignoringErrors([&] {
+        SaveUserLog(printed ? QStringLiteral("Printed ") + document : document + QStringLiteral(" was posted but not printed"));
+    });
+    return printed;
+}
+
+bool PrintPostedSlipAndLogOrTell(const QString& slipNumber, const std::function<void()>& print) {
+    return PrintPostedAndLogOrTell(QStringLiteral("Charge slip ") + slipNumber, kPostedMedicines, print);
+}
+
 namespace {
 QString postingLineName(const ManualPostingGrid& screen, int row) {
     return QStringLiteral("Line ") + QString::number(row) + QStringLiteral(" (") +

@@ -109,10 +109,16 @@ std::optional<ChargeSlipPosted> PostChargeSlipOrTell(Connection& con, const Char
 // posted but could not be printed; reprint it from <reprintFrom>." and the reason, and gives false
 // (what was saved stays), so the caller shows no success message after it and goes on.
 bool PrintPostedOrTell(const QString& document, const QString& reprintFrom, const std::function<void()>& print);
+// PrintPostedOrTell for a save whose user-log line, written with the posting, claims no print:
+// once the print has run, one more line tells its outcome ("Printed <document>" or "<document>
+// was posted but not printed"), so the log never says a slip printed that did not.
+bool PrintPostedAndLogOrTell(const QString& document, const QString& reprintFrom, const std::function<void()>& print);
 // Where posted slips and memos are reprinted.
 inline const QString kPostedMedicines = QStringLiteral("the posted medicines");
 // PrintPostedOrTell for a charge slip ("Charge slip <number>").
 bool PrintPostedSlipOrTell(const QString& slipNumber, const std::function<void()>& print);
+// PrintPostedAndLogOrTell for a charge slip.
+bool PrintPostedSlipAndLogOrTell(const QString& slipNumber, const std::function<void()>& print);
 
 // ---- The manual posting screens ----
 

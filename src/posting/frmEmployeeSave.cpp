@@ -206,11 +206,8 @@ bool frmEmployee::IsSaved(int mode) {
                                      .dosage = account});
         };
         const QString patientName = Trim(lblPatInfo[0]->text());
-        // One save, one line: the one of the command used, written with the posting.
-        save.userLog = [patientName, mode](const QString& slip) {
-            if (mode == 1)
-                return QStringLiteral("Saved and Print Request under Patient : ") + patientName +
-                       QStringLiteral("  | Reference# : ") + slip;
+        // One line for the posting, written with it; Print and Save logs the print's outcome after it.
+        save.userLog = [patientName](const QString& slip) {
             return QStringLiteral("Saved Request under Patient : ") + patientName + QStringLiteral(" |  Reference# : ") + slip;
         };
 
@@ -307,7 +304,7 @@ void frmEmployee::PrintSave() {
             header.sex = Trim(lblPatInfo[2]->text());
             header.position = gEmployeePosition;
             // The lines stay posted whatever the printing does; a failure is told.
-            PrintPostedSlipOrTell(slip, [&] {
+            PrintPostedSlipAndLogOrTell(slip, [&] {
                 std::shared_ptr<report::Report> report;
                 SetChargeSlipReport(report, QStringLiteral("OPDChargeSlip_Emp.rpt"), header);
                 PrintSlipReport(report, false);

@@ -125,9 +125,9 @@ bool frmEntryOP::Save(int mode) {
             RestagePostedChargeSlip(c, drug, {.idNum = stagedVisit, .slipNumber = slip, .key = gHostID, .toDump = false});
         };
         const QString patientName = Trim(lblPatInfo[0]->text());
-        save.userLog = [mode, patientName](const QString& slip) {
-            return QStringLiteral("Saved ") + (mode == 1 ? QStringLiteral("and Print ") : QString()) +
-                   QStringLiteral("Request under Patient : ") + patientName + QStringLiteral(" | ChargeSlip# : ") + slip;
+        // The posting's line; Print and Save logs the print's outcome after it.
+        save.userLog = [patientName](const QString& slip) {
+            return QStringLiteral("Saved Request under Patient : ") + patientName + QStringLiteral(" | ChargeSlip# : ") + slip;
         };
 
         const std::optional<ChargeSlipPosted> posted = PostChargeSlipOrTell(con, save);
@@ -139,7 +139,7 @@ bool frmEntryOP::Save(int mode) {
             grdItemList->setTextMatrix(row, colPosted, QStringLiteral("P"));
         lblChargeSlip->setText(posted->slipNumber);
         if (mode == 1)
-            PrintPostedSlipOrTell(posted->slipNumber, [&] { PrintChargeSlip(stagedVisit); });
+            PrintPostedSlipAndLogOrTell(posted->slipNumber, [&] { PrintChargeSlip(stagedVisit); });
         ClearAll();
         if (txtIDNum->isEnabled())
             txtIDNum->setFocus(Qt::OtherFocusReason);

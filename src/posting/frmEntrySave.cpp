@@ -110,10 +110,10 @@ bool frmEntry::Save(int mode) {
         }
         save.afterPosting = ManualPostingFollowUp(verifyID_, false, chkDirectTransaction->isChecked());
         const QString patientName = Trim(lblPatInfo[2]->text());
+        // Print and Save logs the posting with it and the print's outcome after it.
         if (mode == 1)
             save.userLog = [patientName](const QString& slip) {
-                return QStringLiteral("Saved ") + QStringLiteral(" and Print") + QStringLiteral("Request Under Patient : ") +
-                       patientName + QStringLiteral(" |  ChargeSlip# : ") + slip;
+                return QStringLiteral("Saved Request Under Patient : ") + patientName + QStringLiteral(" |  ChargeSlip# : ") + slip;
             };
 
         const std::optional<ChargeSlipPosted> posted = PostChargeSlipOrTell(con, save);
@@ -123,7 +123,7 @@ bool frmEntry::Save(int mode) {
             grdItemList->setTextMatrix(row, colPosted, QStringLiteral("P"));
         lblPatInfo[5]->setText(posted->slipNumber);
         if (mode == 1)
-            PrintPostedSlipOrTell(posted->slipNumber, [this] { PrintChargeSlip(); });
+            PrintPostedSlipAndLogOrTell(posted->slipNumber, [this] { PrintChargeSlip(); });
         return true;
     });
 }

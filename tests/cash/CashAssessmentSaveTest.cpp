@@ -212,8 +212,9 @@ TEST_P(CashAssessmentSaveTest, SaveAndPrintPrintsTheSlipOfTheNumberJustTaken) {
     EXPECT_EQ(printed(), 1);
     EXPECT_EQ(stagedUnder(QStringLiteral("PH000123")), 3);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvUserLog WHERE Activity = ?"),
-                    {QStringLiteral("Saved and Print Assessment under Patient : ANA REYES | Assessment# : PH000123")}),
+                    {QStringLiteral("Saved Assessment under Patient : ANA REYES | Assessment# : PH000123")}),
               1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvUserLog WHERE Activity = 'Printed Assessment PH000123'")), 1);
     EXPECT_TRUE(form->BlankRow(1));
 }
 

@@ -74,7 +74,7 @@ TEST_P(frmEmployeeKeyboardTest, OneLogLinePerSaveAndTheNextVisitByKeyboard) {
     const Case cases[] = {
         {"Save", &frmEmployee::cmdSave, "Saved Request under Patient : REYES, MARIA LOPEZ |  Reference# : "},
         {"Save and Print", &frmEmployee::cmdPrintSave,
-         "Saved and Print Request under Patient : REYES, MARIA LOPEZ  | Reference# : "},
+         "Saved Request under Patient : REYES, MARIA LOPEZ |  Reference# : "},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -492,7 +492,8 @@ TEST_P(frmEmployeeSaveTest, PrintSaveShowsTheShippedSlipAsItsGoldenFiles) {
     expectSlipGolden(QStringLiteral("OPDChargeSlip_Emp"), slip);
     EXPECT_EQ(printOuts(), 1) << "closed without printing, the preview is followed by the copies";
     EXPECT_EQ(userLog().filter(QStringLiteral("Saved")).join(u'\n').toStdString(),
-              ("Saved and Print Request under Patient : REYES, MARIA LOPEZ  | Reference# : " + shown).toStdString());
+              ("Saved Request under Patient : REYES, MARIA LOPEZ |  Reference# : " + shown).toStdString());
+    EXPECT_EQ(userLog().filter(QStringLiteral("Printed")), QStringList{"Printed Charge slip " + shown});
     EXPECT_EQ(form->txtIDNum->text(), "");
 }
 

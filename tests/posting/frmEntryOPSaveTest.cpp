@@ -39,7 +39,7 @@ TEST_P(frmEntryOPSaveTest, SaveAndPrintSavePostTheLinesUnderTheShownNumberLogAnd
     };
     const Case cases[] = {
         {"save", 0, "", 0, 0},
-        {"print and save", 1, "and Print ", 1, 2},
+        {"print and save", 1, "", 1, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -66,9 +66,13 @@ TEST_P(frmEntryOPSaveTest, SaveAndPrintSavePostTheLinesUnderTheShownNumberLogAnd
         }
         EXPECT_EQ(lines.join(u'\n').toStdString(), "H000101|5001A|1001|3|1234|TID|D001|20|OPD|O||0|PH|15.00\n"
                                                     "H000101|5001A|1002|4|1234|QID|D001|20|OPD|O||0|PH|4.00");
-        EXPECT_EQ(userLog().value(userLog().size() - 1), QStringLiteral("Saved ") + QString::fromLatin1(c.logWord) +
-                                                              "Request under Patient : " + patient +
-                                                              " | ChargeSlip# : " + shown);
+        // The posting's line; a print's outcome follows it.
+        EXPECT_EQ(userLog().filter(QStringLiteral("Saved ")).constLast(), QStringLiteral("Saved ") +
+                                                                               QString::fromLatin1(c.logWord) +
+                                                                               "Request under Patient : " + patient +
+                                                                               " | ChargeSlip# : " + shown);
+        EXPECT_EQ(userLog().filter(QStringLiteral("Printed ")),
+                  c.mode == 1 ? QStringList{"Printed Charge slip " + shown} : QStringList());
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbPharmaChargePrint WHERE UserID = 'HOST1' AND IdNum = '5001A' "
                                        "AND RefNum = ? AND Description <> ''"),
                         {shown}),
@@ -244,13 +248,15 @@ TEST_P(frmEntryOPSaveTest, ChecksRefuseAndWriteNothing) {
 TEST_P(frmEntryOPSaveTest, APrintFailingAfterTheCommitIsToldAndTheLinesStayPosted) {
     twoLines();
     const QString shown = form->lblChargeSlip->text();
+    const QString patient = form->lblPatInfo[0]->text().trimmed();
     platform.messages->clear();
     EXPECT_TRUE(form->Save(1));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE RefNum = ?"), {shown}), 2);
     ASSERT_FALSE(platform.messages->boxes().empty());
     EXPECT_TRUE(platform.messages->last().text.startsWith(
         "Charge slip " + shown + " was posted but could not be printed; reprint it from the posted medicines."));
-    EXPECT_EQ(userLog().size(), 1);
+    EXPECT_EQ(userLog(), (QStringList{"Saved Request under Patient : " + patient + " | ChargeSlip# : " + shown,
+                                      "Charge slip " + shown + " was posted but not printed"}));
 }
 
 QX_ON_BOTH_ENGINES(frmEntryOPSaveTest);

@@ -118,8 +118,8 @@ TEST_P(frmEntrySaveTest, PrintSaveLogsStagesAndPrintsWithTheSupervisorAndTheChoi
     enter(2, frmEntry::colQuantity, "12");
     const QString shown = form->lblPatInfo[5]->text();
     form->cmdPrintSave->click();
-    EXPECT_EQ(userLog(), (QStringList{"Saved  and PrintRequest Under Patient : DELA CRUZ, JUAN SANTOS |  ChargeSlip# : " +
-                                      shown}));
+    EXPECT_EQ(userLog(), (QStringList{"Saved Request Under Patient : DELA CRUZ, JUAN SANTOS |  ChargeSlip# : " + shown,
+                                      "Printed Charge slip " + shown}));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE RefNum = '%1' AND VerifyID = '9001' "
                                    "AND isDirectTransaction = 0").arg(shown)),
               2);

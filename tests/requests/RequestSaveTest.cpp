@@ -222,7 +222,10 @@ TEST_P(RequestSaveTest, PrintSaveStagesAndPrintsTheSlip) {
         ASSERT_EQ(platform.messages->boxes().size(), 1u);
         EXPECT_EQ(platform.messages->last().text, text);
         EXPECT_EQ(platform.messages->last().style, vbOKOnly);
-        EXPECT_EQ(userLog(), QStringList{text});
+        // The posting's line and, after it, the print's.
+        EXPECT_EQ(userLog(), (QStringList{QStringLiteral("Printed Charge slip ") + slip,
+                                          QStringLiteral("Saved Request Under Patient : ") + name +
+                                              QStringLiteral(" |  ChargeSlip# : ") + slip}));
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbPharmaChargePrint WHERE UserID = 'HOST1' AND RefNum = ? "
                                        "AND IdNum = ?"),
                         {slip, s.patientId()}),
@@ -305,11 +308,17 @@ TEST_P(RequestSaveTest, AFailedPrintIsTheOneMessageAndTheLinesStayPosted) {
     blocker.close();
     report::setPrintFolder(blocker.fileName() + QStringLiteral("/jobs"));
     ServedScreen s = open(true);
+    const QString name = s.banner(2)->text().trimmed();
     platform.messages->clear();
     s.press(s.printSave());
     ASSERT_EQ(platform.messages->boxes().size(), 1u) << platform.messages->texts().join(u'|').toStdString();
     const QString text = platform.messages->last().text;
-    const QString slip = userLog().value(0).section(QStringLiteral("ChargeSlip# : "), 1);
+    const QString slip = userLog().filter(QStringLiteral("ChargeSlip# : ")).value(0).section(QStringLiteral("ChargeSlip# : "), 1);
+    ASSERT_FALSE(slip.isEmpty());
+    // The log says what happened: the lines were saved, the slip was not printed.
+    EXPECT_EQ(userLog(), (QStringList{QStringLiteral("Charge slip ") + slip + QStringLiteral(" was posted but not printed"),
+                                      QStringLiteral("Saved Request Under Patient : ") + name +
+                                          QStringLiteral(" |  ChargeSlip# : ") + slip}));
     EXPECT_TRUE(text.startsWith(QStringLiteral("Charge slip ") + slip +
                                 QStringLiteral(" was posted but could not be printed; reprint it from the posted medicines.")))
         << text.toStdString();

@@ -112,7 +112,7 @@ class RequestServingPrint : public WithoutPrinter<RequestServingTest> {
         ship("ChargeSlip.rpt");
         ServedScreen s = open(true);
         ServedScreen::press(s.printSave());
-        chargeSlipPosted(outcome, userLog().value(0).section(QStringLiteral("ChargeSlip# : "), 1));
+        chargeSlipPosted(outcome, userLog().filter(QStringLiteral("ChargeSlip# : ")).value(0).section(QStringLiteral("ChargeSlip# : "), 1));
     }
 };
 
@@ -247,22 +247,22 @@ TEST_P(PrintFailureTest, APrintFailingAfterTheSaveIsToldOnceAndTheSaveStays) {
         std::function<PrintFailureOutcome()> run;
         const char* document;
         const char* report;
-        qint64 userLogLines;  // the save's own line, where the screen writes one
+        qint64 userLogLines;  // the save's own line and its print's, where the screen writes them
         const char* reprintFrom = "the posted medicines";
     };
     const Case cases[] = {
         {"unit dose", [] { return UnitDosePrint().run(); }, "Charge slip", "ChargeSlip", 0},
-        {"request serving", [] { return RequestServingPrint().run(); }, "Charge slip", "ChargeSlip", 1},
+        {"request serving", [] { return RequestServingPrint().run(); }, "Charge slip", "ChargeSlip", 2},
         {"post returned medicines", [] { return PostReturnPrint().run(); }, "Credit memo", "CMSlip", 0},
         {"in-patient return", [] { return InpatientReturnPrint().run(); }, "Credit memo", "CMSlip", 0},
         {"company medicines, in-patient", [] { return CompanyPrint(true).run(); }, "Charge slip", "ChargeSlip", 0},
         {"company medicines, out-patient", [] { return CompanyPrint(false).run(); }, "Charge slip", "OPDChargeSlip", 0},
         {"surcharge", [] { return SurchargePrint().run(); }, "Surcharge slip", "surchargeSlip", 0, "\"Browse\""},
-        {"cash assessment", [] { return AssessmentPrint().run(); }, "Assessment", "AssessSlip", 1,
+        {"cash assessment", [] { return AssessmentPrint().run(); }, "Assessment", "AssessSlip", 2,
          "the assessment lists (\"Reprint Assessment\")"},
-        {"manual posting, in-patient", [] { return InpatientManualPrint().run(); }, "Charge slip", "ChargeSlip", 1},
-        {"manual posting, out-patient", [] { return OutpatientManualPrint().run(); }, "Charge slip", "OPDChargeSlip", 1},
-        {"employee medicines", [] { return EmployeePrint().run(); }, "Charge slip", "OPDChargeSlip_Emp", 1},
+        {"manual posting, in-patient", [] { return InpatientManualPrint().run(); }, "Charge slip", "ChargeSlip", 2},
+        {"manual posting, out-patient", [] { return OutpatientManualPrint().run(); }, "Charge slip", "OPDChargeSlip", 2},
+        {"employee medicines", [] { return EmployeePrint().run(); }, "Charge slip", "OPDChargeSlip_Emp", 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);

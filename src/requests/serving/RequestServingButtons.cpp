@@ -50,7 +50,11 @@ void ServeRequests(const RequestServingScreen& screen, bool print) {
                       : QStringLiteral("Saved Request Under Patient : ")) +
                patientName + QStringLiteral(" |  ChargeSlip# : ") + slip;
     };
-    const RequestSaveResult saved = SaveServedRequests(screen, gHasValidation ? verifyId : QString(), print, report);
+    // The line written with the posting says what the posting did; the print logs its own outcome.
+    const auto logged = [&](const QString& slip) {
+        return QStringLiteral("Saved Request Under Patient : ") + patientName + QStringLiteral(" |  ChargeSlip# : ") + slip;
+    };
+    const RequestSaveResult saved = SaveServedRequests(screen, gHasValidation ? verifyId : QString(), print, logged);
     if (!saved.saved)
         return;
     if (saved.postedLines == 0) {
@@ -60,7 +64,7 @@ void ServeRequests(const RequestServingScreen& screen, bool print) {
                    QStringLiteral("; no charge slip was used."),
                vbInformation);
     } else if (!print ||
-               PrintPostedSlipOrTell(saved.slipNumber, [&] { PrintRequestChargeSlip(screen, saved.slipNumber); })) {
+               PrintPostedSlipAndLogOrTell(saved.slipNumber, [&] { PrintRequestChargeSlip(screen, saved.slipNumber); })) {
         // After a failed print the failure is the one message.
         MsgBox(report(saved.slipNumber), print ? vbOKOnly : vbInformation);
     }
