@@ -41,6 +41,8 @@ ChargeSlipPosted PostChargeSlip(Connection& con, const ChargeSlipSave& save) {
     ChargeSlipPosted posted;
     posted.slipNumber = save.shownNumber;
     Transaction tx(con);
+    if (save.stillChargeable)
+        save.stillChargeable(con);
     if (save.beforePosting)
         save.beforePosting(con);
     if (!save.lines.empty()) {

@@ -71,6 +71,9 @@ struct ChargeSlipSave {
     // the lines stage theirs; empty: nothing is cleared.
     QString stagingKey;
     std::vector<PostingLine> lines;
+    // Reads again, first inside the transaction, the patient's state the screen checked when it
+    // loaded; raises SaveRefused when it changed. None: nothing to read again.
+    std::function<void(Connection&)> stillChargeable;
     // Statements that belong to the save whether or not it posts a line (same transaction, first).
     std::function<void(Connection&)> beforePosting;
     // Posts the lines under the claimed number in place of the drug component (whose values are

@@ -66,6 +66,7 @@ std::optional<CompanyMarkupScreen::Posted> CompanyMarkupScreen::runSave() {
     save.claimedBy = gEmployeeCode;
     save.shownNumber = Trim(slipLabel()->text());
     save.stagingKey = gHostID;
+    save.stillChargeable = plan.stillChargeable;
     for (int row : UnpostedCompleteRows(screen)) {
         PostingLine line = ManualPostingLine(screen, row, transDate, plan.valueCount);
         line.args[1] = plan.hospNum;

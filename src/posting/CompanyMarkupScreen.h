@@ -128,6 +128,8 @@ protected:
         std::function<void(int row, DrugCatalog::StockCardArgs&)> fillArgs;
         int valueCount = 28;
         bool restageForPrint = false;  // the slip is re-staged from what was posted
+        // Reads again, inside the save's transaction, the account state the load checked.
+        std::function<void(Connection&)> stillChargeable;
     };
     virtual PostingPlan postingPlan() = 0;
     // The checks the screen runs ahead of the shared ones.

@@ -1,4 +1,5 @@
 #pragma once
+#include "charging/AdmissionAccountState.h"
 #include "charging/ChargeGridConfig.h"
 #include "charging/ChargePosting.h"
 #include "charging/ManualItemEntry.h"
@@ -201,6 +202,8 @@ private:
     QString verifyID_;
     // The admission the banner shows; empty before the first find and after posting.
     QString shownAdmission_;
+    // The shown admission's account as the look-up found it, read again by the save.
+    AdmissionAccountState accountAtLoad_;
     unsigned vipColor_ = 0xC0C0FF;
 };
 

@@ -169,6 +169,7 @@ void frmEntryMarkup::cmdFind_Click() {
         }
         showPatient(patient);
         patientAccepted(outcome.verifyID);
+        accountAtLoad_ = ReadAdmissionAccountState(SQLConnection(), patient.AdmissionNumber());
     });
 }
 

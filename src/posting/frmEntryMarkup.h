@@ -1,4 +1,5 @@
 #pragma once
+#include "charging/AdmissionAccountState.h"
 #include "charging/ItemProfile.h"
 #include "posting/CompanyMarkupScreen.h"
 
@@ -58,6 +59,7 @@ public:
 protected:
     void refreshTotalsAfterClearing() override;
     PostingPlan postingPlan() override;
+    std::vector<SaveCheck> leadingSaveChecks() override;
     QLineEdit* patientBox() const override;
     QString loadedPatientKey() const override;
     QLabel* slipLabel() const override;
@@ -76,6 +78,8 @@ private:
     ItemProfile profile_;
     // The admission the banner shows; empty before the first accepted look-up and after posting.
     QString shownAdmission_;
+    // Its account as the look-up found it, read again by the save.
+    AdmissionAccountState accountAtLoad_;
 };
 
 } // namespace qx

@@ -41,7 +41,16 @@ CompanyMarkupScreen::PostingPlan frmEntryMarkup::postingPlan() {
         a[14] = room;
         a[20] = flexMSEntry->textMatrix(row, colRemarks);
     };
+    // Read when the save runs, after any approval the checks added.
+    plan.stillChargeable = [this, admission = plan.visit](Connection& c) {
+        AdmissionStillChargeable(accountAtLoad_, admission)(c);
+    };
     return plan;
+}
+
+std::vector<SaveCheck> frmEntryMarkup::leadingSaveChecks() {
+    // A bill closed since the patient was loaded asks the supervisor, as the look-up does.
+    return {ClosedBillApprovalCheck(accountAtLoad_, shownAdmission_, patientVerifyID_)};
 }
 
 void frmEntryMarkup::cmdSave_Click() {

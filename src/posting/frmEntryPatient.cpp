@@ -87,6 +87,7 @@ void frmEntry::cmdFind_Click() {
         useECartLocation_ = useECartLocation_ || outcome.useECartLocation;
         restrictedItemsOnly_ = outcome.restrictedItemsOnly;
         showPatient(con, patient);
+        accountAtLoad_ = ReadAdmissionAccountState(con, patient.AdmissionNumber());
     });
 }
 

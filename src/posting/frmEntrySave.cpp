@@ -76,7 +76,11 @@ void frmEntry::saveWithMode(int mode) {
 
 bool frmEntry::Validate() {
     return generalProcedure(kSaveModule, QStringLiteral("Validate"), [&] {
-        return RunSaveChecks(ManualPostingChecks(SQLConnection(), gComponents.gDrug->Drug(), postingGrid(), verifyID_));
+        std::vector<SaveCheck> checks =
+            ManualPostingChecks(SQLConnection(), gComponents.gDrug->Drug(), postingGrid(), verifyID_);
+        // A bill closed since the patient was loaded asks the supervisor, as the load does.
+        checks.push_back(ClosedBillApprovalCheck(accountAtLoad_, shownAdmission_, verifyID_));
+        return RunSaveChecks(checks);
     });
 }
 
@@ -97,6 +101,7 @@ bool frmEntry::Save(int mode) {
         save.claimedBy = gEmployeeCode;
         save.shownNumber = Trim(lblPatInfo[5]->text());
         save.stagingKey = gHostID;
+        save.stillChargeable = AdmissionStillChargeable(accountAtLoad_, admission);
         const ManualPostingGrid screen = postingGrid();
         for (int row : UnpostedCompleteRows(screen)) {
             PostingLine line = ManualPostingLine(screen, row, transDate, 28);

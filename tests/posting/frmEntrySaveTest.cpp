@@ -104,6 +104,59 @@ TEST_P(frmEntrySaveTest, PriceChangeClosedWithoutProceedChangesNothing) {
     }
 }
 
+// The bill is closed from another workstation after the admission was loaded: the save asks the
+// supervisor, as the look-up would have, and posts only with his approval, under his id; a
+// clearance since the load is refused inside the save.
+TEST_P(frmEntrySaveTest, AnAccountClosedSinceTheLookUpAsksOrRefusesAsTheLookUpWould) {
+    const QDateTime yesterday = db().serverNow().addDays(-1);
+    struct Case {
+        const char* change;
+        const char* approver;  // "": the approval is cancelled
+        const char* told;      // "": posted
+        int approvalsAsked;
+    };
+    const Case cases[] = {
+        {"bill closed", "", "Patient bill is closed.  You are not allowed to enter charges.", 1},
+        {"bill closed", "9001", "", 1},
+        {"cleared", "", "The Patient is already cleared.  Please verify with Billing section.", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.change) + " " + c.approver);
+        db().execute(QStringLiteral("UPDATE patient_data.tbPatient SET BillingDate = NULL WHERE IDNum = '1001'"));
+        db().execute(QStringLiteral("DELETE FROM patient_data.tbDischargeNotice"));
+        db().execute(QStringLiteral("DELETE FROM tbInvStockCard"));
+        twoLines();
+        const QString shown = form->lblPatInfo[5]->text();
+        if (QString::fromLatin1(c.change) == QLatin1String("cleared"))
+            db().execute(QStringLiteral("INSERT INTO patient_data.tbDischargeNotice (IDNum, DepartmentID, NoticeDate, "
+                                        "ClearDate) VALUES ('1001', 'PH', ?, ?)"),
+                         {yesterday, yesterday});
+        else
+            db().execute(QStringLiteral("UPDATE patient_data.tbPatient SET BillingDate = ? WHERE IDNum = '1001'"),
+                         {yesterday});
+        int asked = 0;
+        platform.modal->onShow<frmDeletePassword>([&](frmDeletePassword& w) {
+            ++asked;
+            if (*c.approver) {
+                w.setOKCharge(true);
+                w.setVerifyID(QString::fromLatin1(c.approver));
+            }
+            w.close();
+        });
+        platform.messages->clear();
+        form->cmdSave->click();
+        EXPECT_EQ(asked, c.approvalsAsked);
+        if (*c.told) {
+            EXPECT_EQ(platform.messages->texts(), QStringList{QString::fromLatin1(c.told)});
+            EXPECT_EQ(stockCardLines(), 0);
+        } else {
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE RefNum = ? AND VerifyID = ?"),
+                            {shown, QString::fromLatin1(c.approver)}),
+                      2);
+        }
+    }
+}
+
 TEST_P(frmEntrySaveTest, PrintSaveLogsStagesAndPrintsWithTheSupervisorAndTheChoices) {
     printToFiles(kInpatientSlip);
     gHasValidation = true;

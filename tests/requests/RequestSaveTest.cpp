@@ -299,6 +299,57 @@ TEST_P(RequestSaveTest, VerificationFindsTheServedSlipWithItsLines) {
     }
 }
 
+// Another workstation closes the bill, clears or discharges the patient while his request screen
+// is open: the save reads the account again inside its transaction and refuses in the words the
+// load would have used; nothing is posted and the requests stay pending.
+TEST_P(RequestSaveTest, AnAccountClosedSinceTheLoadRefusesTheSaveInTheLoadsWords) {
+    const QDateTime now = db().serverNow();
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"bill closed yesterday",
+         [&] { db().execute(QStringLiteral("UPDATE patient_data.tbPatient SET BillingDate = ? WHERE IDNum = '1001'"),
+                            {now.addDays(-1)}); },
+         "Patient bill is closed.  You are not allowed to enter charges."},
+        {"bill closed today",
+         [&] { db().execute(QStringLiteral("UPDATE patient_data.tbPatient SET BillingDate = ? WHERE IDNum = '1001'"),
+                            {now}); },
+         "Patient's bill has been closed today.  Please verify with Billing section."},
+        {"cleared by the pharmacy",
+         [&] { db().execute(QStringLiteral("INSERT INTO patient_data.tbDischargeNotice (IDNum, DepartmentID, NoticeDate, "
+                                           "ClearDate) VALUES ('1001', 'PH', ?, ?)"),
+                            {now, now}); },
+         "The Patient is already cleared.  Please verify with Billing section."},
+        {"discharged, late charges closed",
+         [&] { db().execute(QStringLiteral("UPDATE patient_data.tbPatient SET DcrDate = ?, LateCharges = 0 WHERE IDNum = '1001'"),
+                            {now}); },
+         "The Patient's account is not open for Late Charges. Kindly coordinate with the PARS Section!"},
+    };
+    const QStringList pending = requestStates();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        ServedScreen s = open(true);
+        c.apply();
+        platform.messages->clear();
+        s.press(s.save());
+        EXPECT_EQ(platform.messages->texts(), QStringList{QString::fromLatin1(c.told)});
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard")), 0);
+        EXPECT_EQ(requestStates(), pending);
+        EXPECT_TRUE(userLog().isEmpty());
+        EXPECT_TRUE(s.window()->isVisible()) << "the lines stay for another try";
+        s.window()->close();
+        db().execute(QStringLiteral("UPDATE patient_data.tbPatient SET BillingDate = NULL, DcrDate = NULL WHERE IDNum = '1001'"));
+        db().execute(QStringLiteral("DELETE FROM patient_data.tbDischargeNotice"));
+    }
+    // With the account open again the same screen serves.
+    ServedScreen s = open(true);
+    s.press(s.save());
+    EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard")), 0);
+}
+
 // A print that cannot start is told once, plainly: no procedure chain, no success box after it.
 TEST_P(RequestSaveTest, AFailedPrintIsTheOneMessageAndTheLinesStayPosted) {
     printToFiles();

@@ -1,6 +1,7 @@
 #pragma once
-#include "charging/RequestLineStates.h"
+#include "charging/AdmissionAccountState.h"
 #include "charging/AdmissionRequestWindow.h"
+#include "charging/RequestLineStates.h"
 #include "platform/Colors.h"
 
 class QGroupBox;
@@ -134,6 +135,8 @@ private:
     // Loading steps 4 to 12: the patient, the bill checks and the header. False when a closed
     // bill stops the load.
     bool loadPatient(bool& senior);
+    // The admission's account as the load found it, read again by the save.
+    AdmissionAccountState accountAtLoad_;
     void priceItemLine(int row, const Recordset& requests, int index);
     // The cell editor's entries, configured for this screen's columns and rules.
     RequestCellEntry cellEntry();

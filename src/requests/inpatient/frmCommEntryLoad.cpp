@@ -71,6 +71,7 @@ bool frmCommEntry::loadPatient(bool& senior) {
         ShowBillClosedRefusal();
         return false;
     }
+    accountAtLoad_ = ReadAdmissionAccountState(con, admission);
     ShowRequestAdmission(con, patient, requestedStationID_, lblPatInfo, *txtDocCode, *lblExecPackage, *lblVelmira);
     // The design shows the barcode button already; the switch cannot hide it.
     if (GetPharmaSwitch(con, QStringLiteral("18")))

@@ -92,6 +92,7 @@ RequestSaveResult SaveServedRequests(const RequestServingScreen& screen, const Q
         save.series = series.get();
         save.drug = &drug;
         save.idNum = screen.idNum;
+        save.stillChargeable = screen.stillChargeable;
         save.claimedBy = gEmployeeCode;
         save.shownNumber = Trim(screen.banner[5]->text());
         save.beforePosting = [&drug, revoked](Connection&) {

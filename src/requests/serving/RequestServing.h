@@ -11,6 +11,7 @@ class QLineEdit;
 
 namespace qx {
 
+class Connection;
 class FlexGrid;
 struct ChargeSlipHeader;
 
@@ -39,6 +40,8 @@ struct RequestServingScreen {
     bool accountOnSlip = false;  // the slip's "POSTEDDATE" and "ACCOUNT" carry the account name (banner 8)
 
     std::function<void(bool)> setCancelledForm;
+    // Reads again, inside the save's transaction, the account state the screen checked at load.
+    std::function<void(Connection&)> stillChargeable;
 };
 
 class RequestScreenWindow;

@@ -30,6 +30,7 @@ RequestServingScreen frmCommEntry::servingScreen() {
     s.targetLocation = Trim(lblTargetLocationID->text());
     s.inOut = QStringLiteral("I");
     s.slipReport = QStringLiteral("ChargeSlip.rpt");
+    s.stillChargeable = AdmissionStillChargeable(accountAtLoad_, s.idNum);
     return s;
 }
 
