@@ -24,6 +24,7 @@
 namespace qx {
 
 bool RunSaveChecks(const std::vector<SaveCheck>& checks) {
+    markCommandAsSave();
     for (const SaveCheck& check : checks) {
         const std::optional<SaveRefusal> refusal = check();
         if (!refusal)
@@ -91,7 +92,66 @@ std::vector<ChargeSlipPosted> PostChargeSlips(
     return posted;
 }
 
-bool RunSaveOrTell(const std::function<void()>& save) {
+namespace {
+
+enum class SaveOutcome { Posted, NotPosted, Unknown };
+
+// After a COMMIT whose answer was lost: once the database answers again, the save stands exactly
+// when the numbers it claimed are on the stock card.
+SaveOutcome outcomeOfUnconfirmedSave(const QStringList& claimed) {
+    if (claimed.isEmpty())
+        return SaveOutcome::Unknown;
+    try {
+        Connection& con = SQLConnection();
+        QVariantList binds;
+        for (const QString& number : claimed)
+            binds << number;
+        const Recordset rs = con.query(QStringLiteral("SELECT COUNT(DISTINCT RefNum) AS Found FROM tbInvStockCard "
+                                                      "WHERE RefNum IN (%1)")
+                                           .arg(placeholderList(int(claimed.size()))),
+                                       binds);
+        const qint64 found = rs.value(QStringLiteral("Found")).toLongLong();
+        if (found == claimed.size())
+            return SaveOutcome::Posted;
+        return found == 0 ? SaveOutcome::NotPosted : SaveOutcome::Unknown;
+    } catch (...) {
+        return SaveOutcome::Unknown;
+    }
+}
+
+// Tells what became of a save whose COMMIT answer was lost; true when it was posted and the caller
+// took it as saved.
+bool tellUnconfirmedSave(const AppError& error, const QStringList& claimed,
+                         const std::function<bool(const QStringList&)>& takePosted) {
+    const QString lost = QStringLiteral("The connection to the database server was lost while the save was being "
+                                        "committed. Once it was back, ");
+    const QString numbers = claimed.join(QStringLiteral(", "));
+    switch (outcomeOfUnconfirmedSave(claimed)) {
+    case SaveOutcome::Posted:
+        if (takePosted && takePosted(claimed)) {
+            MsgBox(lost + numbers + QStringLiteral(" was found on the stock card: the entries were posted."),
+                   vbInformation);
+            return true;
+        }
+        MsgBox(lost + numbers + QStringLiteral(" was found on the stock card: the entries were posted. Do not save "
+                                               "them again."),
+               vbExclamation);
+        return false;
+    case SaveOutcome::NotPosted:
+        MsgBox(lost + numbers + QStringLiteral(" was not on the stock card: the entries were not posted; nothing was "
+                                               "saved. The entries are kept: save again."),
+               vbExclamation);
+        return false;
+    case SaveOutcome::Unknown:
+        break;
+    }
+    MsgBox(unreachableDatabaseText(error, true), vbExclamation);
+    return false;
+}
+
+bool runSaveOrTell(const std::function<void()>& save, const std::function<bool(const QStringList&)>& takePosted) {
+    markCommandAsSave();
+    SaveClaims claims;
     try {
         save();
         return true;
@@ -100,6 +160,12 @@ bool RunSaveOrTell(const std::function<void()>& save) {
         return false;
     } catch (...) {
         const AppError error = currentError();
+        if (error.commitUnconfirmed())
+            return tellUnconfirmedSave(error, claims.numbers(), takePosted);
+        if (error.databaseUnreachable()) {
+            tellIfOrdinary();
+            return false;
+        }
         MsgBox(QStringLiteral("The entries were not posted; nothing was saved.") + QStringLiteral("\n\n") +
                    error.description(),
                vbCritical);
@@ -107,23 +173,60 @@ bool RunSaveOrTell(const std::function<void()>& save) {
     }
 }
 
-namespace {
-template <typename Post>
-auto postingOrTell(Post&& post) -> std::optional<decltype(post())> {
-    std::optional<decltype(post())> posted;
-    RunSaveOrTell([&] { posted = post(); });
-    return posted;
+// What the passes posted, rebuilt from the numbers they claimed in order (a pass without lines
+// claims none); false when the numbers do not fit the passes.
+bool RebuildPostedPasses(const std::vector<const ChargeSlipSave*>& passes, const QStringList& claimed,
+                         std::vector<ChargeSlipPosted>& posted) {
+    qsizetype next = 0;
+    posted.clear();
+    for (const ChargeSlipSave* pass : passes) {
+        ChargeSlipPosted slip;
+        slip.slipNumber = pass->shownNumber;
+        if (!pass->lines.empty()) {
+            if (next >= claimed.size())
+                return false;
+            slip.slipNumber = claimed[next++];
+            for (const PostingLine& line : pass->lines)
+                slip.rows.push_back(line.row);
+        }
+        posted.push_back(slip);
+    }
+    return next == claimed.size();
 }
+
 } // namespace
 
+bool RunSaveOrTell(const std::function<void()>& save) { return runSaveOrTell(save, {}); }
+
 std::optional<ChargeSlipPosted> PostChargeSlipOrTell(Connection& con, const ChargeSlipSave& save) {
-    return postingOrTell([&] { return PostChargeSlip(con, save); });
+    std::optional<ChargeSlipPosted> posted;
+    runSaveOrTell([&] { posted = PostChargeSlip(con, save); },
+                  [&](const QStringList& claimed) {
+                      std::vector<ChargeSlipPosted> rebuilt;
+                      if (!RebuildPostedPasses({&save}, claimed, rebuilt))
+                          return false;
+                      posted = rebuilt.front();
+                      return true;
+                  });
+    return posted;
 }
 
 std::optional<std::vector<ChargeSlipPosted>> PostChargeSlipsOrTell(
     Connection& con, const std::vector<ChargeSlipSave>& passes,
     const std::function<void(Connection&, const std::vector<ChargeSlipPosted>&)>& atEnd) {
-    return postingOrTell([&] { return PostChargeSlips(con, passes, atEnd); });
+    std::optional<std::vector<ChargeSlipPosted>> posted;
+    runSaveOrTell([&] { posted = PostChargeSlips(con, passes, atEnd); },
+                  [&](const QStringList& claimed) {
+                      std::vector<const ChargeSlipSave*> each;
+                      for (const ChargeSlipSave& pass : passes)
+                          each.push_back(&pass);
+                      std::vector<ChargeSlipPosted> rebuilt;
+                      if (!RebuildPostedPasses(each, claimed, rebuilt))
+                          return false;
+                      posted = std::move(rebuilt);
+                      return true;
+                  });
+    return posted;
 }
 
 bool PrintPostedOrTell(const QString& document, const QString& reprintFrom, const std::function<void()>& print) {

@@ -163,7 +163,7 @@ void DeleteCashPrint(Connection& con, const QString& key) {
         con.callProcedure(QStringLiteral("Pharma_DeleteCashPrint"), {{QStringLiteral("@strUserID"), key}});
     } catch (...) {
         const AppError e = currentError();
-        throw AppError(e.number(), QStringLiteral("mdlMain.DeleteCashPrint"), e.description());
+        throw AppError(e.number(), QStringLiteral("mdlMain.DeleteCashPrint"), e.description()).keepConditionOf(e);
     }
 }
 

@@ -23,12 +23,35 @@ public:
         ordinary_ = true;
         return *this;
     }
+    // The database could not be reached or used (connection lost, server down, locked by another
+    // program, disk full): ordinary, and it ends the whole command it happened in.
+    bool databaseUnreachable() const { return unreachable_; }
+    AppError& markDatabaseUnreachable() {
+        ordinary_ = unreachable_ = true;
+        return *this;
+    }
+    // The answer to a COMMIT was lost with the connection: whether the save stands is not known.
+    bool commitUnconfirmed() const { return unconfirmed_; }
+    AppError& markCommitUnconfirmed() {
+        markDatabaseUnreachable();
+        unconfirmed_ = true;
+        return *this;
+    }
+    // Takes over what `inner` says of the condition, when raised again under another name.
+    AppError& keepConditionOf(const AppError& inner) {
+        ordinary_ = inner.ordinary_;
+        unreachable_ = inner.unreachable_;
+        unconfirmed_ = inner.unconfirmed_;
+        return *this;
+    }
 
 private:
     long number_;
     QString source_;
     QString description_;
     bool ordinary_ = false;
+    bool unreachable_ = false;
+    bool unconfirmed_ = false;
 };
 
 // Errors of the database layer carry the number a data provider gave for a failed command.

@@ -15,6 +15,8 @@
 #include <QSqlResult>
 #include <QSysInfo>
 #include <atomic>
+#include <climits>
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 namespace qx {
@@ -22,6 +24,28 @@ namespace qx {
 namespace {
 
 std::atomic<int> connectionSerial{0};
+
+// The engine's own handle under a SQLite connection; nullptr on another engine.
+sqlite3* sqliteHandle(const QSqlDatabase& db) {
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    return handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(handle.constData())
+                                                                          : nullptr;
+}
+
+// The libpq connection under a PostgreSQL connection; nullptr on another engine or when closed.
+PGconn* postgresHandle(const QSqlDatabase& db) {
+    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
+    return handle.isValid() && qstrcmp(handle.typeName(), "PGconn*") == 0 ? *static_cast<PGconn* const*>(handle.constData())
+                                                                          : nullptr;
+}
+
+// libpq's options of every session: a server that does not answer is given up in seconds, and an
+// idle connection whose server or network went away is noticed by TCP keepalives rather than after
+// the operating system's time-out (Unix sockets ignore the TCP ones).
+QString postgresConnectOptions() {
+    return QStringLiteral("connect_timeout=3;keepalives=1;keepalives_idle=10;keepalives_interval=3;"
+                          "keepalives_count=3;tcp_user_timeout=15000");
+}
 
 // Statements run on SQLite that may have written (anything not known to only read), on any
 // connection of this thread. A procedure call during which it did not move wrote nothing.
@@ -33,6 +57,11 @@ sqlite3_stmt* sqliteStatement(const QSqlQuery& q) {
     if (handle.isValid() && qstrcmp(handle.typeName(), "sqlite3_stmt*") == 0)
         return *static_cast<sqlite3_stmt* const*>(handle.constData());
     return nullptr;
+}
+
+bool statementOnlyReads(const QSqlQuery& q) {
+    sqlite3_stmt* statement = sqliteStatement(q);
+    return statement && sqlite3_stmt_readonly(statement);
 }
 
 void countIfWriting(const QSqlQuery& q) {
@@ -126,6 +155,65 @@ void switchOffMemoryStatistics() {
 
 } // namespace
 
+DatabaseFault classifyDatabaseFault(Engine engine, const QString& nativeCode, const QString& text) {
+    const QString code = nativeCode.trimmed();
+    if (engine == Engine::SQLite) {
+        bool ok = false;
+        const int primary = code.toInt(&ok) & 0xFF;
+        if (ok) {
+            switch (primary) {
+            case SQLITE_BUSY:
+            case SQLITE_LOCKED:
+                return DatabaseFault::Locked;
+            case SQLITE_FULL:
+                return DatabaseFault::DiskFull;
+            case SQLITE_IOERR:
+            case SQLITE_CANTOPEN:
+                return DatabaseFault::ReadWrite;
+            default:
+                break;
+            }
+        }
+        return text.contains(QLatin1String("database is locked"), Qt::CaseInsensitive) ? DatabaseFault::Locked
+                                                                                      : DatabaseFault::None;
+    }
+    if (code == QLatin1String("08001") || code == QLatin1String("08004") || code == QLatin1String("57P03"))
+        return DatabaseFault::ServerUnreachable;
+    if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") || code == QLatin1String("57P02"))
+        return DatabaseFault::ConnectionLost;
+    if (code == QLatin1String("53100"))
+        return DatabaseFault::DiskFull;
+    const QString lower = text.toLower();
+    for (const char* unreachable : {"could not connect", "connection refused", "could not translate host name",
+                                    "timeout expired"})
+        if (lower.contains(QLatin1String(unreachable)))
+            return DatabaseFault::ServerUnreachable;
+    for (const char* lost : {"no connection to the server", "server closed the connection", "terminating connection",
+                             "could not send data to server", "could not receive data from server",
+                             "connection to server", "not connected"})
+        if (lower.contains(QLatin1String(lost)))
+            return DatabaseFault::ConnectionLost;
+    return DatabaseFault::None;
+}
+
+QString databaseFaultText(DatabaseFault fault) {
+    switch (fault) {
+    case DatabaseFault::ConnectionLost:
+        return QStringLiteral("The connection to the database server was lost.");
+    case DatabaseFault::ServerUnreachable:
+        return QStringLiteral("The database server cannot be reached.");
+    case DatabaseFault::Locked:
+        return QStringLiteral("The database is in use by another program and did not become free in time.");
+    case DatabaseFault::DiskFull:
+        return QStringLiteral("The disk that holds the database is full.");
+    case DatabaseFault::ReadWrite:
+        return QStringLiteral("The database files could not be read or written.");
+    case DatabaseFault::None:
+        break;
+    }
+    return QString();
+}
+
 QString defaultHostId() {
     const QByteArray env = qgetenv("QUILLAX_HOST_ID");
     if (!env.isNull())
@@ -177,7 +265,89 @@ void Connection::reconnect() {
         throw AppError(kDbErrorNumber, QStringLiteral("Connection"),
                        QStringLiteral("The databases cannot be opened again inside a transaction."));
     closeDatabases();
+    lost_ = false;
+    appliedWaitMs_ = -1;
     openDatabases();
+}
+
+void Connection::reopenLost() {
+    closeDatabases();
+    lost_ = false;
+    appliedWaitMs_ = -1;
+    try {
+        openDatabases();
+    } catch (const AppError&) {
+        closeDatabases();
+        lost_ = true;
+        failUnreachable(DatabaseFault::ServerUnreachable);
+    }
+}
+
+bool Connection::checkReachable() {
+    try {
+        // On SQLite the files must be read: another program's lock is on them, not on the engine.
+        runPlain(isSQLite() ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master") : QStringLiteral("SELECT 1"));
+        return true;
+    } catch (const AppError& e) {
+        if (e.databaseUnreachable())
+            return false;
+        throw;
+    }
+}
+
+void Connection::beforeStatement() {
+    if (txDepth_ > 0)
+        return;
+    if (lost_)
+        reopenLost();
+    applyWaits();
+}
+
+void Connection::applyWaits() {
+    int wanted = isSQLite() ? lockWaitMs_ : int(qMin<qint64>(qint64(commandTimeout_) * 1000, INT_MAX));
+    if (PollScope::active())
+        wanted = qMin(wanted, kPollWaitMs);
+    if (wanted == appliedWaitMs_ || !db_.isOpen())
+        return;
+    appliedWaitMs_ = wanted;
+    if (isSQLite()) {
+        if (sqlite3* handle = sqliteHandle(db_))
+            sqlite3_busy_timeout(handle, wanted);
+        return;
+    }
+    runPlain(QStringLiteral("SET statement_timeout TO %1").arg(wanted));
+}
+
+void Connection::noteAnswered() {
+    if (unreachableSince_.isValid()) {
+        unreachableSince_ = QDateTime();
+        reachableAgainAt_ = QDateTime::currentDateTime();
+    }
+}
+
+bool Connection::sessionBroken() const {
+    if (isSQLite())
+        return false;
+    PGconn* conn = postgresHandle(db_);
+    return !conn || PQstatus(conn) == CONNECTION_BAD;
+}
+
+void Connection::failStatement(const QString& sql, const QSqlError& error) {
+    DatabaseFault fault = classifyDatabaseFault(engine(), error.nativeErrorCode(), error.text());
+    if (fault == DatabaseFault::None && sessionBroken())
+        fault = DatabaseFault::ConnectionLost;
+    if (fault == DatabaseFault::None)
+        fail(QStringLiteral("Statement failed"), sql, error.text());
+    failUnreachable(fault);
+}
+
+void Connection::failUnreachable(DatabaseFault fault) {
+    if (!isSQLite() && (fault == DatabaseFault::ConnectionLost || fault == DatabaseFault::ServerUnreachable ||
+                        sessionBroken()))
+        lost_ = true;
+    if (!unreachableSince_.isValid())
+        unreachableSince_ = QDateTime::currentDateTime();
+    throw AppError(kDbErrorNumber, QStringLiteral("Connection"), databaseFaultText(fault)).markDatabaseUnreachable();
 }
 
 int Connection::cachedStatementCount() const { return cache_->size(); }
@@ -191,7 +361,6 @@ void Connection::openSqlite() {
     switchOffMemoryStatistics();
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
     db_.setDatabaseName(dir.filePath(QStringLiteral("inventory.db")));
-    db_.setConnectOptions(QStringLiteral("QSQLITE_BUSY_TIMEOUT=30000"));
     if (!db_.open())
         fail(QStringLiteral("Unable to open the inventory database"), db_.databaseName(), db_.lastError().text());
     registerUnicodeCaseFolding();
@@ -206,10 +375,7 @@ void Connection::openSqlite() {
 }
 
 void Connection::registerUnicodeCaseFolding() {
-    const QVariant handle = db_.driver()->handle();
-    sqlite3* sqlite = handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0
-                          ? *static_cast<sqlite3* const*>(handle.constData())
-                          : nullptr;
+    sqlite3* sqlite = sqliteHandle(db_);
     if (!sqlite)
         fail(QStringLiteral("Unable to reach the embedded database engine"), db_.databaseName(), QString());
     constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
@@ -230,17 +396,17 @@ void Connection::openPostgres() {
     if (!url_.host.isEmpty())
         db_.setHostName(url_.host);
     db_.setPort(url_.port);
+    db_.setConnectOptions(postgresConnectOptions());
     if (!db_.open())
         fail(QStringLiteral("Unable to connect to the database server"), url_.toString(), db_.lastError().text());
     executeScript(QStringLiteral("SET client_min_messages TO warning"));
     executeScript(QStringLiteral("SET search_path TO inventory, public"));
-    setCommandTimeout(commandTimeout_);
 }
 
 void Connection::setCommandTimeout(int seconds) {
     commandTimeout_ = seconds;
-    if (!isSQLite() && db_.isOpen())
-        executeScript(QStringLiteral("SET statement_timeout TO %1").arg(qint64(seconds) * 1000));
+    if (!isSQLite() && db_.isOpen() && txDepth_ == 0)
+        applyWaits();
 }
 
 void Connection::fail(const QString& what, const QString& sql, const QString& detail) const {
@@ -264,8 +430,12 @@ QSqlQuery& Connection::prepared(const QString& sql, bool* wasKept) {
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     ++roundTrips_;
-    if (!q.prepare(sql))
-        fail(QStringLiteral("Invalid statement"), sql, q.lastError().text());
+    if (!q.prepare(sql)) {
+        const QSqlError error = q.lastError();
+        if (sessionBroken() || classifyDatabaseFault(engine(), error.nativeErrorCode(), error.text()) != DatabaseFault::None)
+            failStatement(sql, error);
+        fail(QStringLiteral("Invalid statement"), sql, error.text());
+    }
     int dropped = 0;
     QSqlQuery& kept = cache_->insert(sql, std::move(q), &dropped);
     if (!isSQLite())
@@ -275,6 +445,7 @@ QSqlQuery& Connection::prepared(const QString& sql, bool* wasKept) {
 
 QSqlQuery& Connection::run(const QString& sql, const QVariantList* binds, const QVariantMap* named) {
     settleCursor();
+    beforeStatement();
     bool wasKept = false;
     QSqlQuery& q = prepared(sql, &wasKept);
     ++statements_;
@@ -298,13 +469,17 @@ QSqlQuery& Connection::run(const QString& sql, const QVariantList* binds, const 
         bindNamed(q, *named);
     }
     ++roundTrips_;
-    if (isSQLite())
+    if (isSQLite()) {
+        if (readOnlyTx_ && !statementOnlyReads(q))
+            fail(QStringLiteral("A read-only procedure may not write"), sql, QString());
         countIfWriting(q);
-    if (!q.exec()) {
-        const QString error = q.lastError().text();
-        q.finish();
-        fail(QStringLiteral("Statement failed"), sql, error);
     }
+    if (!q.exec()) {
+        const QSqlError error = q.lastError();
+        q.finish();
+        failStatement(sql, error);
+    }
+    noteAnswered();
     return q;
 }
 
@@ -316,19 +491,24 @@ void Connection::bindNamed(QSqlQuery& q, const QVariantMap& named) {
 
 std::unique_ptr<RowCursor> Connection::openCursor(const QString& sql, const QVariantMap& namedBinds) {
     settleCursor();
+    beforeStatement();
     // A statement of its own: the kept one of the same text may run while this one is still read.
     auto q = std::make_unique<QSqlQuery>(db_);
     q->setForwardOnly(true);
     q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     ++statements_;
     roundTrips_ += isSQLite() ? 2 : 3;  // prepare, run (and free on the server)
-    if (!q->prepare(sql))
+    if (!q->prepare(sql)) {
+        if (sessionBroken())
+            failStatement(sql, q->lastError());
         fail(QStringLiteral("Invalid statement"), sql, q->lastError().text());
+    }
     bindNamed(*q, namedBinds);
     if (isSQLite())
         countIfWriting(*q);
     if (!q->exec())
-        fail(QStringLiteral("Statement failed"), sql, q->lastError().text());
+        failStatement(sql, q->lastError());
+    noteAnswered();
     std::unique_ptr<RowCursor> cursor(new RowCursor(this, std::move(q)));
     cursor_ = cursor.get();
     return cursor;
@@ -373,8 +553,9 @@ Recordset Connection::fetchAll(QSqlQuery& q) {
         if (PostgresRows rest(q); rest.usable()) {
             const QString error = rest.readRest(rows);
             if (!error.isEmpty()) {
+                const QString sql = q.lastQuery();
                 q.finish();
-                fail(QStringLiteral("Reading the rows failed"), q.lastQuery(), error);
+                failStatement(sql, QSqlError(QString(), error, QSqlError::StatementError));
             }
         } else {
             while (q.next())
@@ -389,8 +570,9 @@ Recordset Connection::fetchAll(QSqlQuery& q) {
             readRow([&](int i) { return sqliteValue(statement, i); });
         if (step != SQLITE_DONE) {
             const QString error = QString::fromUtf8(sqlite3_errmsg(sqlite3_db_handle(statement)));
+            const QString sql = q.lastQuery();
             q.finish();
-            fail(QStringLiteral("Reading the rows failed"), q.lastQuery(), error);
+            failStatement(sql, QSqlError(QString(), error, QSqlError::StatementError, QString::number(step)));
         }
     }
     q.finish();
@@ -434,11 +616,13 @@ void Connection::executeScript(const QString& sql) {
 
 void Connection::runPlain(const QString& sql) {
     settleCursor();
+    beforeStatement();
     QSqlQuery q(db_);
     ++statements_;
     ++roundTrips_;
     if (!q.exec(sql))
-        fail(QStringLiteral("Statement failed"), sql, q.lastError().text());
+        failStatement(sql, q.lastError());
+    noteAnswered();
     q.finish();
 }
 
@@ -545,10 +729,14 @@ std::optional<Recordset> Connection::callProcedure(const QString& name, const QV
     // written: a call of its own that wrote nothing is ended with a rollback, which costs none.
     const bool readOnlyEndsInRollback = isSQLite() && txDepth_ == 0;
     const qint64 writingBefore = sqliteWritingStatements;
-    Transaction tx(*this);
+    std::optional<Transaction> tx;
+    if (decl->readOnly)
+        tx.emplace(*this, Transaction::ReadOnly);
+    else
+        tx.emplace(*this);
     std::optional<Recordset> result = decl->body(*this, args);
     if (!readOnlyEndsInRollback || sqliteWritingStatements != writingBefore)
-        tx.commit();
+        tx->commit();
     if (outputs)
         for (const ProcParam& p : decl->params)
             if (p.direction != ParamDirection::In)
@@ -556,14 +744,25 @@ std::optional<Recordset> Connection::callProcedure(const QString& name, const QV
     return result;
 }
 
-void Connection::beginTransaction() {
-    if (txDepth_++ > 0)
+void Connection::beginTransaction(bool readOnly) {
+    if (txDepth_ > 0) {
+        ++txDepth_;
         return;
+    }
+    // The session is reopened and its waits set before the transaction: never inside it.
+    settleCursor();
+    beforeStatement();
+    txDepth_ = 1;
     rollbackOnly_ = false;
+    readOnlyTx_ = readOnly;
     try {
-        runPlain(isSQLite() ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        if (isSQLite())
+            runPlain(readOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+        else
+            runPlain(readOnly ? QStringLiteral("BEGIN READ ONLY") : QStringLiteral("BEGIN"));
     } catch (...) {
         txDepth_ = 0;
+        readOnlyTx_ = false;
         throw;
     }
 }
@@ -579,9 +778,16 @@ void Connection::commitTransaction() {
                        QStringLiteral("The transaction was rolled back by an inner step that did not complete."));
     }
     txDepth_ = 0;
+    readOnlyTx_ = false;
     try {
         runPlain(QStringLiteral("COMMIT"));
-    } catch (...) {
+    } catch (const AppError& e) {
+        // The server may have committed before its answer was lost: the save cannot be told failed.
+        if (e.databaseUnreachable() && lost_)
+            throw AppError(kDbErrorNumber, QStringLiteral("Connection"),
+                           QStringLiteral("The connection to the database server was lost while the save was being "
+                                          "committed, so whether it was saved could not be confirmed."))
+                .markCommitUnconfirmed();
         QSqlQuery q(db_);
         q.exec(QStringLiteral("ROLLBACK"));
         throw;
@@ -596,6 +802,7 @@ void Connection::rollbackTransaction() {
     }
     txDepth_ = 0;
     rollbackOnly_ = false;
+    readOnlyTx_ = false;
     settleCursor();
     ++roundTrips_;
     QSqlQuery q(db_);
@@ -603,6 +810,8 @@ void Connection::rollbackTransaction() {
 }
 
 Transaction::Transaction(Connection& c) : c_(c) { c_.beginTransaction(); }
+
+Transaction::Transaction(Connection& c, ReadOnlyTag) : c_(c) { c_.beginTransaction(true); }
 
 Transaction::~Transaction() {
     if (!done_)

@@ -1,5 +1,6 @@
 #pragma once
 #include "components/DatabaseUrl.h"
+#include "components/PollScope.h"
 #include "components/Recordset.h"
 
 #include <QDateTime>
@@ -24,6 +25,22 @@ inline const QStringList& hospitalDatabases() {
     return names;
 }
 
+// Why a statement failed when the fault lies with reaching the database, not with the statement.
+enum class DatabaseFault {
+    None,
+    ConnectionLost,     // the server session is gone (server restarted, connection killed or cut)
+    ServerUnreachable,  // no session could be opened
+    Locked,             // another program held the database past the wait
+    DiskFull,
+    ReadWrite,          // the files could not be read or written
+};
+// Classifies a failure from the driver's native code (PostgreSQL: SQLSTATE; SQLite: result code)
+// and its text.
+DatabaseFault classifyDatabaseFault(Engine engine, const QString& nativeCode, const QString& text);
+// The plain sentence a user is told for a fault (no statement, procedure or line in it).
+QString databaseFaultText(DatabaseFault fault);
+
+
 // The one connection the whole program shares. Values are always bound; date-times are
 // written as "yyyy-MM-dd hh:mm:ss" text on both engines so that they read back unchanged
 // whatever the client's time zone.
@@ -44,6 +61,23 @@ public:
     // away; statements prepared on the old session are forgotten. Not allowed inside a transaction.
     void reconnect();
 
+    // A statement that fails because the database cannot be reached or used raises an ordinary
+    // AppError (databaseUnreachable) told in plain words. A lost session is reopened by itself
+    // before the next statement outside a transaction; inside one nothing is replayed: the
+    // transaction fails whole. A COMMIT whose answer was lost raises commitUnconfirmed.
+    //
+    // Since when the last statements failed that way (invalid while the database answers), and
+    // when it answered again after such a failure (invalid before any).
+    QDateTime unreachableSince() const { return unreachableSince_; }
+    QDateTime reachableAgainAt() const { return reachableAgainAt_; }
+    // Runs a trivial statement, reopening a lost session first; false when the database still
+    // cannot be reached (the failure is recorded as any statement's is).
+    bool checkReachable();
+    // How long a statement outside a poll waits for another program's lock on the embedded files
+    // (SQLite), in milliseconds.
+    int lockWaitMs() const { return lockWaitMs_; }
+    void setLockWaitMs(int ms) { lockWaitMs_ = ms; }
+
     // Runs a statement that returns rows, fetches them all and frees the statement.
     Recordset query(const QString& sql, const QVariantList& binds = {});
     Recordset query(const QString& sql, const QVariantMap& namedBinds);
@@ -58,6 +92,9 @@ public:
     // Calls a registered stored procedure by name with values named as the caller names
     // them (matched upper-cased, with or without '@'). Returns its rows, if it has any;
     // output parameters are written to *outputs when given.
+    // A procedure declared read-only runs in a transaction that takes no write lock (SQLite: a
+    // deferred one; PostgreSQL: READ ONLY), so that polls and look-ups never wait for another
+    // workstation's save.
     std::optional<Recordset> callProcedure(const QString& name, const QVariantMap& values = {},
                                            QVariantMap* outputs = nullptr);
 
@@ -96,6 +133,15 @@ private:
     void openSqlite();
     void registerUnicodeCaseFolding();
     void openPostgres();
+    // Before a statement: reopens a lost session and sets the waits of a poll or a command, both
+    // only outside a transaction.
+    void beforeStatement();
+    void applyWaits();
+    void reopenLost();
+    void noteAnswered();
+    [[noreturn]] void failStatement(const QString& sql, const QSqlError& error);
+    [[noreturn]] void failUnreachable(DatabaseFault fault);
+    bool sessionBroken() const;
     QSqlQuery& run(const QString& sql, const QVariantList* binds, const QVariantMap* named);
     // Every row of a statement just run, then the statement finished.
     Recordset fetchAll(QSqlQuery& q);
@@ -107,7 +153,7 @@ private:
     void settleCursor();
     void releaseCursor(RowCursor* cursor);
     [[noreturn]] void fail(const QString& what, const QString& sql, const QString& detail) const;
-    void beginTransaction();
+    void beginTransaction(bool readOnly = false);
     void commitTransaction();
     void rollbackTransaction();
 
@@ -123,6 +169,12 @@ private:
     RowCursor* cursor_ = nullptr;
     int txDepth_ = 0;
     bool rollbackOnly_ = false;
+    bool lost_ = false;
+    bool readOnlyTx_ = false;
+    QDateTime unreachableSince_;
+    QDateTime reachableAgainAt_;
+    int lockWaitMs_ = 30000;
+    int appliedWaitMs_ = -1;  // the wait the session has now; -1: not known
 };
 
 // One save, one transaction: begins on construction (BEGIN IMMEDIATE on SQLite), commits only
@@ -131,6 +183,9 @@ private:
 class Transaction {
 public:
     explicit Transaction(Connection& c);
+    // A transaction that only reads: it takes no write lock (see callProcedure).
+    enum ReadOnlyTag { ReadOnly };
+    Transaction(Connection& c, ReadOnlyTag);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

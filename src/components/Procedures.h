@@ -54,6 +54,8 @@ struct ProcedureDecl {
     QString name;
     QVector<ProcParam> params;
     ProcedureBody body;
+    // Only reads: called outside a transaction it takes no write lock; a write in it is refused.
+    bool readOnly = false;
 };
 
 // Every stored procedure the hospital databases offer, by upper-cased name.

@@ -47,7 +47,7 @@ void SuiteComponents::registerDLLS(const ComponentFactory& factory) {
     } catch (const AppError& e) {
         throw AppError(kGeneralProcedureError, kRegisterSource,
                        e.description() + QLatin1Char('\n') + QStringLiteral("in ") + kRegisterSource +
-                           QStringLiteral(" at line ") + QString::number(line));
+                           QStringLiteral(" at line ") + QString::number(line)).keepConditionOf(e);
     } catch (const std::exception& e) {
         throw AppError(kGeneralProcedureError, kRegisterSource,
                        QString::fromUtf8(e.what()) + QLatin1Char('\n') + QStringLiteral("in ") + kRegisterSource +

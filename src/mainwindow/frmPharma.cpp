@@ -183,6 +183,11 @@ void frmPharma::createStatusBar() {
     }
     StatusBarPanel3->setText(QStringLiteral("CAPS"));
     StatusBarPanel4->setText(QStringLiteral("INS"));
+    lblDatabaseState = new QLabel(this);
+    lblDatabaseState->setObjectName(QStringLiteral("lblDatabaseState"));
+    lblDatabaseState->setContentsMargins(4, 0, 4, 0);
+    lblDatabaseState->hide();
+    statusBar()->insertPermanentWidget(0, lblDatabaseState);
     showKeyboardState();
     auto* dateTimer = new QTimer(this);
     dateTimer->setInterval(60000);

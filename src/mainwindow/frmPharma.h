@@ -199,6 +199,8 @@ public:
     QLabel* StatusBarPanel3 = nullptr;
     QLabel* StatusBarPanel4 = nullptr;
     QLabel* StatusBarPanel5 = nullptr;
+    // Says while the database cannot be reached, and when it answers again (hidden before any outage).
+    QLabel* lblDatabaseState = nullptr;
     // Whether Caps Lock and Insert are on, as the panels show them.
     bool CapsLockOn() const { return capsLock_; }
     bool InsertOn() const { return insertMode_; }
@@ -359,6 +361,11 @@ public:
     QTimer* tmrPeedyNotice = nullptr;
     QTimer* tmrMerlin = nullptr;
     QTimer* tmrPeedy = nullptr;
+    // While the database cannot be reached: tries it again each tick, says so on the status bar and
+    // greys the indicators, whose counts are then not live.
+    QTimer* tmrDatabase = nullptr;
+    void tmrDatabase_Timer();
+    void showDatabaseState();
     AgentControl Agent1;
     AgentControl agtPeedy;
     void tmrCash_Timer();
@@ -435,6 +442,7 @@ private:
     void AnnouncePendingRequests();
     void jumpToNode(int index);
     int pulseStep_ = 0;
+    bool indicatorsOffline_ = false;
     Recordset rsPatientList_;
     Recordset rsUnitDoseList_;
     std::vector<QTreeWidgetItem*> treeNodes_;  // in build order

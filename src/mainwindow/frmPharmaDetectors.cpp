@@ -80,6 +80,7 @@ void frmPharma::createMonitorTimers() {
         {&frmPharma::tmrPeedyNotice, 10000, true, &frmPharma::tmrPeedyNotice_Timer},
         {&frmPharma::tmrMerlin, 20000, false, &frmPharma::tmrMerlin_Timer},
         {&frmPharma::tmrPeedy, 20000, false, &frmPharma::tmrPeedy_Timer},
+        {&frmPharma::tmrDatabase, 3000, true, &frmPharma::tmrDatabase_Timer},
     };
     for (const TimerRow& row : rows) {
         QTimer* timer = makeTimer(this, row.intervalMs, row.on);

@@ -227,6 +227,52 @@ void frmPharma::tmrPeedyNotice_Timer() {
     tmrPeedyNotice->start();
 }
 
+void frmPharma::tmrDatabase_Timer() {
+    ignoringErrors([this] {
+        Connection& con = SQLConnection();
+        if (con.unreachableSince().isValid())
+            con.checkReachable();
+        showDatabaseState();
+    });
+}
+
+void frmPharma::showDatabaseState() {
+    const Connection& con = SQLConnection();
+    const QDateTime since = con.unreachableSince();
+    const bool down = since.isValid();
+    if (down) {
+        lblDatabaseState->setText(QStringLiteral("Database unreachable since ") + since.toString(QStringLiteral("HH:mm")) +
+                                  QStringLiteral(" \u2014 retrying"));
+        lblDatabaseState->setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold"));
+        lblDatabaseState->show();
+    } else if (con.reachableAgainAt().isValid()) {
+        lblDatabaseState->setText(QStringLiteral("Database reachable again since ") +
+                                  con.reachableAgainAt().toString(QStringLiteral("HH:mm")));
+        lblDatabaseState->setStyleSheet(QString());
+        lblDatabaseState->show();
+    }
+    if (down == indicatorsOffline_)
+        return;
+    indicatorsOffline_ = down;
+    // Greyed, the indicators show no count as live; back, each active detector looks again at once.
+    for (QWidget* indicator : std::initializer_list<QWidget*>{
+             lblPendingBlackIn, lblPendingBlueIn, Picture4, lblCountInReq, lblPendingBlackOut, lblPendingBlueOut,
+             Picture5, lblCountOutReq, lblPendingBlackER, lblPendingBlueER, lblCountOutReqER, lblKVRS, lblKVRSBlue,
+             lblCashPatient, lblCashNum, lblCriticalStocks, lblExpiringDrugs})
+        indicator->setEnabled(!down);
+    if (down)
+        return;
+    const std::pair<QTimer*, void (frmPharma::*)()> detectors[] = {
+        {timerDetect, &frmPharma::timerDetect_Timer}, {TimerOut, &frmPharma::TimerOut_Timer},
+        {TimerER, &frmPharma::TimerER_Timer},         {tmrDetectKVRS, &frmPharma::tmrDetectKVRS_Timer},
+        {tmrCash, &frmPharma::tmrCash_Timer},         {tmrCriticalStocks, &frmPharma::tmrCriticalStocks_Timer},
+        {tmrExpiringDrugs, &frmPharma::tmrExpiringDrugs_Timer}, {Timer1, &frmPharma::Timer1_Timer},
+    };
+    for (const auto& [timer, tick] : detectors)
+        if (timer->isActive())
+            (this->*tick)();
+}
+
 void frmPharma::tmrPeedy_Timer() { ignoringErrors([this] { AnnouncePendingRequests(); }); }
 
 void frmPharma::AnnouncePendingRequests() {

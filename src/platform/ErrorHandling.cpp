@@ -13,6 +13,13 @@ QString atLine(const QString& module, const QString& procedure, int line) {
     return QStringLiteral("in %1 at line %2").arg(fullProcedureName(module, procedure)).arg(line);
 }
 
+struct CommandState {
+    int depth = 0;
+    bool save = false;
+    bool toldUnreachable = false;
+};
+thread_local CommandState command;
+
 // Shows a box, ending the program even when the box itself cannot be shown.
 void showThenEnd(const QString& text, int style, const QString& title) {
     try {
@@ -24,6 +31,25 @@ void showThenEnd(const QString& text, int style, const QString& title) {
 }
 
 } // namespace
+
+CommandScope::CommandScope() {
+    if (command.depth++ == 0)
+        command = CommandState{1, false, false};
+}
+
+CommandScope::~CommandScope() { --command.depth; }
+
+void markCommandAsSave() { command.save = true; }
+
+QString unreachableDatabaseText(const AppError& error, bool inSave) {
+    const QString reason = plainDescription(error.description());
+    if (error.commitUnconfirmed())
+        return reason + QStringLiteral(" Look the entries up once the database is back before saving them again.");
+    if (inSave)
+        return QStringLiteral("The entries were not posted; nothing was saved.\n\n") + reason +
+               QStringLiteral(" The entries are kept: save again when the database is back.");
+    return reason + QStringLiteral(" The entries are kept: try again when the database is back.");
+}
 
 QString fullProcedureName(const QString& module, const QString& procedure) {
     return QStringLiteral("prjQuillax.") + module + u'.' + procedure;
@@ -49,8 +75,7 @@ void raiseAgain(const QString& module, const QString& procedure, int line) {
     const AppError inner = currentError();
     AppError raised(kRaisedAgainNumber, fullProcedureName(module, procedure),
                     inner.description() + u'\n' + atLine(module, procedure, line));
-    if (inner.ordinary())
-        raised.markOrdinary();
+    raised.keepConditionOf(inner);
     throw raised;
 }
 
@@ -66,7 +91,16 @@ bool tellIfOrdinary() {
     const AppError error = currentError();
     if (!error.ordinary())
         return false;
-    MsgBox(plainDescription(error.description()), vbExclamation);
+    if (!error.databaseUnreachable()) {
+        MsgBox(plainDescription(error.description()), vbExclamation);
+        return true;
+    }
+    // Once a command: a step that went on after being told meets the same database again.
+    if (command.depth > 0 && command.toldUnreachable)
+        return true;
+    if (command.depth > 0)
+        command.toldUnreachable = true;
+    MsgBox(unreachableDatabaseText(error, command.save), vbExclamation);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include "components/AppError.h"
+#include "components/PollScope.h"
 
 #include <QString>
 #include <source_location>
@@ -58,10 +59,30 @@ auto generalProcedure(const QString& module, const QString& procedure, F&& body,
     }
 }
 
+// One command the user gave, from its event handler down (handlers called by a handler join the
+// outermost): a database that cannot be reached is told once in it, in a save's words when the
+// command reached a save.
+class CommandScope {
+public:
+    CommandScope();
+    ~CommandScope();
+    CommandScope(const CommandScope&) = delete;
+    CommandScope& operator=(const CommandScope&) = delete;
+};
+// Marks the command being handled as a save (its checks or its posting have begun).
+void markCommandAsSave();
+
+// What the user is told when the database cannot be reached (`error` is databaseUnreachable): in a
+// save, that the entries were not posted; in any command, why, that the entries are kept and to try
+// again when the database is back. No statement, procedure or line.
+QString unreachableDatabaseText(const AppError& error, bool inSave);
+
 // An event handler's body: any error shows the "Application Error" box and ends the program.
+// A database that cannot be reached is an ordinary condition: told plainly, the program goes on.
 template <typename F>
 void eventHandler(const QString& module, const QString& procedure, F&& body,
                   std::source_location where = std::source_location::current()) {
+    CommandScope command;
     try {
         std::forward<F>(body)();
     } catch (...) {
@@ -110,9 +131,11 @@ bool tellingOrdinaryConditions(F&& body) {
     }
 }
 
-// A timer handler's body: errors are ignored.
+// A timer handler's body: errors are ignored, and its database statements are polls (PollScope):
+// they give up quickly rather than freeze the window.
 template <typename F>
 void ignoringErrors(F&& body) noexcept {
+    PollScope poll;
     try {
         std::forward<F>(body)();
     } catch (...) {

@@ -16,7 +16,7 @@ const Recordset& clsCashInfo::loadList(const QString& operation, const QString& 
     } catch (...) {
         // The list loads pass an error on under their bare name, without a line.
         const AppError e = currentError();
-        throw AppError(e.number(), operation, e.description());
+        throw AppError(e.number(), operation, e.description()).keepConditionOf(e);
     }
 }
 

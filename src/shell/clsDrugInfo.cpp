@@ -39,7 +39,7 @@ bool clsDrugInfo::Search(const QString& strItemID, const QString& strLocationID)
         setActive(status.isNull() || status.toDouble() == 0);
         return true;
     } catch (const AppError& e) {
-        throw AppError(e.number(), kDrugInfoSource, e.description());
+        throw AppError(e.number(), kDrugInfoSource, e.description()).keepConditionOf(e);
     }
 }
 

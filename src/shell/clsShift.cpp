@@ -57,7 +57,7 @@ bool clsShift::GetShiftTime(Connection& con) {
         return true;
     } catch (...) {
         const AppError e = currentError();
-        throw AppError(e.number(), QStringLiteral("clsShift.GetShiftTime"), e.description());
+        throw AppError(e.number(), QStringLiteral("clsShift.GetShiftTime"), e.description()).keepConditionOf(e);
     }
 }
 

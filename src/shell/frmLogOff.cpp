@@ -245,7 +245,7 @@ bool frmLogOff::AllowEntry() {
                                             {QStringLiteral("@DepartmentID"), kPharmacyDepartment}});
     } catch (...) {
         const AppError e = currentError();
-        throw AppError(e.number(), QStringLiteral("frmLogOff.AllowEntry"), e.description());
+        throw AppError(e.number(), QStringLiteral("frmLogOff.AllowEntry"), e.description()).keepConditionOf(e);
     }
     if (!rs || rs->eof()) {
         MsgBox(QStringLiteral("Invalid identification entry!"), vbExclamation, QStringLiteral("MESSAGE"));
@@ -265,7 +265,7 @@ bool frmLogOff::AllowEntry() {
         }
     } catch (...) {
         const AppError e = currentError();
-        throw AppError(e.number(), QStringLiteral("frmLogOff.AllowEntry"), e.description());
+        throw AppError(e.number(), QStringLiteral("frmLogOff.AllowEntry"), e.description()).keepConditionOf(e);
     }
     gEmployeeCode = employee;
     gEmployeeName = rs->text(QStringLiteral("Name"));

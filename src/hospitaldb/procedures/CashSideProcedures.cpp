@@ -157,7 +157,8 @@ const ProcedureRegistration assessmentListProc{{
     {integer("@Option")},
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
         return assessmentList(c, a.integer(QStringLiteral("OPTION")), nullptr);
-    }}};
+    },
+    true}};
 
 const ProcedureRegistration assessmentListWithSearch{{
     QStringLiteral("Pharma_AssessmentList_WithSearch"),

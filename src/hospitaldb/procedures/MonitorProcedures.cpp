@@ -1,6 +1,7 @@
 // The questions the main window's timers ask: open nursing-station requests of each kind with
 // their counts, open package requests of a day, returned medicines awaiting confirmation,
-// expiring drugs and the open discharge notices. Each poll reads one partial or ordinary index.
+// expiring drugs and the open discharge notices. Each poll reads one partial or ordinary index, and
+// each is declared read-only: it takes no write lock, so another workstation's save never holds it up.
 #include "components/AppError.h"
 #include "components/Connection.h"
 #include "components/Procedures.h"
@@ -53,17 +54,17 @@ ProcedureBody countRequests(RequestKind kind) {
 }
 
 const ProcedureRegistration checkIn{{QStringLiteral("PharmaCsr_Check_Communication_In"), {text("@DepartmentID", 10)},
-                                     checkRequests(RequestKind::In)}};
+                                     checkRequests(RequestKind::In), true}};
 const ProcedureRegistration checkOut{{QStringLiteral("PharmaCsr_Check_Communication_Out"), {text("@DepartmentID", 10)},
-                                      checkRequests(RequestKind::Out)}};
+                                      checkRequests(RequestKind::Out), true}};
 const ProcedureRegistration checkER{{QStringLiteral("PharmaCsr_Check_Communication_Out_ER"),
-                                     {text("@DepartmentID", 10)}, checkRequests(RequestKind::ER)}};
+                                     {text("@DepartmentID", 10)}, checkRequests(RequestKind::ER), true}};
 const ProcedureRegistration countIn{{QStringLiteral("PharmaCsr_Check_Communication_In_Count"),
-                                     {text("@DepartmentID", 10)}, countRequests(RequestKind::In)}};
+                                     {text("@DepartmentID", 10)}, countRequests(RequestKind::In), true}};
 const ProcedureRegistration countOut{{QStringLiteral("PharmaCsr_Check_Communication_Out_Count"),
-                                      {text("@DepartmentID", 10)}, countRequests(RequestKind::Out)}};
+                                      {text("@DepartmentID", 10)}, countRequests(RequestKind::Out), true}};
 const ProcedureRegistration countER{{QStringLiteral("PharmaCsr_Check_Communication_Out_Count_ER"),
-                                     {text("@DepartmentID", 10)}, countRequests(RequestKind::ER)}};
+                                     {text("@DepartmentID", 10)}, countRequests(RequestKind::ER), true}};
 
 // An open package request of the outside order system for the department on that day
 // ("MM/dd/yyyy").
@@ -80,7 +81,8 @@ const ProcedureRegistration checkKVRSRequest{{
                                       "AND RequestDate >= ? AND RequestDate < ? AND COALESCE(RecordStatus, '') = '' LIMIT 1"),
                        {a.text(QStringLiteral("REVENUEID")).trimmed(), QDateTime(day, QTime(0, 0)),
                         QDateTime(day.addDays(1), QTime(0, 0))});
-    }}};
+    },
+    true}};
 
 // One row per station return not confirmed yet (its lines share the credit memo).
 const ProcedureRegistration confirmReturnMeds{{
@@ -89,7 +91,8 @@ const ProcedureRegistration confirmReturnMeds{{
     [](Connection& c, ProcArgs&) -> std::optional<Recordset> {
         return c.query(QStringLiteral("SELECT CreditMemo, MAX(IdNum) AS IDNum, COUNT(*) AS Items FROM tbPharmaCommunication "
                                       "WHERE RevenueID = 'PC' AND COALESCE(RecordStatus, '') = '' GROUP BY CreditMemo"));
-    }}};
+    },
+    true}};
 
 // Drugs of the main pharmacy on hand whose expiry falls within the next 90 days, or has passed.
 const ProcedureRegistration expiringDrugs{{
@@ -103,7 +106,8 @@ const ProcedureRegistration expiringDrugs{{
                                       "WHERE v.LocationID = '20' AND v.MacExpiry < ? AND v.OnHand > 0 "
                                       "ORDER BY v.MacExpiry, v.ItemID"),
                        {limit});
-    }}};
+    },
+    true}};
 
 const ProcedureRegistration dischargeNoticeCount{{
     QStringLiteral("Pharma_LoadDischargeNoticeCount"),
@@ -112,7 +116,8 @@ const ProcedureRegistration dischargeNoticeCount{{
         return c.query(QStringLiteral("SELECT COUNT(*) AS RecCount FROM patient_data.tbDischargeNotice "
                                       "WHERE DepartmentID = ? AND ClearDate IS NULL"),
                        {a.text(QStringLiteral("DEPARTMENTID")).trimmed()});
-    }}};
+    },
+    true}};
 
 // The admission's discharge notices of any department still waiting for their clearance. A
 // notice the pharmacy cleared no longer warns: the patient is then told as already cleared.
@@ -123,7 +128,8 @@ const ProcedureRegistration dischargeNoticeWarning{{
         return c.query(QStringLiteral("SELECT IDNum, DepartmentID, NoticeDate FROM patient_data.tbDischargeNotice "
                                       "WHERE IDNum = ? AND ClearDate IS NULL"),
                        {a.text(QStringLiteral("IDNUM")).trimmed()});
-    }}};
+    },
+    true}};
 
 } // namespace
 } // namespace qx::hospitaldb

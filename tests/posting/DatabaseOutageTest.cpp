@@ -1,0 +1,193 @@
+// The workstation rides out its database going away: a server restart, a connection killed in the
+// middle of a save, a server down and back, an embedded file locked by another program past the
+// wait, a full disk. Each is told plainly, leaves nothing partial, keeps the screen's entries and
+// ends nothing; the main window says the database is unreachable and when it is back; the next
+// save of the same session posts.
+#include "frmEntryItemsFixture.h"
+
+#include "ForeignLock.h"
+#include "PostingSaveFixture.h"
+#include "PrivateServer.h"
+#include "components/AppError.h"
+#include "mainwindow/frmPharma.h"
+
+#include <QDir>
+#include <QLabel>
+#include <functional>
+
+namespace qx::test {
+namespace {
+
+const QString kNotPosted = QStringLiteral("The entries were not posted; nothing was saved.\n\n");
+const QString kKept = QStringLiteral(" The entries are kept: save again when the database is back.");
+
+class DatabaseOutageTest : public PostingSaveTest<frmEntryItemsTest> {
+protected:
+    // The server the PostgreSQL cases stop and restart is their own, not the one other tests share.
+    static void SetUpTestSuite() {
+        if (TestDatabase::postgresAvailable())
+            server = new PrivateServer();
+    }
+    static void TearDownTestSuite() {
+        delete server;
+        server = nullptr;
+    }
+    void SetUp() override {
+        if (GetParam() == Engine::PostgreSQL && (!server || !server->usable()))
+            GTEST_SKIP() << (server ? server->error() : QStringLiteral("no PostgreSQL")).toStdString();
+        PostingSaveTest::SetUp();
+    }
+
+    struct Outage {
+        std::function<void()> begin;  // the database goes away
+        std::function<void()> end;    // and comes back
+        QString told;                 // what Save then tells
+    };
+
+    // Two lines entered, the outage begun, Save pressed: told plainly, nothing posted, the lines
+    // kept, the program on, the main window saying so; then the database back: the window says
+    // so, its indicators look again, and the same lines post with the next Save.
+    void rideOut(const Outage& outage) {
+        frmPharma mainWindow;
+        for (QTimer* timer : mainWindow.findChildren<QTimer*>())
+            timer->stop();
+        twoLines();
+        const QString slip = form->lblPatInfo[5]->text();
+        outage.begin();
+        const size_t before = platform.messages->boxes().size();
+        form->cmdSave->click();
+        EXPECT_EQ(platform.programEnd->ended(), 0) << lastMessage().toStdString();
+        EXPECT_EQ(platform.messages->boxes().size(), before + 1) << "told once";
+        EXPECT_EQ(lastMessage(), outage.told);
+        EXPECT_EQ(ChargeScreenTest::column(*form, frmEntry::colCode).mid(0, 2), (QStringList{"1001", "1002"}));
+        EXPECT_EQ(ChargeScreenTest::column(*form, frmEntry::colPosted).mid(0, 2), (QStringList{"", ""}));
+        mainWindow.showDatabaseState();
+        EXPECT_TRUE(mainWindow.lblDatabaseState->text().startsWith(QStringLiteral("Database unreachable since ")))
+            << mainWindow.lblDatabaseState->text().toStdString();
+        EXPECT_TRUE(mainWindow.lblDatabaseState->text().endsWith(QStringLiteral(" \u2014 retrying")));
+        EXPECT_FALSE(mainWindow.lblCountInReq->isEnabled()) << "a count of before the outage is not shown as live";
+
+        outage.end();
+        mainWindow.tmrDatabase_Timer();
+        EXPECT_TRUE(mainWindow.lblDatabaseState->text().startsWith(QStringLiteral("Database reachable again since ")))
+            << mainWindow.lblDatabaseState->text().toStdString();
+        EXPECT_TRUE(mainWindow.lblCountInReq->isEnabled());
+        EXPECT_EQ(stockCardLines(), 0) << "nothing partial";
+
+        const int boxes = int(platform.messages->boxes().size());
+        form->cmdSave->click();
+        EXPECT_EQ(int(platform.messages->boxes().size()), boxes) << lastMessage().toStdString();
+        EXPECT_EQ(stockCardLines(), 2);
+        EXPECT_EQ(column(QStringLiteral("SELECT ItemID FROM tbInvStockCard WHERE RefNum = ? ORDER BY ItemID"), {slip}),
+                  (QStringList{"1001", "1002"}));
+        EXPECT_EQ(platform.programEnd->ended(), 0);
+    }
+    void twoLines() {
+        openOn();
+        enter(1, frmEntry::colCode, "1001");
+        enter(1, frmEntry::colDosage, "TID");
+        enter(2, frmEntry::colCode, "1002");
+        enter(2, frmEntry::colDosage, "QID");
+    }
+    qint64 stockCardLines() {
+        return count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE ItemID IN ('1001', '1002')"));
+    }
+    bool onPostgres() const { return GetParam() == Engine::PostgreSQL; }
+    // A PostgreSQL function run by a trigger that ends its own server session, as an administrator's
+    // pg_terminate_backend would: `deferred` at COMMIT, else as the first stock-card line is written.
+    void killSessionOn(bool deferred, bool on) {
+        if (!on) {
+            db().executeScript(QStringLiteral("DROP TRIGGER trKillSession ON tbInvStockCard"));
+            return;
+        }
+        db().executeScript(QStringLiteral("CREATE OR REPLACE FUNCTION kill_session() RETURNS trigger AS $$ BEGIN "
+                                          "PERFORM pg_terminate_backend(pg_backend_pid()); PERFORM pg_sleep(5); "
+                                          "RETURN NEW; END $$ LANGUAGE plpgsql"));
+        db().executeScript(deferred ? QStringLiteral("CREATE CONSTRAINT TRIGGER trKillSession AFTER INSERT ON tbInvStockCard "
+                                                     "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION kill_session()")
+                                    : QStringLiteral("CREATE TRIGGER trKillSession BEFORE INSERT ON tbInvStockCard "
+                                                     "FOR EACH ROW EXECUTE FUNCTION kill_session()"));
+    }
+
+    static PrivateServer* server;
+};
+
+PrivateServer* DatabaseOutageTest::server = nullptr;
+
+const QString kLost = QStringLiteral("The connection to the database server was lost.");
+
+TEST_P(DatabaseOutageTest, SaveAfterAServerRestart) {
+    if (!onPostgres())
+        GTEST_SKIP() << "a server restart is PostgreSQL's";
+    rideOut({[] { ASSERT_TRUE(server->restart()) << server->error().toStdString(); }, [] {},
+             kNotPosted + kLost + kKept});
+}
+
+TEST_P(DatabaseOutageTest, SaveWhileTheServerIsDownThenBack) {
+    if (!onPostgres())
+        GTEST_SKIP() << "a server down is PostgreSQL's";
+    rideOut({[] { ASSERT_TRUE(server->stop()) << server->error().toStdString(); },
+             [] { ASSERT_TRUE(server->start()) << server->error().toStdString(); }, kNotPosted + kLost + kKept});
+}
+
+TEST_P(DatabaseOutageTest, ConnectionKilledInTheMiddleOfTheSave) {
+    if (!onPostgres())
+        GTEST_SKIP() << "a killed server session is PostgreSQL's";
+    rideOut({[this] { killSessionOn(false, true); }, [this] { killSessionOn(false, false); }, kNotPosted + kLost + kKept});
+}
+
+TEST_P(DatabaseOutageTest, EmbeddedFileLockedByAnotherProgramPastTheWait) {
+    if (onPostgres())
+        GTEST_SKIP() << "a file lock is the embedded databases'";
+    std::unique_ptr<ForeignLock> lock;
+    db().setLockWaitMs(200);
+    rideOut({[&] {
+                 lock = std::make_unique<ForeignLock>(QDir(db().url().sqliteDir).filePath(QStringLiteral("inventory.db")));
+                 ASSERT_TRUE(lock->held());
+             },
+             [&] { lock->release(); },
+             kNotPosted + QStringLiteral("The database is in use by another program and did not become free in time.") +
+                 kKept});
+}
+
+TEST_P(DatabaseOutageTest, DiskFull) {
+    if (onPostgres())
+        GTEST_SKIP() << "a disk filled through the page limit is the embedded databases'";
+    // The stock card's last page all but filled, so that the save's first line needs a new page.
+    db().execute(QStringLiteral("INSERT INTO tbInvStockCard (RefNum, ItemID, Remarks) VALUES ('FILLER', 'FILLER', ?)"),
+                 {QString(3900, u'x')});
+    db().executeScript(QStringLiteral("VACUUM"));
+    rideOut({[this] {
+                 const qint64 pages = db().query(QStringLiteral("PRAGMA main.page_count")).value(0).toLongLong();
+                 db().executeScript(QStringLiteral("PRAGMA main.max_page_count = %1").arg(pages));
+             },
+             [this] { db().executeScript(QStringLiteral("PRAGMA main.max_page_count = 1073741823")); },
+             kNotPosted + QStringLiteral("The disk that holds the database is full.") + kKept});
+}
+
+// The answer to COMMIT lost with the session: told honestly, then found out once the server
+// answers again: the claimed slip is not on the stock card, so nothing was posted.
+TEST_P(DatabaseOutageTest, CommitAnswerLostIsFoundOutAfterReconnecting) {
+    if (!onPostgres())
+        GTEST_SKIP() << "a lost COMMIT answer is PostgreSQL's";
+    twoLines();
+    const QString slip = form->lblPatInfo[5]->text();
+    killSessionOn(true, true);
+    form->cmdSave->click();
+    EXPECT_EQ(platform.programEnd->ended(), 0);
+    EXPECT_EQ(lastMessage(), QStringLiteral("The connection to the database server was lost while the save was being "
+                                            "committed. Once it was back, ") +
+                                 slip +
+                                 QStringLiteral(" was not on the stock card: the entries were not posted; nothing was "
+                                                "saved. The entries are kept: save again."));
+    EXPECT_EQ(ChargeScreenTest::column(*form, frmEntry::colCode).mid(0, 2), (QStringList{"1001", "1002"}));
+    killSessionOn(true, false);
+    EXPECT_EQ(stockCardLines(), 0);
+    form->cmdSave->click();
+    EXPECT_EQ(stockCardLines(), 2);
+}
+
+QX_ON_BOTH_ENGINES(DatabaseOutageTest);
+
+} // namespace
+} // namespace qx::test

@@ -1,0 +1,86 @@
+#include "PrivateServer.h"
+#include "SourceTree.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <unistd.h>
+
+namespace qx::test {
+
+namespace {
+const QString kPgBin = QStringLiteral("/usr/lib/postgresql/15/bin/");
+} // namespace
+
+PrivateServer::PrivateServer() {
+    savedUrl_ = qEnvironmentVariable("QUILLAX_TEST_PG");
+    savedTemplate_ = qEnvironmentVariable("QUILLAX_TEST_PG_TEMPLATE");
+    if (savedUrl_.isEmpty() || !QFile::exists(kPgBin + QStringLiteral("pg_ctl"))) {
+        error_ = QStringLiteral("PostgreSQL not available: set QUILLAX_TEST_PG (scripts/test does)");
+        return;
+    }
+    dir_ = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/qx-outage-XXXXXX"));
+    port_ = QString::number(40000 + QRandomGenerator::global()->bounded(20000));
+    if (geteuid() == 0 && !run(QStringLiteral("chown"), {QStringLiteral("postgres"), dir_->path()}))
+        return;
+    const QString user = geteuid() == 0 ? QStringLiteral("postgres") : qEnvironmentVariable("USER");
+    if (!run(kPgBin + QStringLiteral("initdb"), {QStringLiteral("-D"), dir_->filePath(QStringLiteral("data")),
+                                                 QStringLiteral("-U"), user, QStringLiteral("-A"), QStringLiteral("trust"),
+                                                 QStringLiteral("-E"), QStringLiteral("UTF8"),
+                                                 QStringLiteral("--locale=C.UTF-8"), QStringLiteral("--no-sync")}) ||
+        !start())
+        return;
+    const QString url = QStringLiteral("postgresql://%1@/postgres?host=%2&port=%3").arg(user, dir_->path(), port_);
+    const QString templateUrl = QString(url).replace(QStringLiteral("@/postgres?"), QStringLiteral("@/qx_template?"));
+    if (!run(kPgBin + QStringLiteral("createdb"),
+             {QStringLiteral("-h"), dir_->path(), QStringLiteral("-p"), port_, QStringLiteral("-U"), user,
+              QStringLiteral("qx_template")}) ||
+        !run(databaseToolPath(), {QStringLiteral("migrate"), QStringLiteral("--pg"), templateUrl}))
+        return;
+    qputenv("QUILLAX_TEST_PG", url.toUtf8());
+    qputenv("QUILLAX_TEST_PG_TEMPLATE", "qx_template");
+    usable_ = true;
+}
+
+PrivateServer::~PrivateServer() {
+    if (!dir_)
+        return;
+    qputenv("QUILLAX_TEST_PG", savedUrl_.toUtf8());
+    qputenv("QUILLAX_TEST_PG_TEMPLATE", savedTemplate_.toUtf8());
+    pgCtl({QStringLiteral("stop"), QStringLiteral("-m"), QStringLiteral("immediate")});
+}
+
+bool PrivateServer::stop() { return pgCtl({QStringLiteral("stop"), QStringLiteral("-m"), QStringLiteral("fast")}); }
+
+bool PrivateServer::start() {
+    return pgCtl({QStringLiteral("start"), QStringLiteral("-l"), dir_->filePath(QStringLiteral("log")),
+                  QStringLiteral("-o"),
+                  QStringLiteral("-k %1 -p %2 -c listen_addresses='' -c fsync=off -c synchronous_commit=off "
+                                 "-c full_page_writes=off -c timezone=UTC")
+                      .arg(dir_->path(), port_)});
+}
+
+bool PrivateServer::restart() { return pgCtl({QStringLiteral("restart"), QStringLiteral("-m"), QStringLiteral("fast")}); }
+
+bool PrivateServer::pgCtl(const QStringList& args) {
+    return run(kPgBin + QStringLiteral("pg_ctl"),
+               QStringList{QStringLiteral("-D"), dir_->filePath(QStringLiteral("data")), QStringLiteral("-w")} + args);
+}
+
+bool PrivateServer::run(const QString& program, const QStringList& args) {
+    QProcess p;
+    // The server refuses to run as root: it runs as postgres, as scripts/with-pg has it.
+    const bool asPostgres = geteuid() == 0 && program.startsWith(kPgBin);
+    p.setProgram(asPostgres ? QStringLiteral("runuser") : program);
+    p.setArguments(asPostgres ? QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), program} + args
+                              : args);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start();
+    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
+        error_ = program + QStringLiteral(": ") + QString::fromLocal8Bit(p.readAll());
+        return false;
+    }
+    return true;
+}
+
+} // namespace qx::test
