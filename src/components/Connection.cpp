@@ -35,8 +35,8 @@ sqlite3* sqliteHandle(const QSqlDatabase& db) {
 // The libpq connection under a PostgreSQL connection; nullptr on another engine or when closed.
 PGconn* postgresHandle(const QSqlDatabase& db) {
     const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    return handle.isValid() && qstrcmp(handle.typeName(), "PGconn*") == 0 ? *static_cast<PGconn* const*>(handle.constData())
-                                                                          : nullptr;
+    return handle.isValid() && qstrcmp(handle.typeName(), "pg_conn*") == 0 ? *static_cast<PGconn* const*>(handle.constData())
+                                                                           : nullptr;
 }
 
 // libpq's options of every session: a server that does not answer is given up in seconds, and an
@@ -329,7 +329,7 @@ bool Connection::sessionBroken() const {
     if (isSQLite())
         return false;
     PGconn* conn = postgresHandle(db_);
-    return !conn || PQstatus(conn) == CONNECTION_BAD;
+    return conn && PQstatus(conn) == CONNECTION_BAD;
 }
 
 void Connection::failStatement(const QString& sql, const QSqlError& error) {
