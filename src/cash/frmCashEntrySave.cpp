@@ -542,7 +542,8 @@ static bool runSave(F&& save) {
     try {
         return save();
     } catch (const AppError& e) {
-        ShowErrorMessage(e.description());
+        if (!tellIfDatabaseUnreachable())
+            ShowErrorMessage(e.description());
         return false;
     }
 }

@@ -225,7 +225,8 @@ void frmSICancellation::cmdCancelSI_Click() {
         ShowInfo(QStringLiteral("Sales invoice cancelled."));
         ClearSI();
     } catch (const AppError& e) {
-        ShowErrorMessage(e.description());
+        if (!tellIfDatabaseUnreachable())
+            ShowErrorMessage(e.description());
     }
 }
 

@@ -18,6 +18,7 @@ bool IsChargeOkay(Connection& con, const QString& idNum) {
             okay = IsNull(ok) || CDbl(ok) != 0;
         }
     } catch (...) {
+        passOnUnreachableDatabase();
         MsgBox(currentError().description(), vbOKOnly, kProductTitle);
     }
     return okay;

@@ -3,6 +3,7 @@
 #include "charging/modLookup.h"
 #include "components/AppError.h"
 #include "components/PlatformServices.h"
+#include "platform/ErrorHandling.h"
 #include "platform/FlexGrid.h"
 #include "platform/KeyCodes.h"
 #include "platform/PictureButton.h"
@@ -85,7 +86,8 @@ bool LookupDialog::runSearch(const QString& text) {
         rows = searchRows(text);
     } catch (const AppError& e) {
         // A search the database refuses leaves the list as it was.
-        MsgBox(e.description(), vbOKOnly);
+        if (!tellIfDatabaseUnreachable())
+            MsgBox(e.description(), vbOKOnly);
         return false;
     }
     if (rows.isEmpty()) {

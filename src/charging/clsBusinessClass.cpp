@@ -2,6 +2,7 @@
 
 #include "charging/frmLookup.h"
 #include "components/Connection.h"
+#include "platform/ErrorHandling.h"
 #include "platform/Values.h"
 #include "shell/Session.h"
 
@@ -33,6 +34,7 @@ bool clsBusinessClass::LoadBusinessClass(const QString& code) {
         description_ = Text(rs.value(QStringLiteral("Description")));
         return true;
     } catch (const std::exception&) {
+        passOnUnreachableDatabase();
         return false;
     }
 }

@@ -2,6 +2,7 @@
 
 #include "charging/frmLookup.h"
 #include "components/Connection.h"
+#include "platform/ErrorHandling.h"
 #include "platform/Values.h"
 #include "shell/Session.h"
 
@@ -36,6 +37,7 @@ bool clsCardNumber::LoadCardNum(const QString& cardNum, const QString& cardTypeI
         cardTypeName_ = Text(rs->value(QStringLiteral("CardTypeName")));
         return true;
     } catch (const std::exception&) {
+        passOnUnreachableDatabase();
         return false;
     }
 }

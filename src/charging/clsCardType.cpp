@@ -2,6 +2,7 @@
 
 #include "charging/frmLookup.h"
 #include "components/Connection.h"
+#include "platform/ErrorHandling.h"
 #include "platform/Values.h"
 #include "shell/Session.h"
 
@@ -31,6 +32,7 @@ bool clsCardType::LoadCardType(qint16 cardTypeId) {
         description_ = Text(rs.value(QStringLiteral("CardTypeName")));
         return true;
     } catch (const std::exception&) {
+        passOnUnreachableDatabase();
         return false;
     }
 }
@@ -65,6 +67,7 @@ bool clsCardType::Update() {
         tx.commit();
         return true;
     } catch (const std::exception&) {
+        passOnUnreachableDatabase();
         return false;
     }
 }

@@ -41,6 +41,13 @@ CommandScope::~CommandScope() { --command.depth; }
 
 void markCommandAsSave() { command.save = true; }
 
+void passOnUnreachableDatabase() {
+    if (currentError().databaseUnreachable())
+        throw;
+}
+
+bool tellIfDatabaseUnreachable() { return currentError().databaseUnreachable() && tellIfOrdinary(); }
+
 QString unreachableDatabaseText(const AppError& error, bool inSave) {
     const QString reason = plainDescription(error.description());
     if (error.commitUnconfirmed())

@@ -72,6 +72,14 @@ public:
 // Marks the command being handled as a save (its checks or its posting have begun).
 void markCommandAsSave();
 
+// Call first inside a catch block of a step that tells its own error (or none) and goes on: a
+// database that cannot be reached is raised again instead, so that it ends the whole command and is
+// told once, by the command's guard.
+void passOnUnreachableDatabase();
+// Inside a catch block of a command's own failure message: a database that cannot be reached is
+// told in its plain words (once a command) instead; true when it was.
+bool tellIfDatabaseUnreachable();
+
 // What the user is told when the database cannot be reached (`error` is databaseUnreachable): in a
 // save, that the entries were not posted; in any command, why, that the entries are kept and to try
 // again when the database is back. No statement, procedure or line.

@@ -3,6 +3,7 @@
 #include "components/AppError.h"
 #include "components/Connection.h"
 #include "components/PlatformServices.h"
+#include "platform/ErrorHandling.h"
 #include "platform/Values.h"
 #include "shell/QueryHelpers.h"
 #include "shell/Session.h"
@@ -71,7 +72,8 @@ bool clsEmployeeReg::SaveData(Connection& con, const QString& strHospnum, const 
         opdId_ = visitId;
         return true;
     } catch (const AppError& e) {
-        ShowErrorMessage(e.description());
+        if (!tellIfDatabaseUnreachable())
+            ShowErrorMessage(e.description());
         return false;
     }
 }

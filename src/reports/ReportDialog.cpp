@@ -4,6 +4,7 @@
 #include "components/AppError.h"
 #include "components/PlatformServices.h"
 #include "platform/DatePicker.h"
+#include "platform/ErrorHandling.h"
 #include "platform/TypedValues.h"
 
 #include <QComboBox>
@@ -93,7 +94,8 @@ bool RunTellingFailure(const std::function<void()>& step) {
         step();
         return true;
     } catch (const AppError& e) {
-        ShowErrorMessage(e.description());
+        if (!tellIfDatabaseUnreachable())
+            ShowErrorMessage(e.description());
     } catch (const std::exception& e) {
         ShowErrorMessage(QString::fromLocal8Bit(e.what()));
     }

@@ -5,6 +5,7 @@
 #include "components/Connection.h"
 #include "components/PlatformServices.h"
 #include "platform/ControlEvents.h"
+#include "platform/ErrorHandling.h"
 #include "platform/TypedKeys.h"
 #include "platform/Values.h"
 #include "shell/Session.h"
@@ -96,7 +97,8 @@ void frmVerification::txtRefNum_Validate(bool& cancel) {
         }
     } catch (const AppError& e) {
         setHourglass(false);
-        MsgBox(e.description(), vbCritical, QStringLiteral("Error"));
+        if (!tellIfDatabaseUnreachable())
+            MsgBox(e.description(), vbCritical, QStringLiteral("Error"));
     }
 }
 

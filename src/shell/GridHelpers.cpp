@@ -1,5 +1,6 @@
 #include "shell/GridHelpers.h"
 
+#include "platform/ErrorHandling.h"
 #include "platform/FlexGrid.h"
 #include "platform/Values.h"
 
@@ -19,6 +20,7 @@ bool GridHasDuplicateRows(const FlexGrid& grid, int keyCol, int flagCol) {
                     return true;
         }
     } catch (...) {
+        passOnUnreachableDatabase();
     }
     return false;
 }

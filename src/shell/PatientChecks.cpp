@@ -126,6 +126,7 @@ bool IsVAPatient(Connection& con, const QString& idNum) {
             QStringLiteral("SELECT COALESCE(AccountNum, '') AS AccountNum FROM %1 WHERE IDNum = ?").arg(table), {idNum});
         return !rs.isEmpty() && rs.text(QStringLiteral("AccountNum")) == QLatin1String("VA");
     } catch (...) {
+        passOnUnreachableDatabase();
         MsgBox(currentError().description(), vbOKOnly);
         return false;
     }

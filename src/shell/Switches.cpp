@@ -30,6 +30,7 @@ bool GetInvSwitch(Connection& con, const QString& key) {
         const QVariant value = rs.value(QStringLiteral("KeyValue"));
         return value.typeId() == QMetaType::Bool ? value.toBool() : CDbl(value) == 1;
     } catch (...) {
+        passOnUnreachableDatabase();
         ShowErrorMessage(currentError().description());
         return false;
     }

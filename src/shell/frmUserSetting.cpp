@@ -305,7 +305,8 @@ void frmUserSetting::cmdSave_Click() {
             SaveUserLog(con, change);
         save.commit();
     } catch (...) {
-        MsgBox(currentError().description(), vbCritical, QStringLiteral("Warning!"));
+        if (!tellIfDatabaseUnreachable())
+            MsgBox(currentError().description(), vbCritical, QStringLiteral("Warning!"));
         return;
     }
     MsgBox(QStringLiteral("Data successfully saved!"), vbOKOnly, QStringLiteral("MESSAGE"));
