@@ -1,5 +1,7 @@
 #include "shell/WorkRights.h"
 
+#include "platform/ErrorHandling.h"
+
 #include <QMetaObject>
 #include <QWidget>
 
@@ -115,6 +117,8 @@ bool WorkingEmployeeMayWrite(const QWidget& screen, const QString& command) {
 }
 
 bool WorkingEmployeeMayWrite(const QString& window, const QString& command) {
+    // From here on the command writes: a database lost now is told as a save's failure.
+    markCommandAsSave();
     const WorkRight* row = command.isEmpty() ? nullptr : FindWorkRight(WorkKind::Write, window + u'.' + command);
     if (!row)
         row = FindWorkRight(WorkKind::Window, window);
