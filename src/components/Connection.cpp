@@ -7,6 +7,7 @@
 #include "components/TextCut.h"
 
 #include <QDir>
+#include <QFile>
 #include <QSettings>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -237,6 +238,26 @@ std::unique_ptr<Connection> Connection::open(const QString& url) {
     return c;
 }
 
+std::unique_ptr<Connection> Connection::openExisting(const QString& url) {
+    const DatabaseUrl address = DatabaseUrl::parse(url);
+    if (address.engine == Engine::SQLite) {
+        const QDir dir(address.sqliteDir);
+        QStringList files{QStringLiteral("inventory.db")};
+        for (const QString& schema : hospitalDatabases())
+            files << schema + QStringLiteral(".db");
+        for (const QString& file : files)
+            if (!dir.exists(file))
+                throw AppError(kDbErrorNumber, QStringLiteral("Connection"),
+                               QStringLiteral("No databases at %1: create them with quillax-db init, or set "
+                                              "Database/Url in %2.")
+                                   .arg(QDir::toNativeSeparators(address.sqliteDir),
+                                        QDir::toNativeSeparators(databaseSettingsFile())));
+    }
+    std::unique_ptr<Connection> c(new Connection(address));
+    c->openDatabases();
+    return c;
+}
+
 Connection::~Connection() { closeDatabases(); }
 
 void Connection::openDatabases() {
@@ -356,8 +377,17 @@ bool Connection::isOpen() const { return db_.isOpen(); }
 
 void Connection::openSqlite() {
     QDir dir(url_.sqliteDir);
-    if (!dir.exists() && !QDir().mkpath(url_.sqliteDir))
-        fail(QStringLiteral("Cannot create the database folder"), url_.sqliteDir, QString());
+    // Patients and stored passwords are the user's own: a folder and files created here are
+    // readable by nobody else.
+    if (!dir.exists()) {
+        if (!QDir().mkpath(url_.sqliteDir))
+            fail(QStringLiteral("Cannot create the database folder"), url_.sqliteDir, QString());
+        QFile::setPermissions(url_.sqliteDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    QStringList newFiles;
+    for (const QString& name : QStringList{QStringLiteral("inventory")} + hospitalDatabases())
+        if (!dir.exists(name + QStringLiteral(".db")))
+            newFiles << dir.filePath(name + QStringLiteral(".db"));
     switchOffMemoryStatistics();
     db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
     db_.setDatabaseName(dir.filePath(QStringLiteral("inventory.db")));
@@ -372,6 +402,9 @@ void Connection::openSqlite() {
         executeScript(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(schema));
         executeScript(QStringLiteral("PRAGMA %1.synchronous=FULL").arg(schema));
     }
+    // The engine gives its journals the mode of their database file.
+    for (const QString& file : newFiles)
+        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 void Connection::registerUnicodeCaseFolding() {
@@ -398,9 +431,24 @@ void Connection::openPostgres() {
     db_.setPort(url_.port);
     db_.setConnectOptions(postgresConnectOptions());
     if (!db_.open())
-        fail(QStringLiteral("Unable to connect to the database server"), url_.toString(), db_.lastError().text());
+        fail(QStringLiteral("Unable to connect to the database server"), url_.displayText(), db_.lastError().text());
     executeScript(QStringLiteral("SET client_min_messages TO warning"));
     executeScript(QStringLiteral("SET search_path TO inventory, public"));
+    nameSession();
+}
+
+// The server's administrator sees which workstation holds each session.
+void Connection::nameSession() {
+    // A setting takes no bound value; the name is quoted as a literal instead (standard strings).
+    QString name = QStringLiteral("Quillax ") + hostId_;
+    name.replace(QLatin1Char('\''), QStringLiteral("''"));
+    executeScript(QStringLiteral("SET application_name TO '%1'").arg(name));
+}
+
+void Connection::setHostId(const QString& id) {
+    hostId_ = id;
+    if (!isSQLite() && isOpen())
+        nameSession();
 }
 
 void Connection::setCommandTimeout(int seconds) {
@@ -415,7 +463,8 @@ void Connection::fail(const QString& what, const QString& sql, const QString& de
         text += QStringLiteral(": ") + detail.trimmed();
     if (!sql.isEmpty())
         text += QStringLiteral(" [") + sql.simplified().left(400) + QLatin1Char(']');
-    throw AppError(kDbErrorNumber, QStringLiteral("Connection"), text);
+    // Whatever reached the text, no password leaves in it.
+    throw AppError(kDbErrorNumber, QStringLiteral("Connection"), maskDatabasePasswords(text));
 }
 
 QSqlQuery& Connection::prepared(const QString& sql, bool* wasKept) {

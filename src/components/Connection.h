@@ -48,6 +48,9 @@ class Connection {
 public:
     // Opens the databases at `url`; throws AppError when they cannot be reached.
     static std::unique_ptr<Connection> open(const QString& url);
+    // The same, for the workstation: embedded databases that are not there yet are not created
+    // (the error says how to create them).
+    static std::unique_ptr<Connection> openExisting(const QString& url);
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -106,7 +109,7 @@ public:
     bool clockPinned() const { return pinnedNow_.isValid(); }
     // The workstation id, never empty on a working connection unless set so on purpose.
     QString hostId() const { return hostId_; }
-    void setHostId(const QString& id) { hostId_ = id; }
+    void setHostId(const QString& id);
 
     int commandTimeout() const { return commandTimeout_; }
     void setCommandTimeout(int seconds);
@@ -142,6 +145,7 @@ private:
     [[noreturn]] void failStatement(const QString& sql, const QSqlError& error);
     [[noreturn]] void failUnreachable(DatabaseFault fault);
     bool sessionBroken() const;
+    void nameSession();
     QSqlQuery& run(const QString& sql, const QVariantList* binds, const QVariantMap* named);
     // Every row of a statement just run, then the statement finished.
     Recordset fetchAll(QSqlQuery& q);

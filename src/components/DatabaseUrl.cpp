@@ -1,6 +1,7 @@
 #include "components/DatabaseUrl.h"
 #include "components/AppError.h"
 
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
@@ -18,14 +19,14 @@ DatabaseUrl DatabaseUrl::parse(const QString& text) {
             u.sqliteDir = u.sqliteDir.mid(2);
         if (u.sqliteDir.isEmpty())
             throw AppError(kDbErrorNumber, QStringLiteral("DatabaseUrl"),
-                           QStringLiteral("No folder given in the database address \"%1\".").arg(text));
+                           QStringLiteral("No folder given in the database address \"%1\".").arg(maskDatabasePasswords(text)));
         return u;
     }
     if (t.startsWith(QLatin1String("postgresql://")) || t.startsWith(QLatin1String("postgres://"))) {
         QUrl url(t);
         if (!url.isValid())
             throw AppError(kDbErrorNumber, QStringLiteral("DatabaseUrl"),
-                           QStringLiteral("Invalid database address \"%1\".").arg(text));
+                           QStringLiteral("Invalid database address \"%1\".").arg(maskDatabasePasswords(text)));
         u.engine = Engine::PostgreSQL;
         u.user = url.userName(QUrl::FullyDecoded);
         u.password = url.password(QUrl::FullyDecoded);
@@ -42,7 +43,8 @@ DatabaseUrl DatabaseUrl::parse(const QString& text) {
         return u;
     }
     throw AppError(kDbErrorNumber, QStringLiteral("DatabaseUrl"),
-                   QStringLiteral("Unknown database address \"%1\": use sqlite:DIR or postgresql://...").arg(text));
+                   QStringLiteral("Unknown database address \"%1\": use sqlite:DIR or postgresql://...")
+                       .arg(maskDatabasePasswords(text)));
 }
 
 DatabaseUrl DatabaseUrl::withDatabase(const QString& name) const {
@@ -72,6 +74,26 @@ QString DatabaseUrl::toString() const {
     return url.toString();
 }
 
+QString DatabaseUrl::displayText() const {
+    if (engine == Engine::SQLite || password.isEmpty())
+        return toString();
+    DatabaseUrl shown = *this;
+    shown.password = QStringLiteral("***");
+    return shown.toString();
+}
+
+QString maskDatabasePasswords(const QString& text) {
+    // user:secret@ after a scheme (the password ends at the last "@" before the host's path), and
+    // key=value connection options.
+    static const QRegularExpression inAddress(QStringLiteral(R"((\w[\w+.-]*://[^:/@\s]*:)[^\s]*@)"));
+    static const QRegularExpression asOption(QStringLiteral(R"((\bpassword\s*=\s*)('[^']*'|[^\s;&]*))"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    QString masked = text;
+    masked.replace(inAddress, QStringLiteral("\\1***@"));
+    masked.replace(asOption, QStringLiteral("\\1***"));
+    return masked;
+}
+
 QString defaultSqliteDir() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Quillax/db");
 }
@@ -80,11 +102,15 @@ QString configuredDatabaseUrl() {
     const QByteArray env = qgetenv("QUILLAX_DB");
     if (!env.isEmpty())
         return QString::fromLocal8Bit(env);
-    QSettings s(QStringLiteral("Quillax"), QStringLiteral("Quillax"));
+    const QSettings s(QStringLiteral("Quillax"), QStringLiteral("Quillax"));
     const QString stored = s.value(QStringLiteral("Database/Url")).toString();
     if (!stored.isEmpty())
         return stored;
     return QStringLiteral("sqlite:") + defaultSqliteDir();
+}
+
+QString databaseSettingsFile() {
+    return QSettings(QStringLiteral("Quillax"), QStringLiteral("Quillax")).fileName();
 }
 
 } // namespace qx

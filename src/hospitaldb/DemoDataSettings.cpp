@@ -1,5 +1,6 @@
 // Demo data: hospital settings, switches, shifts, counters and the reference files.
 #include "hospitaldb/Schema.h"
+#include "hospitaldb/SiteSetup.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -34,39 +35,13 @@ QByteArray demoSignature(int loops) {
 
 void fillSettings(Connection& c) {
     // The site code names no real site, so no site-specific behaviour is switched on.
-    c.execute(QStringLiteral("INSERT INTO patient_data.tbHospitalInfo (Company, Address1, ClientName, ByGeneric, "
-                             "PHECartLocID, PHCSRIdleTime, SeniorDiscount, CashEmployeeDiscount, CashEmployeeDiscount2) "
-                             "VALUES (?, ?, ?, 0, ?, ?, ?, ?, ?)"),
-              {QStringLiteral("DEMO GENERAL HOSPITAL"), QStringLiteral("1 HEALTH AVENUE, DEMO CITY"),
-               QStringLiteral("DEMO"), QStringLiteral("20"), 600, 20.0, 10.0, 0.0});
-    c.execute(QStringLiteral("INSERT INTO tbHospitalInfo (MaximumReceiptEntry, DefaultDiscount, GSISDependent, "
-                             "GSISMember) VALUES (20, 1, 0, 0)"));
-    c.execute(QStringLiteral("INSERT INTO billing.tbHospitalInfo (ActivateCashierRegularVATDeduction) VALUES ('0')"));
-    c.execute(QStringLiteral("INSERT INTO tbPharmaDiscountType (SeniorCitizen, Cash, Employee, VAT) "
-                             "VALUES (20, 0, 10, 12)"));
-    c.execute(QStringLiteral("INSERT INTO tbPharmaMaxCharges (MaxCharges) VALUES (3000)"));
-
-    // Every switch key the program reads, all off.
-    QStringList pharmaKeys;
-    for (int k = 1; k <= 101; ++k)
-        pharmaKeys << QString::number(k);
-    for (int k = 200; k <= 207; ++k)
-        pharmaKeys << QString::number(k);
-    for (const QString& key : pharmaKeys)
-        c.execute(QStringLiteral("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES (?, 0)"), {key});
-    for (const char* key : {"89", "93", "103", "104", "106", "110"})
-        c.execute(QStringLiteral("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES (?, 0)"), {QString::fromLatin1(key)});
-
-    c.execute(QStringLiteral("INSERT INTO tbShiftDesc (FirstShift, SecondShift, ThirdShift, FirstHr, FirstMin, "
-                             "SecondHr, SecondMin, ThirdHr, ThirdMin) VALUES (?, ?, ?, 6, 0, 14, 0, 22, 0)"),
-              {QStringLiteral("6:00 AM - 2:00 PM"), QStringLiteral("2:00 PM - 10:00 PM"),
-               QStringLiteral("10:00 PM - 6:00 AM")});
+    createHospitalSettings(c, {QStringLiteral("DEMO GENERAL HOSPITAL"), QStringLiteral("1 HEALTH AVENUE, DEMO CITY"),
+                               QStringLiteral("DEMO")});
+    c.execute(QStringLiteral("UPDATE patient_data.tbHospitalInfo SET PHECartLocID = '20'"));
 
     // Counters well past zero, so that every screen takes its ordinary numbering path.
     c.execute(QStringLiteral("UPDATE billing.tbAssessmentNum SET PreNumberAssessment = 1001, assessmentnum = 1001, "
                              "CMAdviseNum = 101, CMNumber = 101 WHERE id = 1"));
-
-    c.execute(QStringLiteral("INSERT INTO station.tbNurseSetup (FIELD, Value) VALUES ('NoDirectReturnSupplies', '0')"));
 }
 
 void fillReferenceFiles(Connection& c) {

@@ -1,5 +1,5 @@
 // Demo data of the login and reference components: pharmacy employees with scrambled
-// passwords, dosages, the options row and a fringe-benefit account.
+// passwords, dosages and a fringe-benefit account.
 #include "components/PasswordScramble.h"
 #include "hospitaldb/Schema.h"
 
@@ -50,15 +50,13 @@ void fillReferences(Connection& c) {
                             Dosage{"HS", "AT BEDTIME", 1}, Dosage{"PRN", "AS NEEDED", 1}, Dosage{"STAT", "AT ONCE", 1}})
         c.execute(QStringLiteral("INSERT INTO build_file.tbCoDosage (DosageID, Description, Frequency) VALUES (?, ?, ?)"),
                   {QString::fromLatin1(d.id), QString::fromLatin1(d.description), d.frequency});
-    c.execute(QStringLiteral("INSERT INTO tbPharmaOptions (OptionRow, CommunicationTimer, SeniorCitizenDiscount) "
-                             "VALUES (1, 5, 20)"));
     c.execute(QStringLiteral("INSERT INTO build_file.tbCoCompany (AccountNum, Company, Class, CreditLimit, OutPrice, "
                              "FringeBenefit) VALUES (?, ?, ?, ?, ?, 1)"),
               {QStringLiteral("FB001"), QStringLiteral("EMPLOYEES FRINGE BENEFIT"), QStringLiteral("S"), 3000.0, 0});
 }
 
 const DemoRegistration employeesDemo{{400, QStringLiteral("pharmacy employees with passwords"), fillEmployees}};
-const DemoRegistration suiteReferencesDemo{{401, QStringLiteral("dosages, options, fringe-benefit account"), fillReferences}};
+const DemoRegistration suiteReferencesDemo{{401, QStringLiteral("dosages, fringe-benefit account"), fillReferences}};
 
 } // namespace
 } // namespace qx::hospitaldb

@@ -42,10 +42,36 @@ DemoRegistration::DemoRegistration(DemoStep s) {
 
 const QVector<Migration>& migrations() { return migrationList(); }
 
+QSet<int> appliedMigrations(Connection& c) {
+    const bool hasTable = c.isSQLite()
+        ? !c.query(QStringLiteral("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'qxSchemaMigrations'"))
+               .isEmpty()
+        : !c.query(QStringLiteral("SELECT 1 FROM pg_catalog.pg_tables WHERE schemaname = 'inventory' "
+                                  "AND tablename = 'qxschemamigrations'"))
+               .isEmpty();
+    QSet<int> applied;
+    if (!hasTable)
+        return applied;
+    Recordset rs = c.query(QStringLiteral("SELECT Number FROM qxSchemaMigrations"));
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        applied.insert(rs.value(0).toInt());
+    return applied;
+}
+
 int schemaVersion(Connection& c) {
-    ensureVersionTable(c);
-    Recordset rs = c.query(QStringLiteral("SELECT COALESCE(MAX(Number), 0) AS v FROM qxSchemaMigrations"));
-    return rs.value(0).toInt();
+    const QSet<int> applied = appliedMigrations(c);
+    return applied.isEmpty() ? 0 : *std::max_element(applied.begin(), applied.end());
+}
+
+SchemaFit schemaFit(Connection& c) {
+    QSet<int> unknown = appliedMigrations(c);
+    bool missing = false;
+    for (const Migration& m : migrationList())
+        missing = !unknown.remove(m.number) || missing;
+    // A migration this program does not know means a newer program migrated the databases.
+    if (!unknown.isEmpty())
+        return SchemaFit::Newer;
+    return missing ? SchemaFit::Older : SchemaFit::Same;
 }
 
 int migrate(Connection& c) {

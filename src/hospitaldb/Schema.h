@@ -2,6 +2,7 @@
 #include "components/Connection.h"
 
 #include <cmath>
+#include <QSet>
 #include <functional>
 #include <span>
 
@@ -40,8 +41,14 @@ QDateTime demoMoment(const QDate& day, const QTime& time);
 inline double roundToCentavos(double v) { return std::round(v * 100.0) / 100.0; }
 
 const QVector<Migration>& migrations();
-// Number of the newest migration applied to these databases (0 when none).
+// Number of the newest migration applied to these databases (0 when none); changes nothing.
 int schemaVersion(Connection& c);
+// The numbers of the migrations applied to these databases, read without creating or changing
+// anything (none when the databases were never migrated).
+QSet<int> appliedMigrations(Connection& c);
+// How the databases stand against this program's own migrations.
+enum class SchemaFit { Same, Older, Newer };
+SchemaFit schemaFit(Connection& c);
 // Applies every migration not yet applied; returns how many ran.
 int migrate(Connection& c);
 // Whether the demo data has been filled already.

@@ -1,15 +1,33 @@
 #include "platform/QtInstanceGuard.h"
 
 #include <QDir>
+#include <QFile>
+#include <QStandardPaths>
+#include <QSysInfo>
+#include <unistd.h>
 
 namespace qx {
 
-QtInstanceGuard::QtInstanceGuard(QString lockFile) : path_(std::move(lockFile)) {
-    if (path_.isEmpty()) {
-        QString user = qEnvironmentVariable("USER", qEnvironmentVariable("USERNAME"));
-        user.replace(u'/', u'_').replace(u'\\', u'_');
-        path_ = QDir(QDir::tempPath()).filePath(QStringLiteral("quillax-%1.lock").arg(user));
+QString QtInstanceGuard::defaultLockFile() {
+    const QString name = QStringLiteral("quillax-%1.lock").arg(qulonglong(::getuid()));
+    // The user's own runtime folder (XDG_RUNTIME_DIR, which Qt checks is the user's alone): no other
+    // account can leave a file there that blocks this user's start.
+    QString folder;
+    if (!qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR"))
+        folder = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (folder.isEmpty()) {
+        // A cache folder of the user's, per machine in case the home folder is shared.
+        folder = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/Quillax/") +
+                 QSysInfo::machineHostName();
+        QDir().mkpath(folder);
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     }
+    return QDir(folder).filePath(name);
+}
+
+QtInstanceGuard::QtInstanceGuard(QString lockFile) : path_(std::move(lockFile)) {
+    if (path_.isEmpty())
+        path_ = defaultLockFile();
 }
 
 bool QtInstanceGuard::previousInstance() {

@@ -10,8 +10,10 @@ namespace qx {
 // its whole run. A lock left by a program that has died is taken over.
 class QtInstanceGuard : public InstanceGuard {
 public:
-    // `lockFile` empty: "quillax-<user>.lock" in the temporary folder.
+    // `lockFile` empty: the default one.
     explicit QtInstanceGuard(QString lockFile = QString());
+    // "quillax-<numeric user id>.lock" in the user's runtime folder.
+    static QString defaultLockFile();
     bool previousInstance() override;
 
 private:

@@ -3,6 +3,7 @@
 #include "components/Connection.h"
 #include "components/PlatformServices.h"
 #include "hospitaldb/FoldedSearch.h"
+#include "hospitaldb/Schema.h"
 #include "platform/ErrorHandling.h"
 #include "platform/Values.h"
 #include "shell/HospitalSettings.h"
@@ -22,6 +23,10 @@ const QString kNotConnected =
     QStringLiteral("Unable to connect to server. Please contance EDP personell for assistance.");
 const QString kNoHostId = QStringLiteral("No Host ID was detected!  Please refer to your EDP staff.");
 const QString kNoHostIdTitle = QStringLiteral("OH! NO!");
+const QString kSchemaOlder = QStringLiteral("The database is older than this workstation: run quillax-db migrate "
+                                           "with this version, then start the workstation again.");
+const QString kSchemaNewer =
+    QStringLiteral("This workstation is older than the database: install the new version of the program.");
 const QString kComponentRefused = QStringLiteral("Important component was unable to connect to server.;"
                                                  "Please contact EDP personell for assistance.");
 
@@ -100,6 +105,12 @@ void Main(const ComponentFactory& factory, const MainFormMaker& makeMainForm) {
 
     // Unqualified names already reach the INVENTORY database; only the time-out needs setting.
     Connection& con = login.SQLConnection();
+    // A program and a schema of different versions never work together: the one behind is named.
+    if (const hospitaldb::SchemaFit fit = hospitaldb::schemaFit(con); fit != hospitaldb::SchemaFit::Same) {
+        MsgBox(fit == hospitaldb::SchemaFit::Older ? kSchemaOlder : kSchemaNewer, vbCritical, kProductTitle);
+        finish();
+        return;
+    }
     con.setCommandTimeout(240);
     // Names edited with another tool since the last start become searchable again.
     hospitaldb::refreshFoldedSearchColumns(con);

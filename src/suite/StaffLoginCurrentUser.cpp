@@ -82,7 +82,7 @@ StaffLoginCurrentUser::LoginResult StaffLoginCurrentUser::logIn(const QString& e
         return LoginResult::EmptyPassword;
     if (!conn_ || !conn_->isOpen()) {
         try {
-            conn_ = Connection::open(databaseUrl_.isEmpty() ? configuredDatabaseUrl() : databaseUrl_);
+            conn_ = Connection::openExisting(databaseUrl_.isEmpty() ? configuredDatabaseUrl() : databaseUrl_);
         } catch (const AppError& e) {
             conn_.reset();
             if (detail)

@@ -396,16 +396,16 @@ namespace {
 // 12 differ) before the screen's own update rewrites DiscountRate.
 void keepRateSentToTheProcedure(Connection& db) {
     if (db.isSQLite()) {
-        db.executeScript(QStringLiteral(
+        ChangeSchema(db, QStringLiteral(
             "CREATE TRIGGER billing.trKeepSentRate AFTER INSERT ON tbCashAssessment BEGIN "
             "UPDATE tbCashAssessment SET Remarks = CAST(CAST(NEW.DiscountRate * 10 AS INTEGER) AS TEXT) "
             "WHERE id = NEW.id; END"));
     } else {
-        db.executeScript(QStringLiteral(
+        ChangeSchema(db, QStringLiteral(
             "CREATE FUNCTION billing.keep_sent_rate() RETURNS trigger AS $$ BEGIN "
             "UPDATE billing.tbCashAssessment SET Remarks = CAST(CAST(NEW.DiscountRate * 10 AS INTEGER) AS TEXT) "
             "WHERE id = NEW.id; RETURN NEW; END $$ LANGUAGE plpgsql"));
-        db.executeScript(QStringLiteral("CREATE TRIGGER trKeepSentRate AFTER INSERT ON billing.tbCashAssessment "
+        ChangeSchema(db, QStringLiteral("CREATE TRIGGER trKeepSentRate AFTER INSERT ON billing.tbCashAssessment "
                                         "FOR EACH ROW EXECUTE FUNCTION billing.keep_sent_rate()"));
     }
 }
@@ -517,8 +517,8 @@ TEST_P(CashAssessmentSaveTest, StagedIdsBySwitchAndColumn) {
         setPharmaSwitch(QStringLiteral("200"), c.s200);
         setPharmaSwitch(QStringLiteral("201"), c.s201);
         if (c.dropColumns) {
-            db().executeScript(QStringLiteral("ALTER TABLE tbPharmaChargePrint DROP COLUMN SCPWDID"));
-            db().executeScript(QStringLiteral("ALTER TABLE tbPharmaChargePrint DROP COLUMN S2ID"));
+            ChangeSchema(db(), QStringLiteral("ALTER TABLE tbPharmaChargePrint DROP COLUMN SCPWDID"));
+            ChangeSchema(db(), QStringLiteral("ALTER TABLE tbPharmaChargePrint DROP COLUMN S2ID"));
         }
         openShown();
         fillThree();

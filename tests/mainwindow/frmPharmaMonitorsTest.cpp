@@ -137,7 +137,7 @@ TEST_P(MonitorEnginesTest, DetectorsLightTheirIndicatorsAndBadges) {
     EXPECT_TRUE(w.lblCountInReq->isHidden());
     EXPECT_TRUE(w.Picture4->isHidden());
     w.lblCountOutReq->setText(QStringLiteral("9"));
-    db().executeScript(QStringLiteral("DROP TABLE station.tbNurseCommunicationFile"));
+    ChangeSchema(db(), QStringLiteral("DROP TABLE station.tbNurseCommunicationFile"));
     w.TimerOut_Timer();  // the failing check changes nothing
     EXPECT_EQ(w.lblCountOutReq->text(), QStringLiteral("9"));
     EXPECT_TRUE(w.TimerOut->isActive());

@@ -9,7 +9,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -20,6 +22,7 @@
 #include <QVBoxLayout>
 #include <functional>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace qx;
 
@@ -265,6 +268,30 @@ TEST(QtInstanceGuardTest, LockOfADeadProgramIsTakenOver) {
     file.close();
     QtInstanceGuard guard(lock);
     EXPECT_FALSE(guard.previousInstance());
+}
+
+// The default lock lies in a folder only this user may write to, named by the numeric user id, so
+// another account's file can never block this user's start; without XDG_RUNTIME_DIR it still does.
+TEST(QtInstanceGuardTest, DefaultLockIsTheUsersOwnByUserId) {
+    const QByteArray saved = qgetenv("XDG_RUNTIME_DIR");
+    QTemporaryDir runtime;
+    QFile::setPermissions(runtime.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString name = QStringLiteral("quillax-%1.lock").arg(qulonglong(::getuid()));
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    EXPECT_EQ(QtInstanceGuard::defaultLockFile(), QDir(runtime.path()).filePath(name));
+    qunsetenv("XDG_RUNTIME_DIR");
+    const QFileInfo elsewhere(QtInstanceGuard::defaultLockFile());
+    if (saved.isNull())
+        qunsetenv("XDG_RUNTIME_DIR");
+    else
+        qputenv("XDG_RUNTIME_DIR", saved);
+    EXPECT_EQ(elsewhere.fileName(), name);
+    const QFileInfo folder(elsewhere.absolutePath());
+    EXPECT_EQ(folder.ownerId(), ::getuid());
+    EXPECT_EQ(folder.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                      QFile::WriteOther | QFile::ExeOther),
+              QFile::Permissions());
+    EXPECT_NE(elsewhere.absolutePath(), QDir::tempPath());
 }
 
 TEST(QtIdleClockTest, InputRestartsTheIdleTime) {

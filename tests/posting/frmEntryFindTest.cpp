@@ -131,7 +131,7 @@ TEST_P(frmEntryFindTest, ChecksDecideInOrder) {
 }
 
 TEST_P(frmEntryFindTest, CashBasisWithoutTheRestrictionColumnWarnsAndEmptiesTheBox) {
-    db().executeScript(QStringLiteral("ALTER TABLE tbInvMaster DROP COLUMN Unrestricted"));
+    ChangeSchema(db(), QStringLiteral("ALTER TABLE tbInvMaster DROP COLUMN Unrestricted"));
     admit(QStringLiteral("2101"), Condition::CashBasisOwnMedicines);
     auto form = openScreen();
     EXPECT_FALSE(form->blnHasUnrestrictedColumn());

@@ -224,11 +224,11 @@ TEST_P(frmListPostedCashTest, FindsEachKindByNumberOrPickerAndARefusalKeepsTheLi
 TEST_P(frmListPostedCashTest, AFailedAdmissionSearchAsksToRetryAndNoClosesTheList) {
     sellExample();
     auto form = open();
-    db().executeScript(QStringLiteral("ALTER TABLE patient_data.tbPatient2 RENAME TO tbPatient2Moved"));
+    ChangeSchema(db(), QStringLiteral("ALTER TABLE patient_data.tbPatient2 RENAME TO tbPatient2Moved"));
     // Yes: the table is back by then, and the search lists the patient.
     platform.messages->answer(vbYes);
     platform.messages->onShow([this](const ScriptedMessageBoxService::Box&) {
-        db().executeScript(QStringLiteral("ALTER TABLE patient_data.tbPatient2Moved RENAME TO tbPatient2"));
+        ChangeSchema(db(), QStringLiteral("ALTER TABLE patient_data.tbPatient2Moved RENAME TO tbPatient2"));
     });
     find(*form, 1, QStringLiteral("1001"));
     ASSERT_EQ(platform.messages->boxes().size(), 1u);
@@ -242,7 +242,7 @@ TEST_P(frmListPostedCashTest, AFailedAdmissionSearchAsksToRetryAndNoClosesTheLis
     // No: the list closes, the program goes on.
     platform.messages->clear();
     platform.messages->onShow({});
-    db().executeScript(QStringLiteral("DROP TABLE patient_data.tbPatient2"));
+    ChangeSchema(db(), QStringLiteral("DROP TABLE patient_data.tbPatient2"));
     platform.messages->answer(vbNo);
     find(*form, 1, QStringLiteral("1001"));
     EXPECT_EQ(platform.messages->boxes().size(), 1u);

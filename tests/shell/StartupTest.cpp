@@ -144,6 +144,45 @@ TEST_P(StartupTest, GivingUpTheLoginEndsQuietlyAfterItsMessage) {
     EXPECT_EQ(gEmployeeCode, QString());
 }
 
+// A workstation never works on a schema of another version: the one behind is told and the main
+// window stays closed, whichever way the two differ.
+TEST_P(StartupTest, SchemaOfAnotherVersionIsToldAndTheMainWindowStaysClosed) {
+    const int newest = db().query(QStringLiteral("SELECT MAX(Number) AS n FROM qxSchemaMigrations")).value(0).toInt();
+    struct Case {
+        int number;  // a migration record taken away, or one added that this program does not know
+        bool added;
+        QString message;
+    };
+    const Case cases[] = {
+        {newest, false,
+         QStringLiteral("The database is older than this workstation: run quillax-db migrate with this version, "
+                        "then start the workstation again.")},
+        {999999, true, QStringLiteral("This workstation is older than the database: install the new version of the program.")},
+    };
+    const QString insert = QStringLiteral("INSERT INTO qxSchemaMigrations (Number, Name, AppliedAt) VALUES (?, 'x', ?)");
+    const QString remove = QStringLiteral("DELETE FROM qxSchemaMigrations WHERE Number = ?");
+    for (const Case& c : cases) {
+        resetAll();
+        mainFormLog.clear();
+        if (c.added)
+            db().execute(insert, {c.number, QDateTime(QDate(2027, 1, 1), QTime(0, 0))});
+        else
+            db().execute(remove, {c.number});
+        const size_t boxesBefore = platform.messages->boxes().size();
+        start();
+        ASSERT_EQ(platform.messages->boxes().size(), boxesBefore + 1);
+        EXPECT_EQ(platform.messages->last().text, c.message);
+        EXPECT_EQ(platform.messages->last().icon(), vbCritical);
+        EXPECT_TRUE(mainFormLog.isEmpty());
+        EXPECT_FALSE(gMainForm);
+        EXPECT_EQ(gEmployeeCode, QString());
+        if (c.added)
+            db().execute(remove, {c.number});
+        else
+            db().execute(insert, {c.number, QDateTime(QDate(2027, 1, 1), QTime(0, 0))});
+    }
+}
+
 TEST_P(StartupTest, MissingHostIdStillReadsSettingsAndSwitches) {
     db().setHostId(QString());
     setPharmaSwitch(QStringLiteral("7"), 1);

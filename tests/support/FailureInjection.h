@@ -1,4 +1,5 @@
 #pragma once
+#include "TestDatabase.h"
 #include "components/Connection.h"
 
 #include <QString>
@@ -16,22 +17,22 @@ inline void Refuse(Connection& con, const QString& event, const QString& table, 
     const QString when = condition.isEmpty() ? QStringLiteral("1 = 1") : condition;
     if (con.isSQLite()) {
         // An attached database keeps its triggers: the trigger is named in the table's schema.
-        con.executeScript(on ? QStringLiteral("CREATE TRIGGER %1%2 BEFORE %3 ON %4 WHEN %5 BEGIN "
+        ChangeSchema(con, on ? QStringLiteral("CREATE TRIGGER %1%2 BEFORE %3 ON %4 WHEN %5 BEGIN "
                                               "SELECT RAISE(ABORT, 'line refused'); END")
                                    .arg(schema, trigger, event, bare, when)
                              : QStringLiteral("DROP TRIGGER %1%2").arg(schema, trigger));
         return;
     }
     if (!on) {
-        con.executeScript(QStringLiteral("DROP TRIGGER %1 ON %2").arg(trigger, table));
+        ChangeSchema(con, QStringLiteral("DROP TRIGGER %1 ON %2").arg(trigger, table));
         return;
     }
     const QString function = QStringLiteral("refuse_%1_%2").arg(event.toLower(), QString(table).replace(u'.', u'_'));
-    con.executeScript(QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger AS $$ BEGIN "
+    ChangeSchema(con, QStringLiteral("CREATE OR REPLACE FUNCTION %1() RETURNS trigger AS $$ BEGIN "
                                      "IF %2 THEN RAISE EXCEPTION 'line refused'; END IF; RETURN NEW; END $$ "
                                      "LANGUAGE plpgsql")
                           .arg(function, when));
-    con.executeScript(QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %4()")
+    ChangeSchema(con, QStringLiteral("CREATE TRIGGER %1 BEFORE %2 ON %3 FOR EACH ROW EXECUTE FUNCTION %4()")
                           .arg(trigger, event, table, function));
 }
 } // namespace detail

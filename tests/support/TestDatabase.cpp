@@ -1,6 +1,7 @@
 #include "TestDatabase.h"
 #include "components/AppError.h"
 #include "hospitaldb/Schema.h"
+#include "hospitaldb/SiteSetup.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,7 +34,32 @@ void copySqliteFiles(const QString& from, const QString& to) {
             throw std::runtime_error("cannot copy the test database file " + file.toStdString());
     }
 }
+
+// With QUILLAX_TEST_PG_WORKSTATION set, a PostgreSQL test works as a role that holds only what
+// `quillax-db grant` gives a workstation: whatever it does that the grants do not allow fails.
+const QString kWorkstationRole = QStringLiteral("qx_workstation");
+
+bool asWorkstationRole() { return !qEnvironmentVariable("QUILLAX_TEST_PG_WORKSTATION").isEmpty(); }
+
+void grantWorkstationRole(Connection& owner) {
+    owner.executeScript(QStringLiteral("DO $$ BEGIN CREATE ROLE %1 LOGIN; "
+                                       "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$")
+                            .arg(kWorkstationRole));
+    const QString ownerName =
+        owner.query(QStringLiteral("SELECT CAST(current_user AS TEXT) AS who")).text(QStringLiteral("who"));
+    for (const QString& statement : hospitaldb::workstationGrants(kWorkstationRole, ownerName))
+        owner.executeScript(statement);
+}
 } // namespace
+
+void ChangeSchema(Connection& con, const QString& ddl) {
+    if (con.isSQLite() || !asWorkstationRole() || con.url().user != kWorkstationRole) {
+        con.executeScript(ddl);
+        return;
+    }
+    auto owner = Connection::open(DatabaseUrl::parse(adminUrl()).withDatabase(con.url().dbname).toString());
+    owner->executeScript(ddl);
+}
 
 bool TestDatabase::postgresAvailable() { return !adminUrl().isEmpty(); }
 
@@ -62,6 +88,14 @@ TestDatabase::TestDatabase(Engine engine, bool demo) : engine_(engine) {
     hospitaldb::migrate(*conn_);
     if (demo)
         hospitaldb::fillDemo(*conn_);
+    if (engine == Engine::PostgreSQL && asWorkstationRole()) {
+        grantWorkstationRole(*conn_);
+        DatabaseUrl asRole = DatabaseUrl::parse(url_);
+        asRole.user = kWorkstationRole;
+        url_ = asRole.toString();
+        conn_ = Connection::open(url_);
+        conn_->setHostId(QStringLiteral("TESTHOST"));
+    }
     if (engine == Engine::SQLite) {
         // No transaction is open here, so the files on disk are whole.
         auto saved = std::make_unique<QTemporaryDir>();

@@ -30,6 +30,10 @@ private:
     std::unique_ptr<Connection> conn_;
 };
 
+// Runs a test's own schema change (a fault injected with a trigger, a column taken away) on the
+// databases of `con`: as their owner when the test works as the workstation role, which may not.
+void ChangeSchema(Connection& con, const QString& ddl);
+
 inline std::string engineName(const ::testing::TestParamInfo<Engine>& info) {
     return info.param == Engine::SQLite ? "SQLite" : "PostgreSQL";
 }

@@ -1,0 +1,132 @@
+#include "hospitaldb/SiteSetup.h"
+
+#include "components/AppError.h"
+#include "components/PasswordScramble.h"
+
+#include <QRegularExpression>
+
+namespace qx::hospitaldb {
+
+void createHospitalSettings(Connection& c, const HospitalIdentity& hospital) {
+    c.execute(QStringLiteral("INSERT INTO patient_data.tbHospitalInfo (Company, Address1, ClientName, ByGeneric, "
+                             "PHCSRIdleTime, SeniorDiscount, CashEmployeeDiscount, CashEmployeeDiscount2) "
+                             "VALUES (?, ?, ?, 0, ?, ?, ?, ?)"),
+              {hospital.name, hospital.address, hospital.siteCode, 600, 20.0, 10.0, 0.0});
+    c.execute(QStringLiteral("INSERT INTO tbHospitalInfo (MaximumReceiptEntry, DefaultDiscount, GSISDependent, "
+                             "GSISMember) VALUES (20, 1, 0, 0)"));
+    c.execute(QStringLiteral("INSERT INTO billing.tbHospitalInfo (ActivateCashierRegularVATDeduction) VALUES ('0')"));
+    c.execute(QStringLiteral("INSERT INTO tbPharmaDiscountType (SeniorCitizen, Cash, Employee, VAT) "
+                             "VALUES (20, 0, 10, 12)"));
+    c.execute(QStringLiteral("INSERT INTO tbPharmaMaxCharges (MaxCharges) VALUES (3000)"));
+
+    // Every switch key the program reads, all off.
+    QStringList pharmaKeys;
+    for (int k = 1; k <= 101; ++k)
+        pharmaKeys << QString::number(k);
+    for (int k = 200; k <= 207; ++k)
+        pharmaKeys << QString::number(k);
+    for (const QString& key : pharmaKeys)
+        c.execute(QStringLiteral("INSERT INTO tbPharmaSwitch (IDKey, KeyValue) VALUES (?, 0)"), {key});
+    for (const char* key : {"89", "93", "103", "104", "106", "110"})
+        c.execute(QStringLiteral("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES (?, 0)"), {QString::fromLatin1(key)});
+
+    c.execute(QStringLiteral("INSERT INTO tbShiftDesc (FirstShift, SecondShift, ThirdShift, FirstHr, FirstMin, "
+                             "SecondHr, SecondMin, ThirdHr, ThirdMin) VALUES (?, ?, ?, 6, 0, 14, 0, 22, 0)"),
+              {QStringLiteral("6:00 AM - 2:00 PM"), QStringLiteral("2:00 PM - 10:00 PM"),
+               QStringLiteral("10:00 PM - 6:00 AM")});
+    c.execute(QStringLiteral("INSERT INTO station.tbNurseSetup (FIELD, Value) VALUES ('NoDirectReturnSupplies', '0')"));
+    c.execute(QStringLiteral("INSERT INTO tbPharmaOptions (OptionRow, CommunicationTimer, SeniorCitizenDiscount) "
+                             "VALUES (1, 5, 20)"));
+}
+
+bool setHospital(Connection& c, const QString& name, const std::optional<QString>& address,
+                 const std::optional<QString>& siteCode) {
+    Transaction tx(c);
+    const bool create = c.query(QStringLiteral("SELECT 1 FROM patient_data.tbHospitalInfo LIMIT 1")).isEmpty();
+    if (create)
+        createHospitalSettings(c, {name.trimmed(), address.value_or(QString()).trimmed(),
+                                   siteCode.value_or(QString()).trimmed()});
+    c.execute(QStringLiteral("UPDATE patient_data.tbHospitalInfo SET Company = ?"), {name.trimmed()});
+    if (address)
+        c.execute(QStringLiteral("UPDATE patient_data.tbHospitalInfo SET Address1 = ?"), {address->trimmed()});
+    if (siteCode)
+        c.execute(QStringLiteral("UPDATE patient_data.tbHospitalInfo SET ClientName = ?"), {siteCode->trimmed()});
+    tx.commit();
+    return create;
+}
+
+bool writeEmployee(Connection& c, const EmployeeRecord& e) {
+    const QString id = e.id.trimmed();
+    if (id.isEmpty())
+        throw AppError(kDbErrorNumber, QStringLiteral("writeEmployee"), QStringLiteral("No employee # given."));
+    if (e.password && e.password->trimmed().isEmpty())
+        throw AppError(kDbErrorNumber, QStringLiteral("writeEmployee"), QStringLiteral("The password is empty."));
+    Transaction tx(c);
+    const Recordset found = c.query(QStringLiteral("SELECT EmployeeID FROM password.tbPasswordMain "
+                                                   "WHERE UPPER(TRIM(EmployeeID)) = UPPER(TRIM(?))"),
+                                    {id});
+    const bool add = found.isEmpty();
+    const QString key = add ? id : found.text(QStringLiteral("EmployeeID"));
+    if (add) {
+        if (!e.password || !e.department || !e.lastName || e.department->trimmed().isEmpty() ||
+            e.lastName->trimmed().isEmpty())
+            throw AppError(kDbErrorNumber, QStringLiteral("writeEmployee"),
+                           QStringLiteral("Employee # %1 is new: give a password, a department and a last name.").arg(id));
+        c.execute(QStringLiteral("INSERT INTO password.tbPasswordMain (EmployeeID, DepartmentID, Right_Code1, Right_Code2) "
+                                 "VALUES (?, '', '', '')"),
+                  {key});
+    }
+    if (c.query(QStringLiteral("SELECT 1 FROM password.tbPasswordMaster WHERE EmployeeID = ?"), {key}).isEmpty())
+        c.execute(QStringLiteral("INSERT INTO password.tbPasswordMaster (EmployeeID, LastName, FirstName, MiddleName, "
+                                 "Initials, Position) VALUES (?, '', '', '', '', '')"),
+                  {key});
+
+    // Passwords are stored scrambled, as the login reads them.
+    if (e.password)
+        c.execute(QStringLiteral("UPDATE password.tbPasswordMain SET Password = ? WHERE EmployeeID = ?"),
+                  {ScrambleText(QStringLiteral("E"), kPasswordKey, e.password->trimmed()), key});
+    const std::pair<const std::optional<QString>*, const char*> mainFields[] = {
+        {&e.department, "DepartmentID"}, {&e.rightCode1, "Right_Code1"}, {&e.rightCode2, "Right_Code2"}};
+    for (const auto& [value, column] : mainFields)
+        if (*value)
+            c.execute(QStringLiteral("UPDATE password.tbPasswordMain SET %1 = ? WHERE EmployeeID = ?")
+                          .arg(QString::fromLatin1(column)),
+                      {(*value)->trimmed().toUpper(), key});
+    const std::pair<const std::optional<QString>*, const char*> nameFields[] = {
+        {&e.lastName, "LastName"}, {&e.firstName, "FirstName"}, {&e.middleName, "MiddleName"},
+        {&e.initials, "Initials"}, {&e.position, "Position"}};
+    for (const auto& [value, column] : nameFields)
+        if (*value)
+            c.execute(QStringLiteral("UPDATE password.tbPasswordMaster SET %1 = ? WHERE EmployeeID = ?")
+                          .arg(QString::fromLatin1(column)),
+                      {(*value)->trimmed(), key});
+    tx.commit();
+    return add;
+}
+
+QStringList workstationGrants(const QString& role, const QString& owner) {
+    // Role names go into the statements' text (no statement of this kind takes a bound value).
+    static const QRegularExpression plainName(QStringLiteral("^[a-z_][a-z0-9_]{0,62}$"));
+    for (const QString& name : {role, owner})
+        if (!plainName.match(name).hasMatch())
+            throw AppError(kDbErrorNumber, QStringLiteral("workstationGrants"),
+                           QStringLiteral("\"%1\" is not a plain role name (lower-case letters, digits, _).").arg(name));
+    QStringList statements;
+    const QStringList schemas = QStringList{QStringLiteral("inventory")} + hospitalDatabases();
+    statements << QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(schemas.join(QStringLiteral(", ")), role);
+    for (const QString& schema : schemas) {
+        statements << QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2")
+                          .arg(schema, role);
+        statements << QStringLiteral("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA %1 TO %2").arg(schema, role);
+        // Tables and sequences a later migration creates.
+        statements << QStringLiteral("ALTER DEFAULT PRIVILEGES FOR ROLE %1 IN SCHEMA %2 GRANT SELECT, INSERT, UPDATE, "
+                                     "DELETE ON TABLES TO %3")
+                          .arg(owner, schema, role);
+        statements << QStringLiteral("ALTER DEFAULT PRIVILEGES FOR ROLE %1 IN SCHEMA %2 GRANT USAGE, SELECT, UPDATE "
+                                     "ON SEQUENCES TO %3")
+                          .arg(owner, schema, role);
+    }
+    return statements;
+}
+
+} // namespace qx::hospitaldb

@@ -1,0 +1,42 @@
+#pragma once
+#include "components/Connection.h"
+
+#include <optional>
+
+// What a real site needs before its first workstation starts, without the demo data: the hospital's
+// information and settings, and its employees.
+namespace qx::hospitaldb {
+
+struct HospitalIdentity {
+    QString name;
+    QString address;
+    QString siteCode;
+};
+
+// Creates the hospital's information and settings rows (every switch off, the usual shifts,
+// discount and VAT rates) as one whole, unless they are there; then sets the name and what else is
+// given. Returns whether it created them.
+bool setHospital(Connection& c, const QString& name, const std::optional<QString>& address,
+                 const std::optional<QString>& siteCode);
+// The settings rows alone, for a hospital that has none yet.
+void createHospitalSettings(Connection& c, const HospitalIdentity& hospital);
+
+// An employee as the login reads him; a field left empty is not changed.
+struct EmployeeRecord {
+    QString id;
+    std::optional<QString> password;
+    std::optional<QString> department;
+    std::optional<QString> lastName, firstName, middleName, initials, position;
+    // "A" opens the user settings; "S" as the second code makes a supervisor.
+    std::optional<QString> rightCode1, rightCode2;
+};
+// Adds the employee, or changes the fields given of one who is there; the password is kept in the
+// stored form the login reads. A new employee needs a password, a department and a last name
+// (AppError otherwise). Returns whether he was added.
+bool writeEmployee(Connection& c, const EmployeeRecord& employee);
+
+// The statements that give a PostgreSQL role what a workstation uses, and no more: reading and
+// writing the rows of every hospital database, now and after later migrations by `owner`.
+QStringList workstationGrants(const QString& role, const QString& owner);
+
+} // namespace qx::hospitaldb

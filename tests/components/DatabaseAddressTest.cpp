@@ -1,0 +1,104 @@
+// What the program shows of a database address, the embedded files it makes, and how a server
+// session names its workstation.
+#include "TestDatabase.h"
+#include "components/AppError.h"
+#include "components/Connection.h"
+#include "components/DatabaseUrl.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+namespace qx::test {
+namespace {
+
+constexpr QFile::Permissions kOthers = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                       QFile::WriteOther | QFile::ExeOther;
+
+QString errorOf(const std::function<void()>& attempt) {
+    try {
+        attempt();
+    } catch (const AppError& e) {
+        return e.description();
+    }
+    return QString();
+}
+
+// No password leaves in any text the program shows or logs of an address, valid or mistyped.
+TEST(DatabaseAddressTest, PasswordsNeverShow) {
+    struct Case {
+        const char* what;
+        std::function<QString()> shown;
+    };
+    const Case cases[] = {
+        {"display text", [] { return DatabaseUrl::parse("postgresql://quillax:TopSecret42@dbhost/hospital").displayText(); }},
+        {"encoded in the address",
+         [] { return DatabaseUrl::parse("postgresql://quillax:Top%40Secret42@dbhost:5432/hospital").displayText(); }},
+        {"mistyped scheme", [] { return errorOf([] { DatabaseUrl::parse("postgresq://quillax:TopSecret42@dbhost/hospital"); }); }},
+        {"server unreachable",
+         [] { return errorOf([] { Connection::open("postgresql://quillax:TopSecret42@127.0.0.1:1/hospital"); }); }},
+        {"option form", [] { return maskDatabasePasswords("host=dbhost password=TopSecret42 dbname=hospital"); }},
+        {"quoted option", [] { return maskDatabasePasswords("password='TopSecret42' user=quillax"); }},
+        {"an @ in the password", [] { return maskDatabasePasswords("postgres://quillax:Top@Secret42@dbhost/h"); }},
+    };
+    for (const Case& c : cases) {
+        const QString shown = c.shown();
+        EXPECT_FALSE(shown.isEmpty()) << c.what;
+        EXPECT_FALSE(shown.contains(QStringLiteral("TopSecret42")) || shown.contains(QStringLiteral("Secret42")))
+            << c.what << ": " << shown.toStdString();
+    }
+    // What is not a password stays readable.
+    EXPECT_EQ(DatabaseUrl::parse("postgresql://quillax:TopSecret42@dbhost:5433/hospital").displayText(),
+              QStringLiteral("postgresql://quillax:***@dbhost:5433/hospital"));
+    EXPECT_EQ(maskDatabasePasswords("postgresql://quillax@dbhost/hospital"), QStringLiteral("postgresql://quillax@dbhost/hospital"));
+    // The address the components connect with keeps it.
+    EXPECT_TRUE(DatabaseUrl::parse("postgresql://quillax:TopSecret42@dbhost/hospital").toString().contains("TopSecret42"));
+}
+
+// The embedded databases hold patients and stored passwords: a folder the program creates is the
+// user's alone, and so is every file in it.
+TEST(DatabaseAddressTest, EmbeddedFolderAndFilesAreTheOwnersAlone) {
+    QTemporaryDir parent;
+    const QString folder = parent.filePath(QStringLiteral("db"));
+    {
+        auto c = Connection::open(QStringLiteral("sqlite:") + folder);
+        c->execute(QStringLiteral("CREATE TABLE t (x INTEGER)"));
+    }
+    EXPECT_EQ(QFileInfo(folder).permissions() & kOthers, QFile::Permissions());
+    const QStringList files = QDir(folder).entryList(QDir::Files);
+    EXPECT_EQ(files.size(), 7) << files.join(u' ').toStdString();
+    for (const QString& file : files)
+        EXPECT_EQ(QFileInfo(QDir(folder).filePath(file)).permissions() & kOthers, QFile::Permissions())
+            << file.toStdString();
+}
+
+// The workstation opens only databases that are there: an address with none says how to make
+// them and leaves nothing behind.
+TEST(DatabaseAddressTest, WorkstationCreatesNoEmptyDatabases) {
+    QTemporaryDir parent;
+    for (const QString& folder : {parent.filePath(QStringLiteral("none")), parent.path()}) {
+        const QString error = errorOf([&] { Connection::openExisting(QStringLiteral("sqlite:") + folder); });
+        EXPECT_TRUE(error.startsWith(QStringLiteral("No databases at ") + QDir::toNativeSeparators(folder) +
+                                     QStringLiteral(": create them with quillax-db init, or set Database/Url in ")))
+            << error.toStdString();
+        EXPECT_TRUE(error.endsWith(QStringLiteral("Quillax.conf."))) << error.toStdString();
+    }
+    EXPECT_FALSE(QFileInfo::exists(parent.filePath(QStringLiteral("none"))));
+    EXPECT_TRUE(QDir(parent.path()).entryList(QDir::Files).isEmpty());
+    // Once made, the same address opens.
+    Connection::open(QStringLiteral("sqlite:") + parent.path());
+    EXPECT_NO_THROW(Connection::openExisting(QStringLiteral("sqlite:") + parent.path()));
+}
+
+// The server's administrator sees which workstation holds each session.
+TEST(ServerSessionTest, SessionIsNamedAfterItsWorkstation) {
+    if (!TestDatabase::postgresAvailable())
+        GTEST_SKIP() << "PostgreSQL not available: set QUILLAX_TEST_PG (scripts/test does)";
+    TestDatabase server(Engine::PostgreSQL);
+    auto c = server.openAnother();
+    const Recordset rs = c->query(QStringLiteral("SELECT application_name FROM pg_stat_activity WHERE pid = pg_backend_pid()"));
+    EXPECT_EQ(rs.text(QStringLiteral("application_name")), QStringLiteral("Quillax OTHERHOST"));
+}
+
+} // namespace
+} // namespace qx::test
