@@ -3,7 +3,7 @@
 // printed with the seed, window and actions that led to it, and the line to replay it.
 //
 //   bench_random_actions [--seed N] [--seeds K] [--engine sqlite|postgresql|both] [--steps N]
-//                        [--window NAME]... [--trace on]
+//                        [--printer on|off|both] [--window NAME]... [--trace on]
 //
 // Seeds N, N+1, ..., N+K-1 (N defaults to the clock). PostgreSQL needs scripts/with-pg.
 #include "mainwindow/RandomActionWalk.h"
@@ -27,6 +27,7 @@ int main(int argc, char** argv) {
     QString engines = QStringLiteral("sqlite");
     QStringList windows;
     bool trace = false;
+    QString printers = QStringLiteral("off");
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         const QString value = QString::fromLocal8Bit(argv[i + 1]);
@@ -40,6 +41,8 @@ int main(int argc, char** argv) {
             steps = value.toInt();
         else if (flag == "--window")
             windows << value;
+        else if (flag == "--printer")
+            printers = value.toLower();
         else if (flag == "--trace")
             trace = value == QLatin1String("on");
         else {
@@ -57,11 +60,19 @@ int main(int argc, char** argv) {
         }
         runOn << Engine::PostgreSQL;
     }
+    QList<bool> printerRuns;
+    if (printers == QLatin1String("off") || printers == QLatin1String("both"))
+        printerRuns << false;
+    if (printers == QLatin1String("on") || printers == QLatin1String("both"))
+        printerRuns << true;
     int failed = 0;
-    for (const Engine engine : runOn) {
-        const char* engineName = engine == Engine::SQLite ? "sqlite" : "postgresql";
+    for (const Engine engine : runOn)
+      for (const bool printer : printerRuns) {
+        const char* engineName = engine == Engine::SQLite ? (printer ? "sqlite, printer" : "sqlite, no printer")
+                                                          : (printer ? "postgresql, printer" : "postgresql, no printer");
         for (int k = 0; k < seeds; ++k) {
             RandomWalkOptions options;
+            options.printer = printer;
             options.seed = first + quint64(k);
             options.stepsPerWindow = steps;
             options.nestedSteps = std::max(3, steps / 3);
@@ -77,12 +88,13 @@ int main(int argc, char** argv) {
                 std::printf("FAILURE [%s] %s\n", engineName, qPrintable(failure));
             if (!result.failures.isEmpty()) {
                 ++failed;
-                std::printf("replay: bench_random_actions --seed %llu --engine %s --steps %d\n",
-                            static_cast<unsigned long long>(options.seed), engineName, steps);
+                std::printf("replay: bench_random_actions --seed %llu --engine %s --steps %d --printer %s\n",
+                            static_cast<unsigned long long>(options.seed),
+                            engine == Engine::SQLite ? "sqlite" : "postgresql", steps, printer ? "on" : "off");
             }
             std::fflush(stdout);
         }
     }
-    std::printf("%d of %d walks failed\n", failed, int(runOn.size()) * seeds);
+    std::printf("%d of %d walks failed\n", failed, int(runOn.size() * printerRuns.size()) * seeds);
     return failed == 0 ? 0 : 1;
 }

@@ -227,7 +227,9 @@ void frmCashEntry::buildControls() {
     txtRefund = cashTextBox(Frame3, 1500, 960, 2100);
     lblNetOfRefund = cashLabel(Frame3, QStringLiteral("Net of Refund"), 120, 1340, 1300);
     txtAmountNetRefund = cashTextBox(Frame3, 1500, 1320, 2100);
-    txtAmountNetRefund->setReadOnly(true);
+    // The totals are the lines': only the refund is typed.
+    for (QLineEdit* box : {txtTotal, txtDiscount, txtAmountNetRefund})
+        box->setReadOnly(true);
     for (QLineEdit* box : {txtTotal, txtDiscount, txtRefund, txtAmountNetRefund})
         box->setAlignment(Qt::AlignRight);
 

@@ -6,8 +6,9 @@ namespace qx::test {
 namespace {
 
 // A short walk under one fixed seed over every window and the main window's commands: no end of
-// the program, no exception out of a handler, no hang, and the stock card, the document numbers
-// and the money still sound afterwards. bench/bench_random_actions walks longer under any seed.
+// the program, no exception out of a handler, no hang, on every charging screen what is shown is
+// what is billed, and the stock card, the document numbers and the money still sound afterwards.
+// bench/bench_random_actions walks longer under any seed, with a printer or without.
 TEST(RandomActionTest, AFixedSeedWalksEveryWindowAndLeavesTheDataSound) {
     RandomWalkOptions options;
     options.seed = 94;
@@ -21,6 +22,8 @@ TEST(RandomActionTest, AFixedSeedWalksEveryWindowAndLeavesTheDataSound) {
     EXPECT_GT(result.windows, 50);
     EXPECT_GT(result.actions, 400);
     EXPECT_GT(result.messageBoxes, 20);
+    // The oracle read the charging screens the walk worked on.
+    EXPECT_GE(result.chargingActions.size(), 6) << QStringList(result.chargingActions.keys()).join(u',').toStdString();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "RandomActionWalk.h"
 
 #include "EveryWindowOpeners.h"
+#include "ShownIsBilled.h"
 #include "ScriptedPlatform.h"
 #include "SourceTree.h"
 #include "components/ComponentFactory.h"
@@ -8,6 +9,8 @@
 #include "components/PlatformServices.h"
 #include "mainwindow/frmPharma.h"
 #include "platform/FlexGrid.h"
+#include "platform/Values.h"
+#include "platform/report/ReportPrinter.h"
 #include "shell/HospitalSettings.h"
 #include "shell/Session.h"
 #include "shell/Startup.h"
@@ -34,6 +37,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QSet>
 #include <QTabBar>
 #include <QTextEdit>
@@ -230,9 +234,15 @@ public:
         WindowValues inputs;
         QString patient;
         if (!patients.isEmpty() && chance(60)) {
-            patient = patients[pick(int(patients.size()))];
+            // Half the time one with requests still open, and their station, so that a request
+            // screen has lines to serve and save.
+            const QStringList pending = stations.keys();
+            patient = !pending.isEmpty() && chance(50) ? pending[pick(int(pending.size()))]
+                                                       : patients[pick(int(patients.size()))];
             for (const char* key : {"PatientID", "IDNum", "txtIDNum"})
                 inputs.insert(QString::fromLatin1(key), patient);
+            if (stations.contains(patient))
+                inputs.insert(QStringLiteral("RequestedStationID"), stations.value(patient));
         }
         guarded(QStringLiteral("open %1%2").arg(name, patient.isEmpty() ? QString() : QStringLiteral(" for ") + patient),
                 [&] { OpenWindow(name, inputs); });
@@ -299,6 +309,10 @@ private:
     void guarded(const QString& action, const std::function<void()>& run) {
         note(action);
         boxesThisAction_ = 0;
+        const QPointer<QWidget> on = stepping_;
+        const size_t boxesBefore = platform_.messages->boxes().size();
+        if (oracle)
+            oracle->before(on);
         try {
             run();
         } catch (const std::exception& e) {
@@ -308,6 +322,35 @@ private:
         }
         QCoreApplication::processEvents();
         checkEnded();
+        if (oracle) {
+            QStringList told;
+            const auto& boxes = platform_.messages->boxes();
+            for (size_t i = boxesBefore; i < boxes.size(); ++i)
+                told << boxes[i].text;
+            try {
+                for (const QString& broken : oracle->after(on, told))
+                    fail(broken);
+            } catch (...) {
+                fail(QStringLiteral("the shown = billed oracle could not read the screen"));
+            }
+        }
+    }
+
+    // After a print that failed once its save committed: the screen's save buttons pressed again
+    // post nothing more.
+    void pressSavesAgain(QWidget& w) {
+        oracle->clearPrintFailed();
+        const qint64 before = oracle->postedRows(&w);
+        for (QAbstractButton* save : oracle->savesOf(&w)) {
+            QPointer<QAbstractButton> guard(save);
+            guarded(QStringLiteral("click %1 again after the failed print").arg(describe(save)), [&] {
+                if (guard && guard->isEnabled() && guard->isVisible())
+                    guard->click();
+            });
+        }
+        const qint64 again = oracle->postedRows(&w) - before;
+        if (again != 0)
+            fail(QStringLiteral("after the failed print, a second save posted %1 more rows").arg(again));
     }
 
     // The window takes the keyboard, as a window just shown does.
@@ -318,8 +361,14 @@ private:
 
     void walk(QWidget& w, int steps) {
         QPointer<QWidget> guard(&w);
-        for (int i = 0; i < steps && guard && guard->isVisible(); ++i)
+        const QPointer<QWidget> outer = stepping_;
+        stepping_ = &w;
+        for (int i = 0; i < steps && guard && guard->isVisible(); ++i) {
             step(*guard, false);
+            if (oracle && guard && oracle->printFailedOn() == guard.data())
+                pressSavesAgain(*guard);
+        }
+        stepping_ = outer;
     }
 
     // Closes a window the walk is done with, saying yes to its questions; one that will not close
@@ -478,8 +527,34 @@ private:
         }
     }
 
-    // One random action on the window.
+    // One random action on the window; on a charging screen a save now and then, so that what it
+    // posts is compared with what it showed.
     void step(QWidget& w, bool isMain) {
+        if (oracle && chance(25)) {
+            const std::vector<QAbstractButton*> saves = oracle->savesOf(&w);
+            // A save that asks for the requesting doctor gets one of the demo data's first.
+            QPointer<QLineEdit> doctor = oracle->doctorBoxOf(&w);
+            if (doctor && doctor->isVisible() && doctor->isEnabled() && !doctor->isReadOnly() &&
+                Trim(doctor->text()).isEmpty() && chance(60)) {
+                guarded(QStringLiteral("type \"D001\" into the doctor's code, Enter"), [&] {
+                    doctor->setFocus(Qt::TabFocusReason);
+                    typeValue(doctor, QStringLiteral("D001"));
+                    if (doctor)
+                        sendKey(doctor, Qt::Key_Return, QStringLiteral("\r"));
+                });
+                return;
+            }
+            if (!saves.empty()) {
+                QPointer<QAbstractButton> save = saves[size_t(pick(int(saves.size())))];
+                if (save && save->isEnabled() && save->isVisible()) {
+                    guarded(QStringLiteral("click ") + describe(save), [&] {
+                        if (save)
+                            save->click();
+                    });
+                    return;
+                }
+            }
+        }
         const QList<QWidget*> controls = reachable(w);
         if (controls.isEmpty()) {
             pressSomeKey(&w);
@@ -620,6 +695,8 @@ private:
 public:
     QWidget* mainWindow = nullptr;
     QStringList patients;  // in- and out-patient ids of the demo data
+    QMap<QString, QString> stations;  // the patients with requests open, and the requesting station
+    std::unique_ptr<ShownIsBilledOracle> oracle;
 
 private:
     ScriptedPlatform& platform_;
@@ -635,6 +712,7 @@ private:
     int endsSeen_ = 0;
     int boxesThisAction_ = 0;
     bool closing_ = false;
+    QPointer<QWidget> stepping_;  // the window the actions are made on
 };
 
 // ---- Invariants ----
@@ -759,6 +837,13 @@ RandomWalkResult RunRandomWalk(Engine engine, const RandomWalkOptions& options) 
         // The shipped reports beside the program, as the workstation has them.
         QFile::link(sourcePath(QStringLiteral("Reports")), platform.folders->program + QStringLiteral("/Reports"));
         TestDatabase demo(engine, true);
+        QTemporaryDir printed;
+        if (options.printer) {
+            report::setPrintFolder(printed.path());
+        } else {
+            report::setPrintFolder(QString());
+            report::setInstalledPrinters([] { return QStringList(); });
+        }
         Walker walker(platform, options, result);
         auto inputBox = std::make_shared<RandomInputBox>([&walker] { return walker.inputAnswer(); });
         const std::shared_ptr<InputBoxService> previousInputBox = installInputBoxService(inputBox);
@@ -784,8 +869,14 @@ RandomWalkResult RunRandomWalk(Engine engine, const RandomWalkOptions& options) 
                 for (int i = 0; i < rs.recordCount(); ++i)
                     walker.patients << rs.valueAt(i, 0).toString().trimmed();
             }
+            const Recordset open = demo.connection().query(QStringLiteral(
+                "SELECT DISTINCT IDNum, StationID FROM station.tbNurseCommunicationFile "
+                "WHERE TRIM(COALESCE(RecordStatus, '')) = '' ORDER BY IDNum"));
+            for (int i = 0; i < open.recordCount(); ++i)
+                walker.stations.insert(open.valueAt(i, 0).toString().trimmed(), open.valueAt(i, 1).toString().trimmed());
             RegisterEveryWindowOpener();
             const Snapshot before = takeSnapshot(demo.connection());
+            walker.oracle = std::make_unique<ShownIsBilledOracle>(demo.connection());
             platform.modal->onAnyShow([&walker](QWidget& w) { walker.onModal(w); });
             QTimer foreignLoops;
             QObject::connect(&foreignLoops, &QTimer::timeout, [&walker] { walker.closeForeignLoops(); });
@@ -800,13 +891,25 @@ RandomWalkResult RunRandomWalk(Engine engine, const RandomWalkOptions& options) 
             for (const QString& broken : brokenInvariants(demo.connection(), before))
                 result.failures << QStringLiteral("seed %1: %2").arg(options.seed).arg(broken);
         }
-        if (options.progress)
+        if (walker.oracle) {
+            result.chargingActions = walker.oracle->actionsChecked();
+            result.chargingDocuments = walker.oracle->documentsChecked();
+        }
+        if (options.progress) {
+            QStringList checked;
+            for (auto it = result.chargingActions.constBegin(); it != result.chargingActions.constEnd(); ++it)
+                checked << QStringLiteral("%1 %2 actions, %3 saves").arg(it.key()).arg(it.value()).arg(result.chargingDocuments.value(it.key()));
+            options.progress(QStringLiteral("seed %1 shown = billed: %2").arg(options.seed).arg(checked.join(QStringLiteral("; "))));
             options.progress(QStringLiteral("seed %1 done: %2 windows, %3 actions, %4 message boxes, %5 failures")
                                  .arg(options.seed)
                                  .arg(result.windows)
                                  .arg(result.actions)
                                  .arg(result.messageBoxes)
                                  .arg(result.failures.size()));
+        }
+        walker.oracle.reset();
+        report::setPrintFolder(QString());
+        report::setInstalledPrinters({});
         ClearWindowOpeners();
         gMainForm.reset();
         gComponents.releaseInMainWindowOrder();

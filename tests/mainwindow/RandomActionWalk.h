@@ -2,10 +2,12 @@
 // A seeded walk of random user actions over every window of the program on the demo data: the
 // program as the workstation starts it, each window the opener registry names opened in turn
 // and worked on with clicks, typed values, keys, list choices and double-clicks, then the main
-// window's own commands and lists. Message and input boxes are answered at random; no printer is
-// installed. The same seed gives the same walk, so a failure replays.
+// window's own commands and lists. Message and input boxes are answered at random; a printer is
+// installed or none. The same seed gives the same walk, so a failure replays. On the charging
+// screens the walk checks that what is shown is what is billed (ShownIsBilled.h).
 #include "TestDatabase.h"
 
+#include <QMap>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -23,6 +25,7 @@ struct RandomWalkOptions {
     // Told before each window's walk and at the end; a crash leaves the last line standing.
     std::function<void(const QString&)> progress;
     bool traceActions = false;  // every action told through progress too
+    bool printer = false;       // a printer takes the prints (into files); else none is installed
 };
 
 struct RandomWalkResult {
@@ -32,6 +35,10 @@ struct RandomWalkResult {
     int actions = 0;
     int windows = 0;
     int messageBoxes = 0;
+    // The shown = billed oracle: actions checked on each charging screen and the documents its
+    // saves posted that were compared with it.
+    QMap<QString, int> chargingActions;
+    QMap<QString, int> chargingDocuments;
 };
 
 RandomWalkResult RunRandomWalk(Engine engine, const RandomWalkOptions& options);

@@ -1,0 +1,446 @@
+#include "ShownIsBilled.h"
+
+#include "cash/frmCashEntry.h"
+#include "cash/frmEntryCash.h"
+#include "components/Connection.h"
+#include "platform/FlexGrid.h"
+#include "platform/Values.h"
+#include "posting/frmEmployee.h"
+#include "posting/frmEntry.h"
+#include "posting/frmEntryOP.h"
+#include "prescriptions/frmCommEntryPres.h"
+#include "requests/inpatient/frmCommEntry.h"
+#include "requests/outpatient/frmCommEntryOP.h"
+#include "returns/ReturnScreen.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMap>
+#include <QPushButton>
+
+#include <algorithm>
+
+#include <cmath>
+
+namespace qx::test {
+
+// Named rather than anonymous: unity batches join the file-local names of a folder's files.
+namespace shownisbilled {
+
+bool sameMoney(double a, double b) { return std::fabs(a - b) < 0.005; }
+
+// A cell's text; empty where the grid (perhaps still being built) has no such cell.
+QString cell(const FlexGrid& grid, int row, int col) {
+    if (col < 0 || row < 0 || row >= grid.rows() || col >= grid.cols())
+        return QString();
+    return grid.textMatrix(row, col);
+}
+
+// A cell read as a number the way the screens read one; none when it holds no number.
+std::optional<double> number(const FlexGrid& grid, int row, int col) {
+    const QString text = Trim(cell(grid, row, col)).remove(u',');
+    if (text.isEmpty() || !IsNumeric(text))
+        return std::nullopt;
+    return Val(text);
+}
+
+// A total shown in a label or box; an empty one is 0.
+double shownNumber(const QString& text) { return Val(Trim(text).remove(u',')); }
+
+std::vector<QAbstractButton*> buttons(std::initializer_list<QAbstractButton*> all) {
+    std::vector<QAbstractButton*> found;
+    for (QAbstractButton* b : all)
+        if (b)
+            found.push_back(b);
+    return found;
+}
+
+// The columns of a request grid the rule reads; -1 where the screen has none.
+struct RequestColumns {
+    int code, state, issued, amount, unitPrice, priceTaken, mark, oldAmount, fixedCharge, posted;
+};
+
+// A request line's amount: its issued quantity at the price taken (the unit price when none was
+// taken); a line the senior discount marks keeps that amount as the one the discount started from.
+// Lines of a fixed charge, cancelled or delayed, or without numbers are not read by the rule.
+ShownScreen readRequestGrid(const FlexGrid& grid, const RequestColumns& c, const QLabel* total, bool withRule) {
+    ShownScreen shown;
+    for (int row = 1; row < grid.rows(); ++row) {
+        const QString code = Trim(cell(grid, row, c.code));
+        const QString state = cell(grid, row, c.state);
+        const std::optional<double> issued = number(grid, row, c.issued);
+        const std::optional<double> amount = number(grid, row, c.amount);
+        if (amount)
+            shown.linesTotal += *amount;
+        if (code.isEmpty() || !issued || !amount || state == QLatin1String("CANCELLED") ||
+            state == QLatin1String("DELAYED"))
+            continue;
+        ShownLine line{.row = row, .code = code, .quantity = *issued, .amount = *amount, .posted = *amount};
+        const bool marked = c.mark >= 0 && cell(grid, row, c.mark) == QLatin1String("*");
+        const std::optional<double> fixed = c.fixedCharge >= 0 ? number(grid, row, c.fixedCharge) : std::nullopt;
+        const std::optional<double> taken = c.priceTaken >= 0 ? number(grid, row, c.priceTaken) : std::nullopt;
+        const std::optional<double> unit = taken && *taken > 0 ? taken : number(grid, row, c.unitPrice);
+        if (withRule && unit && (!fixed || *fixed == 0)) {
+            line.ruleAmount = Round(*issued * *unit, 2);
+            if (marked)
+                line.amount = number(grid, row, c.oldAmount).value_or(0);
+        }
+        if (c.posted < 0 || Trim(cell(grid, row, c.posted)).isEmpty())
+            shown.lines.push_back(line);
+    }
+    if (total)
+        shown.total = shownNumber(total->text());
+    return shown;
+}
+
+// A manual line: its quantity at its unit price (the fixed price where the item has one), less
+// the discount shown beside it.
+struct ManualColumns {
+    int code, quantity, amount, unitPrice, fixedPrice, discount, gross, posted;
+};
+
+ShownScreen readManualGrid(const FlexGrid& grid, const ManualColumns& c, const std::function<bool(int)>& counted,
+                           bool withRule, bool grossPosted) {
+    ShownScreen shown;
+    for (int row = 1; row < grid.rows(); ++row) {
+        const QString code = Trim(cell(grid, row, c.code));
+        const std::optional<double> quantity = number(grid, row, c.quantity);
+        const std::optional<double> amount = number(grid, row, c.amount);
+        if (amount && (!counted || counted(row)))
+            shown.linesTotal += *amount;
+        if (code.isEmpty() || !quantity || !amount)
+            continue;
+        const double discount = c.discount >= 0 ? number(grid, row, c.discount).value_or(0) : 0;
+        ShownLine line{.row = row, .code = code, .quantity = *quantity, .amount = *amount,
+                       .posted = grossPosted ? Round(*amount + discount, 2) : *amount,
+                       .billedDiscount = grossPosted ? discount : 0};
+        const std::optional<double> fixed = c.fixedPrice >= 0 ? number(grid, row, c.fixedPrice) : std::nullopt;
+        const std::optional<double> unit = fixed && *fixed != 0 ? fixed : number(grid, row, c.unitPrice);
+        if (withRule && unit)
+            line.ruleAmount = Round(Round(*quantity * *unit, 2) - discount, 2);
+        if (c.posted < 0 || Trim(cell(grid, row, c.posted)).isEmpty())
+            shown.lines.push_back(line);
+    }
+    return shown;
+}
+
+// Lines the oracle reads by quantity and amount only (their screen's pricing is its own).
+ShownScreen readPlainGrid(const FlexGrid& grid, int codeCol, int quantityCol, int amountCol) {
+    return readManualGrid(grid, {codeCol, quantityCol, amountCol, -1, -1, -1, -1, -1}, {}, false, false);
+}
+
+template <class Screen>
+Screen* as(QWidget& w) {
+    return dynamic_cast<Screen*>(&w);
+}
+
+} // namespace shownisbilled
+
+const std::vector<ChargingScreen>& ChargingScreens() {
+    using namespace shownisbilled;
+    static const std::vector<ChargingScreen> screens = {
+        {"in-patient requests",
+         [](QWidget& w) -> std::optional<ShownScreen> {
+             auto* s = as<frmCommEntry>(w);
+             if (!s || !s->grdItemList)
+                 return std::nullopt;
+             using C = frmCommEntry;
+             ShownScreen shown = readRequestGrid(*s->grdItemList,
+                                                 {C::kColCode, C::kColDosage, C::kColIssued, C::kColAmount,
+                                                  C::kColSellPriceIn, C::kColPriceTaken, C::kColMark, C::kColOldAmount,
+                                                  C::kColFixedCharge, C::kColPosted},
+                                                 s->lblPatInfo[6], true);
+             shown.saves = buttons({s->cmdSave, s->cmdPrintSave});
+             shown.doctor = s->txtDocCode;
+             return shown;
+         }},
+        {"out-patient requests",
+         [](QWidget& w) -> std::optional<ShownScreen> {
+             auto* s = as<frmCommEntryOP>(w);
+             if (!s || !s->grdItemList)
+                 return std::nullopt;
+             using C = frmCommEntryOP;
+             ShownScreen shown = readRequestGrid(*s->grdItemList,
+                                                 {C::kColCode, C::kColDosage, C::kColIssued, C::kColAmount,
+                                                  C::kColUnitPrice, -1, -1, C::kColOldAmount, C::kColFixedCharge,
+                                                  C::kColPosted},
+                                                 s->lblPatInfo[6], false);
+             shown.saves = buttons({s->cmdSave, s->cmdPrintSave});
+             shown.doctor = s->txtDocCode;
+             return shown;
+         }},
+        {"take-home medicines",
+         [](QWidget& w) -> std::optional<ShownScreen> {
+             auto* s = as<frmCommEntryPres>(w);
+             if (!s || !s->flexMSEntry)
+                 return std::nullopt;
+             using C = frmCommEntryPres;
+             ShownScreen shown = readRequestGrid(*s->flexMSEntry,
+                                                 {C::kColCode, C::kColDosage, C::kColIssued, C::kColAmount,
+                                                  C::kColSellPriceIn, C::kColPriceTaken, C::kColMark, C::kColOldAmount,
+                                                  C::kColFixedCharge, C::kColPosted},
+                                                 s->lblPatInfo[6], true);
+             shown.saves = buttons({s->cmdSave, s->cmdPinrtPresSave});
+             shown.doctor = s->txtDocCode;
+             return shown;
+         }},
+        {"manual posting, in-patient",
+         [](QWidget& w) -> std::optional<ShownScreen> {
+             auto* s = as<frmEntry>(w);
+             if (!s)
+                 return std::nullopt;
+             using C = frmEntry;
+             ShownScreen shown = readManualGrid(*s->grdItemList,
+                                                {C::colCode, C::colQuantity, C::colAmount, C::colUnitPrice,
+                                                 C::colFixedCharge, -1, -1, C::colPosted},
+                                                {}, true, false);
+             shown.total = shownNumber(s->lblPatInfo[6]->text());
+             shown.saves = buttons({s->cmdSave, s->cmdPrintSave});
+             shown.doctor = s->txtDocCode;
+             return shown;
+         }},
+        {"manual posting, out-patient",
+         [](QWidget& w) -> std::optional<ShownScreen> {
+             auto* s = as<frmEntryOP>(w);
+             if (!s)
+                 return std::nullopt;
+             using C = frmEntryOP;
+             ShownScreen shown = readManualGrid(*s->grdItemList,
+                                                {C::colCode, C::colQuantity, C::colAmount, -1, -1, -1, -1, C::colPosted},
+                                                {}, false, false);
+             shown.total = shownNumber(s->lblGross->text());
+             shown.saves = buttons({s->cmdSave, s->cmdPrintSave});
+             shown.doctor = s->txtDocCode;
+             return shown;
+         }},
+        {"employee medicines",
+         [](QWidget& w) -> std::optional<ShownScreen> {
+             auto* s = as<frmEmployee>(w);
+             if (!s)
+                 return std::nullopt;
+             using C = frmEmployee;
+             const FlexGrid& grid = *s->flexMSEntry;
+             ShownScreen shown = readManualGrid(
+                 grid, {C::colCode, C::colQuantity, C::colAmount, C::colUnitPrice, C::colFixedPrice, C::colDiscount, C::colGross, -1},
+                 [s](int row) { return s->CanSaveRow(row); }, true, true);
+             // An MDRP item keeps its list price whatever fixed price the item has.
+             for (ShownLine& line : shown.lines)
+                 if (cell(grid, line.row, C::colMDRP) == QLatin1String("1"))
+                     if (const std::optional<double> unit = number(grid, line.row, C::colUnitPrice))
+                         line.ruleAmount = Round(Round(line.quantity * *unit, 2) - line.billedDiscount, 2);
+             shown.total = shownNumber(s->lblNet->text());
+             shown.saves = buttons({s->cmdSave, s->cmdPrintSave});
+             return shown;
+         }},
+        {"cash assessment",
+         [](QWidget& w) -> std::optional<ShownScreen> {
+             auto* s = as<frmCashEntry>(w);
+             if (!s)
+                 return std::nullopt;
+             using C = frmCashEntry;
+             ShownScreen shown = readPlainGrid(*s->grdItemList, C::colCode, C::colQuantity, C::colAmount);
+             shown.total = shownNumber(s->txtTotal->text());
+             shown.linesTotal = Round(shown.linesTotal, 2);
+             shown.saves = buttons({s->cmdSave, s->cmdPrintSave});
+             return shown;
+         },
+         {"billing.tbCashAssessment", "RefNum", "1 = 1"}},
+        {"cash sale",
+         [](QWidget& w) -> std::optional<ShownScreen> {
+             auto* s = as<frmEntryCash>(w);
+             if (!s)
+                 return std::nullopt;
+             using C = frmEntryCash;
+             ShownScreen shown = readPlainGrid(*s->flexMSEntry, C::colCode, C::colQuantity, C::colAmount);
+             shown.total = shownNumber(s->lblTotal->text());
+             shown.saves = buttons({s->cmdPrintSave});
+             return shown;
+         }},
+        {"returns and corrections",
+         [](QWidget& w) -> std::optional<ShownScreen> {
+             auto* s = as<ReturnScreen>(w);
+             if (!s)
+                 return std::nullopt;
+             using C = ReturnScreen;
+             ShownScreen shown = readPlainGrid(*s->flexMSEntry, C::colCode, C::colQuantity, C::colAmount);
+             shown.saves = buttons({s->cmdSave, s->cmdPrintSave});
+             return shown;
+         },
+         {"tbInvStockCard", "CreditMemoNum", "SummaryCode IN ('PC', 'PA')"}},
+    };
+    return screens;
+}
+
+ShownIsBilledOracle::ShownIsBilledOracle(Connection& c) : c_(c) { checkedThrough_ = lastIds(); }
+
+const ChargingScreen* ShownIsBilledOracle::screenOf(QWidget* window, std::optional<ShownScreen>* shown) {
+    if (!window || !window->isVisible())
+        return nullptr;
+    for (const ChargingScreen& screen : ChargingScreens())
+        if (std::optional<ShownScreen> read = screen.read(*window)) {
+            if (shown)
+                *shown = std::move(read);
+            return &screen;
+        }
+    return nullptr;
+}
+
+// The last id of each screen's posting table, then of billing's charges.
+std::vector<qint64> ShownIsBilledOracle::lastIds() {
+    std::vector<qint64> ids;
+    for (const ChargingScreen& screen : ChargingScreens())
+        ids.push_back(c_.query(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM %1").arg(QLatin1String(screen.posted.table)))
+                          .value(0)
+                          .toLongLong());
+    ids.push_back(c_.query(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM billing.tbBillCharges")).value(0).toLongLong());
+    return ids;
+}
+
+qint64 ShownIsBilledOracle::postedRows(QWidget* window) {
+    const ChargingScreen* screen = screenOf(window);
+    if (!screen)
+        return 0;
+    return c_.query(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(screen->posted.table))).value(0).toLongLong();
+}
+
+std::vector<QAbstractButton*> ShownIsBilledOracle::savesOf(QWidget* window) {
+    std::optional<ShownScreen> shown;
+    if (!screenOf(window, &shown) || !shown)
+        return {};
+    return shown->saves;
+}
+
+QLineEdit* ShownIsBilledOracle::doctorBoxOf(QWidget* window) {
+    std::optional<ShownScreen> shown;
+    if (!screenOf(window, &shown) || !shown)
+        return nullptr;
+    return shown->doctor;
+}
+
+void ShownIsBilledOracle::before(QWidget* window) {
+    Snapshot snapshot;
+    snapshot.window = window;
+    snapshot.screen = screenOf(window, &snapshot.shown);
+    if (snapshot.screen)
+        snapshot.lastIds = lastIds();
+    stack_.push_back(std::move(snapshot));
+}
+
+QStringList ShownIsBilledOracle::checkLines(const ChargingScreen& screen, const ShownScreen& shown) {
+    using namespace shownisbilled;
+    QStringList failures;
+    for (const ShownLine& line : shown.lines)
+        if (line.ruleAmount && !sameMoney(line.amount, *line.ruleAmount))
+            failures << QStringLiteral("%1, line %2 (%3): the amount shown is %4, its quantity %5 and price make %6")
+                            .arg(QLatin1String(screen.name))
+                            .arg(line.row)
+                            .arg(line.code, Format(line.amount, QStringLiteral("0.00")), Text(line.quantity),
+                                 Format(*line.ruleAmount, QStringLiteral("0.00")));
+    if (shown.total && !sameMoney(*shown.total, shown.linesTotal))
+        failures << QStringLiteral("%1: the total shown is %2, its lines add up to %3")
+                        .arg(QLatin1String(screen.name), Format(*shown.total, QStringLiteral("0.00")),
+                             Format(shown.linesTotal, QStringLiteral("0.00")));
+    return failures;
+}
+
+QStringList ShownIsBilledOracle::checkPosted(const Snapshot& snapshot) {
+    using namespace shownisbilled;
+    QStringList failures;
+    const std::vector<ChargingScreen>& screens = ChargingScreens();
+    const size_t which = size_t(snapshot.screen - screens.data());
+    const PostedTable& table = snapshot.screen->posted;
+    const qint64 after = std::max(snapshot.lastIds[which], checkedThrough_[which]);
+    const Recordset rows = c_.query(QStringLiteral("SELECT id, %1, ItemID, Quantity, Amount FROM %2 WHERE id > ? AND %3 "
+                                                   "ORDER BY id")
+                                        .arg(QLatin1String(table.document), QLatin1String(table.table),
+                                             QLatin1String(table.condition)),
+                                    {after});
+    if (rows.recordCount() == 0)
+        return failures;
+    const QString name = QLatin1String(snapshot.screen->name);
+    std::vector<ShownLine> unmatched = snapshot.shown ? snapshot.shown->lines : std::vector<ShownLine>{};
+    QStringList shownText;
+    for (const ShownLine& line : unmatched)
+        shownText << QStringLiteral("%1 x %2 = %3").arg(line.code, Text(line.quantity), Format(line.posted, QStringLiteral("0.00")));
+    QMap<QString, double> discountByDocument;
+    QMap<QString, QStringList> postedByDocument;
+    for (int r = 0; r < rows.recordCount(); ++r) {
+        const QString document = Trim(Text(rows.valueAt(r, 1)));
+        const QString item = Trim(Text(rows.valueAt(r, 2)));
+        const double quantity = std::fabs(rows.valueAt(r, 3).toDouble());
+        const double amount = std::fabs(rows.valueAt(r, 4).toDouble());
+        postedByDocument[document] << QStringLiteral("%1|%2|%3").arg(item, Text(quantity), Format(amount, QStringLiteral("0.00")));
+        const auto match = std::find_if(unmatched.begin(), unmatched.end(), [&](const ShownLine& line) {
+            return line.code.compare(item, Qt::CaseInsensitive) == 0 && std::fabs(line.quantity - quantity) < 1e-9 &&
+                   sameMoney(line.posted, amount);
+        });
+        if (match == unmatched.end()) {
+            failures << QStringLiteral("%1: %2 %3 posted %4 x %5 = %6, which the screen did not show (it showed: %7)")
+                            .arg(QLatin1String(snapshot.screen->name), QLatin1String(table.document), document, item,
+                                 Text(quantity), Format(amount, QStringLiteral("0.00")), shownText.join(QStringLiteral("; ")));
+            continue;
+        }
+        discountByDocument[document] += match->billedDiscount;
+        unmatched.erase(match);
+    }
+    // Billing takes the discounts the lines showed beside them, and the slip printed lists what was posted.
+    for (auto it = postedByDocument.constBegin(); it != postedByDocument.constEnd(); ++it) {
+        const QString& document = it.key();
+        ++documents_[name];
+        const double billed = c_.query(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM billing.tbBillCharges "
+                                                      "WHERE id > ? AND RefNum = ? AND DrCr = 'C'"),
+                                       {snapshot.lastIds.back(), document})
+                                  .value(0)
+                                  .toDouble();
+        if (!sameMoney(billed, discountByDocument.value(document)))
+            failures << QStringLiteral("%1: %2 billed a discount of %3, the lines showed %4")
+                            .arg(QLatin1String(snapshot.screen->name), document, Format(billed, QStringLiteral("0.00")),
+                                 Format(discountByDocument.value(document), QStringLiteral("0.00")));
+        QStringList posted = it.value();
+        posted.sort();
+        const Recordset staged = c_.query(QStringLiteral("SELECT COALESCE(UserID, ''), ItemID, Quantity, Amount FROM "
+                                                         "tbPharmaChargePrint WHERE RefNum = ? ORDER BY id"),
+                                          {document});
+        QMap<QString, QStringList> printed;
+        for (int r = 0; r < staged.recordCount(); ++r) {
+            const QString item = Trim(Text(staged.valueAt(r, 1)));
+            if (!posted.join(u'\n').contains(item + u'|'))
+                continue;  // the discount line beside the items
+            printed[Text(staged.valueAt(r, 0))]
+                << QStringLiteral("%1|%2|%3").arg(item, Text(std::fabs(staged.valueAt(r, 2).toDouble())),
+                                                  Format(std::fabs(staged.valueAt(r, 3).toDouble()), QStringLiteral("0.00")));
+        }
+        for (auto p = printed.begin(); p != printed.end(); ++p) {
+            p.value().sort();
+            if (p.value() != posted)
+                failures << QStringLiteral("%1: the slip %2 staged under %3 prints %4, the save posted %5")
+                                .arg(QLatin1String(snapshot.screen->name), document, p.key(),
+                                     p.value().join(QStringLiteral("; ")), posted.join(QStringLiteral("; ")));
+        }
+    }
+    return failures;
+}
+
+QStringList ShownIsBilledOracle::after(QWidget* window, const QStringList& told) {
+    if (stack_.empty())
+        return {};
+    const Snapshot snapshot = std::move(stack_.back());
+    stack_.pop_back();
+    QStringList failures;
+    if (snapshot.screen) {
+        failures << checkPosted(snapshot);
+        checkedThrough_ = lastIds();
+    }
+    std::optional<ShownScreen> shown;
+    if (const ChargingScreen* screen = screenOf(window, &shown)) {
+        ++actions_[QLatin1String(screen->name)];
+        failures << checkLines(*screen, *shown);
+        for (const QString& box : told)
+            if (box.contains(QLatin1String(" was posted but could not be printed")))
+                printFailedOn_ = window;
+    }
+    return failures;
+}
+
+} // namespace qx::test

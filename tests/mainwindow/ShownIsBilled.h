@@ -1,0 +1,102 @@
+#pragma once
+// The random walk's oracle of the charging screens: whatever order the user edits in, each line's
+// amount is what its shown quantity, unit price and discount make under its screen's rule, the
+// shown total is the lines' sum, and a save posts, bills and stages for the slip exactly the lines
+// the screen showed just before it. A screen joins with one row of ChargingScreens().
+#include <QMap>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+#include <functional>
+#include <optional>
+#include <vector>
+
+class QAbstractButton;
+class QLineEdit;
+
+namespace qx {
+class Connection;
+class FlexGrid;
+} // namespace qx
+
+namespace qx::test {
+
+// One line as its screen shows it.
+struct ShownLine {
+    int row = 0;
+    QString code;
+    double quantity = 0;
+    double amount = 0;                // the amount column
+    std::optional<double> ruleAmount;  // what the screen's rule makes of the shown values; none: not checked
+    double posted = 0;                // what a save posts for it (the gross where a discount is billed apart)
+    double billedDiscount = 0;        // the discount a save bills apart for it
+};
+
+struct ShownScreen {
+    std::vector<ShownLine> lines;
+    std::optional<double> total;  // the shown total; none: the screen shows none to check
+    double linesTotal = 0;        // what the lines the total counts add up to
+    std::vector<QAbstractButton*> saves;  // the buttons that save
+    QLineEdit* doctor = nullptr;          // the requesting doctor's code, where a save asks for one
+};
+
+// Where a screen's saves post their lines: the rows after a known id, each with its document,
+// item, quantity and amount.
+struct PostedTable {
+    const char* table;
+    const char* document;
+    const char* condition;  // SQL on the table's rows
+};
+
+struct ChargingScreen {
+    const char* name;
+    // The screen's lines and total; none when the window is not this screen.
+    std::function<std::optional<ShownScreen>(QWidget& window)> read;
+    PostedTable posted{"tbInvStockCard", "RefNum", "SummaryCode = 'PH'"};
+};
+
+// The charging screens the oracle knows, one row each.
+const std::vector<ChargingScreen>& ChargingScreens();
+
+// Kept by the walk across its actions; each check gives the failures it found, in words.
+class ShownIsBilledOracle {
+public:
+    explicit ShownIsBilledOracle(Connection& c);
+    // Before an action on `window`: what it shows and where each posting table ends.
+    void before(QWidget* window);
+    // After that action: its lines, its total, and what was posted since `before` against what it
+    // showed then. `told` are the message boxes the action showed.
+    QStringList after(QWidget* window, const QStringList& told);
+    // The window whose print failed after a save in the last action, still showing: its save
+    // buttons are pressed again and must post nothing.
+    QWidget* printFailedOn() const { return printFailedOn_; }
+    // Rows in the posting table of the screen of `window`, and its save buttons.
+    qint64 postedRows(QWidget* window);
+    std::vector<QAbstractButton*> savesOf(QWidget* window);
+    QLineEdit* doctorBoxOf(QWidget* window);
+    void clearPrintFailed() { printFailedOn_ = nullptr; }
+    // What was checked: actions on each screen (by name) and the documents its saves posted.
+    const QMap<QString, int>& actionsChecked() const { return actions_; }
+    const QMap<QString, int>& documentsChecked() const { return documents_; }
+
+private:
+    struct Snapshot {
+        QPointer<QWidget> window;
+        const ChargingScreen* screen = nullptr;
+        std::optional<ShownScreen> shown;
+        std::vector<qint64> lastIds;  // per row of ChargingScreens(), in their posting tables
+    };
+    const ChargingScreen* screenOf(QWidget* window, std::optional<ShownScreen>* shown = nullptr);
+    std::vector<qint64> lastIds();
+    QStringList checkLines(const ChargingScreen& screen, const ShownScreen& shown);
+    QStringList checkPosted(const Snapshot& snapshot);
+
+    Connection& c_;
+    std::vector<Snapshot> stack_;
+    std::vector<qint64> checkedThrough_;
+    QPointer<QWidget> printFailedOn_;
+    QMap<QString, int> actions_, documents_;
+};
+
+} // namespace qx::test
