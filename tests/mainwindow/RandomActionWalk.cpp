@@ -4,10 +4,12 @@
 #include "ShownIsBilled.h"
 #include "ScriptedPlatform.h"
 #include "SourceTree.h"
+#include "charging/ChargeGrid.h"
 #include "components/ComponentFactory.h"
 #include "components/InputBox.h"
 #include "components/PlatformServices.h"
 #include "mainwindow/frmPharma.h"
+#include "platform/CellEditor.h"
 #include "platform/FlexGrid.h"
 #include "platform/Values.h"
 #include "platform/report/ReportPrinter.h"
@@ -336,6 +338,34 @@ private:
         }
     }
 
+    // Types a line cell by cell on the grid's first row without a code, each value ended by Enter.
+    void enterALine(ChargeGrid& entry, const std::vector<std::pair<int, QString>>& line) {
+        QPointer<FlexGrid> grid = entry.grid();
+        int row = 1;
+        while (row < grid->rows() - 1 && !Trim(grid->textMatrix(row, line.front().first)).isEmpty())
+            ++row;
+        for (const auto& [col, text] : line) {
+            if (!grid || !grid->isVisible() || !grid->isEnabled() || row >= grid->rows() || col >= grid->cols())
+                return;
+            guarded(QStringLiteral("type %1 into cell %2,%3 of %4, Enter").arg(shown(text)).arg(row).arg(col).arg(describe(grid)),
+                    [&] {
+                        grid->setFocus(Qt::MouseFocusReason);
+                        grid->setRow(row);
+                        grid->setCol(col);
+                        entry.openEditor();
+                        QCoreApplication::processEvents();
+                        QPointer<QLineEdit> box = entry.editor()->textBox();
+                        if (!box || !box->isVisible())
+                            return;
+                        box->setFocus(Qt::MouseFocusReason);
+                        box->selectAll();
+                        typeValue(box, text);
+                        if (box)
+                            sendKey(box, Qt::Key_Return, QStringLiteral("\r"));
+                    });
+        }
+    }
+
     // After a print that failed once its save committed: the screen's save buttons pressed again
     // post nothing more.
     void pressSavesAgain(QWidget& w) {
@@ -531,6 +561,12 @@ private:
     // posts is compared with what it showed.
     void step(QWidget& w, bool isMain) {
         if (oracle && chance(25)) {
+            // A screen with no line to save gets one typed in as the user types it.
+            const std::optional<ShownScreen> shown = oracle->shownOn(&w);
+            if (shown && shown->lines.empty() && shown->entry && !shown->aLine.empty() && chance(60)) {
+                enterALine(*shown->entry, shown->aLine);
+                return;
+            }
             const std::vector<QAbstractButton*> saves = oracle->savesOf(&w);
             // A save that asks for the requesting doctor gets one of the demo data's first.
             QPointer<QLineEdit> doctor = oracle->doctorBoxOf(&w);

@@ -198,6 +198,8 @@ const std::vector<ChargingScreen>& ChargingScreens() {
              shown.total = shownNumber(s->lblPatInfo[6]->text());
              shown.saves = buttons({s->cmdSave, s->cmdPrintSave});
              shown.doctor = s->txtDocCode;
+             shown.entry = s->chargeGrid();
+             shown.aLine = {{C::colCode, QStringLiteral("D0001")}, {C::colDosage, QStringLiteral("TID")}};
              return shown;
          }},
         {"manual posting, out-patient",
@@ -212,6 +214,8 @@ const std::vector<ChargingScreen>& ChargingScreens() {
              shown.total = shownNumber(s->lblGross->text());
              shown.saves = buttons({s->cmdSave, s->cmdPrintSave});
              shown.doctor = s->txtDocCode;
+             shown.entry = s->chargeGrid();
+             shown.aLine = {{C::colCode, QStringLiteral("D0001")}, {C::colDosage, QStringLiteral("TID")}};
              return shown;
          }},
         {"employee medicines",
@@ -231,6 +235,9 @@ const std::vector<ChargingScreen>& ChargingScreens() {
                          line.ruleAmount = Round(Round(line.quantity * *unit, 2) - line.billedDiscount, 2);
              shown.total = shownNumber(s->lblNet->text());
              shown.saves = buttons({s->cmdSave, s->cmdPrintSave});
+             shown.entry = s->chargeGrid();
+             shown.aLine = {{C::colCode, QStringLiteral("D0001")}, {C::colDosage, QStringLiteral("TID")},
+                            {C::colQuantity, QStringLiteral("2")}};
              return shown;
          }},
         {"cash assessment",
@@ -243,6 +250,8 @@ const std::vector<ChargingScreen>& ChargingScreens() {
              shown.total = shownNumber(s->txtTotal->text());
              shown.linesTotal = Round(shown.linesTotal, 2);
              shown.saves = buttons({s->cmdSave, s->cmdPrintSave});
+             shown.entry = s->chargeGrid();
+             shown.aLine = {{C::colCode, QStringLiteral("D0001")}, {C::colQuantity, QStringLiteral("2")}};
              return shown;
          },
          {"billing.tbCashAssessment", "RefNum", "1 = 1"}},
@@ -309,6 +318,12 @@ std::vector<QAbstractButton*> ShownIsBilledOracle::savesOf(QWidget* window) {
     if (!screenOf(window, &shown) || !shown)
         return {};
     return shown->saves;
+}
+
+std::optional<ShownScreen> ShownIsBilledOracle::shownOn(QWidget* window) {
+    std::optional<ShownScreen> shown;
+    screenOf(window, &shown);
+    return shown;
 }
 
 QLineEdit* ShownIsBilledOracle::doctorBoxOf(QWidget* window) {

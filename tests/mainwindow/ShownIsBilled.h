@@ -16,6 +16,7 @@ class QAbstractButton;
 class QLineEdit;
 
 namespace qx {
+class ChargeGrid;
 class Connection;
 class FlexGrid;
 } // namespace qx
@@ -39,6 +40,9 @@ struct ShownScreen {
     double linesTotal = 0;        // what the lines the total counts add up to
     std::vector<QAbstractButton*> saves;  // the buttons that save
     QLineEdit* doctor = nullptr;          // the requesting doctor's code, where a save asks for one
+    // A line the screen can save, typed cell by cell (column, text) into `entry` on a blank row.
+    ChargeGrid* entry = nullptr;
+    std::vector<std::pair<int, QString>> aLine;
 };
 
 // Where a screen's saves post their lines: the rows after a known id, each with its document,
@@ -75,6 +79,8 @@ public:
     qint64 postedRows(QWidget* window);
     std::vector<QAbstractButton*> savesOf(QWidget* window);
     QLineEdit* doctorBoxOf(QWidget* window);
+    // The screen as the oracle reads it; none when `window` is not a charging screen.
+    std::optional<ShownScreen> shownOn(QWidget* window);
     void clearPrintFailed() { printFailedOn_ = nullptr; }
     // What was checked: actions on each screen (by name) and the documents its saves posted.
     const QMap<QString, int>& actionsChecked() const { return actions_; }
