@@ -188,6 +188,8 @@ public:
     // One save in one transaction: the number, every line, the staging rows, the sales invoice
     // and the user-log line; nothing stays when any of it fails.
     bool SaveAssessment(bool print, bool preview);
+    // Each line's gross, discount and amount as the grid shows them, to the centavo.
+    QStringList lineCharges() const;
     bool SaveAssessmentPreNum(bool print);
     void SaveSI(const QString& discountType);
     void PrintAssessSlip();

@@ -160,6 +160,16 @@ void frmCashEntry::GetRowDiscountInfo(int row, double& discount, QString& discou
     });
 }
 
+QStringList frmCashEntry::lineCharges() const {
+    QStringList charges;
+    const auto money = [&](int row, int col) {
+        return Format(Round(ToDouble(grdItemList->textMatrix(row, col)), 2), QStringLiteral("0.00"));
+    };
+    for (int row = 1; row < grdItemList->rows(); ++row)
+        charges << money(row, colGross) + u'|' + money(row, colDiscount) + u'|' + money(row, colAmount);
+    return charges;
+}
+
 bool frmCashEntry::CheckSlipExists(const QString& refNum) {
     return generalProcedure(kCashSaveModule, QStringLiteral("CheckSlipExists"),
                             [&] { return AssessmentSlipExists(SQLConnection(), refNum); });
@@ -170,8 +180,17 @@ bool frmCashEntry::SaveAssessment(bool print, bool preview) {
         mSaveValidated = false;
         if (!discountRateAccepted() || !Validated())
             return false;
-        // What is saved is what the choice in force gives, ticked or not.
+        // What is saved is what the choice in force gives, ticked or not; a save never posts
+        // amounts other than the lines showed, so one that changes them shows them first.
+        const QStringList shown = lineCharges();
         ComputeAllDiscounts();
+        if (!preview && lineCharges() != shown) {
+            txtTotal->setText(Text(GetTotalCharges()));
+            txtDiscount->setText(Text(GetTotalDiscount()));
+            MsgBox(QStringLiteral("The discount chosen was applied to the lines. Please check their amounts and save again."),
+                   vbInformation, QStringLiteral("Message"));
+            return false;
+        }
         mSaveValidated = true;
 
         Connection& con = SQLConnection();

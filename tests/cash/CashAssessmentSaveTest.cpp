@@ -218,6 +218,29 @@ TEST_P(CashAssessmentSaveTest, SaveAndPrintPrintsTheSlipOfTheNumberJustTaken) {
     EXPECT_TRUE(form->BlankRow(1));
 }
 
+// A discount chosen but not applied: the save that would take it off first shows the lines as it
+// would post them and posts nothing; the next Save posts exactly what is shown (found by the
+// shown = billed walk, seed 1002).
+TEST_P(CashAssessmentSaveTest, ASaveNeverPostsAmountsTheLinesDidNotShow) {
+    openShown();
+    fillLine(1, QStringLiteral("PARA500"), QStringLiteral("2"), QStringLiteral("100.00"));
+    grid()->setTextMatrix(1, frmCashEntry::colUnitPrice, QStringLiteral("50.00"));
+    grid()->setTextMatrix(1, frmCashEntry::colPriceBase, QStringLiteral("50.00"));
+    form->txtPatName->setText(QStringLiteral("ANA REYES"));
+    form->chkTypeA->setChecked(true);
+    form->cboClass->setEditText(QStringLiteral("EM-EMPLOYEE DISCOUNT"));
+    form->cmbA->setEditText(QStringLiteral("20"));
+    form->cmdSave->click();
+    EXPECT_EQ(platform.messages->last().text,
+              "The discount chosen was applied to the lines. Please check their amounts and save again.");
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM billing.tbCashAssessment")), 0);
+    const QString shownAmount = grid()->textMatrix(1, frmCashEntry::colAmount);
+    EXPECT_EQ(Format(ToDouble(shownAmount), QStringLiteral("0.00")), "80.00");
+    EXPECT_EQ(Format(ToDouble(form->txtTotal->text()), QStringLiteral("0.00")), "80.00");
+    form->cmdSave->click();
+    EXPECT_EQ(assessmentLines(), QStringList{"PH000123|PARA500|2|80.00|E001|EM"});
+}
+
 TEST_P(CashAssessmentSaveTest, StandAloneSaleUnderTheCashiersInvoiceNumber) {
     setPharmaSwitch(QStringLiteral("24"), true);
     frmSISequence::setSISequenceNumber(QStringLiteral("125"));
@@ -477,7 +500,13 @@ TEST_P(CashAssessmentSaveTest, LineVariantsBySwitchSiteAndSupervisor) {
         } else if (c.discounts == Senior) {
             form->optSeniorCitizen->setChecked(true);
         }
+        // The choice in force changes what the lines show: the first Save shows it, the next posts it.
         form->cmdSave->click();
+        if (count(QStringLiteral("SELECT COUNT(*) FROM billing.tbCashAssessment")) == 0) {
+            EXPECT_EQ(platform.messages->last().text,
+                      "The discount chosen was applied to the lines. Please check their amounts and save again.");
+            form->cmdSave->click();
+        }
         const Recordset rs = db().query(QStringLiteral(
             "SELECT Amount, UnitPrice, Discount, COALESCE(DiscountType, ''), DiscountRate, COALESCE(Remarks, ''), "
             "VATExempt, UserID, MDRP FROM billing.tbCashAssessment"));

@@ -563,6 +563,24 @@ private:
         if (oracle && chance(25)) {
             // A screen with no line to save gets one typed in as the user types it.
             const std::optional<ShownScreen> shown = oracle->shownOn(&w);
+            QPointer<QLineEdit> patientBox = shown ? shown->patientBox : nullptr;
+            if (patientBox && patientBox->isVisible() && patientBox->isEnabled() && !patients.isEmpty() &&
+                shown->lines.empty() && chance(40)) {
+                const QStringList pending = stations.keys();
+                const QString patient = !pending.isEmpty() && chance(50) ? pending[pick(int(pending.size()))]
+                                                                         : patients[pick(int(patients.size()))];
+                QPointer<QAbstractButton> find = shown->findPatient;
+                guarded(QStringLiteral("look up patient %1").arg(patient), [&] {
+                    patientBox->setFocus(Qt::TabFocusReason);
+                    patientBox->selectAll();
+                    typeValue(patientBox, patient);
+                    if (find && find->isVisible() && find->isEnabled())
+                        find->click();
+                    else if (patientBox)
+                        sendKey(patientBox, Qt::Key_Return, QStringLiteral("\r"));
+                });
+                return;
+            }
             if (shown && shown->lines.empty() && shown->entry && !shown->aLine.empty() && chance(60)) {
                 enterALine(*shown->entry, shown->aLine);
                 return;

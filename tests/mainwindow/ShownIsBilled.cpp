@@ -200,6 +200,8 @@ const std::vector<ChargingScreen>& ChargingScreens() {
              shown.doctor = s->txtDocCode;
              shown.entry = s->chargeGrid();
              shown.aLine = {{C::colCode, QStringLiteral("D0001")}, {C::colDosage, QStringLiteral("TID")}};
+             shown.patientBox = s->txtFind;
+             shown.findPatient = s->cmdFind;
              return shown;
          }},
         {"manual posting, out-patient",
@@ -216,6 +218,7 @@ const std::vector<ChargingScreen>& ChargingScreens() {
              shown.doctor = s->txtDocCode;
              shown.entry = s->chargeGrid();
              shown.aLine = {{C::colCode, QStringLiteral("D0001")}, {C::colDosage, QStringLiteral("TID")}};
+             shown.patientBox = s->txtIDNum;
              return shown;
          }},
         {"employee medicines",

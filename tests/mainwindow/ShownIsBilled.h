@@ -40,6 +40,10 @@ struct ShownScreen {
     double linesTotal = 0;        // what the lines the total counts add up to
     std::vector<QAbstractButton*> saves;  // the buttons that save
     QLineEdit* doctor = nullptr;          // the requesting doctor's code, where a save asks for one
+    // Where the screen looks its patient up: the box a patient's id is typed into, then Enter or
+    // the button that finds it; none where the screen opens on its patient.
+    QLineEdit* patientBox = nullptr;
+    QAbstractButton* findPatient = nullptr;
     // A line the screen can save, typed cell by cell (column, text) into `entry` on a blank row.
     ChargeGrid* entry = nullptr;
     std::vector<std::pair<int, QString>> aLine;
