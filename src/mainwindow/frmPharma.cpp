@@ -89,8 +89,9 @@ frmPharma::frmPharma(QWidget* parent) : QMainWindow(parent) {
 }
 
 void frmPharma::answerForWorkingEmployee() {
+    const bool handedOver = !IsWorkingEmployee(workingCode_);
     // Every hand-over is in the user log, so that each logout has its login.
-    if (!workingCode_.isEmpty() && !IsWorkingEmployee(workingCode_))
+    if (handedOver && !workingCode_.isEmpty())
         SaveUserLog(QStringLiteral("Workstation unlocked by ") + gEmployeeName + QStringLiteral(" (was ") + workingName_ +
                     QStringLiteral(")"));
     workingCode_ = gEmployeeCode;
@@ -107,9 +108,10 @@ void frmPharma::answerForWorkingEmployee() {
                 guarded->close();
     // So does every list, report prompt and report the previous employee left open that the one
     // now working may not open himself; charging screens stay for their opener.
-    for (QWidget* left : QApplication::topLevelWidgets())
-        if (left != this && left->isVisible() && !StaysForWorkingEmployee(*left))
-            left->close();
+    if (handedOver)
+        for (QWidget* left : QApplication::topLevelWidgets())
+            if (left != this && left->isVisible() && !StaysForWorkingEmployee(*left))
+                left->close();
 }
 
 QString frmPharma::ShiftTitle(int shift) {
