@@ -111,6 +111,34 @@ TEST_P(CompanyMarkupSaveTest, InPatientSavePostsStockCardCompanyLinesAndChoicesT
     EXPECT_TRUE(ip->EntrySaved());
 }
 
+// The admission's bill closed after the look-up: the save asks the supervisor as the look-up
+// would have; refused, nothing is posted; approved, the lines post under his id.
+TEST_P(CompanyMarkupSaveTest, InPatientBillClosedSinceTheLookUpAsksTheSupervisor) {
+    for (const bool approve : {false, true}) {
+        SCOPED_TRACE(approve ? "approved" : "refused");
+        db().execute(QStringLiteral("UPDATE patient_data.tbPatient SET BillingDate = NULL WHERE IDNum = '1001'"));
+        openIP();
+        ip->txtMarkUp->setText(QStringLiteral("12.5"));
+        line(*ip, 1, QStringLiteral("8080"), QStringLiteral("3"));
+        const QString shown = Trim(ip->lblPatInfo[5]->text());
+        db().execute(QStringLiteral("UPDATE patient_data.tbPatient SET BillingDate = ? WHERE IDNum = '1001'"),
+                     {db().serverNow().addDays(-1)});
+        supervisorAnswers(approve);
+        platform.messages->clear();
+        ip->cmdSave->click();
+        if (approve) {
+            EXPECT_EQ(rows(QStringLiteral("SELECT ItemID, VerifyID FROM tbInvStockCard WHERE RefNum = ?"), {shown}),
+                      QStringList{"8080|9001"})
+                << platform.messages->texts().join(u'|').toStdString();
+        } else {
+            EXPECT_EQ(platform.messages->texts(),
+                      QStringList{QStringLiteral("Patient bill is closed.  You are not allowed to enter charges.")});
+            EXPECT_EQ(rows(QStringLiteral("SELECT ItemID FROM tbInvStockCard")), QStringList());
+        }
+        ip->close();
+    }
+}
+
 TEST_P(CompanyMarkupSaveTest, OutPatientSaveOfANewVisitAndTheApprovedSupervisor) {
     // A visit with open late charges of an earlier day, approved by a supervisor.
     addOutPatientVisit(db(), {.idNum = "5005E", .person = {.hospNum = "H000505", .lastName = "OLD"},
