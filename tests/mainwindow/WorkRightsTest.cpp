@@ -23,6 +23,7 @@
 #include "shell/frmLogOff.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QLineEdit>
 #include <map>
 
@@ -267,15 +268,17 @@ TEST_F(WorkRightsTest, AHandOverClosesWhatTheNextEmployeeMayNotOpenAndIsLogged) 
             if (WorkWindowName(prompt) != QLatin1String("frmReports"))
                 return;
             platform.modal->onAnyShow({});
-            std::vector<QWidget*> windows;
+            // A window closed at the hand-over may be deleted with it.
+            const QPointer<QWidget> shownPrompt(&prompt);
+            std::vector<QPointer<QWidget>> windows;
             for (const Left& l : left)
-                windows.push_back(l.open());
+                windows.emplace_back(l.open());
             for (size_t i = 0; i < windows.size(); ++i)
                 ASSERT_TRUE(windows[i]->isVisible()) << left[i].what << platform.messages->texts().join(u'|').toStdString();
             unlockAs("1003", "PHARMA3");
-            promptClosed = !prompt.isVisible();
+            promptClosed = !shownPrompt || !shownPrompt->isVisible();
             for (size_t i = 0; i < windows.size(); ++i)
-                if (windows[i]->isVisible() != left[i].staysForTheClerk)
+                if ((windows[i] && windows[i]->isVisible()) != left[i].staysForTheClerk)
                     stillOpen << QString::fromLatin1(left[i].what);
             requestScreenStayed = screen.isVisible();
         });
