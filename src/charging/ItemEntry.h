@@ -124,7 +124,7 @@ QuantityCommitOutcome CommitQuantity(const QuantityCommitRequest& request);
 
 struct LinePrice {
     QString description;
-    qint16 quantity = 0;
+    double quantity = 0;
     double itemPrice = 0;     // the current price the dialog shows
     double newItemPrice = 0;  // the proposed price in its box
     double totalAmount = 0;

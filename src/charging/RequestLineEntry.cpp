@@ -102,7 +102,7 @@ bool ChangeLinePrice(QWidget* parent, FlexGrid& grid, int row, const LinePriceCo
         return false;
     }
     const LinePrice asked{.description = cell(c.description),
-                          .quantity = static_cast<qint16>(CInt(cell(c.issued))),
+                          .quantity = double(CInt(cell(c.issued))),
                           .itemPrice = CDbl(cell(c.unitPrice)),
                           .newItemPrice = Val(cell(c.priceTaken)),
                           .totalAmount = CDbl(cell(c.amount))};

@@ -116,7 +116,7 @@ double TypeABDiscounts::ComputeDiscount(double amount) const {
         return amount - amount / rate;
     }
     const double firstRate = listedRate(cmbB1);
-    const double secondRate = Round(listedRate(cmbB2));
+    const double secondRate = listedRate(cmbB2);
     const double firstPart = firstRate / 100 * amount;
     const double secondPart = (amount - firstPart) * secondRate / 100;
     return secondPart + firstPart;

@@ -95,16 +95,21 @@ void frmPriceInOut::Form_Load() {
     // Every screen opens this dialog under the same caption.
     lblCaption->setText(QStringLiteral("Change In-Patient Price"));
     lblDesc->setText(itemDesc_);
-    lblQuantity->setText(Format(itemQuantity_, QStringLiteral("######0")));
+    // A part quantity (company medicines) shows as it is; a whole one as designed.
+    lblQuantity->setText(itemQuantity_ == std::floor(itemQuantity_) ? Format(itemQuantity_, QStringLiteral("######0"))
+                                                                    : Text(itemQuantity_));
     lblOldPrice->setText(Format(itemPrice_, QStringLiteral("######00.00")));
     txtNewPrice->setText(Format(newItemPrice_, QStringLiteral("#######0.00")));
     txtTotalAmount->setText(Format(totalAmount_, QStringLiteral("######0.00")));
 }
 
-bool frmPriceInOut::newPriceIsValid() const {
-    const QString text = txtNewPrice->text();
-    // The line's amount must fit the amount column too.
-    return Val(text) > 0 && IsNumeric(text) && Val(text) * std::max(1.0, std::fabs(Val(lblQuantity->text()))) <= kLargestAmount;
+std::optional<double> frmPriceInOut::typedNewPrice() const {
+    // Read as a whole, thousands separators included ("1,250.00" is 1250); the line's amount must
+    // fit the amount column too.
+    const std::optional<double> price = TypedNumber(txtNewPrice->text(), 0, kLargestAmount);
+    if (!price || !(*price > 0) || *price * std::max(1.0, std::fabs(itemQuantity_)) > kLargestAmount)
+        return std::nullopt;
+    return price;
 }
 
 void frmPriceInOut::refusePrice() {
@@ -114,11 +119,12 @@ void frmPriceInOut::refusePrice() {
 }
 
 bool frmPriceInOut::txtNewPrice_Validate() {
-    if (!newPriceIsValid()) {
+    const std::optional<double> price = typedNewPrice();
+    if (!price) {
         refusePrice();
         return false;
     }
-    txtTotalAmount->setText(Format(Val(txtNewPrice->text()) * Val(lblQuantity->text()), QStringLiteral("########00.00")));
+    txtTotalAmount->setText(Format(*price * itemQuantity_, QStringLiteral("########00.00")));
     return true;
 }
 
@@ -138,13 +144,13 @@ void frmPriceInOut::txtTotalAmount_KeyPress(int keyAscii) {
 }
 
 void frmPriceInOut::imgProceed_Click() {
-    if (!newPriceIsValid()) {
+    const std::optional<double> newPrice = typedNewPrice();
+    if (!newPrice) {
         refusePrice();
         return;
     }
-    const double newPrice = Val(txtNewPrice->text());
-    txtTotalAmount->setText(Text(newPrice * Val(lblQuantity->text())));
-    itemPrice_ = newPrice;
+    txtTotalAmount->setText(Text(*newPrice * itemQuantity_));
+    itemPrice_ = *newPrice;
     totalAmount_ = Val(txtTotalAmount->text());
     proceeded_ = true;
     unload();

@@ -2,6 +2,7 @@
 #include "charging/PromptDialog.h"
 
 #include <QVector>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -23,8 +24,9 @@ public:
     void setNewItemPrice(double value) { newItemPrice_ = value; }
     double ItemPrice() const { return itemPrice_; }
     void setItemPrice(double value) { itemPrice_ = value; }
-    qint16 ItemQuantity() const { return itemQuantity_; }
-    void setItemQuantity(qint16 value) { itemQuantity_ = value; }
+    // The line's quantity, a part one included.
+    double ItemQuantity() const { return itemQuantity_; }
+    void setItemQuantity(double value) { itemQuantity_ = value; }
     QString ItemDesc() const { return itemDesc_; }
     void setItemDesc(const QString& value) { itemDesc_ = value; }
     double TotalAmount() const { return totalAmount_; }
@@ -54,12 +56,13 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    bool newPriceIsValid() const;
+    // The new price typed, when it is a valid one.
+    std::optional<double> typedNewPrice() const;
     void refusePrice();
 
     double newItemPrice_ = 0;
     double itemPrice_ = 0;
-    qint16 itemQuantity_ = 0;
+    double itemQuantity_ = 0;
     QString itemDesc_;
     double totalAmount_ = 0;
     bool proceeded_ = false;

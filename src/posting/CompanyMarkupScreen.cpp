@@ -170,7 +170,7 @@ void CompanyMarkupScreen::flexMSEntry_DblClick() {
             return;
         LinePrice line;
         line.description = cell(colDescription);
-        line.quantity = static_cast<qint16>(CInt(quantity));
+        line.quantity = quantity;
         line.itemPrice = Val(cell(cols_.lookedUpPrice));
         line.newItemPrice = Val(cell(colUnitPrice));
         line.totalAmount = Val(cell(colAmount));

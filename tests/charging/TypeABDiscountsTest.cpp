@@ -62,7 +62,7 @@ TEST_F(TypeABDiscountsTest, DiscountPerTypeAndRate) {
         {"A 10 is a divisor", true, "10.00%", "", "100.00", "90.00", "10.00"},
         {"A 0 takes nothing", true, "0.00%", "", "100.00", "0.00", "100.00"},
         {"B 10 then 5", false, "10.00%", "5.00%", "200.00", "29.00", "171.00"},
-        {"B second rate 2.5 used as 2", false, "10.00%", "2.50%", "200.00", "23.60", "176.40"},
+        {"B second rate 2.5 as listed", false, "10.00%", "2.50%", "200.00", "24.50", "175.50"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -74,7 +74,7 @@ TEST_F(frmPriceInOutTest, EnterTwiceConfirmsTheCurrentPrice) {
 TEST_F(frmPriceInOutTest, NewPriceGivesTheNewTotal) {
     struct Case { QString typed, totalShown, itemPrice, totalAmount; } cases[] = {
         {"12.5", "37.50", "12.5", "37.5"},
-        {"1,250.00", "03.00", "1", "3"},  // numeric as a whole, read up to the comma
+        {"1,250.00", "3750.00", "1250", "3750"},  // read whole, thousands separator and all
         {"0.1", "00.30", "0.1", "0.3"},
     };
     for (const Case& c : cases) {
@@ -91,6 +91,21 @@ TEST_F(frmPriceInOutTest, NewPriceGivesTheNewTotal) {
         dialog.setItemPrice(5.5);
     }
     EXPECT_TRUE(platform.messages->boxes().empty());
+}
+
+// A part quantity (company medicines sell 2.5 bottles) is priced as it stands, not as a whole number.
+TEST_F(frmPriceInOutTest, PartQuantityIsPricedAsItStands) {
+    dialog.setItemQuantity(2.5);
+    use([&](frmPriceInOut& d) {
+        EXPECT_EQ(d.lblQuantity->text(), QStringLiteral("2.5"));
+        retype(d.txtNewPrice, QStringLiteral("12"));
+        enter(d.txtNewPrice);
+        EXPECT_EQ(d.txtTotalAmount->text(), QStringLiteral("30.00"));
+        enter(d.txtTotalAmount);
+    });
+    EXPECT_EQ(QString::number(dialog.ItemPrice()), QStringLiteral("12"));
+    EXPECT_EQ(QString::number(dialog.TotalAmount()), QStringLiteral("30"));
+    EXPECT_EQ(dialog.ItemQuantity(), 2.5);
 }
 
 TEST_F(frmPriceInOutTest, RefusesPricesThatAreNotPositiveNumbers) {

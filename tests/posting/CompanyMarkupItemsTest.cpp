@@ -294,6 +294,14 @@ TEST_P(CompanyMarkupItemsTest, ClearingALineAndChangingAPrice) {
     EXPECT_EQ(at(*op, 3, S::colAmount), "36.00");
     EXPECT_EQ(at(*op, 3, S::colUnitPrice), "12.00");
     EXPECT_EQ(at(*op, 3, OP::colGross), "36.00");
+
+    // A part quantity is priced as it stands: 2.5 at 12 is 30.00.
+    line(*op, 4, QStringLiteral("1003"), QStringLiteral("2.5"));
+    op->flexMSEntry->setRow(4);
+    op->flexMSEntry->setCol(S::colAmount);
+    op->flexMSEntry_DblClick();
+    EXPECT_EQ(at(*op, 4, S::colAmount), "30.00");
+    EXPECT_EQ(at(*op, 4, S::colUnitPrice), "12.00");
 }
 
 TEST_P(CompanyMarkupItemsTest, DiscountTypesOnTheLines) {
@@ -312,7 +320,7 @@ TEST_P(CompanyMarkupItemsTest, DiscountTypesOnTheLines) {
         {"A 12", true, "12.00%", "", "100.00", "91.67", "8.33"},
         {"A 0", true, "0.00%", "", "100.00", "0.00", "100.00"},
         {"B 10 then 5", false, "10.00%", "5.00%", "200.00", "29.00", "171.00"},
-        {"B 10 then 2.5 (counts 2)", false, "10.00%", "2.50%", "200.00", "23.60", "176.40"},
+        {"B 10 then 2.5 as listed", false, "10.00%", "2.50%", "200.00", "24.50", "175.50"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

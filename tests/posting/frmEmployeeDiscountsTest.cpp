@@ -84,7 +84,7 @@ TEST_F(frmEmployeeDiscountsTest, TypesAAndBOnTheGross) {
         {"A 20 %", "", "100", [this] { applyA(1); }, "80.00|*|20.00"},
         {"A again at 10 % replaces it", "", "100", [this] { applyA(1); applyA(2); }, "90.00|*|10.00"},
         {"B 10 then 5", "", "100", [this] { applyB(1, 2); }, "85.50|*|14.50"},
-        {"B's second rate 2.5 counts 2", "", "100", [this] { applyB(1, 3); }, "88.20|*|11.80"},
+        {"B's second rate 2.5 applies as listed", "", "100", [this] { applyB(1, 3); }, "87.75|*|12.25"},
         {"JAWKC takes the rate without VAT", "JAWKC", "112", [this] { applyA(1); }, "92.00|*|20.00"},
         {"QVH gives the employee rate whatever is ticked", "QVH", "200", [this] { applyB(1, 2); },
          "180.00|*|20.00"},
