@@ -207,9 +207,12 @@ bool ManualItemEntry::findSubstitute(int row) {
 }
 
 bool ManualItemEntry::priceChangeOpen(int row) const {
-    if (gSiteCode == QLatin1String("JAWKC"))
-        gAllowPriceChange = grid().textMatrix(row, config_.cols.code) == QLatin1String("14004");
-    return gAllowPriceChange && grid().col() == config_.cols.amount && !config_.chargeGrid->isBlankRow(row);
+    // At JAWKC only item 14004 is re-priced here; the hospital's own setting stays as it is for
+    // every other screen.
+    const bool allowed = gSiteCode == QLatin1String("JAWKC")
+                             ? grid().textMatrix(row, config_.cols.code) == QLatin1String("14004")
+                             : gAllowPriceChange;
+    return allowed && grid().col() == config_.cols.amount && !config_.chargeGrid->isBlankRow(row);
 }
 
 void ManualItemEntry::changePrice(int row, const LinePrice& line) {

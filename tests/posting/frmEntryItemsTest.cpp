@@ -300,15 +300,21 @@ TEST_P(frmEntryItemsTest, PriceChange) {
     EXPECT_EQ(cell(1, frmEntry::colUnitPrice), "6.00");
     EXPECT_EQ(cell(1, frmEntry::colAmount), "24.00");
 
-    // At JAWKC only item 14004, whatever the setting was.
+    // At JAWKC only item 14004, whatever the setting is; the setting itself stays the hospital's
+    // for every other screen.
     gSiteCode = QStringLiteral("JAWKC");
-    doubleClickAmount(1);
-    EXPECT_EQ(opened.size(), 1);
-    EXPECT_FALSE(gAllowPriceChange);
-    form->grdItemList->setTextMatrix(1, frmEntry::colCode, QStringLiteral("14004"));
-    doubleClickAmount(1);
-    EXPECT_EQ(opened.size(), 2);
-    EXPECT_TRUE(gAllowPriceChange);
+    for (const bool setting : {true, false}) {
+        gAllowPriceChange = setting;
+        form->grdItemList->setTextMatrix(1, frmEntry::colCode, QStringLiteral("1001"));
+        const qsizetype before = opened.size();
+        doubleClickAmount(1);
+        EXPECT_EQ(opened.size(), before);
+        EXPECT_EQ(gAllowPriceChange, setting);
+        form->grdItemList->setTextMatrix(1, frmEntry::colCode, QStringLiteral("14004"));
+        doubleClickAmount(1);
+        EXPECT_EQ(opened.size(), before + 1);
+        EXPECT_EQ(gAllowPriceChange, setting);
+    }
 }
 
 QX_ON_BOTH_ENGINES(frmEntryItemsTest);

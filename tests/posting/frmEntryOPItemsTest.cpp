@@ -293,17 +293,22 @@ TEST_P(frmEntryOPItemsTest, PriceOverride) {
     EXPECT_EQ(cell(1, frmEntryOP::colAmount), "24.00");
     EXPECT_EQ(cell(1, frmEntryOP::colGross), "24.00");
 
-    // At JAWKC a double click anywhere on a line turns price changes on for item 14004 only.
+    // At JAWKC only item 14004 is re-priced, and only on the Amount; the hospital's setting is
+    // left as it is for every other screen.
     gSiteCode = QStringLiteral("JAWKC");
-    doubleClick(1, frmEntryOP::colAmount);
-    EXPECT_EQ(opened.size(), 1);
-    EXPECT_FALSE(gAllowPriceChange);
-    form->grdItemList->setTextMatrix(1, frmEntryOP::colCode, QStringLiteral("14004"));
-    doubleClick(1, frmEntryOP::colRemarks);
-    EXPECT_TRUE(gAllowPriceChange);
-    EXPECT_EQ(opened.size(), 1);
-    doubleClick(1, frmEntryOP::colAmount);
-    EXPECT_EQ(opened.size(), 2);
+    for (const bool setting : {true, false}) {
+        gAllowPriceChange = setting;
+        form->grdItemList->setTextMatrix(1, frmEntryOP::colCode, QStringLiteral("1001"));
+        const qsizetype before = opened.size();
+        doubleClick(1, frmEntryOP::colAmount);
+        EXPECT_EQ(opened.size(), before);
+        form->grdItemList->setTextMatrix(1, frmEntryOP::colCode, QStringLiteral("14004"));
+        doubleClick(1, frmEntryOP::colRemarks);
+        EXPECT_EQ(opened.size(), before);
+        doubleClick(1, frmEntryOP::colAmount);
+        EXPECT_EQ(opened.size(), before + 1);
+        EXPECT_EQ(gAllowPriceChange, setting);
+    }
 }
 
 QX_ON_BOTH_ENGINES(frmEntryOPItemsTest);
