@@ -88,11 +88,11 @@ void RequestCellEntry::commitIssuedQuantity(int row, const QString& typed) const
         line.quantity = outcome.quantity;
         line.unitPrice = Val(cell(columns.unitPrice));
         line.fixedCharge = Val(cell(columns.fixedCharge));
-        if (outPatientAmount) {
-            line.basePrice = Val(cell(columns.priceOut));
-            line.fixedChargeAfterSpecialPrices = true;
-        }
-        grid.setTextMatrix(row, columns.amount, RequestCommitAmount(con, line));
+        line.fixedChargeAfterSpecialPrices = outPatientAmount;
+        const RequestCommitAmounts priced = RequestCommitAmount(con, line);
+        grid.setTextMatrix(row, columns.amount, priced.amount);
+        if (priced.unitPrice)
+            grid.setTextMatrix(row, columns.unitPrice, Format(*priced.unitPrice, QStringLiteral("#######0.00")));
         // A discount taken off this amount would be restored onto a new one: it goes with it.
         ClearSeniorDiscountMark(grid, SeniorDiscountLine{.row = row, .amountCol = columns.amount},
                                 pictures.tickedBox, pictures.emptyBox);

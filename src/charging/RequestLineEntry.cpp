@@ -37,26 +37,32 @@ void WriteRequestItemNames(Connection& con, FlexGrid& grid, int row, const QStri
     put(columns.uom, columns.uom < 0 ? QString() : GetUnitOfMeasure(con, itemCode));
 }
 
-QString RequestCommitAmount(Connection& con, const RequestCommitPricing& line) {
+RequestCommitAmounts RequestCommitAmount(Connection& con, const RequestCommitPricing& line) {
     const double q = line.quantity;
-    QString amount = Format(q * line.basePrice.value_or(line.unitPrice), QStringLiteral("######.00"));
+    RequestCommitAmounts result;
+    result.amount = Format(q * line.unitPrice, QStringLiteral("######.00"));
     const auto fixedCharge = [&] {
         if (GetFixedCharge(con, line.itemCode, gLocationID) != 0)
-            amount = Format(q * line.fixedCharge, QStringLiteral("#####0.00"));
+            result.amount = Format(q * line.fixedCharge, QStringLiteral("#####0.00"));
+    };
+    const auto specialPrice = [&](double price) {
+        result.amount = Format(price * q, QStringLiteral("######0.00"));
+        result.unitPrice = price;
     };
     if (!line.fixedChargeAfterSpecialPrices)
         fixedCharge();
     if (gInvSwitchHMOMarkupPrice && GetHMOClass(con, line.patientKey) == QLatin1String("HMO"))
-        amount = Format(GetHMOPrice(con, line.itemCode, line.patientKey, kInpatientPriceLocation) * q,
-                        QStringLiteral("######0.00"));
+        specialPrice(GetHMOPrice(con, line.itemCode, line.patientKey, kInpatientPriceLocation));
     if (gInvSwitchVAPrice && IsVAPatient(con, line.patientKey))
-        amount = Format(GetVAPrice(con, line.patientKey, line.itemCode, kInpatientPriceLocation) * q,
-                        QStringLiteral("######0.00"));
+        specialPrice(GetVAPrice(con, line.patientKey, line.itemCode, kInpatientPriceLocation));
     if (line.fixedChargeAfterSpecialPrices)
         fixedCharge();
-    if (GetMDRPFlag(con, line.itemCode) == 1)
-        amount = Format(line.unitPrice * q, QStringLiteral("######.00"));
-    return amount;
+    // An MDRP item is charged at the line's own unit price, whatever came before.
+    if (GetMDRPFlag(con, line.itemCode) == 1) {
+        result.amount = Format(line.unitPrice * q, QStringLiteral("######.00"));
+        result.unitPrice.reset();
+    }
+    return result;
 }
 
 bool AcceptRequestItem(const ItemCodeOutcome& outcome, const DrugCatalog::Drug& drug) {
@@ -109,8 +115,13 @@ bool ChangeLinePrice(QWidget* parent, FlexGrid& grid, int row, const LinePriceCo
     const std::optional<LinePrice> answer = AskPriceChange(parent, asked);
     if (!answer)
         return false;
+    const QString price = Format(answer->itemPrice, QStringLiteral("#######0.00"));
     grid.setTextMatrix(row, c.amount, Format(answer->totalAmount, QStringLiteral("#######0.00")));
-    grid.setTextMatrix(row, c.priceTaken, Format(answer->itemPrice, QStringLiteral("#######0.00")));
+    grid.setTextMatrix(row, c.priceTaken, price);
+    // The unit price shown is the one charged, and a later quantity is charged at it.
+    grid.setTextMatrix(row, c.unitPrice, price);
+    if (c.fixedCharge >= 0 && Val(cell(c.fixedCharge)) != 0)
+        grid.setTextMatrix(row, c.fixedCharge, price);
     return true;
 }
 

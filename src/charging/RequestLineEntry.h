@@ -28,21 +28,24 @@ void WriteRequestItemNames(Connection& con, FlexGrid& grid, int row, const QStri
                            const RequestGridColumns& columns);
 
 // The amount of a request line once its issued quantity is committed, each later rule replacing
-// the earlier: quantity × unit price ("######.00"); × the fixed charge when the item has one
-// ("#####0.00"); the HMO price (inventory switch 104, an HMO patient) and the VA price (switch
-// 103, a VA patient) ("######0.00"); an MDRP item at its unit price ("######.00").
+// the earlier: quantity × the line's unit price as shown ("######.00"); × the fixed charge when the
+// item has one ("#####0.00"); the HMO price (inventory switch 104, an HMO patient) and the VA price
+// (switch 103, a VA patient) ("######0.00"); an MDRP item at its unit price ("######.00"). The HMO
+// and VA prices are the line's unit price from then on, as when the line was loaded.
 struct RequestCommitPricing {
     QString itemCode;    // trimmed
     QString patientKey;  // the admission or visit, trimmed
     double quantity = 0;
     double unitPrice = 0;    // the line's unit price as shown
     double fixedCharge = 0;  // the line's fixed charge as shown
-    // The out-patient screen: the base amount from its out-patient selling price, and the fixed
-    // charge after the HMO and VA prices.
-    std::optional<double> basePrice;
+    // The out-patient screen: the fixed charge after the HMO and VA prices.
     bool fixedChargeAfterSpecialPrices = false;
 };
-QString RequestCommitAmount(Connection& con, const RequestCommitPricing& line);
+struct RequestCommitAmounts {
+    QString amount;
+    std::optional<double> unitPrice;  // a special price that the line's unit price becomes
+};
+RequestCommitAmounts RequestCommitAmount(Connection& con, const RequestCommitPricing& line);
 
 // The dosage column's look-up: the typed dosage, else the dosage picker's choice. A found
 // dosage's id is committed into the cell, and its frequency fills the requested quantity only
@@ -50,10 +53,11 @@ QString RequestCommitAmount(Connection& con, const RequestCommitPricing& line);
 void TakeRequestDosage(ChargeGrid& chargeGrid, int row, int requestedCol);
 
 // The price-change dialog over one line, where its quantity, unit price and amount are numbers
-// (a cancelled "XXX" line has none): the amount and the price taken come back "#######0.00".
-// True when the line took a new price.
+// (a cancelled "XXX" line has none): the amount, the price taken and the unit price shown come back
+// "#######0.00", and a fixed charge of the line gives way to the new price, so that a later
+// quantity is charged at it too. True when the line took a new price.
 struct LinePriceColumns {
-    int description = 3, issued = 10, unitPrice = 14, priceTaken = 25, amount = 12;
+    int description = 3, issued = 10, unitPrice = 14, priceTaken = 25, amount = 12, fixedCharge = -1;
 };
 bool ChangeLinePrice(QWidget* parent, FlexGrid& grid, int row, const LinePriceColumns& columns);
 

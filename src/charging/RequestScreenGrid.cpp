@@ -87,7 +87,8 @@ void RequestScreenGrid::doubleClick(QWidget* parent, int mouseCol, double discou
     if (grid.col() == columns.amount && !IsBlankRequestRow(grid, row) && gAllowPriceChange &&
         ChangeLinePrice(parent, grid, row,
                         {.description = columns.description, .issued = columns.issued, .unitPrice = columns.unitPrice,
-                         .priceTaken = columns.proposedPrice, .amount = columns.amount})) {
+                         .priceTaken = columns.proposedPrice, .amount = columns.amount,
+                         .fixedCharge = columns.fixedCharge})) {
         // The new price's amount is undiscounted: switching the discount off must not bring back
         // the amount of the old price.
         ClearSeniorDiscountMark(grid, line, tickedBox, emptyBox);

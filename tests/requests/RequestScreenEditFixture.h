@@ -5,6 +5,7 @@
 #include "charging/ChargeGrid.h"
 #include "charging/ChargeGridNavigation.h"
 #include "charging/frmMessageBoxBarCode.h"
+#include "charging/frmPriceInOut.h"
 #include "components/PlatformServices.h"
 #include "platform/FlexGrid.h"
 #include "platform/WidgetInput.h"
@@ -163,6 +164,30 @@ protected:
             EXPECT_EQ(lastMessage(), c.message);
             expectEditorOn(c.editorRow);
         }
+    }
+
+    // A price changed through the dialog is the line's price from then on: its unit price shows it,
+    // the total takes it in, and a new quantity is charged at it. Line 1 is an ordinary line.
+    void checkChangedPriceHolds(int unitPriceCol) {
+        gAllowPriceChange = true;
+        open();
+        form->grdItemList->setRow(1);
+        form->grdItemList->setCol(Screen::kColAmount);
+        this->platform.modal->onNextShow([](QWidget& w) {
+            auto& dialog = static_cast<frmPriceInOut&>(w);
+            dialog.txtNewPrice->setText(QStringLiteral("45"));
+            dialog.imgProceed_Click();
+        });
+        form->grdItemList_DblClick(Screen::kColAmount);
+        const double quantity = cell(1, Screen::kColIssued).toDouble();
+        EXPECT_EQ(cell(1, Screen::kColAmount), QString::number(quantity * 45, 'f', 2));
+        EXPECT_EQ(cell(1, unitPriceCol), QStringLiteral("45.00"));
+        EXPECT_EQ(form->lblPatInfo[6]->text().toDouble(), form->TotalCharges().toDouble());
+        enter(1, Screen::kColIssued, QStringLiteral("3"));
+        EXPECT_EQ(cell(1, Screen::kColIssued), QStringLiteral("3"));
+        EXPECT_EQ(cell(1, Screen::kColAmount), QStringLiteral("135.00"));
+        EXPECT_EQ(cell(1, unitPriceCol), QStringLiteral("45.00"));
+        EXPECT_EQ(form->lblPatInfo[6]->text(), form->TotalCharges());
     }
 
     std::unique_ptr<Screen> form;

@@ -167,6 +167,8 @@ TEST_P(frmCommEntryCommitTest, AmountFollowsTheSpecialPricesInOrder) {
     }
 }
 
+TEST_P(frmCommEntryCommitTest, ChangedPriceHoldsForANewQuantity) { checkChangedPriceHolds(C::kColSellPriceIn); }
+
 TEST_P(frmCommEntryCommitTest, SubstituteTakesTheLineAndIsPricedByThisScreen) {
     gMarkUpGroup = true;
     db().execute(QStringLiteral("UPDATE tbInvent SET RateA = 10, MarkupIn = 12.5 WHERE ItemID = 'AMOX500'"));

@@ -214,6 +214,39 @@ TEST_P(frmCommEntryOPItemsTest, CommitAmountsBySpecialPrice) {
     }
 }
 
+TEST_P(frmCommEntryOPItemsTest, ChangedPriceHoldsForANewQuantity) { checkChangedPriceHolds(OP::kColUnitPrice); }
+
+// A new quantity is charged at the line's own unit price, however the line was priced (the plain
+// out-patient price only where it is the line's price).
+TEST_P(frmCommEntryOPItemsTest, NewQuantityIsChargedAtTheLinesUnitPrice) {
+    struct Case {
+        const char* name;
+        const char* visit;
+        std::function<void()> settings;
+        const char* unit, *amount;
+    };
+    const Case cases[] = {
+        {"ordinary account", "5001A", [] {}, "6", "18.00"},
+        {"mark-up group", "5001A", [] { gMarkUpGroup = true; }, "5.00", "15.00"},
+        {"mark-up group, out-price account", "5005O", [] { gMarkUpGroup = true; }, "4.40", "13.20"},
+        {"FLQC company", "5001A", [] { gSiteCode = QStringLiteral("FLQC"); }, "4.4", "13.20"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        resetHospitalSettings();
+        resetSwitches();
+        c.settings();
+        moveRequestsTo(QString::fromLatin1(c.visit));
+        open(QString::fromLatin1(c.visit));
+        enter(1, OP::kColCode, QStringLiteral("3001"));
+        ASSERT_EQ(cell(1, OP::kColUnitPrice), QString::fromLatin1(c.unit));
+        enter(1, OP::kColIssued, QStringLiteral("3"));
+        EXPECT_EQ(cell(1, OP::kColAmount), QString::fromLatin1(c.amount));
+        EXPECT_EQ(cell(1, OP::kColUnitPrice), QString::fromLatin1(c.unit));
+        EXPECT_EQ(form->lblPatInfo[6]->text(), form->TotalCharges());
+    }
+}
+
 TEST_P(frmCommEntryOPItemsTest, EditorCellsDosageAndTheSeniorLock) {
     open();
     ChargeGrid& g = *form->chargeGrid();
