@@ -19,6 +19,7 @@
 #include "shell/RecordsetGrid.h"
 #include "shell/Session.h"
 #include "shell/UserLog.h"
+#include "shell/WorkRights.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -28,6 +29,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStyle>
@@ -453,9 +455,19 @@ void PostedList::SCDiscounter(bool IsDiscount) {
     });
 }
 
+bool PostedList::mayChangeStored(QCheckBox* box, bool stored) {
+    if (box->isChecked() == stored || WorkingEmployeeMayWrite(*this))
+        return true;
+    const QSignalBlocker quiet(box);
+    box->setChecked(stored);
+    return false;
+}
+
 void PostedList::chkSenior_Click() {
     handler("chkSenior_Click", [this] {
         ++seniorActions_;
+        if (!mayChangeStored(chkSenior, storedSeniorFlag(listed_).value_or(false)))
+            return;
         const bool on = chkSenior->isChecked();
         SCDiscounter(on);
         writeSeniorFlag(on);
@@ -466,6 +478,11 @@ void PostedList::chkSenior_Click() {
 
 void PostedList::chkPatientsMed_Click() {
     handler("chkPatientsMed_Click", [this] {
+        const Recordset stored = SQLConnection().query(
+            QStringLiteral("SELECT COALESCE(PatientsMed, 0) AS PatientsMed FROM patient_data.tbPatient2 WHERE IdNum = ?"),
+            {listed_});
+        if (!mayChangeStored(chkPatientsMed, !stored.eof() && CBool(stored.value(QStringLiteral("PatientsMed")))))
+            return;
         SQLConnection().execute(QStringLiteral("UPDATE patient_data.tbPatient2 SET PatientsMed = ? WHERE IdNum = ?"),
                                 {chkPatientsMed->isChecked() ? 1 : 0, listed_});
     });
@@ -484,6 +501,8 @@ bool IsCardNumberText(const QString& text) {
 
 void PostedList::cmdUpdateSC_Click() {
     handler("cmdUpdateSC_Click", [this] {
+        if (!WorkingEmployeeMayWrite(*this))
+            return;
         // An empty id clears a wrong one; a bare "0" (what a missing id shows) or stray characters
         // never replace an id.
         const QString id = Trim(txtSCID->text());

@@ -128,6 +128,9 @@ protected:
     virtual QStringList listTitles() const { return {}; }
     // The stored senior flag of the listed patient; nothing when the patient has no row.
     virtual std::optional<bool> storedSeniorFlag(const QString& patientId);
+    // A box the user changed from what is stored asks the list's right of whoever works now;
+    // refused, the box goes back to the stored state without writing.
+    bool mayChangeStored(QCheckBox* box, bool stored);
     virtual void writeSeniorFlag(bool on);
     // Where the listed patient's pharmacy senior flag is kept.
     virtual QString seniorFlagTable() const { return layout_.seniorFlagTable; }

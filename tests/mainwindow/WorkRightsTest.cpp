@@ -16,6 +16,7 @@
 #include "requests/labels/frmPatlist.h"
 #include "requests/outpatient/frmCommEntryOP.h"
 #include "requests/unitdose/frmUDEntry.h"
+#include "returns/PostedList.h"
 #include "returns/ReturnScreen.h"
 #include "returns/frmPostReturn.h"
 #include "shell/WindowOpeners.h"
@@ -23,6 +24,7 @@
 #include "shell/frmLogOff.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QPointer>
 #include <QLineEdit>
 #include <map>
@@ -53,9 +55,25 @@ std::function<void(QWidget&)> onFirstLine(void (Form::*click)()) {
     };
 }
 
+// The posted lists write the patient's flags as their boxes change, and his S.C. ID.
+std::vector<WritingCommand> postedListWrites() {
+    const auto flip = [](QCheckBox* PostedList::*box) {
+        return [box](QWidget& w) {
+            QCheckBox* b = static_cast<PostedList&>(w).*box;
+            b->setChecked(!b->isChecked());
+        };
+    };
+    return {{"Senior Citizen", flip(&PostedList::chkSenior)},
+            {"Patients Med", flip(&PostedList::chkPatientsMed)},
+            {"Update S.C. ID", handler(&PostedList::cmdUpdateSC_Click)}};
+}
+
 // Every writing command of every screen a right governs, by the window's class name.
 const std::map<QString, std::vector<WritingCommand>>& writingCommands() {
     static const std::map<QString, std::vector<WritingCommand>> byWindow = {
+        {QStringLiteral("frmListPosted"), postedListWrites()},
+        {QStringLiteral("frmListPostedOP"), postedListWrites()},
+        {QStringLiteral("frmListPostedCash"), postedListWrites()},
         {QStringLiteral("frmCommEntry"),
          {{"Save", handler(&frmCommEntry::cmdSave_Click)},
           {"Print and Save", handler(&frmCommEntry::cmdPrintSave_Click)},
@@ -149,7 +167,11 @@ protected:
              {"SELECT COUNT(*) FROM tbInvStockCard", "SELECT COUNT(*) FROM tbInvUserLog",
               "SELECT COUNT(*) FROM tbPharmaCommunication",
               "SELECT COUNT(*) FROM station.tbNurseCommunicationFile WHERE RecordStatus IS NOT NULL",
-              "SELECT COUNT(*) FROM station.tbNurseCommunicationFile"})
+              "SELECT COUNT(*) FROM station.tbNurseCommunicationFile",
+              "SELECT COUNT(*) FROM patient_data.tbPatient WHERE COALESCE(PharmaSeniorDiscounted, 0) <> 0",
+              "SELECT COUNT(*) FROM patient_data.tbOutPatient WHERE COALESCE(PharmaSeniorDiscounted, 0) <> 0",
+              "SELECT COUNT(*) FROM patient_data.tbPatient2 WHERE COALESCE(PatientsMed, 0) <> 0",
+              "SELECT COUNT(*) FROM patient_data.tbMaster WHERE COALESCE(SeniorCitizenID, '') <> ''"})
             state << QString::fromLatin1(sql) + QStringLiteral(" = ") + c.query(QString::fromLatin1(sql)).valueAt(0, 0).toString();
         return state;
     }
@@ -207,7 +229,7 @@ TEST_F(WorkRightsTest, AClerkWithoutRightsWritesNothingByAnyPathTheRegistryOffer
         refuseEveryWriteOnShow(name);
         OpenWindow(name, patient);
     }
-    EXPECT_EQ(governedOpeners, 13);
+    EXPECT_EQ(governedOpeners, 18);
     // The Patient List of "Reprint Patient Barcode": a double-click on the patient opens his
     // request screen with its lines.
     refuseEveryWriteOnShow(QStringLiteral("Patient List"));
@@ -235,7 +257,7 @@ TEST_F(WorkRightsTest, AScreenInheritedAtAHandOverRefusesEveryWriteOfTheNextEmpl
         unlockAs("8", "ADMIN");
         OpenWindow(name, patient);
     }
-    EXPECT_EQ(screensReached, 13);
+    EXPECT_EQ(screensReached, 18);
     platform.modal->onAnyShow({});
 }
 

@@ -52,8 +52,8 @@ struct PostedLineSpec {
     int dispenser = 0;                            // who took a return back
 };
 
-// Posted lists over a fresh database: our own patient and drug components, an employee logged
-// in at workstation HOST1, a senior rate of 20 %, the shipped slips beside the program and every
+// Posted lists over a fresh database: our own patient and drug components, an employee with every
+// right logged in at workstation HOST1, a senior rate of 20 %, the shipped slips beside the program and every
 // print-out going to PDF files.
 class PostedListTest : public DbTest {
 protected:
@@ -66,6 +66,8 @@ protected:
         login->ShowMain();
         gComponents.gCurrentUser = login;
         gEmployeeCode = QStringLiteral("1234");
+        // He may view the posted medicines (the lists' flags and S.C. ID ask it).
+        savePharmacyRights(db(), gEmployeeCode, QStringLiteral("111111111"));
         gHostID = QStringLiteral("HOST1");
         gSeniorCitizenDiscount = 20;
         gHospitalName = QStringLiteral("GENERAL HOSPITAL");
