@@ -319,8 +319,13 @@ bool Connection::checkReachable() {
 void Connection::beforeStatement() {
     if (txDepth_ > 0)
         return;
-    if (lost_)
+    if (lost_) {
+        // The polls of one timer tick try the server once: the others give up at once.
+        if (PollScope::active() && lastReopenTry_.isValid() && lastReopenTry_.elapsed() < kPollWaitMs * 2)
+            failUnreachable(DatabaseFault::ServerUnreachable);
+        lastReopenTry_.start();
         reopenLost();
+    }
     applyWaits();
 }
 
@@ -328,6 +333,10 @@ void Connection::applyWaits() {
     int wanted = isSQLite() ? lockWaitMs_ : int(qMin<qint64>(qint64(commandTimeout_) * 1000, INT_MAX));
     if (PollScope::active())
         wanted = qMin(wanted, kPollWaitMs);
+    // While the files are known to be held, a poll only looks whether they are free again: the
+    // window waits on one lock a tick at most, not on each of the tick's statements.
+    if (PollScope::active() && isSQLite() && unreachableSince_.isValid())
+        wanted = 0;
     if (wanted == appliedWaitMs_ || !db_.isOpen())
         return;
     appliedWaitMs_ = wanted;

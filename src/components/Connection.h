@@ -4,6 +4,7 @@
 #include "components/Recordset.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QVariantMap>
 #include <memory>
@@ -177,6 +178,7 @@ private:
     bool readOnlyTx_ = false;
     QDateTime unreachableSince_;
     QDateTime reachableAgainAt_;
+    QElapsedTimer lastReopenTry_;
     int lockWaitMs_ = 30000;
     int appliedWaitMs_ = -1;  // the wait the session has now; -1: not known
 };

@@ -9,10 +9,13 @@
 #include "PostingSaveFixture.h"
 #include "PrivateServer.h"
 #include "components/AppError.h"
+#include "mainwindow/TimerPolls.h"
 #include "mainwindow/frmPharma.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QTimer>
 #include <functional>
 
 namespace qx::test {
@@ -109,7 +112,30 @@ protected:
                                                      "FOR EACH ROW EXECUTE FUNCTION kill_session()"));
     }
 
+    // The database away as each engine has it: the server stopped, or one of the files (`file`) held
+    // by another program.
+    void goAway(const QString& file = QStringLiteral("inventory.db")) {
+        if (onPostgres()) {
+            ASSERT_TRUE(server->stop()) << server->error().toStdString();
+            return;
+        }
+        db().setLockWaitMs(200);
+        heldFiles = std::make_unique<ForeignLock>(QDir(db().url().sqliteDir).filePath(file));
+        ASSERT_TRUE(heldFiles->held());
+    }
+    void comeBack() {
+        if (onPostgres()) {
+            ASSERT_TRUE(server->start()) << server->error().toStdString();
+        }
+        heldFiles.reset();
+    }
+    QString unreachableReason() const {
+        return onPostgres() ? QStringLiteral("The connection to the database server was lost.")
+                            : QStringLiteral("The database is in use by another program and did not become free in time.");
+    }
+
     static PrivateServer* server;
+    std::unique_ptr<ForeignLock> heldFiles;
 };
 
 PrivateServer* DatabaseOutageTest::server = nullptr;
@@ -185,6 +211,49 @@ TEST_P(DatabaseOutageTest, CommitAnswerLostIsFoundOutAfterReconnecting) {
     EXPECT_EQ(stockCardLines(), 0);
     form->cmdSave->click();
     EXPECT_EQ(stockCardLines(), 2);
+}
+
+// A look-up while the database is away is told plainly, as a look-up: the screen stays as it was.
+TEST_P(DatabaseOutageTest, ALookUpIsToldPlainlyAndTheScreenStays) {
+    openOn();
+    enter(1, frmEntry::colCode, "1001");
+    goAway(QStringLiteral("patient_data.db"));
+    find(*form, QStringLiteral("1002"));
+    EXPECT_EQ(platform.programEnd->ended(), 0);
+    EXPECT_EQ(lastMessage(), unreachableReason() + QStringLiteral(" The entries are kept: try again when the database is back."));
+    EXPECT_EQ(cell(1, frmEntry::colCode), "1001");
+    comeBack();
+}
+
+// The polls while the database is away: nothing told, nothing ended, the window never held for
+// long; once it is back, a request sent in the meantime lights its indicator.
+TEST_P(DatabaseOutageTest, PollsRideOutTheOutageAndSeeRequestsAfter) {
+    frmPharma mainWindow;
+    for (QTimer* timer : mainWindow.findChildren<QTimer*>())
+        timer->stop();
+    mainWindow.timerDetect->start();
+    goAway();
+    QElapsedTimer longest;
+    qint64 longestMs = 0;
+    for (int round = 0; round < 2; ++round)
+        for (const TimerPoll& poll : kTimerPolls) {
+            longest.start();
+            (mainWindow.*poll.tick)();
+            longestMs = qMax(longestMs, longest.elapsed());
+        }
+    mainWindow.tmrDatabase_Timer();
+    EXPECT_LT(longestMs, 1000);
+    EXPECT_TRUE(platform.messages->boxes().empty()) << lastMessage().toStdString();
+    EXPECT_EQ(platform.programEnd->ended(), 0);
+    EXPECT_TRUE(mainWindow.lblDatabaseState->text().startsWith(QStringLiteral("Database unreachable since ")));
+    EXPECT_FALSE(mainWindow.lblPendingBlackIn->isEnabled());
+
+    comeBack();
+    addPendingRequest(db());
+    mainWindow.tmrDatabase_Timer();
+    EXPECT_TRUE(mainWindow.lblDatabaseState->text().startsWith(QStringLiteral("Database reachable again since ")));
+    EXPECT_TRUE(mainWindow.lblPendingBlackIn->isEnabled());
+    EXPECT_FALSE(mainWindow.lblPendingBlackIn->isHidden()) << "the pending request lights at once";
 }
 
 QX_ON_BOTH_ENGINES(DatabaseOutageTest);

@@ -1,6 +1,7 @@
 #pragma once
 // Another program holding an embedded database file: a child process that opens the file, takes
-// an exclusive lock on it and keeps it until released (or destroyed).
+// a lock on it (exclusive: nobody reads; immediate: a save of its own in progress, others still
+// read) and keeps it until released (or destroyed).
 #include <QString>
 #include <sqlite3.h>
 #include <sys/wait.h>
@@ -10,7 +11,9 @@ namespace qx::test {
 
 class ForeignLock {
 public:
-    explicit ForeignLock(const QString& file) {
+    enum Kind { Exclusive, Writing };
+    explicit ForeignLock(const QString& file, Kind kind = Exclusive) {
+        const char* begin = kind == Exclusive ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE";
         int toChild[2], fromChild[2];
         if (pipe(toChild) != 0 || pipe(fromChild) != 0)
             return;
@@ -21,7 +24,7 @@ public:
             close(fromChild[0]);
             sqlite3* db = nullptr;
             char held = sqlite3_open(path.constData(), &db) == SQLITE_OK &&
-                                sqlite3_exec(db, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr) == SQLITE_OK
+                                sqlite3_exec(db, begin, nullptr, nullptr, nullptr) == SQLITE_OK
                             ? 'y'
                             : 'n';
             (void)!write(fromChild[1], &held, 1);
