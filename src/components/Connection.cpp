@@ -306,8 +306,24 @@ void Connection::reopenLost() {
 
 bool Connection::checkReachable() {
     try {
-        // On SQLite the files must be read: another program's lock is on them, not on the engine.
-        runPlain(isSQLite() ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master") : QStringLiteral("SELECT 1"));
+        // The explicit retry: never held back as the polls of one tick are.
+        if (lost_ && txDepth_ == 0) {
+            lastReopenTry_.start();
+            reopenLost();
+        }
+        if (!isSQLite()) {
+            runPlain(QStringLiteral("SELECT 1"));
+            return true;
+        }
+        // Another program's lock is on a file, not on the engine: every file is read.
+        QStringList reads{QStringLiteral("(SELECT COUNT(*) FROM main.sqlite_master)")};
+        for (const QString& schema : hospitalDatabases())
+            reads << QStringLiteral("(SELECT COUNT(*) FROM %1.sqlite_master)").arg(schema);
+        runPlain(QStringLiteral("SELECT ") + reads.join(QStringLiteral(" + ")));
+        if (unreachableSince_.isValid()) {
+            unreachableSince_ = QDateTime();
+            reachableAgainAt_ = QDateTime::currentDateTime();
+        }
         return true;
     } catch (const AppError& e) {
         if (e.databaseUnreachable())
@@ -349,7 +365,9 @@ void Connection::applyWaits() {
 }
 
 void Connection::noteAnswered() {
-    if (unreachableSince_.isValid()) {
+    // One embedded file read says nothing of another held by someone else: there only
+    // checkReachable, which reads them all, says the database is back.
+    if (unreachableSince_.isValid() && !isSQLite()) {
         unreachableSince_ = QDateTime();
         reachableAgainAt_ = QDateTime::currentDateTime();
     }

@@ -74,8 +74,9 @@ public:
     // when it answered again after such a failure (invalid before any).
     QDateTime unreachableSince() const { return unreachableSince_; }
     QDateTime reachableAgainAt() const { return reachableAgainAt_; }
-    // Runs a trivial statement, reopening a lost session first; false when the database still
-    // cannot be reached (the failure is recorded as any statement's is).
+    // Reopens a lost session and reads every database (SQLite: every file); false when the database
+    // still cannot be reached (the failure is recorded as any statement's is). On PostgreSQL any
+    // statement answered says the database is back; on SQLite only this does.
     bool checkReachable();
     // How long a statement outside a poll waits for another program's lock on the embedded files
     // (SQLite), in milliseconds.

@@ -3,6 +3,7 @@
 // a lock on it (exclusive: nobody reads; immediate: a save of its own in progress, others still
 // read) and keeps it until released (or destroyed).
 #include <QString>
+#include <QStringList>
 #include <sqlite3.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,8 +13,13 @@ namespace qx::test {
 class ForeignLock {
 public:
     enum Kind { Exclusive, Writing };
-    explicit ForeignLock(const QString& file, Kind kind = Exclusive) {
+    // `alsoFiles` are held with `file` (attached to it, locked by the same transaction).
+    explicit ForeignLock(const QString& file, Kind kind = Exclusive, const QStringList& alsoFiles = {}) {
         const char* begin = kind == Exclusive ? "BEGIN EXCLUSIVE" : "BEGIN IMMEDIATE";
+        QByteArray attach;
+        for (int i = 0; i < alsoFiles.size(); ++i)
+            attach += "ATTACH DATABASE '" + QString(alsoFiles[i]).replace(u'\'', QStringLiteral("''")).toUtf8() +
+                      "' AS held" + QByteArray::number(i) + ";";
         int toChild[2], fromChild[2];
         if (pipe(toChild) != 0 || pipe(fromChild) != 0)
             return;
@@ -24,6 +30,7 @@ public:
             close(fromChild[0]);
             sqlite3* db = nullptr;
             char held = sqlite3_open(path.constData(), &db) == SQLITE_OK &&
+                                sqlite3_exec(db, attach.constData(), nullptr, nullptr, nullptr) == SQLITE_OK &&
                                 sqlite3_exec(db, begin, nullptr, nullptr, nullptr) == SQLITE_OK
                             ? 'y'
                             : 'n';
