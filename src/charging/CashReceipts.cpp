@@ -10,7 +10,11 @@
 #include "hospitaldb/DocumentCounter.h"
 #include "platform/ErrorHandling.h"
 #include "platform/Values.h"
+#include "platform/report/Report.h"
+#include "platform/report/SharedReport.h"
 #include "shell/ReportOpening.h"
+
+#include <QScopeGuard>
 
 namespace qx {
 
@@ -217,7 +221,10 @@ void OpenCashReceipts(const QString& hostId, double seniorRate, const QString& p
 void PrintCashReceipts(const QString& hostId, double seniorRate, const QString& position) {
     generalProcedure(kCashReceiptsModule, QStringLiteral("PrintCashReceipts"), [&] {
         OpenCashReceipts(hostId, seniorRate, position);
-        ShowCrystalReport(false, QString(), true, false);
+        // A print that cannot be made reaches the caller, which names the receipts saved.
+        const auto release = qScopeGuard([] { gCrystalReport.reset(); });
+        gCrystalReport->setEnableParameterPrompting(false);
+        gCrystalReport->printOut();
     });
 }
 

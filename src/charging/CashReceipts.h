@@ -99,7 +99,8 @@ QVector<CashSaleReceipt> PostCashSale(Connection& con, TillNumbers::CashNumbers&
 // Opens "ORPrint.rpt" into the shared report on the workstation's receipt rows, with the senior
 // remark ("Senior Citizen Discount ( 20%)") and the employee's position.
 void OpenCashReceipts(const QString& hostId, double seniorRate, const QString& position);
-// Opens the receipts and prints them to the default printer, no dialog.
+// Opens the receipts and prints them to the default printer, no dialog; a print that cannot be
+// made is raised.
 void PrintCashReceipts(const QString& hostId, double seniorRate, const QString& position);
 
 } // namespace qx

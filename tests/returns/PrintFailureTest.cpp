@@ -6,6 +6,7 @@
 #include "Builders.h"
 #include "ConcurrentSaves.h"
 #include "cash/CashEntryFixture.h"
+#include "cash/CashSaleFixture.h"
 #include "posting/CompanyMarkupFixture.h"
 #include "posting/PostingSaveFixture.h"
 #include "posting/frmEmployeeSaveFixture.h"
@@ -239,6 +240,21 @@ class EmployeePrint : public WithoutPrinter<frmEmployeeSavingTest> {
     }
 };
 
+class CashSalePrint : public WithoutPrinter<CashSaleBothEnginesTest> {
+    void act(PrintFailureOutcome& outcome) override {
+        ship("ORPrint.rpt");
+        addAdmittedPatient(db(), {.idNum = QStringLiteral("1001")});
+        addTranscribed(db(), {.genericId = "501", .quantity = 2, .requestNum = "TR1"});
+        addSaleItem(db(), {.itemId = "1001", .genericId = "501", .priceIn = 18, .priceOut = 15.5});
+        open();
+        choose(1, QStringLiteral("1001"));
+        form->cmdPrintSave_Click();
+        outcome.number = Trim(Text(db().query(QStringLiteral("SELECT MAX(RefNum) FROM tbInvStockCard")).value(0)));
+        outcome.postedRows = rowsOf(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE RefNum = ?"), {outcome.number});
+        EXPECT_FALSE(form->isVisible()) << "the screen closes as after any print";
+    }
+};
+
 class PrintFailureTest : public ::testing::TestWithParam<Engine> {};
 
 TEST_P(PrintFailureTest, APrintFailingAfterTheSaveIsToldOnceAndTheSaveStays) {
@@ -263,6 +279,7 @@ TEST_P(PrintFailureTest, APrintFailingAfterTheSaveIsToldOnceAndTheSaveStays) {
         {"manual posting, in-patient", [] { return InpatientManualPrint().run(); }, "Charge slip", "ChargeSlip", 2},
         {"manual posting, out-patient", [] { return OutpatientManualPrint().run(); }, "Charge slip", "OPDChargeSlip", 2},
         {"employee medicines", [] { return EmployeePrint().run(); }, "Charge slip", "OPDChargeSlip_Emp", 2},
+        {"cash sale", [] { return CashSalePrint().run(); }, "Receipt", "ORPrint", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
