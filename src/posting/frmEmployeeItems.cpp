@@ -62,9 +62,11 @@ void frmEmployee::cmdEntry_Click() {
     eventHandler(kEmployeeItemsModule, QStringLiteral("cmdEntry_Click"), [&] {
         const int col = flexMSEntry->col();
         itemEntry_->lookUp();
-        // A dosage's frequency may have filled the quantity.
+        // A dosage's frequency may have filled the quantity; a line counts once its code is in.
         if (col == colDosage)
             quantityTotals();
+        else if (col == colCode)
+            showTotals();
     });
 }
 
@@ -72,9 +74,11 @@ void frmEmployee::txtEntry_DblClick() {
     eventHandler(kEmployeeItemsModule, QStringLiteral("txtEntry_DblClick"), [&] {
         const int col = flexMSEntry->col();
         itemEntry_->commit();
-        // A dosage's frequency may have filled the quantity.
+        // A dosage's frequency may have filled the quantity; a line counts once its code is in.
         if (col == colQuantity || col == colDosage)
             quantityTotals();
+        else if (col == colCode)
+            showTotals();
     });
 }
 

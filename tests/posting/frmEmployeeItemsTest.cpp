@@ -229,6 +229,21 @@ TEST_P(frmEmployeeItemsTest, UnitCostBasisAtNorvax) {
     EXPECT_EQ(cell(1, 14), "0");
 }
 
+// A code typed on a line that already has its dosage and quantity: the line is charged and the
+// totals count it at once (found by the shown = billed walk, seeds 5101 to 5103).
+TEST_P(frmEmployeeItemsTest, TheTotalsCountALineOnceItsCodeIsIn) {
+    openOn();
+    overStockAnswers(QStringLiteral("1"), QStringLiteral("Proceed With Transaction"));
+    type(1, 5, QStringLiteral("TID"));
+    type(1, 6, QStringLiteral("2"));
+    ASSERT_EQ(cell(1, frmEmployee::colQuantity), "2");
+    type(1, 1, QStringLiteral("1003"));
+    ASSERT_EQ(cell(1, frmEmployee::colCode), "1003");
+    EXPECT_EQ(cell(1, frmEmployee::colAmount), "100.00");
+    EXPECT_EQ(form->lblNet->text().trimmed(), "100.00");
+    EXPECT_EQ(form->lblGross->text().trimmed(), "100.00");
+}
+
 QX_ON_BOTH_ENGINES(frmEmployeeItemsTest);
 
 } // namespace
