@@ -17,8 +17,14 @@ namespace qx {
 bool RequestLineActions::cancelLine() const {
     return markLine(QStringLiteral("Are you sure to cancel the request?"), kCancelledLineState,
                     QStringLiteral("Cancelled Request ItemID# : "), [this](const QString& itemCode) {
-                        CancelNursingRequest(SQLConnection(), patientId(), QStringLiteral("PH"), itemCode,
-                                             gComponents.gCurrentUser->EmployeeCode(), cancelMode);
+                        const FlexGrid& grid = *chargeGrid->grid();
+                        const int row = grid.row();
+                        const QString requested =
+                            columns.requestedCode < 0 ? QString() : Trim(grid.textMatrix(row, columns.requestedCode));
+                        CancelNursingRequest(SQLConnection(), patientId(), QStringLiteral("PH"),
+                                             requested.isEmpty() ? itemCode : requested,
+                                             gComponents.gCurrentUser->EmployeeCode(), cancelMode,
+                                             Trim(grid.textMatrix(row, columns.requestNumber)));
                     });
 }
 

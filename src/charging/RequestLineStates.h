@@ -18,6 +18,7 @@ inline const QString kDelayedLineState = QStringLiteral("DELAYED");
 // Where a request grid keeps what the states touch.
 struct RequestStateColumns {
     int code = 1, dosage = 8, remarks = 13, seniorCheck = 16, requestNumber = 15;
+    int requestedCode = 21;  // the item the station asked for, kept when a substitute takes the line
     int firstMarked = 9, lastMarked = 12;  // requested, issued, stock and amount become "XXX"
     int amount = 12;
 };
@@ -36,8 +37,8 @@ struct RequestLineActions {
     bool writeUserLog = true;
     bool requireRequestNumber = true;
 
-    // Asks, cancels the station's request of the line's item at once, marks the line "CANCELLED"
-    // and logs it. False when nothing was done: the user said No, or the line is blank or has no
+    // Asks, cancels at once the request the line shows (its request number and the item asked
+    // for, not a substitute's), marks the line "CANCELLED" and logs it. False when nothing was done: the user said No, or the line is blank or has no
     // request behind it (where a request number is required).
     bool cancelLine() const;
     // Asks, then marks the line "DELAYED" and logs it; the request stays pending.

@@ -68,8 +68,8 @@ RequestScreenGrid frmCommEntryPres::requestGrid() {
 RequestLineActions frmCommEntryPres::lineActions() {
     RequestLineActions actions = requestGrid().lineActions();
     actions.columns = {.code = kColCode, .dosage = kColDosage, .remarks = kColRemarks, .seniorCheck = kColSCDiscount,
-                       .requestNumber = kColRequestNumber, .firstMarked = kColRequested, .lastMarked = kColAmount,
-                       .amount = kColAmount};
+                       .requestNumber = kColRequestNumber, .requestedCode = kColRequestedCode,
+                       .firstMarked = kColRequested, .lastMarked = kColAmount, .amount = kColAmount};
     // The prescription's own records are cancelled; the save revokes the station's request.
     actions.cancelMode = 1;
     actions.writeUserLog = false;

@@ -155,19 +155,21 @@ bool IsSatelliteLocation(Connection& con) {
 }
 
 void CancelNursingRequest(Connection& con, const QString& idNum, const QString& revenueId, const QString& itemId,
-                          const QString& userId, qint16 mode, bool sendMode) {
+                          const QString& userId, qint16 mode, bool sendMode, const QString& requestNumber) {
     QVariantMap args{{QStringLiteral("@IDNum"), idNum},
                      {QStringLiteral("@RevenueID"), revenueId},
                      {QStringLiteral("@ItemID"), itemId},
                      {QStringLiteral("@UserID"), userId}};
+    if (!requestNumber.trimmed().isEmpty())
+        args.insert(QStringLiteral("@RequestNumber"), requestNumber.trimmed());
     if (sendMode)
         args.insert(QStringLiteral("@Mode"), mode);
     con.callProcedure(QStringLiteral("Pharma_CancelNursingRequest"), args);
 }
 
 void CancelNursingRequest(Connection& con, const QString& idNum, const QString& revenueId, const QString& itemId,
-                          const QString& userId, qint16 mode) {
-    CancelNursingRequest(con, idNum, revenueId, itemId, userId, mode, gPharmaSwitches.IsKelvarHospital());
+                          const QString& userId, qint16 mode, const QString& requestNumber) {
+    CancelNursingRequest(con, idNum, revenueId, itemId, userId, mode, gPharmaSwitches.IsKelvarHospital(), requestNumber);
 }
 
 } // namespace qx

@@ -79,6 +79,18 @@ TEST_P(frmCommEntryPresLinesTest, CancelSendsTheTakeHomeCancellationAndMarksTheL
     EXPECT_EQ(f.flexMSEntry->col(), P::kColIssued);
 }
 
+// A line a substitute has taken cancels the prescription of the item asked for, not the
+// substitute's.
+TEST_P(frmCommEntryPresLinesTest, CancelOfASubstitutedLineCancelsWhatWasAskedFor) {
+    P& f = open();
+    ASSERT_EQ(cell(1, P::kColRequestedCode), QStringLiteral("PARA500"));
+    f.flexMSEntry->setTextMatrix(1, P::kColCode, QStringLiteral("AMOX500"));
+    openEditorAt(*f.chargeGrid(), 1, P::kColIssued);
+    platform.messages->answer(vbYes);
+    f.cmdCancel->click();
+    EXPECT_EQ(homeMedStatuses(), (QStringList{"AMOX500/", "PARA500/C"}));
+}
+
 TEST_P(frmCommEntryPresLinesTest, NothingToCancelOnALineWithoutAnItem) {
     db().execute(QStringLiteral("DELETE FROM station.tbNurseHomeMeds"));
     P& f = open();

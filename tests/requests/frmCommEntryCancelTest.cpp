@@ -87,6 +87,23 @@ TEST_P(frmCommEntryCancelTest, CancelRevokesTheRequestAtOnceAndMarksTheLine) {
     }
 }
 
+// The cancel revokes the request the line shows and no other: a second request of the same item
+// (another round, another station) stays pending and is served by its own line.
+TEST_P(frmCommEntryCancelTest, CancelRevokesOnlyTheLinesOwnRequest) {
+    request({.spec = {.quantity = 3, .requestNumber = QStringLiteral("RQ3"),
+                      .requestDate = QDateTime(QDate(2026, 1, 5), QTime(12, 0))}});
+    auto form = load();
+    showActive(form.get());
+    int row = 1;
+    while (row < form->grdItemList->rows() && cell(*form, row, C::kColRequestNumber) != QLatin1String("RQ3"))
+        ++row;
+    ASSERT_LT(row, form->grdItemList->rows());
+    openEditorAt(*form->chargeGrid(), row, C::kColIssued);
+    platform.messages->answer(vbYes);
+    form->cmdCancel->click();
+    EXPECT_EQ(statuses(), (QStringList{"/", "/", "C/" + login->EmployeeCode()}));
+}
+
 TEST_P(frmCommEntryCancelTest, DelayMarksTheScreenOnly) {
     auto form = load();
     showActive(form.get());

@@ -202,11 +202,13 @@ const ProcedureRegistration saveComputerLocation{{
         return std::nullopt;
     }}};
 
-// Cancels the patient's pending lines of the item: take-home prescription lines in mode 1,
-// else the nursing stations' request lines of the department.
+// Cancels the patient's pending lines of the item: take-home prescription lines in mode 1, else
+// the nursing stations' request lines of the department, only those of the request number when
+// one is given.
 const ProcedureRegistration cancelNursingRequest{{
     QStringLiteral("Pharma_CancelNursingRequest"),
-    {text("@IDNum"), text("@RevenueID"), text("@ItemID"), text("@UserID"), {QStringLiteral("@Mode"), ParamType::Integer}},
+    {text("@IDNum"), text("@RevenueID"), text("@ItemID"), text("@UserID"), {QStringLiteral("@Mode"), ParamType::Integer},
+     text("@RequestNumber")},
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
         const QString id = a.text(QStringLiteral("IDNUM")).trimmed();
         const QString item = a.text(QStringLiteral("ITEMID")).trimmed();
@@ -216,11 +218,17 @@ const ProcedureRegistration cancelNursingRequest{{
                       {id, item});
             return std::nullopt;
         }
-        c.execute(QStringLiteral("UPDATE station.tbNurseCommunicationFile SET RecordStatus = 'C', ProcessBy = ?, "
-                                 "ProcessDate = ? WHERE IDNum = ? AND ItemID = ? AND COALESCE(DepartmentID, 'PH') = ? "
-                                 "AND COALESCE(TRIM(RecordStatus), '') = ''"),
-                  {a.text(QStringLiteral("USERID")), c.serverNow(), id, item,
-                   a.text(QStringLiteral("REVENUEID")).trimmed()});
+        const QString request = a.text(QStringLiteral("REQUESTNUMBER")).trimmed();
+        QString sql = QStringLiteral("UPDATE station.tbNurseCommunicationFile SET RecordStatus = 'C', ProcessBy = ?, "
+                                     "ProcessDate = ? WHERE IDNum = ? AND ItemID = ? AND COALESCE(DepartmentID, 'PH') = ? "
+                                     "AND COALESCE(TRIM(RecordStatus), '') = ''");
+        QVariantList binds{a.text(QStringLiteral("USERID")), c.serverNow(), id, item,
+                           a.text(QStringLiteral("REVENUEID")).trimmed()};
+        if (!request.isEmpty()) {
+            sql += QStringLiteral(" AND TRIM(RequestNumber) = ?");
+            binds << request;
+        }
+        c.execute(sql, binds);
         return std::nullopt;
     }}};
 
