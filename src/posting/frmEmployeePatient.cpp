@@ -53,7 +53,7 @@ void frmEmployee::txtIDNum_KeyPress(int& keyAscii) {
 
 void frmEmployee::cmdHospNum_Click() {
     eventHandler(kEmployeePatientModule, QStringLiteral("cmdHospNum_Click"), [&] {
-        newPatient_ = false;
+        // A search given up leaves the shown patient, new visit or not, as it was.
         Connection& con = SQLConnection();
         OutpatientFile::OPDPatient& visit = *gComponents.gOPDPatient;
         VisitLookupOptions options{.refuseEmployeeMasterAccount = false};
@@ -76,10 +76,12 @@ void frmEmployee::cmdHospNum_Click() {
         case VisitLookupResult::Refused:
             return;
         case VisitLookupResult::NotFound:
+            newPatient_ = false;
             focusIfEnabled(txtIDNum);
             flexMSEntry->setEnabled(false);
             return;
         case VisitLookupResult::Registered:
+            newPatient_ = false;
             banner.showVisit(visit);
             lblAccount[2]->setText(ShownDispensingChargeSlip(con, txtIDNum->text()));
             if (!askFringe())

@@ -136,7 +136,9 @@ bool frmEmployee::IsSaved(int mode) {
         const QString visitBox = Trim(txtIDNum->text());
         const QString hospitalNumber = Trim(lblPatInfo[1]->text());
         const QString account = loadedAccount_;
-        const QString visitPosted = newPatient_ ? kNewVisitId : gComponents.gOPDPatient->OPDNumber();
+        // The visit the screen loaded (its box is locked once loaded), not the shared component's
+        // last search.
+        const QString visitPosted = newPatient_ ? kNewVisitId : visitBox;
         const QString transDate = Format(QVariant(con.serverNow()), QStringLiteral("mm/dd/yyyy hh:mm:ss"));
         const bool byLocation = GetInvSwitch(con, QStringLiteral("89"));
         cmdSave->setEnabled(false);

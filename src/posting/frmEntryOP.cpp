@@ -213,6 +213,7 @@ void frmEntryOP::Form_Load() {
         }
         visitAccountNum_.clear();
         shownVisit_.clear();
+        isNewVisit_ = false;
         setGrid();
         chargeGrid_->pending().clearAll();
         chargeGrid_->pending().set(PendingGridMove::FirstFocus);

@@ -52,7 +52,8 @@ void frmEntryOP::txtDocCode_KeyPress(int& keyAscii) {
 
 void frmEntryOP::cmdHospNum_Click() {
     eventHandler(kVisitModule, QStringLiteral("cmdHospNum_Click"), [&] {
-        isNewVisit_ = false;
+        // What the screen shows stays what it saves until a search takes another patient or
+        // clears it: a search given up leaves the shown visit, new or not, as it was.
         saved_ = false;
         Connection& con = SQLConnection();
         OutpatientFile::OPDPatient& visit = *gComponents.gOPDPatient;
@@ -68,6 +69,7 @@ void frmEntryOP::cmdHospNum_Click() {
             return;
         case VisitLookupResult::NotFound:
             shownVisit_.clear();
+            isNewVisit_ = false;
             enableEntry(false);
             focusIfEnabled(txtIDNum);
             return;
@@ -77,6 +79,7 @@ void frmEntryOP::cmdHospNum_Click() {
         case VisitLookupResult::Refused:
             txtIDNum->clear();
             shownVisit_.clear();
+            isNewVisit_ = false;
             for (QLabel* label : lblPatInfo)
                 label->clear();
             txtAcctNum->clear();
@@ -90,6 +93,7 @@ void frmEntryOP::cmdHospNum_Click() {
         case VisitLookupResult::Registered:
             banner.showVisit(visit);
             shownVisit_ = visit.OPDNumber();
+            isNewVisit_ = false;
             if (gVelmira)
                 lblVelmira->setVisible(IsVelmiraPatient(con, txtIDNum->text()));
             visitAccountNum_ = visit.AccountNumber();

@@ -83,7 +83,7 @@ bool frmEntryOP::Save(int mode) {
         // The visit the banner shows, whatever the box holds now.
         const QString visitBox = Trim(shownVisit_);
         const QString hospitalNumber = Trim(lblPatInfo[1]->text());
-        const QString visitPosted = isNewVisit_ ? kNewVisitId : gComponents.gOPDPatient->OPDNumber();
+        const QString visitPosted = isNewVisit_ ? kNewVisitId : visitBox;
         const QString transDate = Format(QVariant(con.serverNow()), QStringLiteral("mm/dd/yyyy hh:mm:ss"));
         cmdSave->setEnabled(false);
 

@@ -175,6 +175,34 @@ TEST_P(frmEntryOPSaveTest, NewVisitLinesLandOnOneNewVisit) {
     EXPECT_EQ(printOuts(), 1);
 }
 
+// A search given up after a new visit was taken leaves that new visit on the screen, and the save
+// posts under it: never the new patient's number under the visit shown before.
+TEST_P(frmEntryOPSaveTest, AGivenUpSearchKeepsTheNewVisitTheScreenShows) {
+    printToFiles(kOutpatientSlip);
+    addOutPatientVisit(db(), {.idNum = QStringLiteral("5002B"),
+                              .person = {.hospNum = QStringLiteral("H000202"), .lastName = QStringLiteral("SANTOS"),
+                                         .firstName = QStringLiteral("ANA"), .middleName = QString()}});
+    db().execute(QStringLiteral("DELETE FROM patient_data.tbOutPatient WHERE IDNum = '5002B'"));
+    openOn(QStringLiteral("5001A"));
+    pickVisit(QStringLiteral("H000202"), true);
+    chooseVisit(*form, QStringLiteral("H000202"));
+    ASSERT_EQ(form->txtIDNum->text(), "NEW");
+    // "..." with the picker closed.
+    pickVisit(QString(), false);
+    form->cmdHospNum->click();
+    QApplication::processEvents();
+    ASSERT_EQ(Trim(form->lblPatInfo[1]->text()), "H000202");
+    enter(1, frmEntryOP::colCode, "1001");
+    enter(1, frmEntryOP::colDosage, "TID");
+    const QString shown = form->lblChargeSlip->text();
+    form->cmdSave->click();
+    const QStringList lines =
+        column(QStringLiteral("SELECT HospNum || '/' || IdNum FROM tbInvStockCard WHERE RefNum = ?"), {shown});
+    ASSERT_EQ(lines.size(), 1);
+    EXPECT_TRUE(lines[0].startsWith("H000202/")) << lines[0].toStdString();
+    EXPECT_FALSE(lines[0].endsWith("/5001A")) << lines[0].toStdString();
+}
+
 // The copies follow the site default: no copies dialog, at site ZMX always two.
 TEST_P(frmEntryOPSaveTest, PrintSaveCopiesFollowTheSiteDefault) {
     printToFiles(kOutpatientSlip);
