@@ -3,10 +3,12 @@
 #include "components/AppError.h"
 #include "components/Connection.h"
 #include "components/Locations.h"
+#include "components/PlatformServices.h"
 #include "components/RowBatches.h"
 #include "platform/Values.h"
 #include "shell/Switches.h"
 
+#include <functional>
 #include <optional>
 
 namespace qx {
@@ -109,26 +111,54 @@ double GetFixedCharge(Connection& con, const QString& itemCode, const QString& l
                             {itemCode, locationId, kMainPharmacyLocation}, QStringLiteral("FixedCharge")));
 }
 
-double GetHMOPrice(Connection& con, const QString& itemCode, const QString& patientId, const QString& locationId) {
-    if (gInvSwitchHMOMarkupPrice) {
-        const QString column = IsNumeric(patientId) ? QStringLiteral("HMOMarkupInPrice") : QStringLiteral("HMOMarkupOutPrice");
-        return twoDecimalPrice(queryFirst(con,
-                                          QStringLiteral("SELECT COALESCE(%1, 0) AS HMOPrice FROM tbInvent "
-                                                         "WHERE ItemID = ? AND LocationID = ?")
-                                              .arg(column),
-                                          {itemCode, locationId}, QStringLiteral("HMOPrice")));
+namespace {
+
+// The HMO and VA prices of one line: a price the server cannot give (no value set, or an error of
+// the look-up itself) is told and counts 0, and the screen goes on. A database that cannot be
+// reached is the command's to tell.
+double specialLinePrice(const QString& which, const std::function<std::optional<QVariant>()>& lookUp) {
+    try {
+        const std::optional<QVariant> price = lookUp();
+        if (price && (price->isNull() || !price->isValid())) {
+            MsgBox(QStringLiteral("The item has no %1 price: it is priced at 0.").arg(which), vbOKOnly);
+            return 0;
+        }
+        return twoDecimalPrice(price);
+    } catch (const AppError& e) {
+        if (e.databaseUnreachable())
+            throw;
+        MsgBox(e.description(), vbOKOnly);
+        return 0;
     }
-    return twoDecimalPrice(procedureFirst(con, QStringLiteral("PharmaCSR_GetHMOPrice"),
-                                          {{QStringLiteral("@ItemID"), itemCode}, {QStringLiteral("@LocationID"), locationId}},
-                                          QStringLiteral("HMOPrice")));
+}
+
+} // namespace
+
+double GetHMOPrice(Connection& con, const QString& itemCode, const QString& patientId, const QString& locationId) {
+    return specialLinePrice(QStringLiteral("HMO"), [&] {
+        if (gInvSwitchHMOMarkupPrice) {
+            const QString column =
+                IsNumeric(patientId) ? QStringLiteral("HMOMarkupInPrice") : QStringLiteral("HMOMarkupOutPrice");
+            return queryFirst(con,
+                              QStringLiteral("SELECT COALESCE(%1, 0) AS HMOPrice FROM tbInvent WHERE ItemID = ? AND "
+                                             "LocationID = ?")
+                                  .arg(column),
+                              {itemCode, locationId}, QStringLiteral("HMOPrice"));
+        }
+        return procedureFirst(con, QStringLiteral("PharmaCSR_GetHMOPrice"),
+                              {{QStringLiteral("@ItemID"), itemCode}, {QStringLiteral("@LocationID"), locationId}},
+                              QStringLiteral("HMOPrice"));
+    });
 }
 
 double GetVAPrice(Connection& con, const QString& patientId, const QString& itemCode, const QString& locationId) {
-    return twoDecimalPrice(procedureFirst(con, QStringLiteral("sp_Inv_GetVAPrice"),
-                                          {{QStringLiteral("@IDNum"), patientId},
-                                           {QStringLiteral("@ItemID"), itemCode},
-                                           {QStringLiteral("@LocationID"), locationId}},
-                                          QStringLiteral("VASellingPrice")));
+    return specialLinePrice(QStringLiteral("VA"), [&] {
+        return procedureFirst(con, QStringLiteral("sp_Inv_GetVAPrice"),
+                              {{QStringLiteral("@IDNum"), patientId},
+                               {QStringLiteral("@ItemID"), itemCode},
+                               {QStringLiteral("@LocationID"), locationId}},
+                              QStringLiteral("VASellingPrice"));
+    });
 }
 
 double GetVelmiraPrice(Connection& con, const QString& itemCode, const QString& locationId) {

@@ -124,12 +124,16 @@ TEST_P(PriceLookupsTest, HMOMarkupPricesFollowThePatientKindWithSwitch104) {
     }
 }
 
-TEST_P(PriceLookupsTest, NullListPriceIsAnErrorNotAPriceOfZero) {
+// A VA or HMO price the server has no value for is told plainly and counts 0: the line is priced
+// and the program goes on (never a conversion error that ends it).
+TEST_P(PriceLookupsTest, NullListPriceIsToldAndCountsZero) {
     price("PARA500", "20", "VA", QVariant());
     price("PARA500", "20", "HMO", QVariant());
-    EXPECT_THROW(GetVAPrice(db(), QStringLiteral("1001"), QStringLiteral("PARA500"), QStringLiteral("20")), AppError);
-    EXPECT_THROW(GetHMOPrice(db(), QStringLiteral("PARA500"), QStringLiteral("1001"), QStringLiteral("20")), AppError);
-    EXPECT_TRUE(platform.messages->boxes().empty());
+    EXPECT_EQ(GetVAPrice(db(), QStringLiteral("1001"), QStringLiteral("PARA500"), QStringLiteral("20")), 0.0);
+    EXPECT_EQ(GetHMOPrice(db(), QStringLiteral("PARA500"), QStringLiteral("1001"), QStringLiteral("20")), 0.0);
+    ASSERT_EQ(platform.messages->boxes().size(), 2u);
+    EXPECT_EQ(platform.messages->boxes()[0].text, QStringLiteral("The item has no VA price: it is priced at 0."));
+    EXPECT_EQ(platform.messages->boxes()[1].text, QStringLiteral("The item has no HMO price: it is priced at 0."));
 }
 
 TEST_P(PriceLookupsTest, CardDiscountAndMonthlyAllowance) {
