@@ -62,8 +62,9 @@ ItemCodeOutcome ResolveItemCode(Connection& con, DrugCatalog::Drug& drug, const 
 QuantityCommitOutcome CommitQuantity(const QuantityCommitRequest& request) {
     QuantityCommitOutcome outcome;
     const double quantity = request.leadingNumber ? Val(request.typed) : ToDouble(request.typed);
-    // Beyond the 16-bit quantity no save or price change could take it.
-    if ((request.refuseNonPositive && !(quantity > 0)) || !FitsQuantity(quantity)) {
+    // Beyond the 16-bit quantity no save or price change could take it; an issue is never negative,
+    // where 0 is taken (nothing issued) or not.
+    if ((request.refuseNonPositive && !(quantity > 0)) || quantity < 0 || !FitsQuantity(quantity)) {
         ShowInfo(QStringLiteral("Quantity is invalid."));
         return outcome;
     }

@@ -76,7 +76,8 @@ struct QuantityCommitRequest {
     // A whole quantity above what a prescription has left for refill asks whether to go on; No
     // stops the commit (the outcome tells it, so that the editor can show "0").
     std::optional<double> refillLeft;
-    // A quantity of 0 or less is refused ("Quantity is invalid."), as one beyond 32,767 always is.
+    // A quantity of 0 or less is refused ("Quantity is invalid."), as a negative one or one beyond
+    // 32,767 always is.
     bool refuseNonPositive = true;
     // The typed text counts by its leading number ("12 TABS" is 12), not only when it is numeric.
     bool leadingNumber = false;

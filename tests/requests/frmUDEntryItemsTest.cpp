@@ -161,6 +161,7 @@ TEST_P(frmUDEntryItemsTest, QuantityCommit) {
         {"a leading number counts", 1, "12 TABS", "", {}, "12 TABS", "63.00", "PARA500", ""},
         {"a fraction is taken", 2, "0.04", "", {}, "0.04", ".50", "AMOX500", ""},
         {"nothing is no error", 2, "0", "", {}, "0", ".00", "AMOX500", ""},
+        {"a negative issue is refused where typed", 2, "-5", "", {}, "2", "25.00", "AMOX500", "Quantity is invalid."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
