@@ -9,12 +9,16 @@ mkdir -p "$build/CMakeFiles/qx_posting.dir/Unity"
 touch "$build/CMakeFiles/qx_posting.dir/Unity/unity_"{0,1,2,3}_cxx.cxx
 
 coproc progress { "$filter" "$build"; }
+# Bash unsets the coprocess's variables once it has ended; keep what is needed of them.
+progress_pid=$progress_PID
+progress_in=${progress[1]}
+progress_out=${progress[0]}
 failures=0
 step() {
   local input="$1" expected="$2" got=""
-  printf '%s\n' "$input" >&"${progress[1]}"
+  printf '%s\n' "$input" >&"$progress_in"
   # The line must come out while the filter still waits for more input.
-  if ! IFS= read -r -t 10 got <&"${progress[0]}"; then
+  if ! IFS= read -r -t 10 got <&"$progress_out"; then
     echo "FAIL: nothing came out for: $input"
     failures=$((failures + 1))
   elif [ "$got" != "$expected" ]; then
@@ -35,6 +39,6 @@ step 'FAILED: CMakeFiles/qx_posting.dir/Unity/unity_1_cxx.cxx.o' \
      'FAILED: CMakeFiles/qx_posting.dir/Unity/unity_1_cxx.cxx.o'
 step 'ninja: no work to do.' 'Quillax: the build is up to date'
 
-exec {progress[1]}>&-
-wait "$progress_PID" || true
+exec {progress_in}>&-
+wait "$progress_pid" 2>/dev/null || true
 [ "$failures" -eq 0 ] && echo "build progress: every line came out at once" || exit 1
