@@ -26,16 +26,15 @@ const QString kKept = QStringLiteral(" The entries are kept: save again when the
 
 class DatabaseOutageTest : public PostingSaveTest<frmEntryItemsTest> {
 protected:
-    // The server the PostgreSQL cases stop and restart is their own, not the one other tests share.
-    static void SetUpTestSuite() {
-        if (TestDatabase::postgresAvailable())
-            server = new PrivateServer();
-    }
+    // The server the PostgreSQL cases stop and restart is their own, not the one other tests share;
+    // started by the first of them.
     static void TearDownTestSuite() {
         delete server;
         server = nullptr;
     }
     void SetUp() override {
+        if (GetParam() == Engine::PostgreSQL && TestDatabase::postgresAvailable() && !server)
+            server = new PrivateServer();
         if (GetParam() == Engine::PostgreSQL && (!server || !server->usable()))
             GTEST_SKIP() << (server ? server->error() : QStringLiteral("no PostgreSQL")).toStdString();
         PostingSaveTest::SetUp();
