@@ -7,10 +7,13 @@
 #include "platform/Values.h"
 #include "posting/frmEmployee.h"
 #include "posting/frmEntry.h"
+#include "posting/frmEntryMarkup.h"
 #include "posting/frmEntryOP.h"
+#include "posting/frmEntryOPMarkUp.h"
 #include "prescriptions/frmCommEntryPres.h"
 #include "requests/inpatient/frmCommEntry.h"
 #include "requests/outpatient/frmCommEntryOP.h"
+#include "requests/unitdose/frmUDEntry.h"
 #include "returns/ReturnScreen.h"
 
 #include <QAbstractButton>
@@ -58,12 +61,13 @@ std::vector<QAbstractButton*> buttons(std::initializer_list<QAbstractButton*> al
 
 // The columns of a request grid the rule reads; -1 where the screen has none.
 struct RequestColumns {
-    int code, state, issued, amount, unitPrice, priceTaken, mark, oldAmount, fixedCharge, posted;
+    int code, state, issued, amount, unitPrice, mark, oldAmount, fixedCharge, posted;
 };
 
-// A request line's amount: its issued quantity at the price taken (the unit price when none was
-// taken); a line the senior discount marks keeps that amount as the one the discount started from.
-// Lines of a fixed charge, cancelled or delayed, or without numbers are not read by the rule.
+// A request line's amount: its issued quantity at its unit price as shown (a price changed by hand
+// shows there too); a line the senior discount marks keeps that amount as the one the discount
+// started from. Lines of a fixed charge, cancelled or delayed, or without numbers are not read by
+// the rule.
 ShownScreen readRequestGrid(const FlexGrid& grid, const RequestColumns& c, const QLabel* total, bool withRule) {
     ShownScreen shown;
     for (int row = 1; row < grid.rows(); ++row) {
@@ -79,8 +83,7 @@ ShownScreen readRequestGrid(const FlexGrid& grid, const RequestColumns& c, const
         ShownLine line{.row = row, .code = code, .quantity = *issued, .amount = *amount, .posted = *amount};
         const bool marked = c.mark >= 0 && cell(grid, row, c.mark) == QLatin1String("*");
         const std::optional<double> fixed = c.fixedCharge >= 0 ? number(grid, row, c.fixedCharge) : std::nullopt;
-        const std::optional<double> taken = c.priceTaken >= 0 ? number(grid, row, c.priceTaken) : std::nullopt;
-        const std::optional<double> unit = taken && *taken > 0 ? taken : number(grid, row, c.unitPrice);
+        const std::optional<double> unit = number(grid, row, c.unitPrice);
         if (withRule && unit && (!fixed || *fixed == 0)) {
             line.ruleAmount = Round(*issued * *unit, 2);
             if (marked)
@@ -148,8 +151,8 @@ const std::vector<ChargingScreen>& ChargingScreens() {
              using C = frmCommEntry;
              ShownScreen shown = readRequestGrid(*s->grdItemList,
                                                  {C::kColCode, C::kColDosage, C::kColIssued, C::kColAmount,
-                                                  C::kColSellPriceIn, C::kColPriceTaken, C::kColMark, C::kColOldAmount,
-                                                  C::kColFixedCharge, C::kColPosted},
+                                                  C::kColSellPriceIn, C::kColMark, C::kColOldAmount, C::kColFixedCharge,
+                                                  C::kColPosted},
                                                  s->lblPatInfo[6], true);
              shown.saves = buttons({s->cmdSave, s->cmdPrintSave});
              shown.doctor = s->txtDocCode;
@@ -163,9 +166,9 @@ const std::vector<ChargingScreen>& ChargingScreens() {
              using C = frmCommEntryOP;
              ShownScreen shown = readRequestGrid(*s->grdItemList,
                                                  {C::kColCode, C::kColDosage, C::kColIssued, C::kColAmount,
-                                                  C::kColUnitPrice, -1, -1, C::kColOldAmount, C::kColFixedCharge,
+                                                  C::kColUnitPrice, -1, C::kColOldAmount, C::kColFixedCharge,
                                                   C::kColPosted},
-                                                 s->lblPatInfo[6], false);
+                                                 s->lblPatInfo[6], true);
              shown.saves = buttons({s->cmdSave, s->cmdPrintSave});
              shown.doctor = s->txtDocCode;
              return shown;
@@ -178,8 +181,8 @@ const std::vector<ChargingScreen>& ChargingScreens() {
              using C = frmCommEntryPres;
              ShownScreen shown = readRequestGrid(*s->flexMSEntry,
                                                  {C::kColCode, C::kColDosage, C::kColIssued, C::kColAmount,
-                                                  C::kColSellPriceIn, C::kColPriceTaken, C::kColMark, C::kColOldAmount,
-                                                  C::kColFixedCharge, C::kColPosted},
+                                                  C::kColSellPriceIn, C::kColMark, C::kColOldAmount, C::kColFixedCharge,
+                                                  C::kColPosted},
                                                  s->lblPatInfo[6], true);
              shown.saves = buttons({s->cmdSave, s->cmdPinrtPresSave});
              shown.doctor = s->txtDocCode;
@@ -267,6 +270,49 @@ const std::vector<ChargingScreen>& ChargingScreens() {
              ShownScreen shown = readPlainGrid(*s->flexMSEntry, C::colCode, C::colQuantity, C::colAmount);
              shown.total = shownNumber(s->lblTotal->text());
              shown.saves = buttons({s->cmdPrintSave});
+             return shown;
+         }},
+        {"unit dose",
+         [](QWidget& w) -> std::optional<ShownScreen> {
+             auto* s = as<frmUDEntry>(w);
+             if (!s || !s->flexMSEntry)
+                 return std::nullopt;
+             using C = frmUDEntry;
+             ShownScreen shown = readManualGrid(*s->flexMSEntry,
+                                                {C::kColCode, C::kColIssued, C::kColAmount, C::kColUnitPrice, -1, -1,
+                                                 -1, -1},
+                                                {}, true, false);
+             shown.total = shownNumber(s->lblPatInfo[6]->text());
+             shown.saves = buttons({s->cmdSave, s->cmdPrintSave});
+             return shown;
+         }},
+        {"company medicines, in-patient",
+         [](QWidget& w) -> std::optional<ShownScreen> {
+             auto* s = as<frmEntryMarkup>(w);
+             if (!s || !s->flexMSEntry)
+                 return std::nullopt;
+             using C = CompanyMarkupScreen;
+             ShownScreen shown = readManualGrid(*s->flexMSEntry,
+                                                {C::colCode, C::colQuantity, C::colAmount, C::colUnitPrice, -1, -1, -1,
+                                                 -1},
+                                                {}, true, false);
+             shown.total = shownNumber(s->lblPatInfo[6]->text());
+             shown.saves = buttons({s->cmdSave, s->cmdPrintSave});
+             shown.doctor = s->txtDocCode;
+             shown.entry = s->chargeGrid();
+             shown.aLine = {{C::colCode, QStringLiteral("D0001")}, {C::colDosage, QStringLiteral("TID")},
+                            {C::colQuantity, QStringLiteral("2")}};
+             return shown;
+         }},
+        {"company medicines, out-patient",
+         [](QWidget& w) -> std::optional<ShownScreen> {
+             auto* s = as<frmEntryOPMarkUp>(w);
+             if (!s || !s->flexMSEntry)
+                 return std::nullopt;
+             using C = CompanyMarkupScreen;
+             ShownScreen shown = readPlainGrid(*s->flexMSEntry, C::colCode, C::colQuantity, C::colAmount);
+             shown.saves = buttons({s->cmdSave, s->cmdPrintSave});
+             shown.doctor = s->txtDocCode;
              return shown;
          }},
         {"returns and corrections",
