@@ -11,6 +11,7 @@
 #include "mainwindow/frmPharma.h"
 #include "platform/CellEditor.h"
 #include "platform/FlexGrid.h"
+#include "platform/Twips.h"
 #include "platform/Values.h"
 #include "platform/report/ReportPrinter.h"
 #include "shell/HospitalSettings.h"
@@ -706,7 +707,9 @@ private:
                                 grid->scrollToCell(row, col);
                                 if (grid->colWidth(col) == 0 || grid->rowHeight(row) == 0)
                                     return;
-                                const QPoint at = grid->viewport()->mapFrom(grid, QPoint(grid->colPos(col) + 3, grid->rowPos(row) + 3));
+                                // The grid gives its cell positions in twips, as the screens use them.
+                                const QPoint at = grid->viewport()->mapFrom(
+                                    grid, QPoint(twipsToPixels(grid->colPos(col)) + 3, twipsToPixels(grid->rowPos(row)) + 3));
                                 clickAt(grid->viewport(), at, twice);
                             });
                     return;
