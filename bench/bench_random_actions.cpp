@@ -3,9 +3,11 @@
 // printed with the seed, window and actions that led to it, and the line to replay it.
 //
 //   bench_random_actions [--seed N] [--seeds K] [--engine sqlite|postgresql|both] [--steps N]
-//                        [--printer on|off|both] [--window NAME]... [--trace on]
+//                        [--printer on|off|both] [--window NAME]... [--trace on] [--database-away on]
 //
 // Seeds N, N+1, ..., N+K-1 (N defaults to the clock). PostgreSQL needs scripts/with-pg.
+// --database-away on (SQLite): every database file held by another process while the windows are
+// walked: nothing may end the program, tell a statement or change the data.
 #include "mainwindow/RandomActionWalk.h"
 
 #include <QApplication>
@@ -27,6 +29,7 @@ int main(int argc, char** argv) {
     QString engines = QStringLiteral("sqlite");
     QStringList windows;
     bool trace = false;
+    bool databaseAway = false;
     QString printers = QStringLiteral("off");
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
@@ -45,6 +48,8 @@ int main(int argc, char** argv) {
             printers = value.toLower();
         else if (flag == "--trace")
             trace = value == QLatin1String("on");
+        else if (flag == "--database-away")
+            databaseAway = value == QLatin1String("on");
         else {
             std::fprintf(stderr, "unknown option %s\n", flag.c_str());
             return 2;
@@ -79,6 +84,7 @@ int main(int argc, char** argv) {
             options.mainWindowSteps = steps * 4;
             options.windows = windows;
             options.traceActions = trace;
+            options.databaseAway = databaseAway;
             options.progress = [engineName](const QString& line) {
                 std::printf("[%s] %s\n", engineName, qPrintable(line));
                 std::fflush(stdout);
@@ -88,9 +94,10 @@ int main(int argc, char** argv) {
                 std::printf("FAILURE [%s] %s\n", engineName, qPrintable(failure));
             if (!result.failures.isEmpty()) {
                 ++failed;
-                std::printf("replay: bench_random_actions --seed %llu --engine %s --steps %d --printer %s\n",
+                std::printf("replay: bench_random_actions --seed %llu --engine %s --steps %d --printer %s%s\n",
                             static_cast<unsigned long long>(options.seed),
-                            engine == Engine::SQLite ? "sqlite" : "postgresql", steps, printer ? "on" : "off");
+                            engine == Engine::SQLite ? "sqlite" : "postgresql", steps, printer ? "on" : "off",
+                            databaseAway ? " --database-away on" : "");
             }
             std::fflush(stdout);
         }

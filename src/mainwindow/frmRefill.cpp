@@ -130,7 +130,8 @@ frmRefill::frmRefill() {
 
 void frmRefill::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
-    Form_Load();
+    // A load that fails (the database away) is told, not thrown into the event loop.
+    eventHandler(kRefillModule, QStringLiteral("Form_Load"), [this] { Form_Load(); });
 }
 
 void frmRefill::Form_Load() {

@@ -1,6 +1,7 @@
 #include "RandomActionWalk.h"
 
 #include "EveryWindowOpeners.h"
+#include "ForeignLock.h"
 #include "ShownIsBilled.h"
 #include "ScriptedPlatform.h"
 #include "SourceTree.h"
@@ -28,6 +29,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -173,6 +175,9 @@ public:
     // A message box's answer: one of its own buttons, Yes/OK most of the time while closing.
     MsgBoxResult answer(const ScriptedMessageBoxService::Box& box) {
         ++result_.messageBoxes;
+        if (options_.databaseAway &&
+            (box.text.contains(QLatin1String("Statement failed")) || box.text.contains(QLatin1String("in prjQuillax."))))
+            fail(QStringLiteral("a database away told as a fault: ") + box.text.left(300));
         if (options_.traceActions && options_.progress)
             options_.progress(QStringLiteral("  %1box: %2").arg(QString(depth_ * 2 + 2, u' '), box.text.left(100)));
         if (++boxesThisAction_ > 30)  // a box asked again and again: leave by its last button
@@ -933,7 +938,21 @@ RandomWalkResult RunRandomWalk(Engine engine, const RandomWalkOptions& options) 
                 walker.stations.insert(open.valueAt(i, 0).toString().trimmed(), open.valueAt(i, 1).toString().trimmed());
             RegisterEveryWindowOpener();
             const Snapshot before = takeSnapshot(demo.connection());
-            walker.oracle = std::make_unique<ShownIsBilledOracle>(demo.connection());
+            std::unique_ptr<ForeignLock> held;
+            if (options.databaseAway && engine == Engine::SQLite) {
+                const QDir files(demo.connection().url().sqliteDir);
+                QStringList others;
+                for (const QString& schema : hospitalDatabases())
+                    others << files.filePath(schema + QStringLiteral(".db"));
+                SQLConnection().setLockWaitMs(20);
+                held = std::make_unique<ForeignLock>(files.filePath(QStringLiteral("inventory.db")),
+                                                     ForeignLock::Exclusive, others);
+                if (!held->held())
+                    result.failures << QStringLiteral("seed %1: the files could not be held").arg(options.seed);
+            } else {
+                // The oracle reads what the saves posted: with the database away there is nothing to read.
+                walker.oracle = std::make_unique<ShownIsBilledOracle>(demo.connection());
+            }
             platform.modal->onAnyShow([&walker](QWidget& w) { walker.onModal(w); });
             QTimer foreignLoops;
             QObject::connect(&foreignLoops, &QTimer::timeout, [&walker] { walker.closeForeignLoops(); });
@@ -945,6 +964,7 @@ RandomWalkResult RunRandomWalk(Engine engine, const RandomWalkOptions& options) 
                 walker.walkMainWindow(*main);
             foreignLoops.stop();
             platform.modal->onAnyShow({});
+            held.reset();
             for (const QString& broken : brokenInvariants(demo.connection(), before))
                 result.failures << QStringLiteral("seed %1: %2").arg(options.seed).arg(broken);
         }

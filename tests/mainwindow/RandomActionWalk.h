@@ -26,6 +26,9 @@ struct RandomWalkOptions {
     std::function<void(const QString&)> progress;
     bool traceActions = false;  // every action told through progress too
     bool printer = false;       // a printer takes the prints (into files); else none is installed
+    // SQLite: every database file held by another process for the walk of the windows, the waits
+    // short: no command may end the program or show a statement, and nothing may change.
+    bool databaseAway = false;
 };
 
 struct RandomWalkResult {

@@ -1,4 +1,5 @@
 #include "Builders.h"
+#include "ForeignLock.h"
 #include "MainWindowFixture.h"
 #include "mainwindow/WorkQueueWindowOpeners.h"
 #include "mainwindow/frmRefill.h"
@@ -8,6 +9,7 @@
 #include "suite/OutpatientFileOPDPatient.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -196,6 +198,28 @@ TEST_P(RefillTest, TheRefillListsDoubleClickOpensTheVisit) {
     ASSERT_EQ(list.recordCount(), 1);
     EXPECT_EQ(list.value(0), QStringLiteral("5001A"));
     EXPECT_EQ(list.value(1).toString().trimmed(), QStringLiteral("REYES, MARIA LOPEZ"));
+}
+
+// Opened while another program holds the embedded files (seed 94 of the random walk with the
+// database away): the failed load is told plainly, nothing escapes the show, the program goes on.
+TEST_P(RefillTest, OpenedWithTheDatabaseAwayTellsItPlainly) {
+    if (!db().isSQLite())
+        GTEST_SKIP() << "a file lock is the embedded databases'";
+    db().setLockWaitMs(20);
+    const QDir files(db().url().sqliteDir);
+    QStringList others;
+    for (const QString& schema : hospitalDatabases())
+        others << files.filePath(schema + QStringLiteral(".db"));
+    ForeignLock held(files.filePath(QStringLiteral("inventory.db")), ForeignLock::Exclusive, others);
+    ASSERT_TRUE(held.held());
+    bool shown = false;
+    EXPECT_NO_THROW(onRefill(QStringLiteral("5001A"), [&](frmRefill&) { shown = true; }));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(platform.programEnd->ended(), 0);
+    ASSERT_FALSE(platform.messages->boxes().empty());
+    EXPECT_EQ(platform.messages->last().text,
+              QStringLiteral("The database is in use by another program and did not become free in time. The entries "
+                             "are kept: try again when the database is back."));
 }
 
 QX_ON_BOTH_ENGINES(RefillTest);
