@@ -53,7 +53,17 @@ MsgBoxResult MsgBox(const QString& prompt, int style, const QString& title) {
         .show(prompt, style, title.isEmpty() ? kProductTitle : title);
 }
 
-void showModal(QWidget& window) { require(current().modal, "modal window").showModal(window); }
+namespace {
+thread_local bool commandMetUnreachableDatabase = false;
+} // namespace
+
+void setCommandMetUnreachableDatabase(bool met) { commandMetUnreachableDatabase = met; }
+
+void showModal(QWidget& window) {
+    if (commandMetUnreachableDatabase)
+        return;
+    require(current().modal, "modal window").showModal(window);
+}
 
 void SendKeys(const QString& keys, bool wait) { require(current().keys, "key sender").send(keys, wait); }
 

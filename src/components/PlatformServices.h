@@ -156,8 +156,12 @@ private:
 
 // A message box; an empty title becomes "Quillax".
 MsgBoxResult MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString());
-// Shows a window modally; returns after it has been hidden or closed.
+// Shows a window modally; returns after it has been hidden or closed. A window asked for by a
+// command that has already told the database cannot be reached is not shown: its load met the
+// database away, so it holds nothing to work on.
 void showModal(QWidget& window);
+// Kept by the command guard: whether the command being handled has told that.
+void setCommandMetUnreachableDatabase(bool met);
 // Keystrokes to the focused control.
 void SendKeys(const QString& keys, bool wait = false);
 // The same through the shell object some screens use; behaves as SendKeys.

@@ -33,11 +33,16 @@ void showThenEnd(const QString& text, int style, const QString& title) {
 } // namespace
 
 CommandScope::CommandScope() {
-    if (command.depth++ == 0)
+    if (command.depth++ == 0) {
         command = CommandState{1, false, false};
+        setCommandMetUnreachableDatabase(false);
+    }
 }
 
-CommandScope::~CommandScope() { --command.depth; }
+CommandScope::~CommandScope() {
+    if (--command.depth == 0)
+        setCommandMetUnreachableDatabase(false);
+}
 
 void markCommandAsSave() { command.save = true; }
 
@@ -105,8 +110,10 @@ bool tellIfOrdinary() {
     // Once a command: a step that went on after being told meets the same database again.
     if (command.depth > 0 && command.toldUnreachable)
         return true;
-    if (command.depth > 0)
+    if (command.depth > 0) {
         command.toldUnreachable = true;
+        setCommandMetUnreachableDatabase(true);
+    }
     MsgBox(unreachableDatabaseText(error, command.save), vbExclamation);
     return true;
 }

@@ -26,5 +26,21 @@ TEST(RandomActionTest, AFixedSeedWalksEveryWindowAndLeavesTheDataSound) {
     EXPECT_GE(result.chargingActions.size(), 6) << QStringList(result.chargingActions.keys()).join(u',').toStdString();
 }
 
+// Seed 94 of the walk with every embedded file held by another program: the two windows whose load
+// met the database away were shown all the same and ended the program at their first command. A
+// window asked for by a command that told the database away is not shown.
+TEST(RandomActionTest, WindowsOpenedWithTheDatabaseAwayAreNotShownHalfLoaded) {
+    RandomWalkOptions options;
+    options.seed = 94;
+    options.stepsPerWindow = 6;
+    options.databaseAway = true;
+    options.windows = {QStringLiteral("frmPostReturn"), QStringLiteral("mnuProcessTranscription")};
+    options.watchdogSeconds = 60;
+    const RandomWalkResult result = RunRandomWalk(Engine::SQLite, options);
+    EXPECT_TRUE(result.failures.isEmpty()) << result.failures.size() << " failures\n"
+                                           << result.failures.join(QLatin1Char('\n')).toStdString();
+    EXPECT_EQ(result.windows, 2);
+}
+
 } // namespace
 } // namespace qx::test

@@ -11,6 +11,7 @@
 #include "components/PlatformServices.h"
 #include "mainwindow/frmPharma.h"
 #include "platform/CellEditor.h"
+#include "platform/ErrorHandling.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
 #include "platform/Values.h"
@@ -253,7 +254,8 @@ public:
                 inputs.insert(QStringLiteral("RequestedStationID"), stations.value(patient));
         }
         guarded(QStringLiteral("open %1%2").arg(name, patient.isEmpty() ? QString() : QStringLiteral(" for ") + patient),
-                [&] { OpenWindow(name, inputs); });
+                // As the program opens a window: from a command, under its guard.
+                [&] { eventHandler(QStringLiteral("walk"), QStringLiteral("open"), [&] { OpenWindow(name, inputs); }); });
         walkModeless();
     }
 
