@@ -21,7 +21,7 @@ class PictureButton;
 // code's report through the report catalogue, gives it the hospital's name and address, logs its
 // tables on, offers the Excel export where the hospital wants it and shows it maximized. A report
 // that cannot be opened is told and the window does not come up. The members keep their values
-// between requests; clickedPrint tells afterwards whether the user pressed Print.
+// between requests; clickedPrint tells afterwards whether the user printed with its Print button.
 class frmView : public QMainWindow {
     Q_OBJECT
 public:

@@ -28,12 +28,17 @@ void tellFailure(const QString& what) {
 
 void frmView::cmdPrint_Click() {
     eventHandler(kFrmViewPrintingModule, QStringLiteral("cmdPrint_Click"), [this] {
+        bool printed = false;
         try {
-            CRViewer1->printReport();
+            printed = CRViewer1->printReport();
         } catch (...) {
             tellFailure(QStringLiteral("The report was not printed."));
             return;
         }
+        // A cancelled printer dialog printed nothing: the window stays, and a requester that prints
+        // its copies unless the user printed here still prints them when it closes.
+        if (!printed)
+            return;
         clickedPrint = true;
         close();
     });

@@ -240,6 +240,51 @@ TEST_P(SlipPrintRunTest, PreviewPrintBeforeAndCopies) {
     }
 }
 
+// The preview's Print with its printer dialog answered: a cancelled dialog printed nothing, so
+// the copies still print when the preview is closed.
+TEST_P(SlipPrintRunTest, CancelledPrintInThePreviewIsNoPrint) {
+    installShippedReport(QStringLiteral("ChargeSlip.rpt"));
+    QTemporaryDir folder;
+    report::setPrintFolder(folder.path());
+    gSiteCode = QStringLiteral("DEMO");
+    setPharmaSwitch(QStringLiteral("16"), 1);
+    setPharmaSwitch(QStringLiteral("28"), 0);
+    SaveChargeSlipCopies(QStringLiteral("2"));
+    struct Case {
+        const char* name;
+        bool acceptPrinterDialog;
+        bool windowClosedByPrint;
+        int returned;  // print-outs after the preview
+        int files;     // every print-out, the preview's included
+    };
+    const Case cases[] = {
+        {"printed from the preview", true, true, 0, 1},
+        {"printer dialog cancelled", false, false, 2, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bool closedByPrint = false;
+        platform.modal->onShow<frmView>([&](frmView& w) {
+            platform.modal->onNextShow([&](QWidget& dialog) {
+                if (c.acceptPrinterDialog)
+                    static_cast<QDialog&>(dialog).accept();
+                else
+                    static_cast<QDialog&>(dialog).reject();
+            });
+            w.cmdPrint->click();
+            closedByPrint = !w.isVisible();
+            w.close();
+        });
+        std::shared_ptr<report::Report> slip;
+        SetChargeSlipReport(slip, QStringLiteral("ChargeSlip.rpt"), {});
+        const int before = int(QDir(folder.path()).entryList(QDir::Files).size());
+        EXPECT_EQ(PrintSlipReport(slip, false), c.returned);
+        EXPECT_EQ(int(QDir(folder.path()).entryList(QDir::Files).size()) - before, c.files);
+        EXPECT_EQ(closedByPrint, c.windowClosedByPrint);
+        EXPECT_EQ(ReportWindow().clickedPrint, c.acceptPrinterDialog);
+    }
+}
+
 QX_ON_BOTH_ENGINES(SlipPrintRunTest);
 
 } // namespace

@@ -313,15 +313,26 @@ TEST_P(frmViewTest, PrintSetsClickedPrintAndClosesOtherWaysDoNot) {
     EXPECT_FALSE(ReportWindow().clickedPrint);
     EXPECT_EQ(platform.modal->leftOpen(), 0);
 
-    // Print prints, tells the requester and closes, whatever the printer dialog's answer.
+    // A cancelled printer dialog is no print: the window stays and the requester is not told so.
     ASSERT_TRUE(request([&](frmView& w) {
         platform.modal->onNextShow([](QWidget& dialog) { static_cast<QDialog&>(dialog).reject(); });
+        w.cmdPrint->click();
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_FALSE(w.clickedPrint);
+        w.close();
+    }));
+    EXPECT_FALSE(ReportWindow().clickedPrint);
+    EXPECT_EQ(QDir(printed.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files),
+              QStringList{QStringLiteral("Probe-1.pdf")});
+
+    // Print prints, tells the requester and closes.
+    ASSERT_TRUE(request([&](frmView& w) {
+        acceptPrinter();
         w.cmdPrint->click();
     }));
     EXPECT_TRUE(ReportWindow().clickedPrint);
     EXPECT_EQ(platform.modal->leftOpen(), 0);
-    EXPECT_EQ(QDir(printed.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files),
-              QStringList{QStringLiteral("Probe-1.pdf")});
+    EXPECT_EQ(QDir(printed.path()).entryList({QStringLiteral("*.pdf")}, QDir::Files).size(), 2);
 
     // It keeps telling so until the next loading.
     EXPECT_TRUE(ReportWindow().clickedPrint);

@@ -260,7 +260,7 @@ std::shared_ptr<const ReportDocument> Report::sharedDocument() {
 
 void Report::discardPages() { document_.reset(); }
 
-void Report::printOut(bool prompt) { printDocument(document(), QFileInfo(def_->fileName).completeBaseName(), prompt); }
+bool Report::printOut(bool prompt) { return printDocument(document(), QFileInfo(def_->fileName).completeBaseName(), prompt); }
 
 void Report::exportTo(ExportFormat format, const QString& path) {
     const ReportDocument& doc = document();

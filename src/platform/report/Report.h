@@ -131,8 +131,8 @@ public:
     void discardPages();
 
     // Prints one copy on the default printer without a dialog (`prompt` false), or after the
-    // printer dialog (`prompt` true; nothing prints when it is cancelled).
-    void printOut(bool prompt = false);
+    // printer dialog (`prompt` true; nothing prints when it is cancelled). Answers whether it printed.
+    bool printOut(bool prompt = false);
     // Writes the report to a file.
     void exportTo(ExportFormat format, const QString& path);
 

@@ -105,7 +105,7 @@ void setPrintObserver(std::function<void(const ReportDocument& doc, const QStrin
     printObserver() = std::move(observer);
 }
 
-void printDocument(const ReportDocument& doc, const QString& jobName, bool prompt) {
+bool printDocument(const ReportDocument& doc, const QString& jobName, bool prompt) {
     QPrinter printer(QPrinter::HighResolution);
     printer.setDocName(jobName);
     printer.setFullPage(true);
@@ -123,13 +123,14 @@ void printDocument(const ReportDocument& doc, const QString& jobName, bool promp
         QPrintDialog dialog(&printer);
         showModal(dialog);
         if (dialog.result() != QDialog::Accepted)
-            return;
+            return false;
     }
     paintPages(printer, doc, printer.resolution(), QStringLiteral("printing ") + jobName);
     if (printObserver())
         printObserver()(doc, jobName);
     if (!printFolder().isEmpty())
         jobLog() << PrintedJob{jobName, currentPrinter(), printer.outputFileName()};
+    return true;
 }
 
 void writePdf(const ReportDocument& doc, const QString& path) {

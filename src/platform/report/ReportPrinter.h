@@ -43,7 +43,7 @@ void setPrintObserver(std::function<void(const ReportDocument& doc, const QStrin
 
 // Prints one copy of every page as one job. With `prompt` the printer dialog is shown first
 // (through the modal-window service) and a cancelled dialog prints nothing. No printer and
-// no print folder raises an error rather than printing nowhere.
-void printDocument(const ReportDocument& doc, const QString& jobName, bool prompt);
+// no print folder raises an error rather than printing nowhere. Answers whether it printed.
+bool printDocument(const ReportDocument& doc, const QString& jobName, bool prompt);
 
 } // namespace qx::report

@@ -238,9 +238,10 @@ void ReportViewer::setEnablePrintButton(bool on) {
 
 // Print and export keep the report they were asked for: the window may be shown again, and its
 // report changed or cleared, while their dialog is open.
-void ReportViewer::printReport() {
+bool ReportViewer::printReport() {
     if (const std::shared_ptr<Report> report = report_)
-        report->printOut(true);
+        return report->printOut(true);
+    return false;
 }
 
 void ReportViewer::exportReport() {

@@ -63,8 +63,9 @@ public:
     void showNextPage() { showNthPage(page_ + 1); }
     void showPreviousPage() { showNthPage(page_ - 1); }
 
-    // The viewer's own print command: the printer dialog, then the report.
-    void printReport();
+    // The viewer's own print command: the printer dialog, then the report. Answers whether it
+    // printed (false when the dialog was cancelled or no report is shown).
+    bool printReport();
     // Asks for a file and format (Excel, Rich Text, PDF) and writes the report to it.
     void exportReport();
 
