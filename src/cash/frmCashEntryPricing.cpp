@@ -48,6 +48,17 @@ DrugPicker::DrugList& cashDrugPicker() {
         throw AppError(91, QStringLiteral("prjQuillax"), QStringLiteral("Object variable or With block variable not set"));
     return *gComponents.gDrugList;
 }
+
+// An item typed in and a substitute are refused in the same words.
+LineItemRefusal cashRefusal() {
+    LineItemRefusal refusal;
+    refusal.duplicate = QStringLiteral("The same item was already requested");
+    refusal.inactive = [] {
+        const DrugCatalog::Drug& drug = cashDrug();
+        ShowInfo(drug.DrugName() + u' ' + drug.Description() + QStringLiteral(" was set to inactive."));
+    };
+    return refusal;
+}
 } // namespace
 
 void frmCashEntry::cmdEntry_Click() {
@@ -79,7 +90,7 @@ void frmCashEntry::lookUpItem() {
         chargeGrid_->setEditorText(text);
         switch (outcome.result) {
         case ItemCodeResult::Duplicate:
-            MsgBox(QStringLiteral("The same item was already requested"), vbExclamation);
+            MsgBox(cashRefusal().duplicate, vbExclamation);
             break;
         case ItemCodeResult::NotFound:
             ShowInfo(QStringLiteral("Item code not found."));
@@ -167,15 +178,13 @@ bool frmCashEntry::takeSubstitute(int row) {
     const QString code = cashDrugPicker().ShowList();
     if (code.isEmpty())
         return true;
-    // A substitute already on another line is refused like a typed code.
-    if (GridHasValue(*grdItemList, colCode, code, 1)) {
-        MsgBox(QStringLiteral("The same item was already requested"), vbExclamation);
-        return true;
-    }
     if (!SearchItemAt(SQLConnection(), cashDrug(), code, std::nullopt, Trim(txtIdNumber->text()))) {
         MsgBox(QStringLiteral("Drug code not found!"), vbExclamation);
         return true;
     }
+    // Refused as a typed code would be; the line keeps its own item.
+    if (!AcceptSubstitute(cashDrug(), *grdItemList, colCode, 1, cashRefusal()))
+        return true;
     grdItemList->setRow(row);
     SetRow2(code);
     return true;
@@ -221,7 +230,7 @@ bool frmCashEntry::SetRow() {
     return generalProcedure(kCashPricingModule, QStringLiteral("SetRow"), [&] {
         DrugCatalog::Drug& drug = cashDrug();
         if (drug.Status() != 0) {
-            ShowInfo(drug.DrugName() + u' ' + drug.Description() + QStringLiteral(" was set to inactive."));
+            cashRefusal().inactive();
             chargeGrid_->setEditorText(QString());
             chargeGrid_->rejectCommit();
             return false;

@@ -32,6 +32,18 @@ int replaceSixteenth() { return int(Round(frmCashReplace::kGridWidth / 16.0)); }
 
 DrugCatalog::Drug& replaceDrug() { return SlotComponent(gComponents.gDrug).Drug(); }
 
+// An item typed in and a substitute are refused in the same words.
+LineItemRefusal replaceRefusal() {
+    LineItemRefusal refusal;
+    refusal.duplicate = QStringLiteral("The same item was already requested");
+    refusal.inactive = [] {
+        const DrugCatalog::Drug& drug = replaceDrug();
+        MsgBox(drug.DrugName() + QLatin1Char(' ') + drug.Description() + QStringLiteral(" was set to inactive."),
+               vbInformation, QStringLiteral("MESSAGE"));
+    };
+    return refusal;
+}
+
 } // namespace
 
 frmCashReplace::frmCashReplace(QWidget* parent) : QDialog(parent) {
@@ -213,7 +225,7 @@ bool frmCashReplace::enterItem() {
     case ItemCodeResult::Empty:
         return false;
     case ItemCodeResult::Duplicate:
-        MsgBox(QStringLiteral("The same item was already requested"), vbExclamation);
+        MsgBox(replaceRefusal().duplicate, vbExclamation);
         return false;
     case ItemCodeResult::NotFound:
         MsgBox(QStringLiteral("Item code not found."), vbInformation);
@@ -222,8 +234,7 @@ bool frmCashReplace::enterItem() {
         break;
     }
     if (drug.Status() != 0) {
-        MsgBox(drug.DrugName() + QLatin1Char(' ') + drug.Description() + QStringLiteral(" was set to inactive."), vbInformation,
-               QStringLiteral("MESSAGE"));
+        replaceRefusal().inactive();
         chargeGrid_->setEditorText(QString());
         return false;
     }
@@ -283,6 +294,8 @@ void frmCashReplace::commitQuantity() {
             MsgBox(QStringLiteral("Drug code not found!"), vbExclamation);
             return true;
         }
+        if (!AcceptSubstitute(replaceDrug(), *flexMSEntry, colCode, 1, replaceRefusal()))
+            return true;
         flexMSEntry->setTextMatrix(row, colCode, code);
         fillLineFromDrug(row);
         return true;

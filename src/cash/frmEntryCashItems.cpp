@@ -185,8 +185,9 @@ void frmEntryCash::takeSubstitute(int row, bool& substituted) {
         MsgBox(QStringLiteral("Drug code not found!"), vbExclamation);
         return;
     }
-    if (!gDrugInfo().Active()) {
-        tellInactive(gDrugInfo());
+    LineItemRefusal refusal;
+    refusal.inactive = [] { tellInactive(gDrugInfo()); };
+    if (!AcceptSubstitute(code, gDrugInfo().Active(), *flexMSEntry, colCode, 1, refusal)) {
         chargeGrid_->setEditorText(QString());
         return;
     }

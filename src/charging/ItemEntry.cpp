@@ -59,6 +59,25 @@ ItemCodeOutcome ResolveItemCode(Connection& con, DrugCatalog::Drug& drug, const 
     return outcome;
 }
 
+bool AcceptSubstitute(const QString& code, bool active, const FlexGrid& grid, int codeCol, int firstRow,
+                      const LineItemRefusal& refusal) {
+    if (GridHasValue(grid, codeCol, code, firstRow)) {
+        MsgBox(refusal.duplicate, vbExclamation);
+        return false;
+    }
+    if (!active) {
+        if (refusal.inactive)
+            refusal.inactive();
+        return false;
+    }
+    return true;
+}
+
+bool AcceptSubstitute(const DrugCatalog::Drug& drug, const FlexGrid& grid, int codeCol, int firstRow,
+                      const LineItemRefusal& refusal) {
+    return AcceptSubstitute(drug.DrugCode(), drug.Status() == 0, grid, codeCol, firstRow, refusal);
+}
+
 QuantityCommitOutcome CommitQuantity(const QuantityCommitRequest& request) {
     QuantityCommitOutcome outcome;
     const double quantity = request.leadingNumber ? Val(request.typed) : ToDouble(request.typed);

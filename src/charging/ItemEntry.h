@@ -61,6 +61,21 @@ struct ItemCodeOutcome {
 // the search, in this order.
 ItemCodeOutcome ResolveItemCode(Connection& con, DrugCatalog::Drug& drug, const ItemCodeRequest& request);
 
+// How a screen tells that an item cannot go on a line, in its own words.
+struct LineItemRefusal {
+    QString duplicate = QStringLiteral("The same medicine was already requested");  // an exclamation
+    std::function<void()> inactive;
+};
+
+// The over-stock prompt's substitute passes what an item typed in passes: it is refused, and told
+// so, when a row of `grid` from `firstRow` on other than the current one carries its code, or
+// when it is inactive.
+bool AcceptSubstitute(const QString& code, bool active, const FlexGrid& grid, int codeCol, int firstRow,
+                      const LineItemRefusal& refusal);
+// The same for the item the drug component found.
+bool AcceptSubstitute(const DrugCatalog::Drug& drug, const FlexGrid& grid, int codeCol, int firstRow,
+                      const LineItemRefusal& refusal);
+
 // ---- Quantity ----
 
 struct QuantityCommitRequest {

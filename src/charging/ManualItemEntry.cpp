@@ -90,7 +90,7 @@ bool ManualItemEntry::lookUpCode(int row) {
     const ItemCodeOutcome outcome = ResolveItemCode(SQLConnection(), CurrentDrug(), request);
     config_.chargeGrid->setEditorText(outcome.code);
     if (outcome.result == ItemCodeResult::Duplicate) {
-        MsgBox(QStringLiteral("The same medicine was already requested"), vbExclamation);
+        MsgBox(config_.refusal.duplicate, vbExclamation);
         return false;
     }
     if (outcome.result != ItemCodeResult::Found)
@@ -200,7 +200,7 @@ bool ManualItemEntry::findSubstitute(int row) {
         config_.substituteNotFound();
         return false;
     }
-    if (config_.substituteAcceptable && !config_.substituteAcceptable(row))
+    if (!AcceptSubstitute(CurrentDrug(), grid(), config_.cols.code, 1, config_.refusal))
         return false;
     config_.substituteFound(row);
     return true;

@@ -71,8 +71,9 @@ struct ManualItemEntryConfig {
     // drug component) to be put on the line.
     std::function<void()> substituteNotFound;
     std::function<void(int row)> substituteFound;
-    // Run on the found substitute before it is put on the line; false refuses it (told there).
-    std::function<bool(int row)> substituteAcceptable;
+    // The screen's words for an item refused on a line: a typed code another line carries, and a
+    // substitute that another line carries or that is inactive.
+    LineItemRefusal refusal;
 };
 
 class ManualItemEntry {

@@ -121,6 +121,9 @@ bool RequestCellEntry::findSubstitute(int row) const {
         MsgBox(QStringLiteral("Drug code not found!"), vbExclamation);
         return false;
     }
+    // Refused as a typed code would be; the line keeps its item, as for a code not found.
+    if (!AcceptSubstitute(drug, *chargeGrid->grid(), columns.code, 1, RequestItemRefusal()))
+        return !outPatientSubstitute;
     describeLine(row);
     priceSubstitute(row);
     return true;

@@ -65,15 +65,23 @@ RequestCommitAmounts RequestCommitAmount(Connection& con, const RequestCommitPri
     return result;
 }
 
+LineItemRefusal RequestItemRefusal() {
+    LineItemRefusal refusal;
+    refusal.inactive = [] {
+        MsgBox(QStringLiteral("The drug was set to inactive.  Please refer to pharmacy warehouse staff."), vbOKOnly);
+    };
+    return refusal;
+}
+
 bool AcceptRequestItem(const ItemCodeOutcome& outcome, const DrugCatalog::Drug& drug) {
     if (outcome.result == ItemCodeResult::Duplicate) {
-        MsgBox(QStringLiteral("The same medicine was already requested"), vbExclamation);
+        MsgBox(RequestItemRefusal().duplicate, vbExclamation);
         return false;
     }
     if (outcome.result != ItemCodeResult::Found)
         return false;
     if (drug.Status() != 0) {
-        MsgBox(QStringLiteral("The drug was set to inactive.  Please refer to pharmacy warehouse staff."), vbOKOnly);
+        RequestItemRefusal().inactive();
         return false;
     }
     return true;

@@ -10,6 +10,7 @@ class ChargeGrid;
 class Connection;
 class FlexGrid;
 struct ItemCodeOutcome;
+struct LineItemRefusal;
 struct RequestGridColumns;
 
 namespace DrugCatalog {
@@ -22,6 +23,8 @@ class Drug;
 // Whether a resolved code may go on the line: a code already on another line and an inactive
 // item are told and refused; a code not found is refused without a word.
 bool AcceptRequestItem(const ItemCodeOutcome& outcome, const DrugCatalog::Drug& drug);
+// The request screens' words for those refusals.
+LineItemRefusal RequestItemRefusal();
 
 // The item's generic name, brand, supplier, formulary mark and unit of measure.
 void WriteRequestItemNames(Connection& con, FlexGrid& grid, int row, const QString& itemCode,

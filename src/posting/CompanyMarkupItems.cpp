@@ -16,6 +16,11 @@
 
 namespace qx {
 
+namespace {
+// An item typed in and a substitute are refused in the same words.
+void tellMarkupInactive() { MsgBox(QStringLiteral("Drug was set to inactive."), vbInformation, QStringLiteral("MESSAGE")); }
+} // namespace
+
 ManualItemEntryConfig CompanyMarkupScreen::markupItemEntryConfig(QLineEdit* patientBox, int overStockChoiceCol) {
     ManualItemEntryConfig c;
     c.window = this;
@@ -33,20 +38,7 @@ ManualItemEntryConfig CompanyMarkupScreen::markupItemEntryConfig(QLineEdit* pati
     c.quantityTaken = [this](int row, double quantity) { quantityTaken(row, quantity); };
     c.dosageQuantity = [](int, const QString&, bool) {};
     c.substituteNotFound = [] { MsgBox(QStringLiteral("Drug code not found!"), vbExclamation); };
-    // A substitute is looked at as an entered item: not on another line, not inactive.
-    // The commit runs on the current row, which the duplicate test leaves out.
-    c.substituteAcceptable = [this](int) {
-        const DrugCatalog::Drug& drug = CurrentDrug();
-        if (GridHasValue(*flexMSEntry, colCode, drug.DrugCode(), 1)) {
-            MsgBox(QStringLiteral("The same medicine was already requested"), vbExclamation);
-            return false;
-        }
-        if (drug.Status() != 0) {
-            MsgBox(QStringLiteral("Drug was set to inactive."), vbInformation, QStringLiteral("MESSAGE"));
-            return false;
-        }
-        return true;
-    };
+    c.refusal.inactive = tellMarkupInactive;
     c.substituteFound = [this](int row) {
         const DrugCatalog::Drug& drug = CurrentDrug();
         flexMSEntry->setTextMatrix(row, colCode, drug.DrugCode());
@@ -60,7 +52,7 @@ ManualItemEntryConfig CompanyMarkupScreen::markupItemEntryConfig(QLineEdit* pati
 bool CompanyMarkupScreen::takeFoundItem(int row) {
     const DrugCatalog::Drug& drug = CurrentDrug();
     if (drug.Status() != 0) {
-        MsgBox(QStringLiteral("Drug was set to inactive."), vbInformation, QStringLiteral("MESSAGE"));
+        tellMarkupInactive();
         return false;
     }
     flexMSEntry->setTextMatrix(row, colDescription, drug.DrugName() + QStringLiteral(" ") + drug.Description());

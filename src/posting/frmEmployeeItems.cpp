@@ -30,6 +30,9 @@ const QString kEmployeeItemsModule = QStringLiteral("frmEmployee");
 constexpr ColorValue kFixedPriceColor = 0xC0FFC0;
 constexpr ColorValue kMDRPColor = 0xFF80FF;
 const QString kAmountFormat = QStringLiteral("######0.00");
+
+// An item typed in and a substitute are refused in the same words.
+void tellEmployeeInactive() { MsgBox(QStringLiteral("The drug was set to inactive."), vbInformation, QStringLiteral("MESSAGE")); }
 } // namespace
 
 ManualItemEntryConfig frmEmployee::itemEntryConfig() {
@@ -55,6 +58,7 @@ ManualItemEntryConfig frmEmployee::itemEntryConfig() {
     };
     c.substituteNotFound = [] { MsgBox(QStringLiteral("Drug code not found!"), vbExclamation); };
     c.substituteFound = [this](int row) { substituteFound(row); };
+    c.refusal.inactive = tellEmployeeInactive;
     return c;
 }
 
@@ -85,7 +89,7 @@ void frmEmployee::txtEntry_DblClick() {
 bool frmEmployee::fillItem(int row, const QString& code) {
     DrugCatalog::Drug& drug = CurrentDrug();
     if (drug.Status() != 0) {
-        MsgBox(QStringLiteral("The drug was set to inactive."), vbInformation, QStringLiteral("MESSAGE"));
+        tellEmployeeInactive();
         return false;
     }
     Connection& con = SQLConnection();
@@ -173,10 +177,6 @@ void frmEmployee::quantityTotals() {
 void frmEmployee::substituteFound(int row) {
     const DrugCatalog::Drug& drug = CurrentDrug();
     const QString code = drug.DrugCode();
-    if (GridHasValue(*flexMSEntry, colCode, code, 1)) {
-        MsgBox(QStringLiteral("The same medicine was already requested"), vbExclamation);
-        return;
-    }
     const QString quantity = flexMSEntry->textMatrix(row, colQuantity);
     flexMSEntry->setTextMatrix(row, colQuantity, QString());
     if (!fillItem(row, code)) {

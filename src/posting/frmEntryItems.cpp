@@ -32,6 +32,12 @@ const QString kEntryPriceLocation = QStringLiteral("20");
 
 // A cell that holds a number as a whole (blanks around it allowed).
 bool entryCellIsNumber(const QString& text) { return IsNumeric(text); }
+
+// An item typed in and a substitute are refused in the same words.
+void tellEntryInactive() {
+    MsgBox(QStringLiteral("Drug is inactive. Change Item Status in Inventory Master file."), vbInformation,
+           QStringLiteral("Quillax"));
+}
 } // namespace
 
 ManualItemEntryConfig frmEntry::itemEntryConfig() {
@@ -55,8 +61,7 @@ ManualItemEntryConfig frmEntry::itemEntryConfig() {
         if (!ProceedCharge())
             return false;
         if (CurrentDrug().Status() != 0) {
-            MsgBox(QStringLiteral("Drug is inactive. Change Item Status in Inventory Master file."), vbInformation,
-                   QStringLiteral("Quillax"));
+            tellEntryInactive();
             return false;
         }
         return DisplayItem2();
@@ -69,6 +74,7 @@ ManualItemEntryConfig frmEntry::itemEntryConfig() {
         lblPatInfo[6]->setText(TotalCharges());
     };
     c.substituteNotFound = [] { MsgBox(QStringLiteral("Drug code not found!"), vbExclamation); };
+    c.refusal.inactive = tellEntryInactive;
     c.substituteFound = [this](int row) {
         if (ProceedCharge()) {
             grdItemList->setRow(row);

@@ -28,6 +28,9 @@ namespace qx {
 
 namespace {
 const QString kOPItemsModule = QStringLiteral("frmEntryOP");
+
+// An item typed in and a substitute are refused in the same words.
+void tellOPInactive() { MsgBox(QStringLiteral("Drug was set to inactive."), vbInformation, QStringLiteral("MESSAGE")); }
 } // namespace
 
 ManualItemEntryConfig frmEntryOP::itemEntryConfig() {
@@ -56,6 +59,7 @@ ManualItemEntryConfig frmEntryOP::itemEntryConfig() {
             grdItemList->setTextMatrix(row, colQuantity, frequency);
     };
     c.substituteNotFound = [] { ShowInfo(QStringLiteral("Drug code not found.")); };
+    c.refusal.inactive = tellOPInactive;
     // The picked item replaces the line's and is priced as if it had been typed on the code column.
     c.substituteFound = [this](int row) {
         Connection& con = SQLConnection();
@@ -94,7 +98,7 @@ OutPatientPriceContext frmEntryOP::priceContext() const {
 bool frmEntryOP::fillFoundItem(int row) {
     DrugCatalog::Drug& drug = CurrentDrug();
     if (drug.Status() != 0) {
-        MsgBox(QStringLiteral("Drug was set to inactive."), vbInformation, QStringLiteral("MESSAGE"));
+        tellOPInactive();
         return false;
     }
     Connection& con = SQLConnection();

@@ -505,6 +505,8 @@ TEST_F(frmCashEntryItemsTest, OverStockSubstitute) {
                    .priceOut = 10});
     addItem(db(), {.itemId = "3003", .name = "CEFALEXIN", .description = "250 MG CAP", .genericId = "G3", .onHand = 9,
                    .priceOut = 7});
+    addItem(db(), {.itemId = "4004", .name = "ASPIRIN", .description = "80 MG TAB", .genericId = "G4", .onHand = 9,
+                   .priceOut = 2, .itemStatus = 1});
     db().execute(QStringLiteral("UPDATE tbInvent SET MarkupIn = 30 WHERE ItemID = '1001'"));
     platform.modal->onShow("qx::frmOverStock", [](QWidget& w) {
         w.close();
@@ -515,6 +517,7 @@ TEST_F(frmCashEntryItemsTest, OverStockSubstitute) {
         QString answer;  // the picker's
         QString message;
         QString code, description, amount;
+        int icon = vbExclamation;
     };
     const Case cases[] = {
         {"a substitute, taking the quantity above its own stock", "2002", "", "2002", "AMOXICILLIN 500 MG CAP", "60.00"},
@@ -522,6 +525,8 @@ TEST_F(frmCashEntryItemsTest, OverStockSubstitute) {
         {"a code the catalogue lacks", "9999", "Drug code not found!", "1001", "PARACETAMOL 500 MG TABLET", "28.50"},
         {"an item already on another line", "3003", "The same item was already requested", "1001",
          "PARACETAMOL 500 MG TABLET", "28.50"},
+        {"an inactive item", "4004", "ASPIRIN 80 MG TAB was set to inactive.", "1001", "PARACETAMOL 500 MG TABLET",
+         "28.50", vbInformation},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -535,7 +540,7 @@ TEST_F(frmCashEntryItemsTest, OverStockSubstitute) {
         enter(1, 8, "6");
         EXPECT_EQ(platform.messages->boxes().empty() ? QString() : platform.messages->last().text, c.message);
         if (!c.message.isEmpty()) {
-            EXPECT_EQ(platform.messages->last().icon(), vbExclamation);
+            EXPECT_EQ(platform.messages->last().icon(), c.icon);
         }
         EXPECT_EQ(cell(1, frmCashEntry::colCode), c.code);
         EXPECT_EQ(cell(1, frmCashEntry::colDescription), c.description);
@@ -547,7 +552,7 @@ TEST_F(frmCashEntryItemsTest, OverStockSubstitute) {
             EXPECT_EQ(cell(1, frmCashEntry::colSiteInPatientMarkUp), "") << "not written for a substitute";
         }
     }
-    EXPECT_EQ(picker->searches, QStringList(4, QStringLiteral("<none>"))) << "the picker opens without a search text";
+    EXPECT_EQ(picker->searches, QStringList(5, QStringLiteral("<none>"))) << "the picker opens without a search text";
 }
 
 } // namespace

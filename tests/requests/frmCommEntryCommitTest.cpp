@@ -195,6 +195,21 @@ TEST_P(frmCommEntryCommitTest, SubstituteTakesTheLineAndIsPricedByThisScreen) {
     }
 }
 
+// A substitute passes what a typed code passes: inactive, it is told and the line keeps its item.
+TEST_P(frmCommEntryCommitTest, InactiveSubstituteIsRefused) {
+    db().execute(QStringLiteral("UPDATE tbInvent SET ItemStatus = 1 WHERE ItemID = 'AMOX500'"));
+    db().execute(QStringLiteral("UPDATE tbInvMaster SET ItemStatus = 1 WHERE ItemID = 'AMOX500'"));
+    open();
+    overStockAnswers(QStringLiteral("2"), QStringLiteral("Find Substitute Drug"));
+    picker->answers = {QStringLiteral("AMOX500")};
+    form->grdItemList->setTextMatrix(1, C::kColStock, QStringLiteral("1"));
+    platform.messages->clear();
+    enter(1, C::kColIssued, QStringLiteral("6"));
+    EXPECT_EQ(lastMessage(), QStringLiteral("The drug was set to inactive.  Please refer to pharmacy warehouse staff."));
+    EXPECT_EQ(cell(C::kColCode), QStringLiteral("PARA500"));
+    EXPECT_EQ(cell(C::kColDescription), QStringLiteral("PARACETAMOL 500 MG TABLET"));
+}
+
 TEST_P(frmCommEntryCommitTest, ACommitClearsTheSeniorDiscountAndTheOverStockText) {
     db().execute(QStringLiteral("UPDATE patient_data.tbMaster SET SeniorCitizenID = 'SC-1'"));
     gSeniorCitizenDiscount = 20;

@@ -22,6 +22,13 @@ namespace qx {
 namespace {
 const QString kUDItemsModule = QStringLiteral("frmUDEntry");
 const QString kUDAmountFormat = QStringLiteral("######.00");
+
+// An item typed in and a substitute are refused in the same words.
+LineItemRefusal udRefusal() {
+    LineItemRefusal refusal;
+    refusal.inactive = [] { MsgBox(QStringLiteral("Drug was set to inactive."), vbInformation, QStringLiteral("MESSAGE")); };
+    return refusal;
+}
 } // namespace
 
 void frmUDEntry::cmdEntry_Click() {
@@ -62,7 +69,7 @@ bool frmUDEntry::lookUpCode(int row) {
     chargeGrid_->setEditorText(outcome.code);
     switch (outcome.result) {
     case ItemCodeResult::Duplicate:
-        MsgBox(QStringLiteral("The same medicine was already requested"), vbExclamation);
+        MsgBox(udRefusal().duplicate, vbExclamation);
         return false;
     case ItemCodeResult::NotFound:
         if (!outcome.code.isEmpty())
@@ -74,7 +81,7 @@ bool frmUDEntry::lookUpCode(int row) {
         break;
     }
     if (drug.Status() != 0) {
-        MsgBox(QStringLiteral("Drug was set to inactive."), vbInformation, QStringLiteral("MESSAGE"));
+        udRefusal().inactive();
         return false;
     }
     flexMSEntry->setTextMatrix(row, kColDescription, drug.DrugName() + QStringLiteral(" ") + drug.Description());
@@ -144,6 +151,8 @@ bool frmUDEntry::findSubstitute(int row) {
         MsgBox(QStringLiteral("Drug not found!"), vbInformation);
         return false;
     }
+    if (!AcceptSubstitute(drug, *flexMSEntry, kColCode, 1, udRefusal()))
+        return false;
     flexMSEntry->setTextMatrix(row, kColCode, drug.DrugCode());
     flexMSEntry->setTextMatrix(row, kColDescription, drug.DrugName() + QStringLiteral(" ") + drug.Description());
     flexMSEntry->setTextMatrix(row, kColStock, Text(drug.Invent().StockOnHand));
