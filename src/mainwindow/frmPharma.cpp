@@ -299,7 +299,7 @@ void frmPharma::LoadUserSettings(const QString& employeeCode) {
         if (gSiteCode == kIncomeReportSite)
             for (const QString& name : kIncomeReportMenus)
                 if (QAction* action = command(name))
-                    action->setVisible(rights.incomeReportRightSet);
+                    action->setVisible(rights.canViewIncomeReport);
         if (gSiteCode == kCorrectedReportSite)
             if (QAction* action = command(kCorrectedReportMenu))
                 action->setVisible(rights.canViewListofCorectedReports);

@@ -38,8 +38,7 @@ PharmaUserRights ReadPharmaUserRights(Connection& con, const QString& employeeCo
     };
     for (const Column& c : kColumns)
         rights.*(c.flag) = flagOf(rs, QString::fromLatin1(c.name));
-    const QString income = QStringLiteral("canViewIncomeReport");
-    rights.incomeReportRightSet = rs.hasField(income) && !rs.isNull(income);
+    rights.canViewIncomeReport = flagOf(rs, QStringLiteral("canViewIncomeReport"));
     return rights;
 }
 

@@ -17,8 +17,8 @@ struct PharmaUserRights {
     bool canDrugInquiry = false;
     bool canVerification = false;
     bool canViewReport = false;
-    // GIVRC's income-report right counts by being filled in at all, whatever its value.
-    bool incomeReportRightSet = false;
+    // GIVRC's income-report right; an unticked box (0) withdraws it as a Null does.
+    bool canViewIncomeReport = false;
     // TZNH's right; a missing column or a Null is off.
     bool canViewListofCorectedReports = false;
 };

@@ -50,8 +50,11 @@ TEST_F(frmPharmaRightsTest, EmployeeWithoutARowLosesTheCommandsAndTheQueueFlags)
 TEST_F(frmPharmaRightsTest, SiteRightsShowTheirReportMenusOnlyAtTheirSites) {
     struct Case { const char* site; const char* column; QVariant value; const char* menu; bool visible; };
     const Case cases[] = {
-        {"GIVRC", "canViewIncomeReport", QVariant(0), "mnuDailyIncome", true},  // any value shows them
-        {"GIVRC", "canViewIncomeReport", QVariant(0), "mnuMonthlyCash", true},
+        {"GIVRC", "canViewIncomeReport", QVariant(1), "mnuDailyIncome", true},
+        {"GIVRC", "canViewIncomeReport", QVariant(1), "mnuMonthlyCash", true},
+        // The user-settings window saves an unticked box as 0: the right is withdrawn.
+        {"GIVRC", "canViewIncomeReport", QVariant(0), "mnuDailyIncome", false},
+        {"GIVRC", "canViewIncomeReport", QVariant(0), "mnuMonthlyCash", false},
         {"GIVRC", "canViewIncomeReport", QVariant(), "mnuMonthlyCash", false},
         {"TZNH", "canViewListofCorectedReports", QVariant(1), "mnuListOfCorrectedItems", true},
         {"TZNH", "canViewListofCorectedReports", QVariant(0), "mnuListOfCorrectedItems", false},
