@@ -413,7 +413,11 @@ private:
     bool previewKey(QObject* watched, QKeyEvent* key);
     void jumpToBranch(int index);
     // The work lists, row actions and the cash search.
-    void dispatchList(const QString& key, const QString& text, const QString& parentKey, const QString& parentText);
+    // Loads the node's list; false when the node has no list of its own.
+    bool dispatchList(const QString& key, const QString& text, const QString& parentKey, const QString& parentText);
+    // A paid-assessment list just loaded (or found empty): processing is on unless the current
+    // row is marked "*".
+    void applyPaidListRule(bool loaded);
     // Lays out the empty list and lets go of the lists held before a list is read, so that a long
     // list is built in the memory the last one freed.
     void releaseWorkList();
@@ -424,6 +428,8 @@ private:
     void adjustGrid();
     void connectWorkList();
     QString selectedParentKey() const;
+    // The selected node lists paid assessments (its parent is "Paid Assessments").
+    static bool IsPaidAssessmentList(const QString& parentKey);
     // The current row's cell, trimmed unless asked otherwise.
     QString currentCell(int col, bool trimmed = true) const;
     // The take-home prescription screen of the current row, by its command name.

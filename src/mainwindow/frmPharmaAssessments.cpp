@@ -31,7 +31,6 @@ constexpr qint16 kAdmittedPatientAssessment = 1;
 constexpr qint16 kCashCustomerAssessment = 2;
 constexpr int kAssessmentListNameColumn = 2;
 
-bool isPaidAssessmentList(const QString& parentKey) { return parentKey.startsWith(QStringLiteral("_4.1")); }
 bool isUnpaidAssessmentList(const QString& parentKey) { return parentKey.startsWith(QStringLiteral("_4.2")); }
 bool isUnitDoseParent(const QString& parentKey) {
     return parentKey == QStringLiteral("_3") || parentKey.startsWith(QStringLiteral("_3."));
@@ -49,10 +48,12 @@ qint16 assessmentPatientType(Connection& con, const QString& refNum) {
 
 } // namespace
 
+bool frmPharma::IsPaidAssessmentList(const QString& parentKey) { return parentKey.startsWith(QStringLiteral("_4.1")); }
+
 void frmPharma::mnuReprintAssess_Click() {
     // Any failure is told in a plain box and the program goes on.
     try {
-        const bool paidList = isPaidAssessmentList(selectedParentKey());
+        const bool paidList = IsPaidAssessmentList(selectedParentKey());
         const QString refNum = currentCell(paidList ? 8 : 0);
         // Both assessment lists give the name in column 2 (the id is in 1, the room in 3).
         const QString patientName = currentCell(kAssessmentListNameColumn, false);

@@ -18,17 +18,18 @@ namespace {
 const QString kCashSearchModule = QStringLiteral("frmPharma");
 
 // How each cash list reloads with a search text: the loader's two values, and whether the list
-// leaves the processing commands off afterwards.
+// leaves the processing commands off afterwards or, as a paid list, follows its "*" rule.
 struct CashSearchRow {
     const char* key;
     int what;
     int type;
     bool processingOff;
+    bool paidList = false;
 };
 
 const CashSearchRow kCashSearchRows[] = {
-    {"_4.1.1", 1, 1, false}, {"_4.1.2", 1, 2, false}, {"_4.2.1", 2, 1, true},
-    {"_4.2.2", 2, 2, true},  {"_4.3.1", 2, 3, false}, {"_4.3.2", 2, 4, false},
+    {"_4.1.1", 1, 1, false, true}, {"_4.1.2", 1, 2, false, true}, {"_4.2.1", 2, 1, true},
+    {"_4.2.2", 2, 2, true},        {"_4.3.1", 2, 3, false},       {"_4.3.2", 2, 4, false},
 };
 
 } // namespace
@@ -92,8 +93,11 @@ void frmPharma::LoadPatientSearch(const QString& search) {
         for (const CashSearchRow& row : kCashSearchRows) {
             if (key != QLatin1String(row.key))
                 continue;
-            if (!LoadListAssessment(row.what, row.type, search))
+            const bool loaded = LoadListAssessment(row.what, row.type, search);
+            if (!loaded)
                 ClearGrid();
+            if (row.paidList)
+                applyPaidListRule(loaded);
             if (row.processingOff) {
                 command(QStringLiteral("mnuProcessAssessment"))->setEnabled(false);
                 tbrPharmaButton(14)->setEnabled(false);

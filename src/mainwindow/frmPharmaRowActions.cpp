@@ -41,7 +41,8 @@ const RowDispatch kRowDispatch[] = {
     {"_1", &gCanProcessRequest, &frmPharma::mnuPending_Click},
     {"_2", &gCanProcessRequest, &frmPharma::mnuPending_Click},
     {"_3", &gCanUnitDose, &frmPharma::mnuAutoDispense_Click},
-    {"_4", nullptr, &frmPharma::mnuProcessTranscription_Click},
+    // A paid assessment's row, on its own list.
+    {"_4.1", nullptr, &frmPharma::mnuProcessTranscription_Click},
     {"_5.1", &gCanProcessRequest, &frmPharma::mnuPreviousPres_Click},
     {"_5.2", &gCanProcessRequest, &frmPharma::mnuOutPatientPres_Click},
     {"_6", &gCanProcessRequest, &frmPharma::ShowRefill},

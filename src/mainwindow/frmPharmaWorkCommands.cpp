@@ -94,6 +94,9 @@ void frmPharma::mnuAutoDispense_Click() {
 
 void frmPharma::mnuProcessTranscription_Click() {
     eventHandler(kWorkCommandsModule, QStringLiteral("mnuProcessTranscription_Click"), [this] {
+        // Only a row of a paid-assessment list is an assessment to process.
+        if (!IsPaidAssessmentList(selectedParentKey()) || flexMSHList->row() < 1 || currentCell(1).isEmpty())
+            return;
         // Column 6 carries a mark when the patient's bill is closed.
         if (!currentCell(6).isEmpty()) {
             MsgBox(kBillClosedText, vbInformation, QStringLiteral("MESSAGE"));

@@ -109,17 +109,21 @@ void frmPharma::ClickTreeView() {
             return;
         }
         const QTreeWidgetItem* parent = node->parent();
-        if (NodeKey(parent) == QStringLiteral("_0")) {
-            ClearGrid();
-        } else {
-            dispatchList(key, node->text(0), NodeKey(parent), parent ? parent->text(0) : QString());
-        }
-        if (kReturnNodes.contains(key) && IsNoDirectReturnSupplies())
+        bool hasList = false;
+        if (NodeKey(parent) != QStringLiteral("_0"))
+            hasList = dispatchList(key, node->text(0), NodeKey(parent), parent ? parent->text(0) : QString());
+        if (kReturnNodes.contains(key) && IsNoDirectReturnSupplies()) {
             LoadPostReturns(key);
+            hasList = true;
+        }
+        // A node without a list of its own shows an empty one: no earlier list's row stays to be
+        // acted on under it.
+        if (!hasList)
+            ClearGrid();
     });
 }
 
-void frmPharma::dispatchList(const QString& key, const QString& text, const QString& parentKey,
+bool frmPharma::dispatchList(const QString& key, const QString& text, const QString& parentKey,
                              const QString& parentText) {
     const int order = Sorted().toInt();
     const QString stationId = key.trimmed().mid(1);
@@ -151,10 +155,7 @@ void frmPharma::dispatchList(const QString& key, const QString& text, const QStr
         const bool loaded = LoadListAssessment(1, current ? 1 : 2, QString());
         if (!loaded)
             ClearGrid();
-        const bool processable =
-            loaded && flexMSHList->textMatrix(flexMSHList->row(), 0) != kNotProcessable;
-        processAssessment->setEnabled(processable);
-        button14->setEnabled(processable);
+        applyPaidListRule(loaded);
     } else if ((key == QStringLiteral("_4.2.1") && current) || (key == QStringLiteral("_4.2.2") && previous)) {
         clearWhenEmpty(LoadListAssessment(2, current ? 1 : 2, QString()));
         processAssessment->setEnabled(false);
@@ -178,7 +179,16 @@ void frmPharma::dispatchList(const QString& key, const QString& text, const QStr
         // "Previous" lists the refills of earlier days, beside the current ones.
         RefillGrid();
         LoadRefillList(current ? 1 : 2);
+    } else {
+        return false;
     }
+    return true;
+}
+
+void frmPharma::applyPaidListRule(bool loaded) {
+    const bool processable = loaded && flexMSHList->textMatrix(flexMSHList->row(), 0) != kNotProcessable;
+    command(QStringLiteral("mnuProcessAssessment"))->setEnabled(processable);
+    tbrPharmaButton(14)->setEnabled(processable);
 }
 
 void frmPharma::releaseWorkList() {

@@ -210,7 +210,7 @@ TEST_F(ReadmeScreensWalkTest, EveryScreenOpensAsTheReadmeSays) {
         {"verification", Site::Demo, {menu({"Others", "Verification"})}, "qx::frmVerification"},
         {"cash assessment", Site::Demo, {toolbar("Assessment Entry - Cash")}, "qx::frmCashEntry"},
         {"\"Pharmacy Cash Sales\"", Site::Demo,
-         {tree({"Cash", "Paid Assessments", "Current"}), tree({"Cash", "Paid Assessments"}), row("SANTOS, MARIA")},
+         {tree({"Cash", "Paid Assessments", "Current"}), row("SANTOS, MARIA")},
          "qx::frmEntryCash"},
         {"\"Credit Advise\"", Site::Demo, {menu({"Others", "Post Returned Medicines", "Cash"})}, "qx::frmReturnCash",
          [](QWidget& w) {

@@ -73,8 +73,10 @@ TEST_F(RowActionsTest, DoubleClickStartsTheBranchCommandUnderItsRight) {
         {"_3.1", false, true, "mnuAutoDispense(PatientID=1001)"},
         {"*3F", false, true, "mnuAutoDispense(PatientID=1001)"},
         {"*3F", true, false, ""},
-        {"_4.1", false, false, "mnuProcessTranscription(IDNum=1001,RoomID=NAME)"},  // no right needed
-        {"_4.1.1", true, true, ""},
+        // A branch node lists nothing: a row left in the grid is no assessment to process.
+        {"_4.1", true, true, ""},
+        {"_4.1.1", false, false, "mnuProcessTranscription(IDNum=1001,RoomID=NAME)"},  // no right needed
+        {"_4.2.1", true, true, ""},
         {"_5.1.1", true, false, "mnuPreviousPres(PatientID=1001,RequestedStationID=)"},
         {"_5.2.2", true, false, "mnuOutPatientPres(PatientID=1001,RequestedStationID=)"},
         {"_5.2.1", false, true, ""},

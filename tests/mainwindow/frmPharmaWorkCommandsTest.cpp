@@ -144,8 +144,25 @@ TEST_F(WorkCommandsTest, AutomaticDispensingRefusesInOrderThenOpensWithTheUntrim
     }
 }
 
+// Only a paid assessment's row is processed: a row of any other list is not one.
+TEST_F(WorkCommandsTest, TranscriptionNoteActsOnlyOnAPaidListsRow) {
+    for (const char* node : {"_1.1", "_4.2.1", "_4.3.1", "_4.1", "_4"}) {
+        QTreeWidgetItem* item = window->TreeNode(QString::fromLatin1(node));
+        ASSERT_NE(item, nullptr) << node;
+        window->treCategory->setCurrentItem(item);
+        row({"H1", " 1001 ", "NAME", " 301 ", "", "", ""});
+        window->mnuProcessTranscription_Click();
+        EXPECT_EQ(opened.join(u';').toStdString(), "") << node;
+        EXPECT_EQ(platform.messages->boxes().size(), 0u) << node;
+    }
+    window->treCategory->setCurrentItem(window->TreeNode(QStringLiteral("_4.1.1")));
+    row({"", "", "", "", "", "", ""});
+    window->mnuProcessTranscription_Click();
+    EXPECT_TRUE(opened.isEmpty()) << "an empty row";
+}
+
 TEST_F(WorkCommandsTest, TranscriptionNoteRefusesAClosedBillAndReloadsOnlyAfterASale) {
-    QTreeWidgetItem* node = window->TreeNode(QStringLiteral("_1.1"));
+    QTreeWidgetItem* node = window->TreeNode(QStringLiteral("_4.1.1"));
     window->treCategory->setCurrentItem(node);
     struct Case { const char* closed; QVariant saved; const char* opened; bool reloaded; };
     const Case cases[] = {

@@ -304,6 +304,53 @@ TEST_P(WorkListEnginesTest, CashListsSetTheProcessingCommandsByTheirRules) {
     EXPECT_FALSE(button14->isEnabled());
 }
 
+// A node with no list of its own shows an empty list, never the rows of the list before it, so
+// no row action reads an earlier list's row as its own.
+TEST_P(WorkListEnginesTest, NodesWithoutAListShowAnEmptyOne) {
+    addRequestFixture();
+    addAssessment(QStringLiteral("PH000001"), QStringLiteral("WALK-IN: ROBERTO SY"), QStringLiteral("OR-1"));
+    frmPharma& w = build();
+    for (const char* node : {"_4.1", "_4.2", "_4.3", "_1.2"}) {
+        click(QStringLiteral("_1.1"));
+        ASSERT_EQ(column(1).trimmed().isEmpty(), false) << "the request list has rows";
+        click(QString::fromLatin1(node));
+        EXPECT_EQ(column(1), QString()) << node;
+        EXPECT_EQ(column(8), QString()) << node;
+    }
+    // Nor does the paid list's row stay under the branch node above it.
+    click(QStringLiteral("_4.1.1"));
+    ASSERT_EQ(column(8), QStringLiteral("PH000001"));
+    click(QStringLiteral("_4.1"));
+    EXPECT_EQ(column(8), QString());
+    EXPECT_EQ(w.flexMSHList->textMatrix(1, 1), QString());
+}
+
+// A search on a paid list applies the list's "*" rule to processing, as its loading does.
+TEST_P(WorkListEnginesTest, CashSearchOnAPaidListFollowsItsMark) {
+    addAssessment(QStringLiteral("PH000001"), QStringLiteral("WALK-IN: ROBERTO SY"), QStringLiteral("OR-1"));
+    addAssessment(QStringLiteral("PH000005"), QStringLiteral("WALK-IN: ANA LIM"), QStringLiteral("OR-5"));
+    db().execute(QStringLiteral("INSERT INTO tbInvStockCard (RefNum, ItemID, Quantity) VALUES ('PH000001', 'PARA500', 1)"));
+    frmPharma& w = build();
+    QAction* process = w.command(QStringLiteral("mnuProcessAssessment"));
+    QAction* button14 = w.tbrPharmaButton(14);
+    process->setVisible(true);
+    button14->setVisible(true);
+    struct Case { const char* text; const char* mark; bool processable; };
+    const Case cases[] = {
+        {"ANA", "", true},
+        {"ROBERTO", "*", false},
+        {"ANA", "", true},
+        {"NOBODY", "", false},
+    };
+    click(QStringLiteral("_4.1.1"));
+    for (const Case& c : cases) {
+        w.LoadPatientSearch(QString::fromLatin1(c.text));
+        EXPECT_EQ(w.flexMSHList->textMatrix(1, 0), QString::fromLatin1(c.mark)) << c.text;
+        EXPECT_EQ(process->isEnabled(), c.processable) << c.text;
+        EXPECT_EQ(button14->isEnabled(), c.processable) << c.text;
+    }
+}
+
 TEST_P(WorkListEnginesTest, CashSearchNarrowsTheSelectedCashList) {
     addAssessment(QStringLiteral("PH000002"), QStringLiteral("WALK-IN: LINDA GO"), QString());
     addAssessment(QStringLiteral("PH000004"), QStringLiteral("WALK-IN: O'NEIL PAZ"), QString());
@@ -367,12 +414,11 @@ TEST_P(WorkListEnginesTest, ReturnsListShowsThePendingRequestsOfStations) {
     click(QStringLiteral("_7.2.2"));
     EXPECT_EQ(column(0), QString());
     EXPECT_EQ(header().section(u'|', 0, 0), QStringLiteral("Hospital # "));
-    // With the station setting off the returns nodes load nothing.
+    // With the station setting off the returns nodes load nothing: their list is empty.
     click(QStringLiteral("_7.1.1"));
     setNoDirectReturns(false);
-    w.flexMSHList->setTextMatrix(1, 0, QStringLiteral("kept"));
     click(QStringLiteral("_7.1.1"));
-    EXPECT_EQ(w.flexMSHList->textMatrix(1, 0), QStringLiteral("kept"));
+    EXPECT_EQ(column(0), QString());
 }
 
 TEST_P(WorkListEnginesTest, RefillListsUseTheirOwnLayout) {
@@ -395,8 +441,8 @@ TEST_P(WorkListEnginesTest, RefillListsUseTheirOwnLayout) {
     EXPECT_TRUE(w.command(QStringLiteral("mnuPending"))->isEnabled());
     click(QStringLiteral("_6.2"));
     EXPECT_EQ(column(0), QStringLiteral("1002"));
-    click(QStringLiteral("_6.3"));  // "Complete" keeps the list
-    EXPECT_EQ(column(0), QStringLiteral("1002"));
+    click(QStringLiteral("_6.3"));  // "Complete" has no list of its own: none is shown
+    EXPECT_EQ(column(0), QString());
 }
 
 QX_ON_BOTH_ENGINES(WorkListEnginesTest);
