@@ -282,7 +282,7 @@ SaveCheck SupervisorCheck(QString& verifyId, const QString& title) {
 SaveCheck SupervisorApproval(QString& verifyId, const QString& title) {
     return [&verifyId, title]() -> std::optional<SaveRefusal> {
         frmDeletePassword& supervisor = frmDeletePassword::Default();
-        supervisor.setFixedHeight(twipsToPixels(2400));
+        supervisor.setHeightTwips(2400);
         showModal(supervisor);
         if (supervisor.OKCharge()) {
             verifyId = supervisor.VerifyID();

@@ -129,4 +129,11 @@ void frmDeletePassword::showEvent(QShowEvent* event) {
     Form_Activate();
 }
 
+// A caller's shortened height holds for its own showing only: the next caller, which may need
+// the note about discharged and billed accounts, finds the window as designed.
+void frmDeletePassword::hideEvent(QHideEvent* event) {
+    QDialog::hideEvent(event);
+    setHeightTwips(kFullHeightTwips);
+}
+
 } // namespace qx

@@ -32,7 +32,8 @@ public:
     // Whether the employee is one of the supervisors whose password this window accepts.
     static bool IsSupervisor(Connection& con, const QString& employeeCode);
 
-    // Sets the client height in twips, as callers do before showing.
+    // Sets the client height in twips, as callers do before showing; the window is back at its
+    // designed height once it has closed.
     void setHeightTwips(int twips);
 
     QLineEdit* txtUserID = nullptr;
@@ -45,6 +46,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:

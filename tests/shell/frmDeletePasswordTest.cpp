@@ -1,7 +1,9 @@
 #include "frmSessionFixture.h"
 #include "platform/WidgetInput.h"
+#include "platform/Twips.h"
 #include "shell/frmDeletePassword.h"
 
+#include <QLabel>
 #include <QLineEdit>
 
 namespace qx::test {
@@ -32,6 +34,21 @@ TEST_P(frmDeletePasswordTest, OnlyASupervisorOfThePharmacyOrAdministrationWithBo
         EXPECT_EQ(frmDeletePassword::GetPassword(db(), QString::fromUtf8(c.user), QString::fromUtf8(c.password)),
                   c.accepted)
             << c.user << " " << c.password;
+}
+
+// A validation's short window leaves the next showing at the designed height, note included.
+TEST_P(frmDeletePasswordTest, ShortenedHeightHoldsForOneShowingOnly) {
+    frmDeletePassword w;
+    const int full = w.height();
+    w.setHeightTwips(2400);
+    w.show();
+    EXPECT_EQ(w.height(), twipsToPixels(2400));
+    EXPECT_LT(w.height(), w.lblNote->geometry().bottom());
+    w.close();
+    EXPECT_EQ(w.height(), full);
+    w.show();
+    EXPECT_GE(w.height(), w.lblNote->geometry().bottom());
+    w.close();
 }
 
 TEST_P(frmDeletePasswordTest, OkAcceptsTrimmedEntriesAndEachShowingStartsRefused) {
