@@ -75,7 +75,6 @@ std::optional<CompanyMarkupScreen::Posted> CompanyMarkupScreen::runSave() {
         save.lines.push_back(line);
     }
     const QString verifier = patientVerifyID_;
-    const QString markUpText = Trim(txtMarkUp->text());
     QString postedVisit = plan.visit;
     save.afterPosting = [&](Connection& c, const QString& slip, const std::vector<PostingLine>& lines) {
         // A new visit's lines were registered under the visit the stock card opened for them.
@@ -97,7 +96,8 @@ std::optional<CompanyMarkupScreen::Posted> CompanyMarkupScreen::runSave() {
                              {QStringLiteral("@UnitPrice"), Val(cell(colUnitPrice))},
                              {QStringLiteral("@Quantity"), Val(cell(colQuantity))},
                              {QStringLiteral("@Amount"), Val(cell(colAmount))},
-                             {QStringLiteral("@MarkUp"), Val(markUpText)},
+                             // The mark-up that priced this line, whatever the box holds now.
+                             {QStringLiteral("@MarkUp"), Val(cell(plan.markUpCol))},
                              {QStringLiteral("@ListCost"), Val(cell(plan.listCostCol))},
                              {QStringLiteral("@UserID"), gEmployeeCode}});
             codes << Trim(line.itemCode);

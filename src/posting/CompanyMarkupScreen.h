@@ -123,6 +123,7 @@ protected:
         QString accountNum;   // out-patient only
         bool newVisit = false;
         int listCostCol = 13;
+        int markUpCol = 10;  // the mark-up that priced the line
         int overStockChoiceCol = 12;
         // Fills a line's stock-card values beyond the shared ones.
         std::function<void(int row, DrugCatalog::StockCardArgs&)> fillArgs;

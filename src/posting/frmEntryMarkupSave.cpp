@@ -32,6 +32,7 @@ CompanyMarkupScreen::PostingPlan frmEntryMarkup::postingPlan() {
     plan.hospNum = patient.HospitalNumber();
     plan.visit = patient.AdmissionNumber();
     plan.listCostCol = colListCost;
+    plan.markUpCol = colMarkUp;
     plan.overStockChoiceCol = colOverStockChoice;
     plan.valueCount = 28;
     const QString doctor = txtDocCode->text();

@@ -155,11 +155,7 @@ void frmEntryOPMarkUp::buildTotals() {
     discounts_->lblDiscount = lblDiscount;
     discounts_->lblNet = lblNet;
     discounts_->percentageLeft = [this] {
-        const double gross = Val(lblGross->text());
-        lblDiscount->setText(QStringLiteral(" ") +
-                             Format(discounts_->percentage() / 100 * gross, QStringLiteral("##000.00")));
-        lblNet->setText(QStringLiteral(" ") +
-                        Format(gross - Val(lblDiscount->text()), QStringLiteral("###000.00")));
+        refreshSummary(QStringLiteral("##000.00"), QStringLiteral("##000.00"), QStringLiteral("###000.00"));
     };
     connect(discounts_, &TypeABDiscounts::percentageFocused, this, [this] { chargeGrid_->hideEditor(); });
     connect(discounts_, &TypeABDiscounts::returnToGrid, this, [this] { focusIfEnabled(flexMSEntry); });

@@ -73,13 +73,17 @@ void frmEntryOPMarkUp::dropLineDiscount(int row) {
     flexMSEntry->setTextMatrix(row, colDiscountMark, QString());
 }
 
+// Net is what the save posts, the lines' amounts; Discount the lines' own discounts, which
+// posting takes off. The percentage box prices an out-patient-price account's lines only, so
+// it is in their unit prices already and is not taken off again here.
 void frmEntryOPMarkUp::refreshSummary(const QString& grossPattern, const QString& discountPattern,
                                       const QString& netPattern) {
-    const QString total = TotalCharges();
-    lblGross->setText(QStringLiteral(" ") + (grossPattern.isEmpty() ? total : Format(Val(total), grossPattern)));
-    const double gross = Val(lblGross->text());
-    lblDiscount->setText(QStringLiteral(" ") + Format(discounts_->percentage() / 100 * gross, discountPattern));
-    lblNet->setText(QStringLiteral(" ") + Format(gross - Val(lblDiscount->text()), netPattern));
+    const double net = Val(TotalCharges());
+    const double discount = Val(TotalDiscount());
+    const double gross = net + discount;
+    lblGross->setText(QStringLiteral(" ") + Format(gross, grossPattern.isEmpty() ? QStringLiteral("###0.00") : grossPattern));
+    lblDiscount->setText(QStringLiteral(" ") + Format(discount, discountPattern));
+    lblNet->setText(QStringLiteral(" ") + Format(net, netPattern));
 }
 
 void frmEntryOPMarkUp::refreshTotalsAfterClearing() {

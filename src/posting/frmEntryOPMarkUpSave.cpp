@@ -60,6 +60,7 @@ CompanyMarkupScreen::PostingPlan frmEntryOPMarkUp::postingPlan() {
     plan.visit = fromMasterRecord_ ? QStringLiteral("NEWOPD") : shownVisit_;
     plan.accountNum = Trim(shownAccount_);
     plan.listCostCol = colListCost;
+    plan.markUpCol = colMarkUp;
     plan.overStockChoiceCol = colOverStockChoice;
     plan.valueCount = 31;
     plan.restageForPrint = true;

@@ -79,21 +79,29 @@ TEST_P(CompanyMarkupItemsTest, MarkUpPriceRuleOnBothScreens) {
     }
 }
 
-TEST_P(CompanyMarkupItemsTest, LabelsAfterLookUpAndCommit) {
+// Net Amt. is what the save posts: the percentage box takes nothing off a mark-up priced line,
+// and on an out-patient-price account it is in the unit price already, not taken off twice.
+TEST_P(CompanyMarkupItemsTest, LabelsShowWhatTheSavePosts) {
+    db().execute(QStringLiteral("UPDATE tbInvMaster SET ListCost = 100 WHERE ItemID = '1003'"));
     openOP();
     op->txtMarkUp->setText(QStringLiteral("0"));
     op->discounts()->txtDiscount->setText(QStringLiteral("10"));
     // A quantity already on the line when the item is looked up.
     op->flexMSEntry->setTextMatrix(1, S::colQuantity, QStringLiteral("5"));
-    db().execute(QStringLiteral("UPDATE tbInvMaster SET ListCost = 100 WHERE ItemID = '1003'"));
     type(*op, 1, S::colCode, QStringLiteral("1003"));
-    EXPECT_EQ(op->lblDiscount->text(), " 050.00");
-    EXPECT_EQ(op->lblNet->text(), " 450.00");
-    type(*op, 1, S::colQuantity, QStringLiteral("10"));
-    EXPECT_EQ(op->lblGross->text(), " 1000.00");
-    EXPECT_EQ(op->lblDiscount->text(), " 100.00");
-    EXPECT_EQ(op->lblNet->text(), " 900.00");
-    EXPECT_EQ(at(*op, 1, OP::colGross), "1000.00");
+    EXPECT_EQ(op->lblGross->text(), " 500.00");
+    EXPECT_EQ(op->lblDiscount->text(), " 000.00");
+    EXPECT_EQ(op->lblNet->text(), " 500.00");
+    type(*op, 1, S::colQuantity, QStringLiteral("4"));
+    EXPECT_EQ(op->lblGross->text(), " 400.00");
+    EXPECT_EQ(op->lblDiscount->text(), " .00");
+    EXPECT_EQ(op->lblNet->text(), " 400.00");
+    EXPECT_EQ(at(*op, 1, S::colAmount), "400.00");
+    EXPECT_EQ(at(*op, 1, OP::colGross), "400.00");
+    // Leaving the percentage box changes nothing either.
+    op->discounts()->txtDiscount_LostFocus();
+    EXPECT_EQ(op->lblNet->text().trimmed(), "400.00");
+    EXPECT_EQ(op->lblDiscount->text().trimmed(), "000.00");
 }
 
 TEST_P(CompanyMarkupItemsTest, KeysWalkTheLineAndTheEdges) {
@@ -277,8 +285,8 @@ TEST_P(CompanyMarkupItemsTest, ClearingALineAndChangingAPrice) {
     EXPECT_EQ(at(*op, 2, S::colCode), "");
     EXPECT_EQ(at(*op, 2, S::colLine), "2");
     EXPECT_EQ(op->lblGross->text(), " 005.00");
-    EXPECT_EQ(op->lblDiscount->text(), " 000.50");
-    EXPECT_EQ(op->lblNet->text(), " 004.50");
+    EXPECT_EQ(op->lblDiscount->text(), " 000.00");
+    EXPECT_EQ(op->lblNet->text(), " 005.00");
     EXPECT_FALSE(op->cmdClearRow->isEnabled());
 
     // The price change, only where allowed and only on the amount.

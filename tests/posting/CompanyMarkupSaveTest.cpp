@@ -251,6 +251,33 @@ TEST_P(CompanyMarkupSaveTest, PrintRefusalsAndNoSlipWithoutPosting) {
     EXPECT_EQ(at(*ip, 1, S::colCode), "8080");
 }
 
+// Each line's record keeps the mark-up that priced it, not what the box holds at the save.
+TEST_P(CompanyMarkupSaveTest, EachLineRecordsTheMarkUpThatPricedIt) {
+    db().execute(QStringLiteral("UPDATE tbInvent SET OnHand = 1000"));
+    for (const bool outPatient : {false, true}) {
+        SCOPED_TRACE(outPatient ? "out-patient" : "in-patient");
+        CompanyMarkupScreen* screen = nullptr;
+        if (outPatient) {
+            openOP();
+            screen = op.get();
+        } else {
+            openIP();
+            screen = ip.get();
+        }
+        const QString slip = Trim(outPatient ? op->lblChargeSlip->text() : ip->lblPatInfo[5]->text());
+        screen->txtMarkUp->setText(QStringLiteral("12.5"));
+        line(*screen, 1, QStringLiteral("8080"), QStringLiteral("1"));
+        screen->txtMarkUp->setText(QStringLiteral("50"));
+        line(*screen, 2, QStringLiteral("1001"), QStringLiteral("2"));
+        screen->txtMarkUp->setText(QStringLiteral("7"));
+        screen->cmdSave->click();
+        QStringList markUps;
+        for (const QString& record : companyMeds(slip))
+            markUps << record.section(u'|', 3, 3) + u'=' + record.section(u'|', 7, 7);
+        EXPECT_EQ(markUps.join(u',').toStdString(), "1001=50,8080=12.5");
+    }
+}
+
 TEST_P(CompanyMarkupSaveTest, PrintCopiesPerScreenAndSite) {
     shipReport(QStringLiteral("ChargeSlip.rpt"));
     shipReport(QStringLiteral("OPDChargeSlip.rpt"));
