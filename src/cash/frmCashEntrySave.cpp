@@ -297,13 +297,16 @@ void frmCashEntry::postAssessmentLine(int row, AssessmentSave& save) {
             v.revenueId = QStringLiteral("PH");
             v.refNum = save.number;
             v.quantity = v.quantityRec = quantity;
-            // The stock card keeps what the line charges; the discount goes beside it.
-            v.amount = Round2(net);
+            // The amount the assessment would carry: the gross under inventory switch 106 or
+            // pharmacy switch 17, else what the line charges; the discount goes beside it.
+            v.amount = amount;
             v.userId = save.postingUser;
             v.requestById = Trim(txtDoctorID->text());
             v.locationId = QStringLiteral("20");
             v.remark = Left(discountName, 2);
             v.inOut = QStringLiteral("O");
+            // Kept on the line: the cash posted-medicine list and the invoice's cancellation read
+            // the customer's name from it.
             v.cashName = save.customerName;
             v.senior = Left(discountName, 2) == QLatin1String("CF");
             v.communication = 0;

@@ -241,6 +241,45 @@ TEST_P(CashAssessmentSaveTest, ASaveNeverPostsAmountsTheLinesDidNotShow) {
     EXPECT_EQ(assessmentLines(), QStringList{"PH000123|PARA500|2|80.00|E001|EM"});
 }
 
+// The stand-alone sale's stock-card amount is the amount an assessment would carry: the gross
+// under inventory switch 106 or pharmacy switch 17, else the line's charge.
+TEST_P(CashAssessmentSaveTest, StandAloneSaleAmountFollowsTheGrossSwitches) {
+    setPharmaSwitch(QStringLiteral("24"), true);
+    struct Case { const char* name; bool inv106, pharma17; const char* amount; };
+    const Case cases[] = {
+        {"no switch: the charge", false, false, "80.00"},
+        {"inventory switch 106: the gross", true, false, "100.00"},
+        {"pharmacy switch 17: the gross", false, true, "100.00"},
+    };
+    gPharmaOptDiscountType = true;
+    gDiscountSeniorCitizen = 20;
+    int number = 200;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        db().execute(QStringLiteral("DELETE FROM tbInvSwitch WHERE IDKey = '106'"));
+        db().execute(QStringLiteral("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('106', ?)"), {c.inv106 ? 1 : 0});
+        setPharmaSwitch(QStringLiteral("17"), c.pharma17);
+        const QString invoice = QStringLiteral("SI%1").arg(number, 6, 10, QLatin1Char('0'));
+        frmSISequence::setSISequenceNumber(QString::number(number++));
+        openShown();
+        fillLine(1, QStringLiteral("PARA500"), QStringLiteral("2"), QStringLiteral("100.00"));
+        grid()->setTextMatrix(1, frmCashEntry::colUnitPrice, QStringLiteral("50.00"));
+        grid()->setTextMatrix(1, frmCashEntry::colPriceBase, QStringLiteral("50.00"));
+        grid()->setTextMatrix(1, frmCashEntry::colGross, QStringLiteral("100.00"));
+        grid()->setTextMatrix(1, frmCashEntry::colSeniorDiscounted, QStringLiteral("1"));
+        form->optSeniorCitizen->setChecked(true);
+        form->txtPatName->setText(QStringLiteral("WALK IN"));
+        // The first Save shows the discount on the line, the next posts it.
+        form->cmdSave->click();
+        if (count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE RefNum = ?"), {invoice}) == 0)
+            form->cmdSave->click();
+        const Recordset line =
+            db().query(QStringLiteral("SELECT Amount FROM tbInvStockCard WHERE RefNum = ? AND ItemID = 'PARA500'"), {invoice});
+        ASSERT_EQ(line.recordCount(), 1) << platform.messages->texts().join(u'|').toStdString();
+        EXPECT_EQ(Format(line.valueAt(0, 0), QStringLiteral("0.00")), c.amount);
+    }
+}
+
 TEST_P(CashAssessmentSaveTest, StandAloneSaleUnderTheCashiersInvoiceNumber) {
     setPharmaSwitch(QStringLiteral("24"), true);
     frmSISequence::setSISequenceNumber(QStringLiteral("125"));
