@@ -53,7 +53,8 @@ AdmissionCheckOutcome CheckAdmissionAccount(Connection& con, InpatientFile::Pati
     const AdmissionCheckOutcome refused;
     AdmissionCheckOutcome outcome{.loads = true};
     const QString admission = patient.AdmissionNumber();
-    if (options.forReturns && !IPDHasLateCharges(con, key)) {
+    // Only a discharged admission needs its account open for late charges.
+    if (options.forReturns && IsIPDDischarged(con, key) && !IPDHasLateCharges(con, key)) {
         tellLateChargesClosed();
         return refused;
     }

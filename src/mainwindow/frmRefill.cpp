@@ -122,7 +122,10 @@ frmRefill::frmRefill() {
         buttons->addWidget(*button);
     }
     cmdSearch->setAutoDefault(false);
-    // Save, Save/Print and Add have no action: refills are not stored here.
+    // Save, Save/Print and Add have no action (refills are not stored here): they are shown
+    // disabled rather than answer a click with nothing.
+    for (QPushButton* idle : {cmdAdd, cmdSave, cmdPrintSave})
+        idle->setEnabled(false);
     connect(cmdDelete, &QPushButton::clicked, this, [this] { cmdDelete_Click(); });
     connect(cmdExit, &QPushButton::clicked, this, [this] { cmdExit_Click(); });
     layout->addLayout(buttons);

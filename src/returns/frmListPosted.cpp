@@ -157,8 +157,9 @@ void frmListPosted::GetChargeRecords1(const QString& IDNum, const QString& Charg
         header.station = station;
         header.age = bannerText(slotAge);
         header.sex = bannerText(slotSex);
-        // The time of the request the slip served, not the posting time the list shows.
-        header.requestDate = first.requestDate;
+        // The time of the request the slip served, not the posting time the list shows; a slip
+        // that served no request (a manual posting) shows the list row's date.
+        header.requestDate = first.requestDate.isEmpty() ? Trim(flexMSHList->textMatrix(row, 0)) : first.requestDate;
         header.package = GetExecutivePackage(con, listedPatient());
         header.remarks = ReprintRemarks();
         std::shared_ptr<report::Report> slip;

@@ -111,6 +111,19 @@ TEST_P(RefillTest, HeaderLinesAndOnlyTheRefillColumnOpen) {
     });
 }
 
+// The buttons that do nothing here are not offered; the ones that act are.
+TEST_P(RefillTest, ButtonsWithoutAnActionAreDisabled) {
+    onRefill(QStringLiteral("1001"), [&](frmRefill& w) {
+        struct Case { QPushButton* button; bool enabled; };
+        const Case cases[] = {{w.cmdAdd, false}, {w.cmdSave, false}, {w.cmdPrintSave, false},
+                              {w.cmdDelete, true}, {w.cmdExit, true}};
+        for (const Case& c : cases)
+            EXPECT_EQ(c.button->isEnabled(), c.enabled) << c.button->objectName().toStdString();
+        platform.messages->answer(vbYes);
+        w.cmdExit->click();
+    });
+}
+
 TEST_P(RefillTest, AVisitNotFoundKeepsBlankLabelsAndOneEmptyLine) {
     for (const QString& id : {QStringLiteral("1001"), QString()}) {
         platform.messages->clear();

@@ -89,6 +89,8 @@ TEST_P(ReturnScreenTest, InPatientLookUpRefusesClosedAccounts) {
     addAdmittedPatient(db(), {.idNum = QStringLiteral("1004"), .billingDate = today});
     addAdmittedPatient(db(), {.idNum = QStringLiteral("1005"), .billingDate = QDateTime(QDate(2026, 1, 8), QTime(9, 0))});
     addAdmittedPatient(db(), {.idNum = QStringLiteral("1006")});
+    // Still admitted: the discharge date holds the system's "not discharged" date.
+    addAdmittedPatient(db(), {.idNum = QStringLiteral("1007"), .dischargeDate = QDateTime(QDate(1900, 1, 1), QTime(0, 0))});
     for (const char* id : {"1005", "1006"})
         db().execute(QStringLiteral("INSERT INTO patient_data.tbDischargeNotice (IDNum, DepartmentID, ClearDate) "
                                     "VALUES (?, 'PH', ?)"),
@@ -114,6 +116,7 @@ TEST_P(ReturnScreenTest, InPatientLookUpRefusesClosedAccounts) {
         {"closed bill refused", "1005", nullptr, 0, "Patient bill is closed.  You are not allowed to enter charges.", ""},
         {"closed bill approved, cleared too", "1005", nullptr, 1, "", "1005"},
         {"cleared", "1006", nullptr, -1, "The Patient is already cleared.  Please verify with Billing section.", ""},
+        {"not discharged, no late charges", "1007", nullptr, -1, "", "1007"},
     };
     for (bool loadedFirst : {false, true}) {
         for (const Case& c : cases) {

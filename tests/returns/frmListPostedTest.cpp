@@ -482,6 +482,19 @@ TEST_P(frmListPostedReprintTest, TheChargeSlipPrintsTheHeaderOfThePostedSlip) {
     EXPECT_TRUE(texts[0].contains(noIssuer)) << texts[0].toStdString();
 }
 
+// A manual posting served no request: its reprint shows the date the list shows for the slip.
+TEST_P(frmListPostedReprintTest, AManualPostingsReprintShowsTheListsDate) {
+    auto form = open(QStringLiteral("1001"));
+    select(*form, QStringLiteral("Issued"));
+    const QString listed = Trim(form->flexMSHList->textMatrix(form->flexMSHList->row(), 0));
+    ASSERT_FALSE(listed.isEmpty());
+    form->cmdPrint->click();
+    const QStringList texts = printed();
+    ASSERT_EQ(texts.size(), 1);
+    EXPECT_TRUE(texts[0].contains(QStringLiteral("Requested: ") + listed)) << listed.toStdString() << "\n"
+                                                                           << texts[0].toStdString();
+}
+
 TEST_P(frmListPostedReprintTest, TwoWorkstationsKeepTheirOwnStagedRows) {
     auto form = open(QStringLiteral("1001"));
     select(*form, QStringLiteral("Issued"));
