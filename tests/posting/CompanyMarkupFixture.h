@@ -57,6 +57,15 @@ protected:
         if (!visit.isEmpty())
             findOP(visit);
     }
+    // Either screen, opened on its default patient.
+    CompanyMarkupScreen& openScreen(bool outPatient) {
+        if (outPatient) {
+            openOP();
+            return *op;
+        }
+        openIP();
+        return *ip;
+    }
     void findOP(const QString& visit) {
         op->txtHospNum->setFocus();
         op->txtHospNum->setText(visit);

@@ -250,14 +250,7 @@ TEST_P(CompanyMarkupItemsTest, ACancelOnOneLineDoesNotSkipTheLargeQuantityPrompt
 TEST_P(CompanyMarkupItemsTest, SubstituteIsLookedUpAndPricedByTheScreensRule) {
     for (bool outPatient : {false, true}) {
         SCOPED_TRACE(outPatient ? "out-patient" : "in-patient");
-        CompanyMarkupScreen* screen = nullptr;
-        if (outPatient) {
-            openOP();
-            screen = op.get();
-        } else {
-            openIP();
-            screen = ip.get();
-        }
+        CompanyMarkupScreen* screen = &openScreen(outPatient);
         screen->txtMarkUp->setText(QStringLiteral("25"));
         type(*screen, 1, S::colCode, QStringLiteral("1001"));  // stock 10, list cost 3.5
         picker->answers = {QStringLiteral("8080")};

@@ -256,14 +256,7 @@ TEST_P(CompanyMarkupSaveTest, EachLineRecordsTheMarkUpThatPricedIt) {
     db().execute(QStringLiteral("UPDATE tbInvent SET OnHand = 1000"));
     for (const bool outPatient : {false, true}) {
         SCOPED_TRACE(outPatient ? "out-patient" : "in-patient");
-        CompanyMarkupScreen* screen = nullptr;
-        if (outPatient) {
-            openOP();
-            screen = op.get();
-        } else {
-            openIP();
-            screen = ip.get();
-        }
+        CompanyMarkupScreen* screen = &openScreen(outPatient);
         const QString slip = Trim(outPatient ? op->lblChargeSlip->text() : ip->lblPatInfo[5]->text());
         screen->txtMarkUp->setText(QStringLiteral("12.5"));
         line(*screen, 1, QStringLiteral("8080"), QStringLiteral("1"));
@@ -288,14 +281,7 @@ TEST_P(CompanyMarkupSaveTest, PrintCopiesPerScreenAndSite) {
         SCOPED_TRACE(std::string(c.outPatient ? "OP " : "IP ") + c.site + " " + std::to_string(c.stored));
         gSiteCode = QString::fromLatin1(c.site);
         SaveChargeSlipCopies(QString::number(c.stored));
-        CompanyMarkupScreen* screen = nullptr;
-        if (c.outPatient) {
-            openOP();
-            screen = op.get();
-        } else {
-            openIP();
-            screen = ip.get();
-        }
+        CompanyMarkupScreen* screen = &openScreen(c.outPatient);
         screen->txtMarkUp->setText(QStringLiteral("0"));
         line(*screen, 1, QStringLiteral("8080"), QStringLiteral("1"));
         const int before = printOuts();

@@ -217,6 +217,14 @@ TEST_P(frmEntryOPItemsTest, SubstituteIsPricedAsIfTyped) {
     EXPECT_EQ(lastMessage(), "Drug code not found.");
     EXPECT_EQ(cell(1, frmEntryOP::colQuantity), "");
 
+    // Refused as a typed code is: an inactive item does not take the line.
+    addItem(db(), {.itemId = "5095", .name = "ASPIRIN", .genericId = "G95", .itemStatus = 1});
+    picker->answers = {"5095"};
+    enter(1, frmEntryOP::colQuantity, "20");
+    EXPECT_EQ(lastMessage(), "Drug was set to inactive.");
+    EXPECT_EQ(cell(1, frmEntryOP::colCode), "1002");
+    EXPECT_EQ(cell(1, frmEntryOP::colQuantity), "");
+
     picker->answers = {"4004"};
     enter(1, frmEntryOP::colQuantity, "20");
     EXPECT_EQ(cell(1, frmEntryOP::colCode), "4004");
