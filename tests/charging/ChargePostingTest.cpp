@@ -9,6 +9,7 @@
 #include "shell/HospitalSettings.h"
 #include "suite/DrugCatalogComponent.h"
 
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <thread>
 

@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 using namespace qx;
-using namespace qx::test;
 
 namespace {
 
