@@ -43,9 +43,12 @@ PGconn* postgresHandle(const QSqlDatabase& db) {
 // libpq's options of every session: a server that does not answer is given up in seconds, and an
 // idle connection whose server or network went away is noticed by TCP keepalives rather than after
 // the operating system's time-out (Unix sockets ignore the TCP ones).
-QString postgresConnectOptions() {
+QString postgresConnectOptions(const DatabaseUrl& url) {
+    // The address's own options come last: the server library lets a later one win.
+    const QString own = url.connectOptionsText();
     return QStringLiteral("connect_timeout=3;keepalives=1;keepalives_idle=10;keepalives_interval=3;"
-                          "keepalives_count=3;tcp_user_timeout=15000");
+                          "keepalives_count=3;tcp_user_timeout=15000") +
+           (own.isEmpty() ? QString() : QStringLiteral(";") + own);
 }
 
 // Statements run on SQLite that may have written (anything not known to only read), on any
@@ -456,7 +459,7 @@ void Connection::openPostgres() {
     if (!url_.host.isEmpty())
         db_.setHostName(url_.host);
     db_.setPort(url_.port);
-    db_.setConnectOptions(postgresConnectOptions());
+    db_.setConnectOptions(postgresConnectOptions(url_));
     if (!db_.open())
         fail(QStringLiteral("Unable to connect to the database server"), url_.displayText(), db_.lastError().text());
     executeScript(QStringLiteral("SET client_min_messages TO warning"));

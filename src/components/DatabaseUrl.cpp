@@ -2,12 +2,35 @@
 #include "components/AppError.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QUrl>
 #include <QUrlQuery>
 
 namespace qx {
+
+namespace {
+
+// The server library's connection options an address may carry besides host, port, user,
+// password and database (which it names itself).
+const char* const kPassedOptions[] = {
+    "sslmode", "sslrootcert", "sslcert", "sslkey", "sslpassword", "sslcrl", "sslcrldir", "sslsni",
+    "ssl_min_protocol_version", "ssl_max_protocol_version", "sslcompression", "requirepeer", "gssencmode",
+    "krbsrvname", "gsslib", "channel_binding", "target_session_attrs", "passfile", "hostaddr", "connect_timeout",
+    "keepalives", "keepalives_idle", "keepalives_interval", "keepalives_count", "tcp_user_timeout", "service"};
+
+bool passedOption(const QString& key) {
+    return std::any_of(std::begin(kPassedOptions), std::end(kPassedOptions),
+                       [&](const char* known) { return key == QLatin1String(known); });
+}
+
+[[noreturn]] void refuseAddress(const QString& why, const QString& text) {
+    throw AppError(kDbErrorNumber, QStringLiteral("DatabaseUrl"),
+                   why.arg(maskDatabasePasswords(text)));
+}
+
+} // namespace
 
 DatabaseUrl DatabaseUrl::parse(const QString& text) {
     DatabaseUrl u;
@@ -23,6 +46,23 @@ DatabaseUrl DatabaseUrl::parse(const QString& text) {
         return u;
     }
     if (t.startsWith(QLatin1String("postgresql://")) || t.startsWith(QLatin1String("postgres://"))) {
+        // A second "@" before the path is a password's own, unencoded: read as an address it
+        // would make part of the password the server's name.
+        const qsizetype authority = t.indexOf(QLatin1String("//")) + 2;
+        const qsizetype authorityEnd = [&] {
+            qsizetype end = t.size();
+            for (QChar stop : {QLatin1Char('/'), QLatin1Char('?'), QLatin1Char('#')}) {
+                const qsizetype at = t.indexOf(stop, authority);
+                if (at >= 0 && at < end)
+                    end = at;
+            }
+            return end;
+        }();
+        if (t.mid(authority, authorityEnd - authority).count(QLatin1Char('@')) > 1 ||
+            t.mid(authority, authorityEnd - authority).contains(QLatin1Char('#')))
+            throw AppError(kDbErrorNumber, QStringLiteral("DatabaseUrl"),
+                           QStringLiteral("The password in the database address holds a character that must be written "
+                                          "encoded (@ as %40, / as %2F, # as %23, % as %25, : as %3A)."));
         QUrl url(t);
         if (!url.isValid())
             throw AppError(kDbErrorNumber, QStringLiteral("DatabaseUrl"),
@@ -36,8 +76,36 @@ DatabaseUrl DatabaseUrl::parse(const QString& text) {
         QUrlQuery q(url);
         if (q.hasQueryItem(QStringLiteral("host")))
             u.host = q.queryItemValue(QStringLiteral("host"), QUrl::FullyDecoded);
-        if (q.hasQueryItem(QStringLiteral("port")))
-            u.port = q.queryItemValue(QStringLiteral("port")).toInt();
+        for (const auto& [rawKey, rawValue] : q.queryItems(QUrl::FullyDecoded)) {
+            const QString key = rawKey.trimmed().toLower();
+            if (key == QLatin1String("host")) {
+                u.host = rawValue;
+            } else if (key == QLatin1String("port")) {
+                bool number = false;
+                u.port = rawValue.toInt(&number);
+                if (!number || u.port <= 0 || u.port > 65535)
+                    refuseAddress(QStringLiteral("The port in the database address \"%1\" is not a port number."), text);
+            } else if (key == QLatin1String("user")) {
+                u.user = rawValue;
+            } else if (key == QLatin1String("password")) {
+                u.password = rawValue;
+            } else if (key == QLatin1String("dbname")) {
+                u.dbname = rawValue;
+            } else if (passedOption(key)) {
+                // The driver splits its options at ";".
+                if (rawValue.contains(QLatin1Char(';')))
+                    throw AppError(kDbErrorNumber, QStringLiteral("DatabaseUrl"),
+                                   QStringLiteral("The connection option \"%1\" of the database address holds a \";\", "
+                                                  "which the workstation cannot pass on.")
+                                       .arg(key));
+                u.options.append({key, rawValue});
+            } else {
+                throw AppError(kDbErrorNumber, QStringLiteral("DatabaseUrl"),
+                               QStringLiteral("The database address names the connection option \"%1\", which this "
+                                              "workstation does not know.")
+                                   .arg(key.left(40)));
+            }
+        }
         if (u.dbname.isEmpty())
             u.dbname = QStringLiteral("quillax");
         return u;
@@ -70,16 +138,30 @@ QString DatabaseUrl::toString() const {
         url.setHost(host);
         url.setPort(port);
     }
+    for (const auto& [key, value] : options)
+        q.addQueryItem(key, QString::fromLatin1(QUrl::toPercentEncoding(value)));
     url.setQuery(q);
     return url.toString();
 }
 
 QString DatabaseUrl::displayText() const {
-    if (engine == Engine::SQLite || password.isEmpty())
-        return toString();
     DatabaseUrl shown = *this;
-    shown.password = QStringLiteral("***");
+    if (!password.isEmpty())
+        shown.password = QStringLiteral("***");
+    for (auto& [key, value] : shown.options)
+        if (key == QLatin1String("sslpassword"))
+            value = QStringLiteral("***");
     return shown.toString();
+}
+
+QString DatabaseUrl::connectOptionsText() const {
+    QStringList words;
+    for (const auto& [key, value] : options) {
+        QString quoted = value;
+        quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+        words << QStringLiteral("%1='%2'").arg(key, quoted);
+    }
+    return words.join(QLatin1Char(' '));
 }
 
 QString maskDatabasePasswords(const QString& text) {

@@ -1,17 +1,23 @@
 #pragma once
+#include <QList>
 #include <QString>
+#include <utility>
 
 namespace qx {
 
 enum class Engine { SQLite, PostgreSQL };
 
 // Where the hospital databases are: "sqlite:DIR" (a folder of one file per database) or
-// "postgresql://user[:password]@[host][:port]/dbname[?host=/socket/dir&port=N]".
+// "postgresql://user[:password]@[host][:port]/dbname[?host=/socket/dir&port=N&sslmode=...]"; the
+// address's other connection options (TLS, keepalives, ...) are the server library's own and
+// pass through as given; an option it does not know is refused.
 struct DatabaseUrl {
     Engine engine = Engine::SQLite;
     QString sqliteDir;
     QString user, password, host, dbname;
     int port = 5432;
+    // The server library's connection options given in the address, in order (keyword, value).
+    QList<std::pair<QString, QString>> options;
 
     // Throws AppError on a text that is neither form.
     static DatabaseUrl parse(const QString& text);
@@ -20,6 +26,8 @@ struct DatabaseUrl {
     QString toString() const;
     // The address as it may be shown or logged: the password replaced by "***".
     QString displayText() const;
+    // The options as the server library reads them after its own: "key='value' ...".
+    QString connectOptionsText() const;
 };
 
 // Any text that may hold a database address (as typed, valid or not) with each password in it

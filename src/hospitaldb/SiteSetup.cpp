@@ -115,6 +115,19 @@ QStringList workstationGrants(const QString& role, const QString& owner) {
     const QStringList schemas = QStringList{QStringLiteral("inventory")} + hospitalDatabases();
     statements << QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(schemas.join(QStringLiteral(", ")), role);
     for (const QString& schema : schemas) {
+        if (schema == QLatin1String("password")) {
+            // Employees are read without their passwords; the server compares a typed password.
+            statements << QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA password FROM %1").arg(role);
+            statements << QStringLiteral("ALTER DEFAULT PRIVILEGES FOR ROLE %1 IN SCHEMA password REVOKE ALL ON TABLES FROM %2")
+                              .arg(owner, role);
+            statements << QStringLiteral("GRANT SELECT ON password.tbPasswordMaster TO %1").arg(role);
+            statements << QStringLiteral("GRANT SELECT (%1) ON password.tbPasswordMain TO %2")
+                              .arg(passwordTableReadableColumns().join(QStringLiteral(", ")), role);
+            statements << QStringLiteral("GRANT EXECUTE ON FUNCTION password.qx_password_matches(text, text), "
+                                         "password.qx_password_form_matches(text, text) TO %1")
+                              .arg(role);
+            continue;
+        }
         statements << QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2")
                           .arg(schema, role);
         statements << QStringLiteral("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA %1 TO %2").arg(schema, role);
@@ -125,8 +138,88 @@ QStringList workstationGrants(const QString& role, const QString& owner) {
         statements << QStringLiteral("ALTER DEFAULT PRIVILEGES FOR ROLE %1 IN SCHEMA %2 GRANT USAGE, SELECT, UPDATE "
                                      "ON SEQUENCES TO %3")
                           .arg(owner, schema, role);
+        if (schema == QLatin1String("inventory")) {
+            // The audit trail is added to and read, never changed; the schema's history only read.
+            statements << QStringLiteral("REVOKE UPDATE, DELETE, TRUNCATE ON inventory.tbInvUserLog FROM %1").arg(role);
+            statements << QStringLiteral("REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON inventory.qxSchemaMigrations FROM %1")
+                              .arg(role);
+        }
     }
     return statements;
+}
+
+namespace {
+
+[[noreturn]] void refuseGrant(const QString& why) {
+    throw AppError(kDbErrorNumber, QStringLiteral("grantWorkstation"), why + QStringLiteral(" Nothing was granted."));
+}
+
+// Every privilege the statements give, read back: a statement the server only warned about (a
+// grant by a role that may not give it) is a failure, not a success.
+void checkWorkstationPrivileges(Connection& c, const QString& role) {
+    const QStringList schemas = QStringList{QStringLiteral("inventory")} + hospitalDatabases();
+    for (const QString& schema : schemas)
+        if (!c.query(QStringLiteral("SELECT CASE WHEN has_schema_privilege(?, ?, 'USAGE') THEN 1 ELSE 0 END AS Granted"),
+                     {role, schema})
+                 .number(QStringLiteral("Granted")))
+            refuseGrant(QStringLiteral("The server did not give %1 the use of schema %2.").arg(role, schema));
+    const Recordset tables = c.query(
+        QStringLiteral("SELECT n.nspname || '.' || t.relname AS TableName, "
+                       "CASE WHEN has_table_privilege(?, t.oid, 'SELECT') THEN 1 ELSE 0 END AS CanRead, "
+                       "CASE WHEN has_table_privilege(?, t.oid, 'INSERT') THEN 1 ELSE 0 END AS CanAdd, "
+                       "CASE WHEN has_table_privilege(?, t.oid, 'UPDATE') THEN 1 ELSE 0 END AS CanChange, "
+                       "CASE WHEN has_table_privilege(?, t.oid, 'DELETE') THEN 1 ELSE 0 END AS CanDelete "
+                       "FROM pg_class t JOIN pg_namespace n ON n.oid = t.relnamespace "
+                       "WHERE t.relkind IN ('r', 'p') AND n.nspname IN ('inventory', 'billing', 'patient_data', "
+                       "'build_file', 'station', 'radiology')"),
+        {role, role, role, role});
+    for (int row = 0; row < tables.recordCount(); ++row) {
+        const QString table = tables.valueAt(row, QStringLiteral("TableName")).toString();
+        const bool readOnly = table.endsWith(QLatin1String(".qxschemamigrations"));
+        const bool appendOnly = table.endsWith(QLatin1String(".tbinvuserlog"));
+        const auto has = [&](const char* column) { return tables.valueAt(row, QString::fromLatin1(column)).toInt() != 0; };
+        if (!has("CanRead") || (!readOnly && !has("CanAdd")) || (!readOnly && !appendOnly && (!has("CanChange") || !has("CanDelete"))))
+            refuseGrant(QStringLiteral("The server did not give %1 the rights on %2.").arg(role, table));
+    }
+    if (!c.query(QStringLiteral("SELECT CASE WHEN has_function_privilege(?, 'password.qx_password_matches(text, text)', "
+                                "'EXECUTE') THEN 1 ELSE 0 END AS Granted"),
+                 {role})
+             .number(QStringLiteral("Granted")))
+        refuseGrant(QStringLiteral("The server did not let %1 ask for password checks.").arg(role));
+}
+
+} // namespace
+
+void grantWorkstation(Connection& c, const QString& role) {
+    const QStringList schemas = QStringList{QStringLiteral("inventory")} + hospitalDatabases();
+    const Recordset me = c.query(QStringLiteral("SELECT CAST(current_user AS TEXT) AS Who, "
+                                                "CASE WHEN r.rolsuper THEN 1 ELSE 0 END AS Super "
+                                                "FROM pg_roles r WHERE r.rolname = current_user"));
+    const QString who = me.text(QStringLiteral("Who"));
+    const Recordset owners = c.query(QStringLiteral("SELECT DISTINCT CAST(pg_get_userbyid(nspowner) AS TEXT) AS Owner "
+                                                    "FROM pg_namespace WHERE nspname IN ('inventory', 'billing', "
+                                                    "'patient_data', 'build_file', 'station', 'password', 'radiology')"));
+    if (owners.isEmpty())
+        refuseGrant(QStringLiteral("No hospital databases here: create them with quillax-db init."));
+    if (owners.recordCount() != 1)
+        refuseGrant(QStringLiteral("The hospital databases' schemas have more than one owner."));
+    const QString owner = owners.text(QStringLiteral("Owner"));
+    if (who != owner && me.number(QStringLiteral("Super")) == 0)
+        refuseGrant(QStringLiteral("Run grant as the databases' owner (%1) or a superuser, not as %2.").arg(owner, who));
+    if (c.query(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"), {role}).isEmpty())
+        refuseGrant(QStringLiteral("The role %1 does not exist: create it first.").arg(role));
+    if (role == owner)
+        refuseGrant(QStringLiteral("The workstations' role must not be the databases' owner."));
+    Transaction tx(c);
+    for (const QString& statement : workstationGrants(role, owner))
+        c.executeScript(statement);
+    checkWorkstationPrivileges(c, role);
+    tx.commit();
+}
+
+QStringList passwordTableReadableColumns() {
+    return {QStringLiteral("EmployeeID"), QStringLiteral("DepartmentID"), QStringLiteral("Right_Code1"),
+            QStringLiteral("Right_Code2")};
 }
 
 } // namespace qx::hospitaldb

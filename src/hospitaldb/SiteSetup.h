@@ -36,7 +36,15 @@ struct EmployeeRecord {
 bool writeEmployee(Connection& c, const EmployeeRecord& employee);
 
 // The statements that give a PostgreSQL role what a workstation uses, and no more: reading and
-// writing the rows of every hospital database, now and after later migrations by `owner`.
+// writing the rows of every hospital database, now and after later migrations by `owner` — except
+// the passwords, which it never reads (the server compares them), the audit trail, which it only
+// adds to and reads, and the schema's history, which it only reads. Run again after each migrate.
 QStringList workstationGrants(const QString& role, const QString& owner);
+// The columns of the password table a workstation may read: all but the password.
+QStringList passwordTableReadableColumns();
+
+// Grants `role` what a workstation uses, as the schemas' owner (or a superuser) in one
+// transaction; throws AppError, granting nothing, when the connection's role may not grant it all.
+void grantWorkstation(Connection& c, const QString& role);
 
 } // namespace qx::hospitaldb

@@ -1,6 +1,7 @@
 #include "shell/frmDeletePassword.h"
 
 #include "components/Connection.h"
+#include "components/PasswordCheck.h"
 #include "components/PasswordScramble.h"
 #include "components/PlatformServices.h"
 #include "platform/ErrorHandling.h"
@@ -9,6 +10,7 @@
 #include "platform/Twips.h"
 #include "platform/Values.h"
 #include "shell/Session.h"
+#include "shell/UserLog.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -57,6 +59,8 @@ frmDeletePassword::frmDeletePassword(QWidget* parent) : QDialog(parent) {
     for (QLineEdit* box : {txtUserID, txtPassword})
         box->installEventFilter(this);
     connect(cmdEnter, &QPushButton::clicked, this, [this] { unhandledErrorGuard([this] { cmdEnter_Click(); }); });
+    retryPause_ = std::make_unique<RetryPause>(QList<QWidget*>{txtUserID, txtPassword, cmdEnter},
+                                               [this] { txtPassword->setFocus(); });
 }
 
 frmDeletePassword& frmDeletePassword::Default() {
@@ -73,9 +77,10 @@ bool frmDeletePassword::GetPassword(const QString& userCode, const QString& pass
 
 bool frmDeletePassword::GetPassword(Connection& con, const QString& userCode, const QString& password) {
     const Recordset rs = con.query(
-        QStringLiteral("SELECT EmployeeID, Password FROM password.tbPasswordMain "
+        QStringLiteral("SELECT EmployeeID FROM password.tbPasswordMain "
                        "WHERE TRIM(DepartmentID) IN ('15', '00') AND UPPER(TRIM(Right_Code1)) = 'A' AND UPPER(TRIM(Right_Code2)) = 'S' "
-                       "AND UPPER(TRIM(EmployeeID)) = UPPER(TRIM(?)) AND Password = ?"),
+                       "AND UPPER(TRIM(EmployeeID)) = UPPER(TRIM(?)) AND ") +
+            PasswordFormCondition(con, QStringLiteral("EmployeeID"), QStringLiteral("Password")),
         {userCode, ScrambleText(QStringLiteral("E"), kPasswordKey, password)});
     return !rs.isEmpty();
 }
@@ -95,15 +100,20 @@ void frmDeletePassword::Form_Activate() {
 }
 
 void frmDeletePassword::cmdEnter_Click() {
+    if (retryPause_->waiting())
+        return;
     const QString user = Trim(txtUserID->text());
     if (GetPassword(user, Trim(txtPassword->text()))) {
+        retryPause_->succeeded();
         okCharge_ = true;
         verifyID_ = user;
         done(QDialog::Accepted);
         return;
     }
     MsgBox(QStringLiteral("Password not valid!"), vbInformation, kProductTitle);
+    SaveUserLog(QStringLiteral("Failed approval as Employee# : ") + user);
     txtPassword->setFocus();
+    retryPause_->failed();
 }
 
 bool frmDeletePassword::eventFilter(QObject* watched, QEvent* event) {

@@ -1,5 +1,8 @@
 #pragma once
+#include "components/RetryPause.h"
+
 #include <QDialog>
+#include <memory>
 
 class QLineEdit;
 class QPushButton;
@@ -35,6 +38,8 @@ public:
     // Sets the client height in twips, as callers do before showing; the window is back at its
     // designed height once it has closed.
     void setHeightTwips(int twips);
+    // The wait after repeated refused approvals; it outlasts the window's showings.
+    RetryPause& retryPause() { return *retryPause_; }
 
     QLineEdit* txtUserID = nullptr;
     QLineEdit* txtPassword = nullptr;
@@ -50,6 +55,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    std::unique_ptr<RetryPause> retryPause_;
     bool okCharge_ = false;
     QString verifyID_;
 };

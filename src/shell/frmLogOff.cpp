@@ -2,7 +2,7 @@
 
 #include "components/AppError.h"
 #include "components/Connection.h"
-#include "components/PasswordScramble.h"
+#include "components/PasswordCheck.h"
 #include "components/PlatformServices.h"
 #include "platform/ErrorHandling.h"
 #include "platform/KeyCodes.h"
@@ -11,6 +11,7 @@
 #include "platform/Values.h"
 #include "platform/WindowCurtains.h"
 #include "shell/Session.h"
+#include "shell/UserLog.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -151,6 +152,8 @@ frmLogOff::frmLogOff(QWidget* parent) : QDialog(parent) {
     Animation1->setGeometry(14, 30, 84, 120);
     Animation1->setCursor(Qt::PointingHandCursor);
     Animation1->onClick = [this] { unhandledErrorGuard([this] { Animation1_Click(); }); };
+    retryPause_ = std::make_unique<RetryPause>(QList<QWidget*>{txtEmplNo, txtPassword, Image1[0], Image1[1]},
+                                               [this] { txtPassword->setFocus(); });
 }
 
 frmLogOff& frmLogOff::Default() {
@@ -239,23 +242,19 @@ bool frmLogOff::AllowEntry() {
         return false;
     }
     std::optional<Recordset> rs;
+    bool matches = false;
     try {
         rs = SQLConnection().callProcedure(QStringLiteral("Pharma_GetPassword"),
                                            {{QStringLiteral("@EmployeeID"), employee},
                                             {QStringLiteral("@DepartmentID"), kPharmacyDepartment}});
+        matches = rs && !rs->eof() && EmployeePasswordMatches(SQLConnection(), employee, password);
     } catch (...) {
         const AppError e = currentError();
         throw AppError(e.number(), QStringLiteral("frmLogOff.AllowEntry"), e.description()).keepConditionOf(e);
     }
-    if (!rs || rs->eof()) {
-        MsgBox(QStringLiteral("Invalid identification entry!"), vbExclamation, QStringLiteral("MESSAGE"));
-        return false;
-    }
-    const QString stored = ScrambleText(QStringLiteral("D"), kPasswordKey, rs->text(QStringLiteral("Password")));
-    if (UCase(stored) != UCase(password)) {
-        MsgBox(QStringLiteral("Invalid identification entry!"), vbExclamation, QStringLiteral("MESSAGE"));
-        return false;
-    }
+    if (!matches)
+        return refuseEntry(employee);
+    retryPause_->succeeded();
     // The login component holds the identity too: its checkusersettings must answer for the
     // employee now at the workstation, not for the one who started the program.
     try {
@@ -274,8 +273,24 @@ bool frmLogOff::AllowEntry() {
     return true;
 }
 
+// A refused unlock is told, logged under the employee whose session is locked, and slows the next.
+bool frmLogOff::refuseEntry(const QString& employee) {
+    MsgBox(QStringLiteral("Invalid identification entry!"), vbExclamation, QStringLiteral("MESSAGE"));
+    try {
+        SaveUserLog(QStringLiteral("Failed unlock as Employee# : ") + employee);
+    } catch (...) {
+        const AppError e = currentError();
+        throw AppError(e.number(), QStringLiteral("frmLogOff.AllowEntry"), e.description()).keepConditionOf(e);
+    }
+    txtPassword->clear();
+    retryPause_->failed();
+    return false;
+}
+
 void frmLogOff::Image1_Click() {
     showNormalPicture();
+    if (retryPause_->waiting())
+        return;
     if (AllowEntry()) {
         entered_ = true;
         // Menus must follow the employee now at the workstation, not the one before him.

@@ -1,6 +1,9 @@
 #pragma once
+#include "components/RetryPause.h"
+
 #include <QDialog>
 #include <QVector>
+#include <memory>
 
 class QLineEdit;
 
@@ -39,6 +42,9 @@ public:
     QString Rights() const { return rights_; }
     void setRights(const QString& value) { rights_ = value; }
 
+    // The wait after repeated refused tries.
+    RetryPause& retryPause() { return *retryPause_; }
+
     QLineEdit* txtEmplNo = nullptr;
     QLineEdit* txtPassword = nullptr;
     QVector<PictureButton*> Image1;  // 0 the normal picture, 1 the highlighted one
@@ -66,7 +72,9 @@ private:
     void showNormalPicture();
     void leave();
     void placeOver(QWidget& over);
+    bool refuseEntry(const QString& employee);
 
+    std::unique_ptr<RetryPause> retryPause_;
     bool entered_ = false;
     QString rights_;
     bool loaded_ = false;

@@ -1,6 +1,6 @@
 #include "suite/StaffLoginCurrentUser.h"
 #include "components/AppError.h"
-#include "components/PasswordScramble.h"
+#include "components/PasswordCheck.h"
 #include "suite/ConnectedComponent.h"
 #include "suite/frmLogin.h"
 
@@ -87,31 +87,34 @@ StaffLoginCurrentUser::LoginResult StaffLoginCurrentUser::logIn(const QString& e
             conn_.reset();
             if (detail)
                 *detail = e.description();
-            return LoginResult::Unreachable;
+            return refusedByServer(e.description()) ? LoginResult::ServerRefusedWorkstation : LoginResult::Unreachable;
         }
     }
     Recordset rs;
+    bool matches = false;
     try {
         rs = readEmployee(employee);
+        if (rs.eof())
+            return LoginResult::UnknownEmployee;
+        // The department is told before the password is looked at, so that the window never
+        // confirms the password of an employee who may not log in here.
+        if (!deptCode_.isEmpty() && rs.text(QStringLiteral("DepartmentID")).trimmed() != deptCode_)
+            return LoginResult::OtherDepartment;
+        matches = EmployeePasswordMatches(*conn_, rs.text(QStringLiteral("EmployeeID")), typed);
     } catch (const AppError& e) {
         if (detail)
             *detail = e.description();
         return LoginResult::Unreachable;
     }
-    if (rs.eof())
-        return LoginResult::UnknownEmployee;
-    const QString stored = ScrambleText(QStringLiteral("D"), kPasswordKey, rs.text(QStringLiteral("Password")));
-    if (stored.toUpper() != typed.toUpper())
+    if (!matches)
         return LoginResult::WrongPassword;
-    if (!deptCode_.isEmpty() && rs.text(QStringLiteral("DepartmentID")).trimmed() != deptCode_)
-        return LoginResult::OtherDepartment;
     takeIdentity(rs);
     loggedIn_ = true;
     return LoginResult::Accepted;
 }
 
 Recordset StaffLoginCurrentUser::readEmployee(const QString& employeeNumber) {
-    return conn_->query(QStringLiteral("SELECT e.EmployeeID, e.Password, e.DepartmentID, p.FirstName, p.MiddleName, "
+    return conn_->query(QStringLiteral("SELECT e.EmployeeID, e.DepartmentID, p.FirstName, p.MiddleName, "
                                        "p.LastName, p.Initials, p.Position FROM password.tbPasswordMain e "
                                        "LEFT JOIN password.tbPasswordMaster p ON p.EmployeeID = e.EmployeeID "
                                        "WHERE UPPER(TRIM(e.EmployeeID)) = UPPER(TRIM(?))"),
@@ -137,6 +140,17 @@ void StaffLoginCurrentUser::ChangeUser(const QString& employeeCode) {
     takeIdentity(rs);
 }
 
+// The server answered, and refused the role or its password: nothing is wrong with the network.
+bool StaffLoginCurrentUser::refusedByServer(const QString& reason) {
+    static const char* const kRefusals[] = {"password authentication failed", "no password supplied",
+                                            "role \"", "no pg_hba.conf entry"};
+    for (const char* refusal : kRefusals)
+        if (reason.contains(QLatin1String(refusal), Qt::CaseInsensitive) &&
+            (qstrcmp(refusal, "role \"") != 0 || reason.contains(QLatin1String("does not exist"))))
+            return true;
+    return false;
+}
+
 void StaffLoginCurrentUser::giveUp() {
     if (loggedIn_)
         return;
@@ -152,11 +166,14 @@ QString StaffLoginCurrentUser::messageFor(LoginResult result, const QString& det
     case LoginResult::EmptyPassword:
         return QStringLiteral("You have not entered your password.");
     case LoginResult::UnknownEmployee:
-        return QStringLiteral("Employee # not found.");
     case LoginResult::WrongPassword:
-        return QStringLiteral("Invalid password.");
+        return QStringLiteral("Invalid identification entry!");
     case LoginResult::OtherDepartment:
         return QStringLiteral("This employee does not belong to the department allowed to log in here.");
+    case LoginResult::ServerRefusedWorkstation:
+        return detail.isEmpty()
+                   ? QStringLiteral("The database server refused the workstation's database role or its password.")
+                   : QStringLiteral("The database server refused the workstation's database role or its password.\n") + detail;
     case LoginResult::Unreachable:
         return detail.isEmpty() ? QStringLiteral("Unable to reach the database server.")
                                 : QStringLiteral("Unable to reach the database server.\n") + detail;

@@ -11,7 +11,7 @@ namespace qx::suite {
 class StaffLoginCurrentUser : public StaffLogin::CurrentUser {
 public:
     enum class LoginResult { Accepted, EmptyEmployee, EmptyPassword, UnknownEmployee, WrongPassword,
-                             OtherDepartment, Unreachable };
+                             OtherDepartment, Unreachable, ServerRefusedWorkstation };
     // Tries after which the login window gives up.
     static constexpr int kMaxTries = 3;
 
@@ -34,16 +34,19 @@ public:
     bool checkusersettings() override;
     void ChangeUser(const QString& employeeCode) override;
 
-    // One try of the login window: opens the databases when needed and checks the employee and
-    // the password (both compared without regard to case and surrounding blanks). Accepted makes
-    // the employee the logged-in user; `detail` receives the reason of an unreachable database.
+    // One try of the login window: opens the databases when needed and checks the employee, his
+    // department, then the password (compared without regard to case and surrounding blanks).
+    // Accepted makes the employee the logged-in user; `detail` receives the reason of a database
+    // that could not be opened.
     LoginResult logIn(const QString& employeeNumber, const QString& password, QString* detail = nullptr);
     // Drops the connection of a login that was given up.
     void giveUp();
-    // The message the login window shows for a refused try.
+    // The message the login window shows for a refused try. An unknown employee and a wrong
+    // password are told alike, so that the window does not tell who exists.
     static QString messageFor(LoginResult result, const QString& detail = QString());
 
 private:
+    static bool refusedByServer(const QString& reason);
     DatabaseUrl url() const;
     Recordset readEmployee(const QString& employeeNumber);
     void takeIdentity(const Recordset& employee);

@@ -80,7 +80,8 @@ void frmLogin::cmdOK_Click() {
         return;
     }
     txtPassword->clear();
-    (result == R::UnknownEmployee || result == R::OtherDepartment ? txtEmplNo : txtPassword)->setFocus();
+    // An unknown employee and a wrong password leave the window alike.
+    (result == R::OtherDepartment ? txtEmplNo : txtPassword)->setFocus();
 }
 
 } // namespace qx::suite

@@ -148,6 +148,10 @@ static bool parse(QStringList args, Options& o) {
 }
 
 static int initOrMigrate(Connection& c, Options& o, QTextStream& out) {
+    if (hospitaldb::schemaFit(c) == hospitaldb::SchemaFit::Newer) {
+        err() << "quillax-db: the databases are newer than this tool: use the quillax-db of the new version\n";
+        return 1;
+    }
     const int ran = hospitaldb::migrate(c);
     hospitaldb::refreshFoldedSearchColumns(c);
     out << "schema at version " << hospitaldb::schemaVersion(c) << " (" << ran << " migrations applied)\n";
@@ -215,17 +219,15 @@ int main(int argc, char** argv) {
                 err() << "quillax-db: grant is for a PostgreSQL server (--pg URL)\n";
                 return 2;
             }
-            const QString owner = c->query(QStringLiteral("SELECT CAST(current_user AS TEXT) AS who")).text(QStringLiteral("who"));
-            const QStringList statements = hospitaldb::workstationGrants(o.target, owner);
             if (o.show) {
-                for (const QString& statement : statements)
+                const QString owner = c->query(QStringLiteral("SELECT CAST(pg_get_userbyid(nspowner) AS TEXT) AS Owner "
+                                                              "FROM pg_namespace WHERE nspname = 'inventory'"))
+                                          .text(QStringLiteral("Owner"));
+                for (const QString& statement : hospitaldb::workstationGrants(o.target, owner))
                     out << statement << ";\n";
                 return 0;
             }
-            Transaction tx(*c);
-            for (const QString& statement : statements)
-                c->executeScript(statement);
-            tx.commit();
+            hospitaldb::grantWorkstation(*c, o.target);
             out << "role " << o.target << " may now work as a workstation\n";
             return 0;
         }

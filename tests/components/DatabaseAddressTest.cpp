@@ -6,6 +6,12 @@
 #include "components/DatabaseUrl.h"
 
 #include <QDir>
+#include <arpa/inet.h>
+#include <atomic>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -40,6 +46,11 @@ TEST(DatabaseAddressTest, PasswordsNeverShow) {
         {"option form", [] { return maskDatabasePasswords("host=dbhost password=TopSecret42 dbname=hospital"); }},
         {"quoted option", [] { return maskDatabasePasswords("password='TopSecret42' user=quillax"); }},
         {"an @ in the password", [] { return maskDatabasePasswords("postgres://quillax:Top@Secret42@dbhost/h"); }},
+        {"an unencoded @ in the address",
+         [] { return errorOf([] { DatabaseUrl::parse("postgresql://quillax:Top@Secret42@dbhost/hospital"); }); }},
+        {"a TLS key's password", [] {
+             return DatabaseUrl::parse("postgresql://quillax@dbhost/hospital?sslkey=/k.pem&sslpassword=TopSecret42").displayText();
+         }},
     };
     for (const Case& c : cases) {
         const QString shown = c.shown();
@@ -53,6 +64,76 @@ TEST(DatabaseAddressTest, PasswordsNeverShow) {
     EXPECT_EQ(maskDatabasePasswords("postgresql://quillax@dbhost/hospital"), QStringLiteral("postgresql://quillax@dbhost/hospital"));
     // The address the components connect with keeps it.
     EXPECT_TRUE(DatabaseUrl::parse("postgresql://quillax:TopSecret42@dbhost/hospital").toString().contains("TopSecret42"));
+}
+
+// The server library's own options in an address reach it as given, quoted; an option it does not
+// know, or a value the driver would split, is refused plainly.
+TEST(DatabaseAddressTest, ConnectionOptionsPassThroughOrAreRefused) {
+    const DatabaseUrl tls = DatabaseUrl::parse(
+        "postgresql://quillax_ws@dbhost/hospital?sslmode=verify-full&sslrootcert=/etc/my%20ca/root.crt&connect_timeout=5");
+    EXPECT_EQ(tls.host, QStringLiteral("dbhost"));
+    EXPECT_EQ(tls.connectOptionsText(),
+              QStringLiteral("sslmode='verify-full' sslrootcert='/etc/my ca/root.crt' connect_timeout='5'"));
+    EXPECT_EQ(DatabaseUrl::parse(tls.toString()).connectOptionsText(), tls.connectOptionsText());
+    EXPECT_EQ(DatabaseUrl::parse("postgresql://u@/db?host=/run/pg&port=5433&sslmode=disable").port, 5433);
+    EXPECT_EQ(DatabaseUrl::parse("postgresql://u@h/db?sslrootcert=/it's\\here").connectOptionsText(),
+              QStringLiteral("sslrootcert='/it\\'s\\\\here'"));
+
+    struct Refusal {
+        const char* address;
+        const char* told;
+    };
+    const Refusal refusals[] = {
+        {"postgresql://u@h/db?sslmod=require",
+         "The database address names the connection option \"sslmod\", which this workstation does not know."},
+        {"postgresql://u@h/db?options=-c%20x", "The database address names the connection option \"options\""},
+        {"postgresql://u@h/db?sslrootcert=/a;b", "holds a \";\""},
+        {"postgresql://u@h/db?port=54x", "is not a port number"},
+        {"postgresql://u:p@ss@h/db", "must be written encoded (@ as %40"},
+    };
+    for (const Refusal& r : refusals)
+        EXPECT_TRUE(errorOf([&] { DatabaseUrl::parse(QString::fromLatin1(r.address)); }).contains(QString::fromLatin1(r.told)))
+            << r.address;
+}
+
+// A server that answers TLS requests with "no": told as refused when the address requires TLS, never
+// connected in clear text. Without the option the client goes on in clear text, as the server
+// library does by default.
+TEST(DatabaseAddressTest, AnAddressThatRequiresTlsRefusesAServerWithout) {
+    const int listener = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(listener, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    ASSERT_EQ(::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length), 0);
+    ASSERT_EQ(::listen(listener, 4), 0);
+    std::atomic<int> clearTextStarts{0};
+    std::thread server([&] {
+        for (int client = 0; client < 2; ++client) {
+            const int peer = ::accept(listener, nullptr, nullptr);
+            if (peer < 0)
+                return;
+            char request[8];
+            if (::recv(peer, request, sizeof request, MSG_WAITALL) == 8) {
+                ::send(peer, "N", 1, MSG_NOSIGNAL);
+                char startup[4];
+                if (::recv(peer, startup, sizeof startup, MSG_WAITALL) == 4)
+                    ++clearTextStarts;
+            }
+            ::close(peer);
+        }
+    });
+    const QString at = QStringLiteral("postgresql://quillax_ws@127.0.0.1:%1/hospital").arg(ntohs(address.sin_port));
+    const QString required = errorOf([&] { Connection::open(at + QStringLiteral("?sslmode=require&connect_timeout=5")); });
+    const QString preferred = errorOf([&] { Connection::open(at + QStringLiteral("?connect_timeout=5")); });
+    ::shutdown(listener, SHUT_RDWR);
+    ::close(listener);
+    server.join();
+    EXPECT_TRUE(required.contains(QStringLiteral("SSL"))) << required.toStdString();
+    EXPECT_FALSE(preferred.isEmpty());
+    EXPECT_EQ(clearTextStarts.load(), 1);
 }
 
 // The embedded databases hold patients and stored passwords: a folder the program creates is the

@@ -44,6 +44,41 @@ TEST_F(frmPharmaSessionTest, LogOffShowsTheIncomeSummaryOnlyForAnUpperCaseS) {
     }
 }
 
+// The lock screen tells an unknown employee and a wrong password alike, logs each refused unlock
+// under the employee whose session is locked, and slows repeated guesses.
+TEST_F(frmPharmaSessionTest, RefusedUnlocksAreToldAlikeLoggedAndSlowed) {
+    auto window = openWindow();
+    const QString locked = gEmployeeCode;
+    frmLogOff& lock = frmLogOff::Default();
+    struct Try { const char* employee; const char* password; int wait; };
+    const Try tries[] = {{"1002", "WRONG", 0}, {"7777", "PHARMA2", 0}, {"1002", "GUESS", 1000}};
+    for (const Try& t : tries) {
+        lock.txtEmplNo->setText(QString::fromLatin1(t.employee));
+        lock.txtPassword->setText(QString::fromLatin1(t.password));
+        lock.Image1_Click();
+        EXPECT_EQ(platform.messages->last().text, QStringLiteral("Invalid identification entry!")) << t.employee;
+        EXPECT_EQ(lock.retryPause().currentWait(), t.wait) << t.employee;
+        EXPECT_EQ(lock.txtPassword->isEnabled(), t.wait == 0);
+    }
+    const auto boxesBefore = platform.messages->boxes().size();
+    lock.txtEmplNo->setText(QStringLiteral("1002"));
+    lock.txtPassword->setText(QStringLiteral("PHARMA2"));
+    lock.Image1_Click();  // during the wait: not looked at
+    EXPECT_EQ(platform.messages->boxes().size(), boxesBefore);
+    EXPECT_EQ(gEmployeeCode, locked);
+    const Recordset logged = db().query(QStringLiteral("SELECT Activity FROM tbInvUserLog WHERE EmployeeID = ? "
+                                                       "AND Activity LIKE 'Failed unlock%' ORDER BY LogID"),
+                                        {locked});
+    ASSERT_EQ(logged.recordCount(), 3);
+    EXPECT_EQ(logged.valueAt(1, QStringLiteral("Activity")).toString(), QStringLiteral("Failed unlock as Employee# : 7777"));
+
+    lock.retryPause().endWait();
+    lock.txtPassword->setText(QStringLiteral("PHARMA2"));
+    lock.Image1_Click();
+    EXPECT_EQ(gEmployeeCode, QStringLiteral("1002"));
+    EXPECT_EQ(lock.retryPause().failures(), 0);
+}
+
 TEST_F(frmPharmaSessionTest, ReloginShowsTheNewEmployeeAndLoadsHisRights) {
     saveRights(QStringLiteral("1234"), QStringLiteral("000000000"));
     saveRights(QStringLiteral("1001"), QStringLiteral("010000001"));

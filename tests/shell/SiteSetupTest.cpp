@@ -3,15 +3,19 @@
 #include "ShellFixture.h"
 #include "SourceTree.h"
 #include "components/AppError.h"
+#include "components/PasswordCheck.h"
 #include "hospitaldb/Schema.h"
 #include "hospitaldb/SiteSetup.h"
 #include "shell/HospitalSettings.h"
+#include "shell/UserLog.h"
+#include "shell/frmDeletePassword.h"
 #include "suite/StaffLoginCurrentUser.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 
 namespace qx::test {
@@ -115,6 +119,34 @@ TEST_P(SiteSetupTest, ToolMakesASiteWhoseFirstEmployeeLogsIn) {
     EXPECT_EQ(logIn(url, "1001", "x"), Login::LoginResult::UnknownEmployee);
 }
 
+// The server's comparison of a typed password reads the stored form exactly as the workstation's
+// own unscrambling does: long passwords past the key's length, letters of either case, characters
+// of the upper code page.
+TEST_P(SiteSetupTest, ThePasswordCheckReadsTheStoredFormAsTheWorkstationDoes) {
+    const QString passwords[] = {QStringLiteral("a"), QStringLiteral("Pharm@cy 1"), QStringLiteral("ÑAÑO-€uro‘quoted’"),
+                                 QStringLiteral("a-rather-long-password-past-the-key"), QStringLiteral("zZzZ~!{}")};
+    int id = 2000;
+    for (const QString& password : passwords) {
+        SCOPED_TRACE(password.toStdString());
+        hospitaldb::EmployeeRecord employee;
+        employee.id = QString::number(++id);
+        employee.password = password;
+        employee.department = QStringLiteral("15");
+        employee.lastName = QStringLiteral("CRUZ");
+        employee.rightCode1 = QStringLiteral("A");
+        employee.rightCode2 = QStringLiteral("S");
+        hospitaldb::writeEmployee(db(), employee);
+        EXPECT_TRUE(EmployeePasswordMatches(db(), employee.id, password));
+        EXPECT_TRUE(EmployeePasswordMatches(db(), employee.id, password.toUpper()));
+        EXPECT_FALSE(EmployeePasswordMatches(db(), employee.id, password + QLatin1Char('x')));
+        EXPECT_FALSE(EmployeePasswordMatches(db(), employee.id, password.chopped(1)));
+        EXPECT_FALSE(EmployeePasswordMatches(db(), QStringLiteral("1999"), password));
+        // The supervisor window compares the stored form, letter case included.
+        EXPECT_TRUE(frmDeletePassword::GetPassword(db(), employee.id, password));
+        EXPECT_EQ(frmDeletePassword::GetPassword(db(), employee.id, password.toLower()), password.toLower() == password);
+    }
+}
+
 QX_ON_BOTH_ENGINES(SiteSetupTest);
 
 // The tool's own messages never carry a password, and `version` changes nothing, so a workstation
@@ -190,16 +222,74 @@ TEST(SharedServerWalkTest, ReadmeSectionRunsFromAFreshServerToALogin) {
         } else if (line.startsWith(QStringLiteral("pg_dump ")) || line.startsWith(QStringLiteral("pg_restore "))) {
             const ToolRun run = runProgram(words.first(), words.mid(1), QString(), workFolder.path());
             ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        } else if (line.startsWith(QStringLiteral("(umask 077; pg_dump ")) && line.endsWith(u')')) {
+            // As a shell runs it: the dump is made under the private file mask.
+            const ToolRun run = runProgram(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), line}, QString(),
+                                           workFolder.path());
+            ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         } else {
             continue;
         }
         ++commands;
     }
     EXPECT_EQ(commands, 12);
+    // The backup is its owner's alone.
+    EXPECT_EQ(QFile::permissions(QDir(workFolder.path()).filePath(QStringLiteral("hospital.dump"))) &
+                  (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
+              QFileDevice::Permissions());
 
-    // The workstation, as the README sets it up, logs in as the workstation role.
+    // Every connection the section makes is let in by its own pg_hba.conf and ~/.pgpass lines.
+    const auto inList = [](const QString& list, const QString& name) {
+        return list == QLatin1String("*") || list == QLatin1String("all") || list.split(u',').contains(name);
+    };
+    QList<QStringList> hbaLines, pgpassLines;
+    for (const QString& raw : section.split(u'\n')) {
+        const QStringList fields = raw.trimmed().split(QRegularExpression(QStringLiteral("\\s+")));
+        if (raw.startsWith(QStringLiteral("    hostssl ")))
+            hbaLines << fields;
+        else if (raw.startsWith(QStringLiteral("    dbhost:")))
+            pgpassLines << raw.trimmed().split(u':');
+    }
+    ASSERT_FALSE(hbaLines.isEmpty());
+    ASSERT_FALSE(pgpassLines.isEmpty());
+    const auto admitted = [&](const QString& database, const QString& role) {
+        const bool hba = std::any_of(hbaLines.begin(), hbaLines.end(), [&](const QStringList& f) {
+            return f.size() >= 3 && inList(f[1], database) && inList(f[2], role);
+        });
+        const bool pgpass = std::any_of(pgpassLines.begin(), pgpassLines.end(), [&](const QStringList& f) {
+            return f.size() == 5 && inList(f[2], database) && inList(f[3], role);
+        });
+        return hba && pgpass;
+    };
+    static const QRegularExpression addressed(QStringLiteral(R"(postgresql://(\w+)@dbhost/(\w+))"));
+    static const QRegularExpression dumped(QStringLiteral(R"(pg_(?:dump|restore) .*-U (\w+) (?:.*-d (\w+)|.* (\w+)\)?$))"));
+    int connections = 0;
+    for (const QString& raw : section.split(u'\n')) {
+        for (auto it = addressed.globalMatch(raw); it.hasNext(); ++connections) {
+            const auto m = it.next();
+            EXPECT_TRUE(admitted(m.captured(2), m.captured(1))) << raw.toStdString();
+        }
+        const auto m = dumped.match(raw);
+        if (m.hasMatch()) {
+            ++connections;
+            const QString database = m.captured(2).isEmpty() ? m.captured(3) : m.captured(2);
+            EXPECT_TRUE(admitted(database, m.captured(1))) << raw.toStdString();
+        }
+    }
+    EXPECT_EQ(connections, 9);
+
+    // A grant asked by another role than the owner is refused, and says so.
+    const ToolRun notOwner = runTool({"grant", "quillax_ws", "--pg", onTestServer(QStringLiteral("postgresql://quillax_ws@dbhost/hospital"))});
+    EXPECT_NE(notOwner.exitCode, 0);
+    EXPECT_TRUE(notOwner.err.contains(QStringLiteral("Run grant as the databases' owner (quillax_owner) or a superuser, not as quillax_ws. Nothing was granted.")))
+        << notOwner.err.toStdString();
+
+    // The workstation, as the README sets it up, logs in as the workstation role (TLS is not used
+    // on the test server's local socket).
+    static const QRegularExpression urlLine(QStringLiteral(R"(\n    Url=(\S+))"));
+    const QString readmeUrl = urlLine.match(section).captured(1);
+    ASSERT_TRUE(readmeUrl.startsWith(QStringLiteral("postgresql://quillax_ws@dbhost/hospital?sslmode=verify-full&")));
     const QString workstationUrl = onTestServer(QStringLiteral("postgresql://quillax_ws@dbhost/hospital"));
-    ASSERT_TRUE(section.contains(QStringLiteral("Url=postgresql://quillax_ws@dbhost/hospital")));
     Login login(workstationUrl);
     login.setPasswordDeptCode(QStringLiteral("15"));
     ASSERT_EQ(login.logIn("8", employeePassword), Login::LoginResult::Accepted);
@@ -208,9 +298,42 @@ TEST(SharedServerWalkTest, ReadmeSectionRunsFromAFreshServerToALogin) {
     EXPECT_EQ(hospitaldb::schemaFit(workstation), hospitaldb::SchemaFit::Same);
     ASSERT_TRUE(LoadHospitalInfo(workstation));
     EXPECT_EQ(gHospitalName, QStringLiteral("ST. RAPHAEL HOSPITAL"));
-    // It writes rows, and cannot change the schema.
+    // It writes rows, and cannot change the schema, read or change a password, rewrite the audit
+    // trail or the schema's history.
     EXPECT_EQ(workstation.execute("UPDATE tbPharmaSwitch SET KeyValue = 0 WHERE IDKey = '1'"), 1);
-    EXPECT_THROW(workstation.executeScript("CREATE TABLE inventory.qxNotAllowed (x INTEGER)"), AppError);
+    for (const char* refused :
+         {"CREATE TABLE inventory.qxNotAllowed (x INTEGER)", "SELECT EmployeeID, Password FROM password.tbPasswordMain",
+          "SELECT * FROM password.tbPasswordMain",
+          "UPDATE password.tbPasswordMain SET Right_Code1 = 'A', Right_Code2 = 'S' WHERE EmployeeID = '8'",
+          "UPDATE password.tbPasswordMain SET Password = '5B' WHERE EmployeeID = '8'",
+          "INSERT INTO password.tbPasswordMain (EmployeeID, Password, DepartmentID) VALUES ('666', '5B', '15')",
+          "DELETE FROM password.tbPasswordMaster", "UPDATE inventory.tbInvUserLog SET Activity = 'x'",
+          "DELETE FROM inventory.tbInvUserLog", "DELETE FROM inventory.qxSchemaMigrations",
+          "SELECT password.qx_unscrambled('5B')"}) {
+        SCOPED_TRACE(refused);
+        EXPECT_THROW(workstation.executeScript(QString::fromLatin1(refused)), AppError);
+    }
+    // The lock screen, the supervisor window and the audit trail work as that role.
+    const QString employeeBefore = gEmployeeCode;
+    const auto restoreEmployee = qScopeGuard([&] { gEmployeeCode = employeeBefore; });
+    gEmployeeCode = QStringLiteral("8");
+    EXPECT_TRUE(EmployeePasswordMatches(workstation, QStringLiteral("8"), employeePassword.toLower()));
+    EXPECT_FALSE(EmployeePasswordMatches(workstation, QStringLiteral("8"), QStringLiteral("guess")));
+    EXPECT_TRUE(frmDeletePassword::GetPassword(workstation, QStringLiteral("8"), employeePassword));
+    EXPECT_FALSE(frmDeletePassword::GetPassword(workstation, QStringLiteral("8"), employeePassword.toLower()));
+    EXPECT_TRUE(frmDeletePassword::IsSupervisor(workstation, QStringLiteral("8")));
+    EXPECT_FALSE(workstation.callProcedure(QStringLiteral("Pharma_GetPassword"),
+                                           {{QStringLiteral("@EmployeeID"), QStringLiteral("8")},
+                                            {QStringLiteral("@DepartmentID"), QStringLiteral("15")}})
+                     ->eof());
+    SaveUserLog(workstation, QStringLiteral("Walked the README"));
+    const auto trail = workstation.callProcedure(QStringLiteral("sp_Inv_AuditTrailLogs"),
+                                                 {{QStringLiteral("@UserID"), QStringLiteral("8")},
+                                                  {QStringLiteral("@StartDate"), QStringLiteral("01/01/2000")},
+                                                  {QStringLiteral("@EndDate"), QStringLiteral("12/31/2099")},
+                                                  {QStringLiteral("@Module"), kUserLogModule}});
+    ASSERT_TRUE(trail.has_value());
+    EXPECT_GE(trail->recordCount(), 1);
     const ToolRun version = runTool({"version", "--pg", workstationUrl});
     EXPECT_EQ(version.exitCode, 0) << version.err.toStdString();
     EXPECT_EQ(version.out.trimmed().toInt(), hospitaldb::migrations().last().number);
@@ -233,7 +356,18 @@ TEST(SharedServerWalkTest, ReadmeSectionRunsFromAFreshServerToALogin) {
     ASSERT_EQ(shown.exitCode, 0) << shown.err.toStdString();
     const QStringList toolGrants = shown.out.trimmed().split(u'\n');
     EXPECT_EQ(toolGrants.mid(0, readmeGrants.size()), readmeGrants);
-    EXPECT_EQ(toolGrants.size(), 1 + 4 * 7);
+    const qsizetype passwordListed = section.indexOf(QStringLiteral("<!-- password grants -->\n"));
+    const qsizetype passwordListEnd = section.indexOf(QStringLiteral("<!-- /password grants -->"));
+    ASSERT_GE(passwordListed, 0);
+    QStringList readmePasswordGrants;
+    for (const QString& l : section.mid(passwordListed, passwordListEnd - passwordListed).split(u'\n').mid(1))
+        if (!l.trimmed().isEmpty())
+            readmePasswordGrants << l.trimmed();
+    const qsizetype passwordFirst = toolGrants.indexOf(readmePasswordGrants.value(0));
+    ASSERT_GE(passwordFirst, 0);
+    EXPECT_EQ(toolGrants.mid(passwordFirst, readmePasswordGrants.size()), readmePasswordGrants);
+    // The first line, inventory's six, four for each of the other five schemas, the passwords' five.
+    EXPECT_EQ(toolGrants.size(), 1 + 6 + 4 * 5 + 5);
 
 }
 

@@ -1,10 +1,12 @@
 #include "frmSessionFixture.h"
+#include "components/RetryPause.h"
 #include "platform/WidgetInput.h"
 #include "platform/Twips.h"
 #include "shell/frmDeletePassword.h"
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace qx::test {
 namespace {
@@ -78,6 +80,46 @@ TEST_P(frmDeletePasswordTest, OkAcceptsTrimmedEntriesAndEachShowingStartsRefused
     pressKey(w.txtUserID, Qt::Key_Escape, QStringLiteral("\x1b"));
     EXPECT_TRUE(w.isHidden());
     EXPECT_FALSE(w.OKCharge());
+}
+
+// Guessing is slowed and seen: each refusal is logged, and from the third on the window takes no
+// try for a wait that doubles; a good approval ends the count.
+TEST_P(frmDeletePasswordTest, RepeatedRefusalsWaitLongerEachTimeAndAreLogged) {
+    gEmployeeCode = QStringLiteral("1003");
+    frmDeletePassword w;
+    w.show();
+    const int expectedWaits[] = {0, 0, 1000, 2000, 4000};
+    for (int wait : expectedWaits) {
+        w.txtUserID->setText(QStringLiteral("8"));
+        w.txtPassword->setText(QStringLiteral("guess"));
+        w.cmdEnter_Click();
+        EXPECT_EQ(w.retryPause().currentWait(), wait);
+        EXPECT_EQ(w.txtPassword->isEnabled(), wait == 0);
+        EXPECT_EQ(w.cmdEnter->isEnabled(), wait == 0);
+        if (wait == 0)
+            continue;
+        // A try during the wait is not looked at, even with the right password.
+        w.txtPassword->setText(QStringLiteral("Admin"));
+        w.cmdEnter_Click();
+        EXPECT_FALSE(w.OKCharge());
+        w.retryPause().endWait();
+        EXPECT_TRUE(w.txtPassword->isEnabled());
+    }
+    EXPECT_EQ(db().query(QStringLiteral("SELECT COUNT(*) AS n FROM tbInvUserLog WHERE EmployeeID = '1003' "
+                                        "AND Activity = 'Failed approval as Employee# : 8'"))
+                  .number(QStringLiteral("n")),
+              5.0);
+    w.txtPassword->setText(QStringLiteral("Admin"));
+    w.cmdEnter_Click();
+    EXPECT_TRUE(w.OKCharge());
+    EXPECT_EQ(w.retryPause().failures(), 0);
+}
+
+TEST(RetryPauseTest, TheWaitDoublesFromTheThirdRefusalUpToHalfAMinute) {
+    const int expected[] = {0, 0, 0, 1000, 2000, 4000, 8000, 16000, 30000, 30000, 30000};
+    for (int failures = 0; failures < int(std::size(expected)); ++failures)
+        EXPECT_EQ(RetryPause::waitAfter(failures), expected[failures]) << failures;
+    EXPECT_EQ(RetryPause::waitAfter(1000), 30000);
 }
 
 QX_ON_BOTH_ENGINES(frmDeletePasswordTest);

@@ -49,6 +49,7 @@ TEST_P(StaffLoginTest, AcceptsAndRefusesAsThePasswordTableSays) {
         {"1002", "WRONG", R::WrongPassword},
         {"7777", "SECRET", R::UnknownEmployee},
         {"9001", "NURSE1", R::OtherDepartment},
+        {"9001", "WRONG", R::OtherDepartment},  // told before the password is looked at
         {"1001' OR '1'='1", "X", R::UnknownEmployee},
         {"", "SECRET", R::EmptyEmployee},
         {"1002", "  ", R::EmptyPassword},
@@ -106,6 +107,21 @@ TEST_P(StaffLoginTest, AnUnreachableDatabaseIsToldApart) {
     EXPECT_FALSE(detail.isEmpty());
     EXPECT_FALSE(nowhere.Connected());
     EXPECT_TRUE(StaffLoginCurrentUser::messageFor(R::Unreachable, detail).startsWith(QStringLiteral("Unable to reach")));
+    // A stranger learns nothing of who exists.
+    EXPECT_EQ(StaffLoginCurrentUser::messageFor(R::UnknownEmployee), StaffLoginCurrentUser::messageFor(R::WrongPassword));
+}
+
+// A server that answers and refuses the workstation's database role is not told as unreachable.
+TEST_P(StaffLoginTest, ADatabaseRoleTheServerRefusesIsToldAsSuch) {
+    if (GetParam() == Engine::SQLite)
+        GTEST_SKIP() << "the embedded files have no roles";
+    DatabaseUrl stranger = DatabaseUrl::parse(testDatabase().url());
+    stranger.user = QStringLiteral("qx_no_such_role");
+    StaffLoginCurrentUser refused(stranger.toString());
+    QString detail;
+    EXPECT_EQ(refused.logIn(QStringLiteral("1001"), QStringLiteral("PHARMA1"), &detail), R::ServerRefusedWorkstation);
+    EXPECT_TRUE(StaffLoginCurrentUser::messageFor(R::ServerRefusedWorkstation, detail)
+                    .startsWith(QStringLiteral("The database server refused the workstation's database role or its password.")));
 }
 
 QX_ON_BOTH_ENGINES(StaffLoginTest);
@@ -141,7 +157,7 @@ TEST_F(LoginWindowTest, LogsInAfterARefusedTry) {
     user->ShowMain();
     EXPECT_TRUE(user->Connected());
     ASSERT_EQ(platform.messages->boxes().size(), 1u);
-    EXPECT_EQ(platform.messages->last().text, QStringLiteral("Invalid password."));
+    EXPECT_EQ(platform.messages->last().text, QStringLiteral("Invalid identification entry!"));
     EXPECT_EQ(platform.messages->last().title, QStringLiteral("MESSAGE"));
 }
 
@@ -150,7 +166,8 @@ TEST_F(LoginWindowTest, ThreeRefusedTriesGiveUp) {
     user->ShowMain();
     EXPECT_FALSE(user->Connected());
     EXPECT_EQ(platform.messages->texts(),
-              (QStringList{"Invalid password.", "Invalid password.", "Employee # not found."}));
+              (QStringList{"Invalid identification entry!", "Invalid identification entry!",
+                           "Invalid identification entry!"}));
 }
 
 TEST_F(LoginWindowTest, EmptyBoxesAreNotTriesAndCancelGivesUp) {

@@ -45,10 +45,7 @@ void grantWorkstationRole(Connection& owner) {
     owner.executeScript(QStringLiteral("DO $$ BEGIN CREATE ROLE %1 LOGIN; "
                                        "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$")
                             .arg(kWorkstationRole));
-    const QString ownerName =
-        owner.query(QStringLiteral("SELECT CAST(current_user AS TEXT) AS who")).text(QStringLiteral("who"));
-    for (const QString& statement : hospitaldb::workstationGrants(kWorkstationRole, ownerName))
-        owner.executeScript(statement);
+    hospitaldb::grantWorkstation(owner, kWorkstationRole);
 }
 } // namespace
 

@@ -30,12 +30,13 @@ const ProcedureRegistration getShift{{
         return Recordset(names, rows);
     }}};
 
-// The employee of the department with his scrambled password, name, initials and rights letters.
+// The employee of the department with his name, initials and rights letters. His password stays
+// on the server: PasswordCheck compares it.
 const ProcedureRegistration getPassword{{
     QStringLiteral("Pharma_GetPassword"),
     {text("@EmployeeID", 20), text("@DepartmentID", 10)},
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
-        return c.query(QStringLiteral("SELECT e.Password, %1 AS Name, p.Initials, "
+        return c.query(QStringLiteral("SELECT %1 AS Name, p.Initials, "
                                       "COALESCE(TRIM(e.Right_Code1), '') || COALESCE(TRIM(e.Right_Code2), '') AS Rights "
                                       "FROM password.tbPasswordMain e "
                                       "LEFT JOIN password.tbPasswordMaster p ON p.EmployeeID = e.EmployeeID "
