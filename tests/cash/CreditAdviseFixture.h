@@ -1,4 +1,5 @@
 #pragma once
+#include "TestDatabase.h"
 #include "cash/frmPostedOR.h"
 #include "cash/frmUnpostedCreditAdvise.h"
 #include "Builders.h"
@@ -25,8 +26,11 @@ protected:
                                        std::pair{"CETI", "CETIRIZINE 10MG TAB"}})
             db().execute(QStringLiteral("INSERT INTO tbInvMaster (ItemID, ItemName) VALUES (?, ?)"),
                          {QString::fromLatin1(id), QString::fromLatin1(name)});
-        db().execute(QStringLiteral("INSERT INTO password.tbPasswordMaster (EmployeeID, LastName, FirstName, MiddleName) "
-                                    "VALUES ('1001', 'REYES', 'JOSE', 'CRUZ'), ('1003', 'MENDOZA', 'PEDRO', NULL)"));
+        AsDatabaseOwner(db(), [&](Connection& owner) {
+            owner.execute(
+                QStringLiteral("INSERT INTO password.tbPasswordMaster (EmployeeID, LastName, FirstName, MiddleName) "
+                               "VALUES ('1001', 'REYES', 'JOSE', 'CRUZ'), ('1003', 'MENDOZA', 'PEDRO', NULL)"));
+        });
         // The pharmacist working may post returns.
         savePharmacyRights(db(), gEmployeeCode, QStringLiteral("111111111"));
     }

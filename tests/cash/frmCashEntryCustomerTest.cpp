@@ -1,3 +1,4 @@
+#include "TestDatabase.h"
 #include "Builders.h"
 #include "CashEntryFixture.h"
 
@@ -309,9 +310,15 @@ TEST_F(frmCashEntryCustomerTest, RequestingDoctor) {
 }
 
 TEST_F(frmCashEntryCustomerTest, Checker) {
-    db().execute(QStringLiteral("INSERT INTO password.tbPasswordMain (EmployeeID, Password, DepartmentID) VALUES ('E77', '', '15')"));
-    db().execute(QStringLiteral("INSERT INTO password.tbPasswordMaster (EmployeeID, LastName, FirstName, MiddleName) "
-                                "VALUES ('E77', 'BAUTISTA', 'ANA', 'REYES')"));
+    AsDatabaseOwner(db(), [&](Connection& owner) {
+        owner.execute(QStringLiteral(
+            "INSERT INTO password.tbPasswordMain (EmployeeID, Password, DepartmentID) VALUES ('E77', '', '15')"));
+    });
+    AsDatabaseOwner(db(), [&](Connection& owner) {
+        owner.execute(
+            QStringLiteral("INSERT INTO password.tbPasswordMaster (EmployeeID, LastName, FirstName, MiddleName) "
+                           "VALUES ('E77', 'BAUTISTA', 'ANA', 'REYES')"));
+    });
     struct Case { const char* name; const char* typed; const char* pickerAnswer; const char* id; const char* checker; };
     const Case cases[] = {
         {"found keeps the typed id", " e77 ", "", " e77 ", "ANA R. BAUTISTA"},

@@ -1,5 +1,6 @@
 // The employee screen by keyboard: the percentage box's refusal, one user-log line per save, and
 // a screen ready for the next employee after either save.
+#include "TestDatabase.h"
 #include "frmEmployeeSaveFixture.h"
 
 #include "platform/Values.h"
@@ -78,7 +79,7 @@ TEST_P(frmEmployeeKeyboardTest, OneLogLinePerSaveAndTheNextVisitByKeyboard) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        db().execute(QStringLiteral("DELETE FROM tbInvUserLog"));
+        AsDatabaseOwner(db(), [&](Connection& owner) { owner.execute(QStringLiteral("DELETE FROM tbInvUserLog")); });
         twoLines();
         const QString slip = Trim(form->lblAccount[2]->text());
         logged.clear();

@@ -1,4 +1,5 @@
 #pragma once
+#include "TestDatabase.h"
 #include "cash/CashScreenPosting.h"
 #include "charging/CashReceipts.h"
 #include "components/Connection.h"
@@ -22,8 +23,10 @@ inline void addIncomeDay(Connection& db, ScriptedPlatform& platform) {
                               "('000102', 'SANTOS', 'MARIA'), ('000111', 'LIM', 'ROSA')"));
     db.execute(QStringLiteral("INSERT INTO patient_data.tbPatient (IDNum, HospNum) VALUES ('260001', '000101'), ('260002', '000102')"));
     db.execute(QStringLiteral("INSERT INTO patient_data.tbOutPatient (IDNum, HospNum) VALUES ('26501A', '000111')"));
-    db.execute(QStringLiteral("INSERT INTO password.tbPasswordMaster (EmployeeID, LastName, FirstName) VALUES "
-                              "('1001', 'BAUTISTA', 'ANA'), ('1002', 'RAMOS', 'LEO')"));
+    AsDatabaseOwner(db, [&](Connection& owner) {
+        owner.execute(QStringLiteral("INSERT INTO password.tbPasswordMaster (EmployeeID, LastName, FirstName) VALUES "
+                                     "('1001', 'BAUTISTA', 'ANA'), ('1002', 'RAMOS', 'LEO')"));
+    });
     // The charges and the return as the charging and return screens post them.
     suite::DrugCatalogComponent drug([&db] { return &db; });
     drug.InitConnect(db.connectionString());

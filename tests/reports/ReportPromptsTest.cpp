@@ -1,3 +1,4 @@
+#include "TestDatabase.h"
 #include "CatalogueOpening.h"
 #include "IncomeFixture.h"
 #include "Builders.h"
@@ -246,10 +247,16 @@ protected:
         ReportPromptsTest::SetUp();
         if (IsSkipped())
             return;
-        db().execute(QStringLiteral("INSERT INTO password.tbPasswordMaster (EmployeeID, LastName, FirstName) VALUES "
-                                    "('1001', 'BAUTISTA', 'ANA'), ('1002', 'RAMOS', 'LEO')"));
-        db().execute(QStringLiteral("INSERT INTO password.tbPasswordMain (EmployeeID, DepartmentID) VALUES ('1001', '15'), "
-                                    "('1002', '15')"));
+        AsDatabaseOwner(db(), [&](Connection& owner) {
+            owner.execute(
+                QStringLiteral("INSERT INTO password.tbPasswordMaster (EmployeeID, LastName, FirstName) VALUES "
+                               "('1001', 'BAUTISTA', 'ANA'), ('1002', 'RAMOS', 'LEO')"));
+        });
+        AsDatabaseOwner(db(), [&](Connection& owner) {
+            owner.execute(
+                QStringLiteral("INSERT INTO password.tbPasswordMain (EmployeeID, DepartmentID) VALUES ('1001', '15'), "
+                               "('1002', '15')"));
+        });
     }
 };
 

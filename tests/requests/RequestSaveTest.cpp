@@ -1,3 +1,4 @@
+#include "TestDatabase.h"
 #include "RequestServingFixture.h"
 
 #include "FailureInjection.h"
@@ -89,7 +90,7 @@ TEST_P(RequestSaveTest, SavePostsServedLinesRevokesCancelledKeepsDelayed) {
         EXPECT_EQ(again.grid()->rows(), 2);
         EXPECT_EQ(again.cell(1, 1), "CEF1G");
         again.window()->close();
-        db().execute(QStringLiteral("DELETE FROM tbInvUserLog"));
+        AsDatabaseOwner(db(), [&](Connection& owner) { owner.execute(QStringLiteral("DELETE FROM tbInvUserLog")); });
         db().execute(QStringLiteral("DELETE FROM tbPharmaOverStockLog"));
         db().execute(QStringLiteral("UPDATE tbInvent SET OnHand = 100"));
         db().execute(QStringLiteral("UPDATE station.tbNurseCommunicationFile SET RecordStatus = NULL, ProcessBy = NULL"));
@@ -188,7 +189,7 @@ TEST_P(RequestSaveTest, AFailureLeavesNoTraceAndTheRetryPostsOnce) {
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE RefNum = ?"), {shown.trimmed()}), 2);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard")), 2);
         EXPECT_FALSE(s.window()->isVisible());
-        db().execute(QStringLiteral("DELETE FROM tbInvUserLog"));
+        AsDatabaseOwner(db(), [&](Connection& owner) { owner.execute(QStringLiteral("DELETE FROM tbInvUserLog")); });
         db().execute(QStringLiteral("DELETE FROM tbInvStockCard"));
         db().execute(QStringLiteral("UPDATE tbInvent SET OnHand = 100"));
     }
@@ -237,7 +238,7 @@ TEST_P(RequestSaveTest, PrintSaveStagesAndPrintsTheSlip) {
                                         QStringLiteral("AMOXICILLIN")})
             EXPECT_TRUE(printed.contains(expected)) << expected.toStdString() << "\n" << printed.toStdString();
         EXPECT_FALSE(s.window()->isVisible());
-        db().execute(QStringLiteral("DELETE FROM tbInvUserLog"));
+        AsDatabaseOwner(db(), [&](Connection& owner) { owner.execute(QStringLiteral("DELETE FROM tbInvUserLog")); });
     }
 }
 
@@ -264,7 +265,7 @@ TEST_P(RequestSaveTest, TheServedSlipPrintsDateStationAndPrescriber) {
                 << printed.toStdString();
             EXPECT_TRUE(printed.contains(QStringLiteral("Station: ") + station)) << printed.toStdString();
         }
-        db().execute(QStringLiteral("DELETE FROM tbInvUserLog"));
+        AsDatabaseOwner(db(), [&](Connection& owner) { owner.execute(QStringLiteral("DELETE FROM tbInvUserLog")); });
     }
 }
 

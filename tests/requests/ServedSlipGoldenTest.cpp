@@ -1,3 +1,4 @@
+#include "TestDatabase.h"
 #include "RequestServingFixture.h"
 
 #include "../platform/report/ReportTestSupport.h"
@@ -27,8 +28,10 @@ protected:
                                     "VALUES ('ACME', 'ACME CORP.', 'C')"));
         db().execute(QStringLiteral("UPDATE patient_data.tbPatient SET AccountNum = 'ACME'"));
         db().execute(QStringLiteral("UPDATE patient_data.tbOutPatient SET AccountNum = 'ACME'"));
-        db().execute(QStringLiteral("INSERT INTO password.tbPasswordMaster (EmployeeID, FirstName, LastName) "
-                                    "VALUES ('1234', 'JOSE', 'REYES')"));
+        AsDatabaseOwner(db(), [&](Connection& owner) {
+            owner.execute(QStringLiteral("INSERT INTO password.tbPasswordMaster (EmployeeID, FirstName, LastName) "
+                                         "VALUES ('1234', 'JOSE', 'REYES')"));
+        });
         printToFiles();
         ASSERT_TRUE(installShippedReport(platform.folders->program, QStringLiteral("ChargeSlip1.rpt")));
     }

@@ -1,3 +1,4 @@
+#include "TestDatabase.h"
 #include "frmCommEntryFixture.h"
 
 #include "charging/ChargeGrid.h"
@@ -53,7 +54,7 @@ TEST_P(frmCommEntryCancelTest, CancelRevokesTheRequestAtOnceAndMarksTheLine) {
     for (const bool kelvar : {false, true}) {
         SCOPED_TRACE(kelvar ? "Kelvar mode, with the mode value" : "four values");
         db().execute(QStringLiteral("UPDATE station.tbNurseCommunicationFile SET RecordStatus = NULL, ProcessBy = NULL"));
-        db().execute(QStringLiteral("DELETE FROM tbInvUserLog"));
+        AsDatabaseOwner(db(), [&](Connection& owner) { owner.execute(QStringLiteral("DELETE FROM tbInvUserLog")); });
         db().execute(QStringLiteral("DELETE FROM patient_data.tbHospitalInfo"));
         db().execute(QStringLiteral("INSERT INTO patient_data.tbHospitalInfo (Kelvarin) VALUES (?)"), {kelvar ? 1 : 0});
         gPharmaSwitches.Load(db(), gSiteCode);

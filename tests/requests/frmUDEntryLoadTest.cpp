@@ -1,3 +1,4 @@
+#include "TestDatabase.h"
 #include "frmUDEntryFixture.h"
 
 #include "requests/RequestWindowOpeners.h"
@@ -176,8 +177,10 @@ TEST_P(frmUDEntryLoadTest, NoRequestLeavesOneDisabledBlankLineAndTheProfileAlone
 }
 
 TEST_P(frmUDEntryLoadTest, ProfileListsPreviousIssuesAndWhoDiscontinued) {
-    db().execute(QStringLiteral("INSERT INTO password.tbPasswordMaster (EmployeeID, LastName, FirstName) "
-                                "VALUES ('1234', 'SANTOS', 'MARIA')"));
+    AsDatabaseOwner(db(), [&](Connection& owner) {
+        owner.execute(QStringLiteral("INSERT INTO password.tbPasswordMaster (EmployeeID, LastName, FirstName) "
+                                     "VALUES ('1234', 'SANTOS', 'MARIA')"));
+    });
     unitDose({});
     issue(QStringLiteral("PARA500"), QStringLiteral("1001"), QDateTime(QDate(2026, 1, 6), QTime(9, 0)));
     open();

@@ -1,3 +1,4 @@
+#include "TestDatabase.h"
 #include "frmUDEntryFixture.h"
 #include "PrintOuts.h"
 
@@ -114,8 +115,10 @@ TEST_P(frmUDEntrySaveTest, SavePostsServedLinesUnderOneNumberPastAUsedOneAndClos
 }
 
 TEST_P(frmUDEntrySaveTest, DiscontinueWritesBothDatabasesAtOnceAndByPassTouchesNothing) {
-    db().execute(QStringLiteral("INSERT INTO password.tbPasswordMaster (EmployeeID, LastName, FirstName) "
-                                "VALUES ('1234', 'SANTOS', 'MARIA')"));
+    AsDatabaseOwner(db(), [&](Connection& owner) {
+        owner.execute(QStringLiteral("INSERT INTO password.tbPasswordMaster (EmployeeID, LastName, FirstName) "
+                                     "VALUES ('1234', 'SANTOS', 'MARIA')"));
+    });
     issue(QStringLiteral("CEF1G"), QStringLiteral("1001"), QDateTime(QDate(2026, 1, 6), QTime(9, 0)));
     openShown();
     // Answered No: nothing changes.

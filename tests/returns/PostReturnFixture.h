@@ -1,4 +1,5 @@
 #pragma once
+#include "TestDatabase.h"
 #include "QueryText.h"
 #include "ReturnScreenFixture.h"
 #include "charging/ChargeGrid.h"
@@ -32,8 +33,11 @@ protected:
         ReturnScreenTest::SetUp();
         if (!ready())
             return;
-        db().execute(QStringLiteral("INSERT INTO password.tbPasswordMaster (EmployeeID, LastName, FirstName, MiddleName) "
-                                    "VALUES ('N101', 'SANTOS', 'ANA', 'REYES')"));
+        AsDatabaseOwner(db(), [&](Connection& owner) {
+            owner.execute(
+                QStringLiteral("INSERT INTO password.tbPasswordMaster (EmployeeID, LastName, FirstName, MiddleName) "
+                               "VALUES ('N101', 'SANTOS', 'ANA', 'REYES')"));
+        });
         addItem(db(), {.itemId = QStringLiteral("VITC"), .name = QStringLiteral("ASCORBIC ACID"),
                        .description = QStringLiteral("500 MG TAB"), .genericId = QStringLiteral("G-VITC"),
                        .genericName = QStringLiteral("ASCORBIC ACID"), .location = QStringLiteral("109")});

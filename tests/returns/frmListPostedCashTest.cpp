@@ -1,3 +1,4 @@
+#include "TestDatabase.h"
 #include "PostedListFixture.h"
 #include "ScriptedPickers.h"
 #include "charging/SlipPrinting.h"
@@ -45,8 +46,11 @@ protected:
             return;
         addAdmittedPatient(db(), {.idNum = QStringLiteral("1001")});
         addOutPatientVisit(db(), {.idNum = QStringLiteral("5001A")});
-        db().execute(QStringLiteral("INSERT INTO password.tbPasswordMaster (EmployeeID, LastName, FirstName) VALUES "
-                                    "('E042', 'SANTOS', 'ANA')"));
+        AsDatabaseOwner(db(), [&](Connection& owner) {
+            owner.execute(
+                QStringLiteral("INSERT INTO password.tbPasswordMaster (EmployeeID, LastName, FirstName) VALUES "
+                               "('E042', 'SANTOS', 'ANA')"));
+        });
         auto visit = std::make_shared<suite::OutpatientFileOPDPatient>([this] { return &db(); });
         ASSERT_TRUE(visit->InitConnection(db().connectionString()));
         gComponents.gOPDPatient = visit;

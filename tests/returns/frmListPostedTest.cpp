@@ -1,3 +1,4 @@
+#include "TestDatabase.h"
 #include "PostedListFixture.h"
 #include "platform/report/ReportPrinter.h"
 #include "returns/ReturnWindowOpeners.h"
@@ -451,8 +452,10 @@ TEST_P(frmListPostedReprintTest, CopiesFollowTheSiteAndRemarksAreAskedOncePerRun
 }
 
 TEST_P(frmListPostedReprintTest, TheChargeSlipPrintsTheHeaderOfThePostedSlip) {
-    db().execute(QStringLiteral("INSERT INTO password.tbPasswordMaster (EmployeeID, FirstName, LastName) "
-                                "VALUES ('1234', 'JOSE', 'REYES')"));
+    AsDatabaseOwner(db(), [&](Connection& owner) {
+        owner.execute(QStringLiteral("INSERT INTO password.tbPasswordMaster (EmployeeID, FirstName, LastName) "
+                                     "VALUES ('1234', 'JOSE', 'REYES')"));
+    });
     // The slip served a nursing request made before it was posted: "Requested" is the request's time.
     addPendingRequest(db(), {.idNum = QStringLiteral("1001"), .itemId = QStringLiteral("SENIOR1"),
                              .requestNumber = QStringLiteral("RQ77"),

@@ -119,6 +119,26 @@ TEST_P(SiteSetupTest, ToolMakesASiteWhoseFirstEmployeeLogsIn) {
     EXPECT_EQ(logIn(url, "1001", "x"), Login::LoginResult::UnknownEmployee);
 }
 
+// An older tool does not claim to have brought newer databases up to date: it refuses them, as an
+// older workstation does, and changes nothing.
+TEST_P(SiteSetupTest, AnOlderToolRefusesNewerDatabases) {
+    const int newest = hospitaldb::migrations().last().number;
+    // What a later version's migrate leaves behind.
+    db().execute(QStringLiteral("INSERT INTO qxSchemaMigrations (Number, Name, AppliedAt) VALUES (?, 'later', ?)"),
+                 {newest + 1, QDateTime(QDate(2027, 1, 4), QTime(8, 0))});
+    const QStringList at = GetParam() == Engine::SQLite
+                               ? QStringList{"--sqlite", DatabaseUrl::parse(testDatabase().url()).sqliteDir}
+                               : QStringList{"--pg", testDatabase().url()};
+    for (const char* command : {"migrate", "init"}) {
+        const ToolRun run = runTool(QStringList{QString::fromLatin1(command)} + at);
+        EXPECT_EQ(run.exitCode, 1) << command;
+        EXPECT_EQ(run.err, QStringLiteral("quillax-db: the databases are newer than this tool: use the quillax-db of "
+                                          "the new version\n"))
+            << command;
+    }
+    EXPECT_EQ(hospitaldb::schemaVersion(db()), newest + 1);
+}
+
 // The server's comparison of a typed password reads the stored form exactly as the workstation's
 // own unscrambling does: long passwords past the key's length, letters of either case, characters
 // of the upper code page.

@@ -1,3 +1,4 @@
+#include "TestDatabase.h"
 #include "Builders.h"
 
 #include "components/PasswordScramble.h"
@@ -114,11 +115,17 @@ void addPendingRequest(Connection& c, const RequestSpec& r) {
 
 void addPharmacyEmployee(Connection& c, const QString& id, const QString& password, const QString& first,
                          const QString& last, const QString& right1, const QString& right2) {
-    c.execute(QStringLiteral("INSERT INTO password.tbPasswordMain (EmployeeID, Password, DepartmentID, Right_Code1, "
-                             "Right_Code2) VALUES (?, ?, '15', ?, ?)"),
-              {id, ScrambleText(QStringLiteral("E"), kPasswordKey, password), right1, right2});
-    c.execute(QStringLiteral("INSERT INTO password.tbPasswordMaster (EmployeeID, LastName, FirstName) VALUES (?, ?, ?)"),
-              {id, last, first});
+    AsDatabaseOwner(c, [&](Connection& owner) {
+        owner.execute(
+            QStringLiteral("INSERT INTO password.tbPasswordMain (EmployeeID, Password, DepartmentID, Right_Code1, "
+                           "Right_Code2) VALUES (?, ?, '15', ?, ?)"),
+            {id, ScrambleText(QStringLiteral("E"), kPasswordKey, password), right1, right2});
+    });
+    AsDatabaseOwner(c, [&](Connection& owner) {
+        owner.execute(
+            QStringLiteral("INSERT INTO password.tbPasswordMaster (EmployeeID, LastName, FirstName) VALUES (?, ?, ?)"),
+            {id, last, first});
+    });
 }
 
 void savePharmacyRights(Connection& c, const QString& employee, const QString& nineDigits) {

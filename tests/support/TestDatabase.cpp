@@ -49,13 +49,17 @@ void grantWorkstationRole(Connection& owner) {
 }
 } // namespace
 
-void ChangeSchema(Connection& con, const QString& ddl) {
+void AsDatabaseOwner(Connection& con, const std::function<void(Connection&)>& work) {
     if (con.isSQLite() || !asWorkstationRole() || con.url().user != kWorkstationRole) {
-        con.executeScript(ddl);
+        work(con);
         return;
     }
     auto owner = Connection::open(DatabaseUrl::parse(adminUrl()).withDatabase(con.url().dbname).toString());
-    owner->executeScript(ddl);
+    work(*owner);
+}
+
+void ChangeSchema(Connection& con, const QString& ddl) {
+    AsDatabaseOwner(con, [&](Connection& owner) { owner.executeScript(ddl); });
 }
 
 bool TestDatabase::postgresAvailable() { return !adminUrl().isEmpty(); }

@@ -2,6 +2,7 @@
 #include "components/Connection.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -33,6 +34,10 @@ private:
 // Runs a test's own schema change (a fault injected with a trigger, a column taken away) on the
 // databases of `con`: as their owner when the test works as the workstation role, which may not.
 void ChangeSchema(Connection& con, const QString& ddl);
+// Runs a fixture's writes that only the databases' owner may make (employees and their passwords,
+// clearing the audit trail) on the databases of `con`: as their owner when the test works as the
+// workstation role.
+void AsDatabaseOwner(Connection& con, const std::function<void(Connection&)>& work);
 
 inline std::string engineName(const ::testing::TestParamInfo<Engine>& info) {
     return info.param == Engine::SQLite ? "SQLite" : "PostgreSQL";
