@@ -1,6 +1,7 @@
 // Saving of the assessment window: the line readers, the save in one transaction (numbers, lines
 // or stand-alone sale, staging, invoice, user log), the pre-numbered save and the three commands.
 #include "cash/frmCashEntry.h"
+#include "shell/WorkRights.h"
 #include "cash/frmSISequence.h"
 
 #include "charging/CashAssessmentNumbers.h"
@@ -178,6 +179,8 @@ bool frmCashEntry::CheckSlipExists(const QString& refNum) {
 bool frmCashEntry::SaveAssessment(bool print, bool preview) {
     return generalProcedure(kCashSaveModule, QStringLiteral("SaveAssessment"), [&] {
         mSaveValidated = false;
+        if (!WorkingEmployeeMayWrite(*this))
+            return false;
         if (!discountRateAccepted() || !Validated())
             return false;
         // What is saved is what the choice in force gives, ticked or not; a save never posts
@@ -389,6 +392,8 @@ void frmCashEntry::SaveSI(const QString& discountType) {
 
 bool frmCashEntry::SaveAssessmentPreNum(bool print) {
     return generalProcedure(kCashSaveModule, QStringLiteral("SaveAssessmentPreNum"), [&] {
+        if (!WorkingEmployeeMayWrite(*this))
+            return false;
         QString postingUser = gEmployeeCode;
         if (gHasValidation) {
             frmDeletePassword& approval = frmDeletePassword::Default();

@@ -1,6 +1,7 @@
 // The assessment window's transcription-note mode: the waiting lines of a patient's note loaded
 // as items, and a removed line's request revoked.
 #include "cash/frmCashEntry.h"
+#include "shell/WorkRights.h"
 
 #include "charging/ChargeGrid.h"
 #include "components/Connection.h"
@@ -48,6 +49,8 @@ void frmCashEntry::DisplayTranscriptionRequest(const QString& idNum, const QStri
 
 bool frmCashEntry::RevokeTranscriptionRequest(int row) {
     return generalProcedure(kCashTranscriptionModule, QStringLiteral("RevokeTranscriptionRequest"), [&] {
+        if (!WorkingEmployeeMayWrite(*this))
+            return false;
         SQLConnection().callProcedure(
             QStringLiteral("Drug_RevokTranscription"),
             {{QStringLiteral("@RequestNum"), Trim(grdItemList->textMatrix(row, colTranscriptionRequest))},

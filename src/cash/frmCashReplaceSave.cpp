@@ -1,6 +1,7 @@
 // Saving of the replacement screen: the line and total checks, then every receipt line taken back
 // and every replacement issued under the receipt's number, in one transaction; the receipt print.
 #include "cash/frmCashReplace.h"
+#include "shell/WorkRights.h"
 
 #include "charging/ChargeGrid.h"
 #include "components/Connection.h"
@@ -85,7 +86,7 @@ bool frmCashReplace::SaveEntry() {
                QStringLiteral("WARNING"));
         ok = false;
     }
-    if (!ok)
+    if (!ok || !WorkingEmployeeMayWrite(*this))
         return false;
 
     Connection& con = SQLConnection();

@@ -1,4 +1,5 @@
 #include "cash/frmChangeInvoiceNumber.h"
+#include "shell/WorkRights.h"
 
 #include "components/Connection.h"
 #include "components/PlatformServices.h"
@@ -113,6 +114,8 @@ bool frmChangeInvoiceNumber::CheckSlipExists(const QString& slipNumber) {
 }
 
 bool frmChangeInvoiceNumber::UpdateRefNum(const QString& number) {
+    if (!WorkingEmployeeMayWrite(QStringLiteral("frmChangeInvoiceNumber")))
+        return false;
     Connection& con = SQLConnection();
     Transaction claim(con);
     hospitaldb::lockCounter(con, slipCounter());

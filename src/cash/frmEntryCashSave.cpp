@@ -1,6 +1,7 @@
 // The save of the cash-sale screen: its checks, the posting of the complete lines under receipt
 // numbers, the receipt print and the closing.
 #include "cash/frmEntryCash.h"
+#include "shell/WorkRights.h"
 
 #include "charging/CashReceipts.h"
 #include "charging/ChargePosting.h"
@@ -41,6 +42,8 @@ void frmEntryCash::cmdPrintSave_Click() {
             (chkTypeA->isChecked() ? cmdApplyA : cmdApplyB)->setFocus(Qt::OtherFocusReason);
             return;
         }
+        if (!WorkingEmployeeMayWrite(*this))
+            return;
 
         cmdPrintSave->setEnabled(false);
         CashSale sale;

@@ -1,5 +1,6 @@
 // Totals, row checks, tendered cash and clearing of the cash-sale screen.
 #include "cash/frmEntryCash.h"
+#include "shell/WorkRights.h"
 
 #include "charging/CashMoney.h"
 #include "charging/CashReceipts.h"
@@ -162,6 +163,8 @@ void frmEntryCash::ClearAll(bool blnClearAll) {
         TillNumbers::CashNumbers& numbers = SlotComponent(gComponents.gCashNumbers);
         numbers.GetNumbers();
         lblCSSlip->setText(QStringLiteral(" ") + CashReceiptNumber(numbers.CashNumber()));
+        if (!WorkingEmployeeMayWrite(*this))
+            return;
         numbers.UpdateNumberGroup(Trim(lblCSSlip->text()), QStringLiteral("PH") + Text(numbers.DrugNumber()),
                                   QStringLiteral("SC") + Text(numbers.NonDrugNumber()), gCashReportDate);
         numbers.GetNumbers();

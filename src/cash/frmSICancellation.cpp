@@ -1,4 +1,5 @@
 #include "cash/frmSICancellation.h"
+#include "shell/WorkRights.h"
 
 #include "cash/SalesInvoiceCancel.h"
 #include "cash/frmSIList.h"
@@ -218,7 +219,7 @@ bool frmSICancellation::invoiceLoaded() const {
 }
 
 void frmSICancellation::cmdCancelSI_Click() {
-    if (!invoiceLoaded())
+    if (!invoiceLoaded() || !WorkingEmployeeMayWrite(*this))
         return;
     try {
         CancelSalesInvoice(SQLConnection(), cancellationDrug(), Trim(txtSINumber->text()), itemLines(), canceller());

@@ -1,4 +1,5 @@
 #include "cash/frmSurcharge.h"
+#include "shell/WorkRights.h"
 
 #include "cash/frmSurchargeList.h"
 #include "charging/CashAssessmentNumbers.h"
@@ -169,7 +170,7 @@ QString frmSurcharge::SaveSurcharge() {
 
 void frmSurcharge::cmdSave_Click() {
     unhandledErrorGuard([&] {
-        if (!IsValidAmount())
+        if (!IsValidAmount() || !WorkingEmployeeMayWrite(*this))
             return;
         const QString number = SaveSurcharge();
         if (number.isEmpty())

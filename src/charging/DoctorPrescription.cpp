@@ -8,6 +8,7 @@
 #include "platform/report/SharedReport.h"
 #include "shell/HospitalSettings.h"
 #include "shell/ReportOpening.h"
+#include "shell/WorkRights.h"
 
 #include <QDir>
 #include <QFile>
@@ -15,8 +16,16 @@
 
 namespace qx {
 
-void UpdateNurseRequestQuantity(Connection& con, const FlexGrid& grid, const PrescriptionColumns& columns,
-                                const QString& visit) {
+bool UpdateNurseRequestQuantity(const QWidget& screen, Connection& con, const FlexGrid& grid,
+                                const PrescriptionColumns& columns, const QString& visit) {
+    if (!WorkingEmployeeMayWrite(screen, QStringLiteral("PrintPrescription")))
+        return false;
+    WriteIssuedQuantitiesBack(con, grid, columns, visit);
+    return true;
+}
+
+void WriteIssuedQuantitiesBack(Connection& con, const FlexGrid& grid, const PrescriptionColumns& columns,
+                               const QString& visit) {
     Transaction tx(con);
     for (int row = 1; row < grid.rows(); ++row) {
         const QString state = grid.textMatrix(row, columns.dosage);

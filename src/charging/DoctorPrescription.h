@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
 
+class QWidget;
+
 namespace qx {
 
 class Connection;
@@ -14,12 +16,16 @@ struct PrescriptionColumns {
     int requestNumber = 15;
 };
 
-// Writes the issued quantity of each served line back into the station's open request of the
-// same request number and item, in one transaction. Cancelled, delayed and blank lines and
-// quantities that are not numbers are passed over; a request no longer open, or of another item
-// than the line's (a substitute), is left as it is.
-void UpdateNurseRequestQuantity(Connection& con, const FlexGrid& grid, const PrescriptionColumns& columns,
-                                const QString& visit);
+// Print Prescription of a request screen: writes the issued quantity of each served line back
+// into the station's open request of the same request number and item, in one transaction, once
+// the employee working may write for `screen` (else tells him and answers false, writing nothing).
+// Cancelled, delayed and blank lines and quantities that are not numbers are passed over; a
+// request no longer open, or of another item than the line's (a substitute), is left as it is.
+bool UpdateNurseRequestQuantity(const QWidget& screen, Connection& con, const FlexGrid& grid,
+                                const PrescriptionColumns& columns, const QString& visit);
+// The same write-back inside a save that has asked the right already.
+void WriteIssuedQuantitiesBack(Connection& con, const FlexGrid& grid, const PrescriptionColumns& columns,
+                               const QString& visit);
 
 // Saves the doctor's stored signature as DocSign.bmp in the site's report folder (made when
 // missing) and returns its path; empty when none is stored or it cannot be saved.

@@ -1,4 +1,5 @@
 #include "charging/frmBuildDiscount.h"
+#include "shell/WorkRights.h"
 
 #include "charging/ChargePosting.h"
 #include "components/Connection.h"
@@ -124,6 +125,8 @@ void frmBuildDiscount::SaveDiscount() {
     QString approvedBy;
     if (!frmDeletePassword::IsSupervisor(SQLConnection(), gEmployeeCode) &&
         !RunSaveChecks({SupervisorApproval(approvedBy, QStringLiteral("Message"))}))
+        return;
+    if (!WorkingEmployeeMayWrite(*this))
         return;
     saved_ = true;
     try {

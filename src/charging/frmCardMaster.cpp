@@ -1,4 +1,5 @@
 #include "charging/frmCardMaster.h"
+#include "shell/WorkRights.h"
 
 #include "charging/CashEntryCardFields.h"
 #include "charging/clsCardType.h"
@@ -204,6 +205,8 @@ void frmCardMaster::cmdSave_Click() {
                            txtMiddleName->text();
     const QString typeId = txtCardTypeID->text();
     const QString typeName = txtCardType->text();
+    if (!WorkingEmployeeMayWrite(*this))
+        return;
     SaveCardDetails();
     // A refused save keeps the window open with its entries, so that they can be corrected.
     if (!saved_)

@@ -1,4 +1,5 @@
 #include "components/Connection.h"
+#include "components/CommandWrites.h"
 #include "components/AppError.h"
 #include "components/PostgresRows.h"
 #include "components/ProcedureArgs.h"
@@ -548,6 +549,7 @@ QSqlQuery& Connection::run(const QString& sql, const QVariantList* binds, const 
         bindNamed(q, *named);
     }
     ++roundTrips_;
+    checkWriteDecided(sql);
     if (isSQLite()) {
         if (readOnlyTx_ && !statementOnlyReads(q))
             fail(QStringLiteral("A read-only procedure may not write"), sql, QString());

@@ -1,5 +1,6 @@
 #include "hospitaldb/DocumentCounter.h"
 #include "components/AppError.h"
+#include "components/CommandWrites.h"
 #include "components/RowBatches.h"
 
 #include <QRegularExpression>
@@ -45,6 +46,7 @@ std::optional<qint64> readCounter(Connection& c, const CounterRow& r) {
 }
 
 void ensureCounter(Connection& c, const CounterRow& r) {
+    const WriteOutsideWork missingRow;
     QVariantList binds = r.keyValues;
     binds << r.initial;
     c.execute(insertRow(r, QStringLiteral("DO NOTHING")), binds);

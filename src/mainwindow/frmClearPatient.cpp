@@ -1,4 +1,5 @@
 #include "mainwindow/frmClearPatient.h"
+#include "shell/WorkRights.h"
 
 #include "components/AppError.h"
 #include "components/Connection.h"
@@ -145,6 +146,8 @@ void frmClearPatient::cmdSave_Click() {
         MsgBox(QStringLiteral("Patient has pending credit memo request."), vbInformation, QStringLiteral("Quillax"));
         return;
     }
+    if (!WorkingEmployeeMayWrite(*this))
+        return;
     try {
         HourglassScope hourglass;
         // The remarks keep their apostrophes as backquotes, as the clearances have always been stored.

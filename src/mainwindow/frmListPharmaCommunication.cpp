@@ -1,4 +1,5 @@
 #include "mainwindow/frmListPharmaCommunication.h"
+#include "shell/WorkRights.h"
 
 #include "charging/frmView.h"
 #include "components/AppError.h"
@@ -230,6 +231,8 @@ void frmListPharmaCommunication::cmdConfirm_Click() {
         }
         if (MsgBox(QStringLiteral("Are you sure you want to confirm this transaction?"), vbYesNo + vbQuestion,
                    QStringLiteral("Message")) == vbNo)
+            return;
+        if (!WorkingEmployeeMayWrite(*this))
             return;
         const std::optional<bool> confirmed = Confirm_ReturnMeds(creditMemo, itemCode);
         if (!confirmed) {

@@ -1,6 +1,7 @@
 // The commands of the cash-assessment lists (reprint of an assessment's slip, revocation of an
 // unpaid one) and of the unit-dose lists (the patient's Rx mark).
 #include "mainwindow/frmPharma.h"
+#include "shell/WorkRights.h"
 
 #include "charging/ChargeSlipRestage.h"
 #include "charging/PrintStaging.h"
@@ -134,7 +135,8 @@ void frmPharma::RevokeAssessment(const QString& strRef) {
         if (strRef.isEmpty() || !isUnpaidAssessmentList(selectedParentKey()))
             return;
         if (MsgBox(QStringLiteral("Are you sure to revoke this request?"), vbYesNo | vbQuestion,
-                   QStringLiteral("Message")) == vbYes) {
+                   QStringLiteral("Message")) == vbYes &&
+            WorkingEmployeeMayWrite(*this, QStringLiteral("RevokeAssessment"))) {
             if (gCashInfo().Revoke_Assessment(strRef))
                 SaveUserLog(QStringLiteral("Revoked Assessment. AssessSlip# : ") + strRef);
         }
@@ -147,7 +149,8 @@ void frmPharma::setRxMark(const QString& procedure, bool marked) {
                                                                                 : QStringLiteral("mnuRxOFF_Click"),
                  [&] {
                      // The mark belongs to unit-dose patients only.
-                     if (!isUnitDoseParent(selectedParentKey()) || flexMSHList->row() < 1)
+                     if (!isUnitDoseParent(selectedParentKey()) || flexMSHList->row() < 1 ||
+                         !WorkingEmployeeMayWrite(*this, QStringLiteral("RxMark")))
                          return;
                      SQLConnection().callProcedure(procedure, {{QStringLiteral("@strIdNum"), currentCell(1)}});
                      const QString name = currentCell(4);

@@ -1,4 +1,5 @@
 #include "mainwindow/frmRequestKVRS.h"
+#include "shell/WorkRights.h"
 
 #include "charging/frmView.h"
 #include "components/AppError.h"
@@ -240,7 +241,7 @@ void frmRequestKVRS::cmdProcess_Click() {
     eventHandler(kPackageModule, QStringLiteral("cmdProcess_Click"), [this] {
         const QString slip = currentChargeSlip();
         // A blank line names no request.
-        if (slip.trimmed().isEmpty())
+        if (slip.trimmed().isEmpty() || !WorkingEmployeeMayWrite(*this))
             return;
         switch (SavePackage(slip)) {
         case PackageProcess::Processed: {

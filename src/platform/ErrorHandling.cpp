@@ -1,4 +1,5 @@
 #include "platform/ErrorHandling.h"
+#include "components/CommandWrites.h"
 #include "components/PlatformServices.h"
 
 #include <QStringList>
@@ -32,7 +33,10 @@ void showThenEnd(const QString& text, int style, const QString& title) {
 
 } // namespace
 
-CommandScope::CommandScope() {
+CommandScope::CommandScope() : CommandScope(QString()) {}
+
+CommandScope::CommandScope(const QString& handler) {
+    enterUserCommand(handler);
     if (command.depth++ == 0) {
         command = CommandState{1, false, false};
         setCommandMetUnreachableDatabase(false);
@@ -42,6 +46,7 @@ CommandScope::CommandScope() {
 CommandScope::~CommandScope() {
     if (--command.depth == 0)
         setCommandMetUnreachableDatabase(false);
+    leaveUserCommand();
 }
 
 void markCommandAsSave() { command.save = true; }

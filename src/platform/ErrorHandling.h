@@ -65,6 +65,8 @@ auto generalProcedure(const QString& module, const QString& procedure, F&& body,
 class CommandScope {
 public:
     CommandScope();
+    // `handler` names the handler in the observer's report of a write made before its rights decision.
+    explicit CommandScope(const QString& handler);
     ~CommandScope();
     CommandScope(const CommandScope&) = delete;
     CommandScope& operator=(const CommandScope&) = delete;
@@ -90,7 +92,7 @@ QString unreachableDatabaseText(const AppError& error, bool inSave);
 template <typename F>
 void eventHandler(const QString& module, const QString& procedure, F&& body,
                   std::source_location where = std::source_location::current()) {
-    CommandScope command;
+    CommandScope command(module + u'.' + procedure);
     try {
         std::forward<F>(body)();
     } catch (...) {

@@ -2,6 +2,7 @@
 // stock-card lines, the company-medicine records, the supervisor stamp and the over-stock log)
 // and the print that saves first.
 #include "posting/CompanyMarkupScreen.h"
+#include "shell/WorkRights.h"
 
 #include "charging/ChargeGrid.h"
 #include "charging/ChargeSlipRestage.h"
@@ -38,6 +39,8 @@ ManualPostingGrid CompanyMarkupScreen::postingGrid() const {
 }
 
 std::optional<CompanyMarkupScreen::Posted> CompanyMarkupScreen::runSave() {
+    if (!WorkingEmployeeMayWrite(*this))
+        return std::nullopt;
     Connection& con = SQLConnection();
     DrugCatalog::Drug& drug = CurrentDrug();
     const PostingPlan plan = postingPlan();

@@ -1,6 +1,7 @@
 // frmEmployee: finding the visit (or registering one for an employee), the fringe-benefit
 // question, the charge account with its credit figures, and the charge-slip number shown.
 #include "posting/frmEmployee.h"
+#include "shell/WorkRights.h"
 
 #include "charging/ChargeGrid.h"
 #include "charging/InpatientBanner.h"
@@ -53,6 +54,9 @@ void frmEmployee::txtIDNum_KeyPress(int& keyAscii) {
 
 void frmEmployee::cmdHospNum_Click() {
     eventHandler(kEmployeePatientModule, QStringLiteral("cmdHospNum_Click"), [&] {
+        // The look-up registers the employee's visit when he has none.
+        if (!WorkingEmployeeMayWrite(*this, QStringLiteral("NewVisit")))
+            return;
         // A search given up leaves the shown patient, new visit or not, as it was.
         Connection& con = SQLConnection();
         OutpatientFile::OPDPatient& visit = *gComponents.gOPDPatient;

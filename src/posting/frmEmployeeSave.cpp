@@ -2,6 +2,7 @@
 // posted, the discount's code), the posting under one charge slip with the discount line to
 // billing, and the employee charge slip.
 #include "posting/frmEmployee.h"
+#include "shell/WorkRights.h"
 
 #include "charging/ChargeEligibility.h"
 #include "charging/ChargeGrid.h"
@@ -249,7 +250,7 @@ double frmEmployee::billedDiscount() const {
 
 void frmEmployee::cmdSave_Click() {
     eventHandler(kEmployeeSaveModule, QStringLiteral("cmdSave_Click"), [&] {
-        if (!IsValidated())
+        if (!IsValidated() || !WorkingEmployeeMayWrite(*this))
             return;
         if (!IsSaved(0)) {
             ShowInfo(QStringLiteral("Saving failed. Please try again"));
@@ -263,7 +264,7 @@ void frmEmployee::cmdSave_Click() {
 
 void frmEmployee::cmdPrintSave_Click() {
     eventHandler(kEmployeeSaveModule, QStringLiteral("cmdPrintSave_Click"), [&] {
-        if (!IsValidated())
+        if (!IsValidated() || !WorkingEmployeeMayWrite(*this))
             return;
         if (!IsSaved(1)) {
             ShowInfo(QStringLiteral("Saving failed. Please try again"));

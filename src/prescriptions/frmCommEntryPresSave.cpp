@@ -109,8 +109,8 @@ void frmCommEntryPres::cmdPrintPrescription_Click() {
 
 void frmCommEntryPres::printPrescription(bool writeBack) {
     const QString admission = Trim(lblPatInfo[7]->text());
-    if (writeBack)
-        UpdateNurseRequestQuantity(SQLConnection(), *flexMSEntry, prescriptionColumns(), admission);
+    if (writeBack && !UpdateNurseRequestQuantity(*this, SQLConnection(), *flexMSEntry, prescriptionColumns(), admission))
+        return;
     if (PrintDoctorPrescription(SQLConnection(), admission, txtDocCode->text(), QStringLiteral("1")) > 0)
         cancelledForm_ = false;
 }
@@ -255,7 +255,7 @@ bool frmCommEntryPres::saveDispensing() {
         if (passes.empty())
             pass.beforePosting = [&, revoked, writeBack](Connection& c) {
                 if (writeBack)
-                    UpdateNurseRequestQuantity(c, *flexMSEntry, prescriptionColumns(), admission);
+                    WriteIssuedQuantitiesBack(c, *flexMSEntry, prescriptionColumns(), admission);
                 for (const QString& request : revoked)
                     drug.RevokePendingRequest(request, gEmployeeCode);
             };

@@ -3,6 +3,7 @@
 #include "charging/PatientLookupBoxes.h"
 #include "charging/PriceLookups.h"
 #include "charging/frmView.h"
+#include "components/CommandWrites.h"
 #include "components/Connection.h"
 #include "components/DrugCatalog.h"
 #include "components/InputBox.h"
@@ -456,7 +457,12 @@ void PostedList::SCDiscounter(bool IsDiscount) {
 }
 
 bool PostedList::mayChangeStored(QCheckBox* box, bool stored) {
-    if (box->isChecked() == stored || WorkingEmployeeMayWrite(*this))
+    // A box that shows what is stored writes back what it means already: no right is needed.
+    if (box->isChecked() == stored) {
+        noteWriteDecided();
+        return true;
+    }
+    if (WorkingEmployeeMayWrite(*this))
         return true;
     const QSignalBlocker quiet(box);
     box->setChecked(stored);
@@ -566,6 +572,9 @@ void PostedList::cmdPrint_Click() {
                 remarks = *answer;
             }
         }
+        // The reprint stages the slip's lines for its report.
+        if (!WorkingEmployeeMayWrite(*this, QStringLiteral("Reprint")))
+            return;
         const int row = flexMSHList->row();
         const QString transaction = row >= 1 ? Trim(flexMSHList->textMatrix(row, colTransaction)) : QString();
         const QString refNum = row >= 1 ? Trim(flexMSHList->textMatrix(row, colRefNum)) : QString();

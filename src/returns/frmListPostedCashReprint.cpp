@@ -1,5 +1,6 @@
 // The assessment-slip reprint of a listed cash sale.
 #include "returns/frmListPostedCash.h"
+#include "shell/WorkRights.h"
 
 #include "charging/ChargeSlipRestage.h"
 #include "charging/PrintStaging.h"
@@ -45,6 +46,8 @@ void frmListPostedCash::GetChargeRecords1(const QString& IDNum, const QString& R
         lines.moveFirst();
         const QString userId = lines.text(QStringLiteral("UserID"));
         const QString doctor = lines.text(QStringLiteral("Doctor"));
+        if (!WorkingEmployeeMayWrite(*this, QStringLiteral("Reprint")))
+            return;
         {
             // The sale is staged whole under the key its slip reads, or not at all.
             Transaction staging(con);

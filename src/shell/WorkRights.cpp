@@ -1,5 +1,6 @@
 #include "shell/WorkRights.h"
 
+#include "components/CommandWrites.h"
 #include "platform/ErrorHandling.h"
 
 #include <QMetaObject>
@@ -37,6 +38,8 @@ const WorkRight kWorkRights[] = {
     {K::Command, "mnuReport", &R::canViewReport, kGoverned},
     {K::NodeButton, "tbrPharma.Buttons(1)", &R::canProcessRequest, kGoverned},
     {K::NodeButton, "tbrPharma.Buttons(2)", &R::canUnitDose, kGoverned},
+    {K::Write, "frmPharma.RevokeAssessment", nullptr, kCashAssessment},
+    {K::Write, "frmPharma.RxMark", nullptr, "the unit-dose list's Rx mark is governed by no right"},
 
     // Charging screens: their writes ask the right; a hand-over leaves them to their opener.
     {K::Window, "frmCommEntry", &R::canProcessRequest, kGoverned},
@@ -57,10 +60,14 @@ const WorkRight kWorkRights[] = {
     {K::Window, "frmCashEntry", nullptr, kCashAssessment},
     {K::Window, "frmEntryCash", nullptr, kCashAssessment},
     {K::Window, "frmSISequence", nullptr, kCashAssessment},
+    {K::Window, "frmChangeInvoiceNumber", nullptr, kCashAssessment},
     {K::Window, "frmCashReplace", nullptr, kNoMenuRight},
     {K::Window, "frmSICancellation", nullptr, kNoMenuRight},
     {K::Window, "frmSurcharge", nullptr, kNoMenuRight},
     {K::Window, "frmBarcodeSettings", nullptr, "the Options menu is governed by no right"},
+    {K::Window, "frmBuildDiscount", nullptr, "the Options menu is governed by no right; a supervisor saves or approves"},
+    {K::Window, "frmCardMaster", nullptr, kCashAssessment},
+    {K::Window, "frmClearPatient", nullptr, "the discharge clearance is governed by no right"},
     {K::Window, "frmListPharmaCommunication", nullptr, kNoMenuRight},
     {K::Window, "frmRequestKVRS", nullptr, "a notice every employee is shown"},
     {K::Window, "frmRefill", nullptr, "the refill list of the tree is governed by no right"},
@@ -122,8 +129,10 @@ bool WorkingEmployeeMayWrite(const QString& window, const QString& command) {
     const WorkRight* row = command.isEmpty() ? nullptr : FindWorkRight(WorkKind::Write, window + u'.' + command);
     if (!row)
         row = FindWorkRight(WorkKind::Window, window);
-    if (row && holdsOrNone(*row))
+    if (row && holdsOrNone(*row)) {
+        noteWriteDecided();
         return true;
+    }
     TellUnauthorizedAccess();
     return false;
 }

@@ -1,5 +1,6 @@
 #include "shell/WorkingEmployee.h"
 
+#include "components/CommandWrites.h"
 #include "components/PlatformServices.h"
 #include "components/StaffLogin.h"
 #include "shell/Session.h"
@@ -21,8 +22,10 @@ bool WorkingEmployeeMayEditRights() {
 void TellUnauthorizedAccess() { MsgBox(QStringLiteral("Unauthorized Access..."), vbOKOnly); }
 
 bool WorkingEmployeeMayEditRightsNow() {
-    if (WorkingEmployeeMayEditRights())
+    if (WorkingEmployeeMayEditRights()) {
+        noteWriteDecided();
         return true;
+    }
     TellUnauthorizedAccess();
     return false;
 }

@@ -96,6 +96,10 @@ bool frmDeletePassword::IsSupervisor(Connection& con, const QString& employeeCod
 void frmDeletePassword::Form_Activate() {
     okCharge_ = false;
     verifyID_.clear();
+    // One window serves every approval of the run: a supervisor's code and password left in it
+    // would approve the next request of anyone at a keystroke.
+    txtUserID->clear();
+    txtPassword->clear();
     txtUserID->setFocus();
 }
 

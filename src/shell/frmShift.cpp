@@ -1,5 +1,6 @@
 #include "shell/frmShift.h"
 
+#include "components/CommandWrites.h"
 #include "components/Connection.h"
 #include "components/PlatformServices.h"
 #include "hospitaldb/DocumentCounter.h"
@@ -258,6 +259,7 @@ void frmShift::Form_Unload() {
         gLocationID = QStringLiteral("20");
     else
         gLocationID = gSiteCode == kSiteWithOwnSatellite ? QStringLiteral("256") : QStringLiteral("186");
+    const WriteOutsideWork workstationsPlace;
     SQLConnection().callProcedure(QStringLiteral("Pharma_SaveComputerLocation"),
                                   {{QStringLiteral("@isSatelite"), optMain[1]->isChecked() ? 1 : 0}});
 }

@@ -1,9 +1,11 @@
 #include "suite/TillNumbersCashNumbers.h"
 #include "components/AppError.h"
+#include "components/CommandWrites.h"
 
 namespace qx::suite {
 
 void TillNumbersCashNumbers::ensureRow(Connection& c) {
+    const WriteOutsideWork missingRow;
     c.execute(QStringLiteral("INSERT INTO billing.tbCashNumbers (id, CashNumber, DrugNumber, NonDrugNumber) "
                              "VALUES (1, 1, 1, 1) ON CONFLICT (id) DO NOTHING"));
 }

@@ -6,6 +6,7 @@
 #include "ScriptedPlatform.h"
 #include "SourceTree.h"
 #include "charging/ChargeGrid.h"
+#include "components/CommandWrites.h"
 #include "components/ComponentFactory.h"
 #include "components/InputBox.h"
 #include "components/PlatformServices.h"
@@ -956,6 +957,11 @@ RandomWalkResult RunRandomWalk(Engine engine, const RandomWalkOptions& options) 
                 walker.oracle = std::make_unique<ShownIsBilledOracle>(demo.connection());
             }
             platform.modal->onAnyShow([&walker](QWidget& w) { walker.onModal(w); });
+            // A command that writes without asking the rights table is a finding of the walk.
+            const UndecidedWriteObserver testsObserver = setUndecidedWriteObserver([&walker](const QString& handler, const QString& statement) {
+                walker.fail(handler + QStringLiteral(" wrote before asking WorkingEmployeeMayWrite: ") +
+                            statement.simplified().left(160));
+            });
             QTimer foreignLoops;
             QObject::connect(&foreignLoops, &QTimer::timeout, [&walker] { walker.closeForeignLoops(); });
             foreignLoops.start(50);
@@ -965,6 +971,7 @@ RandomWalkResult RunRandomWalk(Engine engine, const RandomWalkOptions& options) 
             if (options.windows.isEmpty())
                 walker.walkMainWindow(*main);
             foreignLoops.stop();
+            setUndecidedWriteObserver(testsObserver);
             platform.modal->onAnyShow({});
             held.reset();
             for (const QString& broken : brokenInvariants(demo.connection(), before))

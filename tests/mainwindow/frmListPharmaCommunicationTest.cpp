@@ -1,6 +1,7 @@
 #include "FailureInjection.h"
 #include "WorkQueueFixture.h"
 #include "charging/frmView.h"
+#include "components/CommandWrites.h"
 #include "mainwindow/frmListPharmaCommunication.h"
 #include "platform/DatePicker.h"
 
@@ -178,6 +179,7 @@ TEST_P(CreditMemoListTest, AnAlreadyConfirmedLineOrANoChangesNothing) {
 // confirmed, and the first one's confirmation stays as it was recorded.
 TEST_P(CreditMemoListTest, AConfirmationRacedByAnotherWorkstationKeepsTheFirst) {
     platform.messages->onShow([&](const ScriptedMessageBoxService::Box& box) {
+        const WriteOutsideWork anotherWorkstation;
         if (box.text == QStringLiteral("Are you sure you want to confirm this transaction?"))
             db().execute(QStringLiteral("UPDATE tbPharmaCommunication SET RecordStatus = 'C', ProcessBy = '77' "
                                         "WHERE CreditMemo = 'CM0001'"));

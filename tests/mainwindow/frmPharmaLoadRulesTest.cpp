@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "components/CommandWrites.h"
 #include "platform/CommandState.h"
 
 #include <QToolBar>
@@ -218,6 +219,8 @@ TEST_F(frmPharmaButtonRightsTest, UserSettingsAppliesChangedRightsToTheButtons) 
     auto window = openWindow();
     ASSERT_TRUE(window->tbrPharmaButton(7)->isEnabled());
     platform.modal->onShow(QStringLiteral("qx::frmUserSetting"), [this](QWidget& w) {
+        // Stands in for the rights editor's save, which asks its own right.
+        const WriteOutsideWork rightsEditor;
         db().execute(QStringLiteral("DELETE FROM tbPharmaUserSettings"));
         saveRights(QStringLiteral("1234"), QStringLiteral("111011111"));
         w.close();

@@ -1,4 +1,5 @@
 #include "Builders.h"
+#include "components/CommandWrites.h"
 #include "MainWindowFixture.h"
 #include "platform/FlexGrid.h"
 #include "shell/WindowOpeners.h"
@@ -113,6 +114,8 @@ TEST_F(RowActionsTest, ReturnsWindowIsFollowedByAReloadOfItsList) {
     // The window posts the request; the list read again after it no longer shows it.
     RegisterWindowOpener(QStringLiteral("frmPostReturn"), [this](const WindowValues& in) {
         opened << in.value(QStringLiteral("CMSlip")).toString();
+        // Stands in for the window's save, which asks its own right.
+        const WriteOutsideWork windowsSave;
         db().execute(QStringLiteral("UPDATE tbPharmaCommunication SET isPosted = 1, RecordStatus = 'C'"));
         return WindowValues{};
     });

@@ -2,6 +2,8 @@
 #include "LoggedInFixture.h"
 #include "ScriptedPlatform.h"
 #include "TestDatabase.h"
+#include "components/CommandWrites.h"
+#include "platform/ErrorHandling.h"
 #include "shell/WorkRights.h"
 
 namespace qx::test {
@@ -42,6 +44,45 @@ TEST_P(WorkingEmployeeTest, AWriteAsksTheRightOfItsWindowOfTheEmployeeWorking) {
     gEmployeeCode = QStringLiteral("1002");
     savePharmacyRights(db(), QStringLiteral("1002"), QStringLiteral("100000000"));
     EXPECT_TRUE(WorkingEmployeeMayWrite(QStringLiteral("frmEntry")));
+}
+
+// A command that writes before it asked the table is reported (the tests fail on it): the write
+// after a refusal or before any question is caught, on either engine's statement text; a write
+// after the question, a record of the session, a poll and a write outside any command are not.
+TEST_P(WorkingEmployeeTest, AWriteBeforeTheRightsQuestionIsReportedWithItsHandler) {
+    savePharmacyRights(db(), QStringLiteral("1001"), QStringLiteral("100000000"));
+    gEmployeeCode = QStringLiteral("1001");
+    QStringList reported;
+    const UndecidedWriteObserver testsObserver = setUndecidedWriteObserver(
+        [&reported](const QString& handler, const QString&) { reported << handler; });
+    const auto write = [this] {
+        db().execute(QStringLiteral("UPDATE tbInvUserLog SET Activity = Activity WHERE 1 = 0"));
+    };
+    struct Case { const char* handler; std::function<void()> command; bool reported; };
+    const Case cases[] = {
+        {"writes first", write, true},
+        {"asks then writes", [&] { if (WorkingEmployeeMayWrite(QStringLiteral("frmEntry"))) write(); }, false},
+        {"writes though refused", [&] { WorkingEmployeeMayWrite(QStringLiteral("frmCommEntry")); write(); }, true},
+        {"asks in a nested handler", [&] {
+             eventHandler(QStringLiteral("t"), QStringLiteral("inner"), [] { WorkingEmployeeMayWrite(QStringLiteral("frmEntry")); });
+             write();
+         }, false},
+        {"records the session", [&] { const WriteOutsideWork log; write(); }, false},
+        {"polls", [&] { const PollScope poll; write(); }, false},
+        {"only reads", [&] { db().query(QStringLiteral("SELECT COUNT(*) FROM tbInvUserLog")); }, false},
+    };
+    for (const Case& c : cases) {
+        reported.clear();
+        platform.messages->clear();
+        eventHandler(QStringLiteral("t"), QString::fromLatin1(c.handler), c.command);
+        EXPECT_EQ(reported, c.reported ? QStringList{QStringLiteral("t.") + QString::fromLatin1(c.handler)} : QStringList())
+            << c.handler;
+    }
+    // The next command starts undecided again; a write outside any command is no command's.
+    eventHandler(QStringLiteral("t"), QStringLiteral("after"), write);
+    write();
+    EXPECT_EQ(reported, QStringList{QStringLiteral("t.after")});
+    setUndecidedWriteObserver(testsObserver);
 }
 
 // Every row names a right or says why none governs it; names are unique per kind.

@@ -122,6 +122,30 @@ TEST(RetryPauseTest, TheWaitDoublesFromTheThirdRefusalUpToHalfAMinute) {
     EXPECT_EQ(RetryPause::waitAfter(1000), 30000);
 }
 
+// The supervisor who approved one request leaves nothing for the next one: the next showing
+// starts empty, and Enter, Enter there approves nothing.
+TEST_P(frmDeletePasswordTest, EachShowingStartsEmptySoNoApprovalIsLeftForTheNextRequest) {
+    frmDeletePassword w;
+    w.show();
+    typeText(w.txtUserID, QStringLiteral("8"));
+    pressKey(w.txtUserID, Qt::Key_Return, QStringLiteral("\r"));
+    typeText(w.txtPassword, QStringLiteral("Admin"));
+    pressKey(w.txtPassword, Qt::Key_Return, QStringLiteral("\r"));
+    ASSERT_TRUE(w.isHidden());
+    ASSERT_TRUE(w.OKCharge());
+
+    w.show();
+    EXPECT_EQ(w.txtUserID->text(), "");
+    EXPECT_EQ(w.txtPassword->text(), "");
+    pressKey(w.txtUserID, Qt::Key_Return, QStringLiteral("\r"));
+    pressKey(w.txtPassword, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_FALSE(w.OKCharge());
+    EXPECT_EQ(w.VerifyID(), "");
+    EXPECT_EQ(platform.messages->last().text, "Password not valid!");
+    EXPECT_TRUE(w.isVisible());
+    w.close();
+}
+
 QX_ON_BOTH_ENGINES(frmDeletePasswordTest);
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "TestDatabase.h"
 #include "Builders.h"
+#include "components/CommandWrites.h"
 
 #include "components/PasswordScramble.h"
 
@@ -129,6 +130,8 @@ void addPharmacyEmployee(Connection& c, const QString& id, const QString& passwo
 }
 
 void savePharmacyRights(Connection& c, const QString& employee, const QString& nineDigits) {
+    // Stands in for the rights editor's save, which asks its own right, wherever a test calls it.
+    const WriteOutsideWork rightsEditor;
     QVariantMap values{{QStringLiteral("@EmployeeID"), employee}};
     const char* const columns[] = {"canManualPosting", "canProcessRequest", "canUnitDose",
                                    "canReturned", "canCorrection", "canViewPostedMeds",

@@ -1,3 +1,4 @@
+#include "components/CommandWrites.h"
 #include "platform/TwipsControls.h"
 #include "platform/report/PageCollisions.h"
 #include "platform/report/ReportPrinter.h"
@@ -25,6 +26,10 @@ int main(int argc, char** argv) {
         const QStringList faults = qx::report::test::documentCollisions(doc);
         if (!faults.isEmpty())
             ADD_FAILURE() << "print-out " << job.toStdString() << ":\n" << faults.join(u'\n').toStdString();
+    });
+    // A command that writes without asking the rights table first is a fault of that command.
+    qx::setUndecidedWriteObserver([](const QString& handler, const QString& statement) {
+        ADD_FAILURE() << handler.toStdString() << " wrote before asking WorkingEmployeeMayWrite: " << statement.simplified().left(160).toStdString();
     });
     return RUN_ALL_TESTS();
 }
