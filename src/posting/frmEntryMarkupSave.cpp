@@ -44,7 +44,7 @@ CompanyMarkupScreen::PostingPlan frmEntryMarkup::postingPlan() {
     };
     // Read when the save runs, after any approval the checks added.
     plan.stillChargeable = [this, admission = plan.visit](Connection& c) {
-        AdmissionStillChargeable(accountAtLoad_, admission)(c);
+        AdmissionStillChargeable(accountAtLoad_, admission, ManualPostingLoadRules())(c);
     };
     return plan;
 }

@@ -101,7 +101,7 @@ bool frmEntry::Save(int mode) {
         save.claimedBy = gEmployeeCode;
         save.shownNumber = Trim(lblPatInfo[5]->text());
         save.stagingKey = gHostID;
-        save.stillChargeable = AdmissionStillChargeable(accountAtLoad_, admission);
+        save.stillChargeable = AdmissionStillChargeable(accountAtLoad_, admission, ManualPostingLoadRules());
         const ManualPostingGrid screen = postingGrid();
         for (int row : UnpostedCompleteRows(screen)) {
             PostingLine line = ManualPostingLine(screen, row, transDate, 28);

@@ -300,9 +300,9 @@ TEST_P(RequestSaveTest, VerificationFindsTheServedSlipWithItsLines) {
     }
 }
 
-// Another workstation closes the bill, clears or discharges the patient while his request screen
-// is open: the save reads the account again inside its transaction and refuses in the words the
-// load would have used; nothing is posted and the requests stay pending.
+// Another workstation closes the bill while his request screen is open: the save reads the account
+// again inside its transaction and refuses in the words the load would have used; nothing is
+// posted and the requests stay pending.
 TEST_P(RequestSaveTest, AnAccountClosedSinceTheLoadRefusesTheSaveInTheLoadsWords) {
     const QDateTime now = db().serverNow();
     struct Case {
@@ -319,15 +319,6 @@ TEST_P(RequestSaveTest, AnAccountClosedSinceTheLoadRefusesTheSaveInTheLoadsWords
          [&] { db().execute(QStringLiteral("UPDATE patient_data.tbPatient SET BillingDate = ? WHERE IDNum = '1001'"),
                             {now}); },
          "Patient's bill has been closed today.  Please verify with Billing section."},
-        {"cleared by the pharmacy",
-         [&] { db().execute(QStringLiteral("INSERT INTO patient_data.tbDischargeNotice (IDNum, DepartmentID, NoticeDate, "
-                                           "ClearDate) VALUES ('1001', 'PH', ?, ?)"),
-                            {now, now}); },
-         "The Patient is already cleared.  Please verify with Billing section."},
-        {"discharged, late charges closed",
-         [&] { db().execute(QStringLiteral("UPDATE patient_data.tbPatient SET DcrDate = ?, LateCharges = 0 WHERE IDNum = '1001'"),
-                            {now}); },
-         "The Patient's account is not open for Late Charges. Kindly coordinate with the PARS Section!"},
     };
     const QStringList pending = requestStates();
     for (const Case& c : cases) {
@@ -348,6 +339,23 @@ TEST_P(RequestSaveTest, AnAccountClosedSinceTheLoadRefusesTheSaveInTheLoadsWords
     // With the account open again the same screen serves.
     ServedScreen s = open(true);
     s.press(s.save());
+    EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard")), 0);
+}
+
+// The save decides as the load decides: a patient cleared, or discharged with late charges closed,
+// while the screen is open is one the load would serve, so the save serves him too.
+TEST_P(RequestSaveTest, WhatTheLoadServesTheSaveServes) {
+    const QDateTime now = db().serverNow();
+    ServedScreen s = open(true);
+    db().execute(QStringLiteral("INSERT INTO patient_data.tbDischargeNotice (IDNum, DepartmentID, NoticeDate, ClearDate) "
+                                "VALUES ('1001', 'PH', ?, ?)"),
+                 {now, now});
+    db().execute(QStringLiteral("UPDATE patient_data.tbPatient SET DcrDate = ?, LateCharges = 0 WHERE IDNum = '1001'"), {now});
+    platform.messages->clear();
+    s.press(s.save());
+    for (const char* refusal : {"The Patient is already cleared.  Please verify with Billing section.",
+                                "The Patient's account is not open for Late Charges. Kindly coordinate with the PARS Section!"})
+        EXPECT_FALSE(platform.messages->texts().contains(QString::fromLatin1(refusal))) << refusal;
     EXPECT_GT(count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard")), 0);
 }
 

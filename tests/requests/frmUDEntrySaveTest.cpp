@@ -246,6 +246,47 @@ TEST_P(frmUDEntrySaveTest, RefusedSavesTellTheLineAndPostNothing) {
     }
 }
 
+// The main window opened the screen after its checks; what changes meanwhile is re-read inside
+// the save and refused in the opening's words, and a closed bill is charged only once a supervisor
+// approves (here nobody does). Nothing is posted and the screen stays open with its lines.
+TEST_P(frmUDEntrySaveTest, TheAccountIsReadAgainInsideTheSaveAsTheOpeningReadIt) {
+    const QDateTime now = db().serverNow();
+    struct Case { const char* change; std::function<void()> apply; bool supervisorAsked; const char* told; };
+    const Case cases[] = {
+        {"cleared meanwhile",
+         [&] { db().execute(QStringLiteral("INSERT INTO patient_data.tbDischargeNotice (IDNum, DepartmentID, NoticeDate, "
+                                           "ClearDate) VALUES ('1001', 'PH', ?, ?)"),
+                            {now, now}); },
+         false, " is already cleared. Please verify with the billing section."},
+        {"bill closed yesterday", [&] {
+             db().execute(QStringLiteral("UPDATE patient_data.tbPatient SET BillingDate = ? WHERE IDNum = '1001'"),
+                          {now.addDays(-1)});
+         }, true, "Patient bill is closed.  You are not allowed to enter charges."},
+        {"bill closed today", [&] {
+             db().execute(QStringLiteral("UPDATE patient_data.tbPatient SET BillingDate = ? WHERE IDNum = '1001'"), {now});
+         }, false, "Patient's bill has been closed today.  Please verify with Billing section."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        openShown();
+        const QString who = Trim(form->lblPatInfo[2]->text()) + QStringLiteral(" ( with Admission # 1001 ) ");
+        c.apply();
+        platform.messages->clear();
+        const qsizetype asked = platform.modal->shown().count(QStringLiteral("qx::frmDeletePassword"));
+        form->cmdSave->click();
+        QApplication::processEvents();
+        const QString told = QString::fromLatin1(c.told);
+        EXPECT_EQ(platform.messages->texts(), QStringList{told.startsWith(u' ') ? who + told : told});
+        EXPECT_EQ(platform.modal->shown().count(QStringLiteral("qx::frmDeletePassword")) - asked, c.supervisorAsked ? 1 : 0);
+        EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE IdNum = '1001'")), 0);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(platform.programEnd->ended(), 0);
+        form->close();
+        db().execute(QStringLiteral("UPDATE patient_data.tbPatient SET BillingDate = NULL WHERE IDNum = '1001'"));
+        db().execute(QStringLiteral("DELETE FROM patient_data.tbDischargeNotice"));
+    }
+}
+
 TEST_P(frmUDEntrySaveTest, AFailureMidSaveLeavesNothingPosted) {
     RefuseInserts(db(), QStringLiteral("tbInvStockCard"), QStringLiteral("NEW.ItemID = 'CEF1G'"), true);
     openShown();

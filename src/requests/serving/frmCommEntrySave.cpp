@@ -30,7 +30,7 @@ RequestServingScreen frmCommEntry::servingScreen() {
     s.targetLocation = Trim(lblTargetLocationID->text());
     s.inOut = QStringLiteral("I");
     s.slipReport = QStringLiteral("ChargeSlip.rpt");
-    s.stillChargeable = AdmissionStillChargeable(accountAtLoad_, s.idNum);
+    s.stillChargeable = AdmissionStillChargeable(accountAtLoad_, s.idNum, RequestScreenLoadRules());
     return s;
 }
 

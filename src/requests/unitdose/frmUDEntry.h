@@ -1,4 +1,5 @@
 #pragma once
+#include "charging/AdmissionAccountState.h"
 #include "charging/ItemProfile.h"
 
 #include <QDialog>
@@ -124,6 +125,10 @@ protected:
     void reject() override;
 
 private:
+    // The main window opened the screen once its checks passed: the account as it then stood,
+    // with a closed bill the supervisor approved since.
+    AdmissionAccountState accountAtOpening_;
+    QString approvedBy_;
     void buildForm();
     void buildHeader();
     void buildButtons();

@@ -36,6 +36,8 @@ const QString kUDLoadModule = QStringLiteral("frmUDEntry");
 void frmUDEntry::Form_Load() {
     eventHandler(kUDLoadModule, QStringLiteral("Form_Load"), [&] {
         DataSaved = PrintAfterSave = SaveDone = SlipPrinted = false;
+        accountAtOpening_ = AdmissionAccountState{};
+        approvedBy_.clear();
         chargeGrid_->pending().clearAll();
         chargeGrid_->pending().set(PendingGridMove::FirstFocus);
 

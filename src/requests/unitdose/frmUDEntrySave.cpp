@@ -62,6 +62,9 @@ int frmUDEntry::save() {
     DrugCatalog::Drug& drug = CurrentDrug();
     const InpatientFile::Patient& patient = *gComponents.gPatient;
     const QString admission = Trim(lblPatInfo[7]->text());
+    // A closed bill is charged only with a supervisor's approval, closed before the opening or since.
+    if (!RunSaveChecks({ClosedBillApprovalCheck(accountAtOpening_, admission, approvedBy_)}))
+        return -1;
     const QString transDate = Format(QVariant(con.serverNow()), QStringLiteral("mm/dd/yyyy hh:mm:ss"));
     const auto cell = [&](int row, int col) { return flexMSEntry->textMatrix(row, col); };
 
@@ -124,7 +127,17 @@ int frmUDEntry::save() {
     slip.claimedBy = gEmployeeCode;
     slip.shownNumber = Trim(lblPatInfo[5]->text());
     slip.stagingKey = gHostID;
-    const ChargeSlipPosted posted = PostChargeSlip(con, slip);
+    slip.stillChargeable = AdmissionStillChargeable(
+        accountAtOpening_, admission,
+        UnitDoseOpeningRules(patient.PatientName() + QStringLiteral(" ( with Admission # ") + admission + QStringLiteral(" ) ")));
+    ChargeSlipPosted posted;
+    try {
+        posted = PostChargeSlip(con, slip);
+    } catch (const SaveRefused& refused) {
+        // The account changed since the opening: told in the opening's words, the lines kept.
+        MsgBox(refused.refusal.text, refused.refusal.style, refused.refusal.title);
+        return -1;
+    }
     if (!posted.rows.empty())
         lblPatInfo[5]->setText(QStringLiteral(" ") + posted.slipNumber);
     if (counted)
