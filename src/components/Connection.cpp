@@ -1,12 +1,15 @@
 #include "components/Connection.h"
 #include "components/CommandWrites.h"
 #include "components/AppError.h"
+#include "components/PlatformServices.h"
 #include "components/PostgresRows.h"
 #include "components/ProcedureArgs.h"
 #include "components/RowCursor.h"
 #include "components/StatementCache.h"
 #include "components/TextCut.h"
 
+#include <QAbstractEventDispatcher>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QSettings>
@@ -16,10 +19,14 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <QSysInfo>
+#include <QThread>
+#include <QTimer>
 #include <atomic>
+#include <chrono>
 #include <climits>
 #include <libpq-fe.h>
 #include <sqlite3.h>
+#include <sys/socket.h>
 
 namespace qx {
 
@@ -213,6 +220,10 @@ QString databaseFaultText(DatabaseFault fault) {
         return QStringLiteral("The disk that holds the database is full.");
     case DatabaseFault::ReadWrite:
         return QStringLiteral("The database files could not be read or written.");
+    case DatabaseFault::NotAnswering:
+        return QStringLiteral("The database server did not answer in time.");
+    case DatabaseFault::Cancelled:
+        return QStringLiteral("The wait for the database server was cancelled.");
     case DatabaseFault::None:
         break;
     }
@@ -234,11 +245,17 @@ QString defaultHostId() {
 
 Connection::Connection(const DatabaseUrl& url)
     : url_(url), name_(QStringLiteral("qx%1").arg(connectionSerial.fetch_add(1))), hostId_(defaultHostId()),
-      cache_(std::make_unique<StatementCache>(kStatementCacheSize)) {}
+      cache_(std::make_unique<StatementCache>(kStatementCacheSize)), thread_(std::make_unique<StatementThread>()) {
+    const QSettings site(QStringLiteral("Quillax"), QStringLiteral("Quillax"));
+    bool ok = false;
+    const int seconds = site.value(QStringLiteral("Database/WaitSeconds")).toInt(&ok);
+    if (ok && seconds > 0)
+        waitLimitMs_ = int(qMin<qint64>(qint64(seconds) * 1000, INT_MAX));
+}
 
 std::unique_ptr<Connection> Connection::open(const QString& url) {
     std::unique_ptr<Connection> c(new Connection(DatabaseUrl::parse(url)));
-    c->openDatabases();
+    c->onConnectionThread([connection = c.get()] { connection->openDatabases(); });
     return c;
 }
 
@@ -258,22 +275,255 @@ std::unique_ptr<Connection> Connection::openExisting(const QString& url) {
                                         QDir::toNativeSeparators(databaseSettingsFile())));
     }
     std::unique_ptr<Connection> c(new Connection(address));
-    c->openDatabases();
+    c->onConnectionThread([connection = c.get()] { connection->openDatabases(); });
     return c;
 }
 
-Connection::~Connection() { closeDatabases(); }
+Connection::~Connection() {
+    // Closed on its own thread, waited for without an event loop: the window may be going away.
+    auto job = std::make_shared<StatementJob>();
+    job->work = [this] { closeDatabases(); };
+    thread_->post(job);
+    thread_.reset();
+}
 
 void Connection::openDatabases() {
     if (isSQLite())
         openSqlite();
     else
         openPostgres();
+    open_ = true;
+    rememberHandles();
+}
+
+void Connection::rememberHandles() {
+    std::lock_guard lock(handleMutex_);
+    if (isSQLite()) {
+        sqliteEngine_ = sqliteHandle(db_);
+        return;
+    }
+    PGconn* conn = postgresHandle(db_);
+    serverSocket_ = conn ? PQsocket(conn) : -1;
+    serverCancel_.reset(conn ? PQgetCancel(conn) : nullptr, [](PGcancel* cancel) {
+        if (cancel)
+            PQfreeCancel(cancel);
+    });
+}
+
+void Connection::forgetHandles() {
+    std::lock_guard lock(handleMutex_);
+    sqliteEngine_ = nullptr;
+    serverSocket_ = -1;
+    serverCancel_.reset();
+}
+
+void Connection::perform(const std::shared_ptr<StatementJob>& job) {
+    // The caller's kind of statement goes with the work: a poll's waits are set on the other thread.
+    const bool poll = PollScope::active();
+    job->work = [work = std::move(job->work), poll] {
+        std::optional<PollScope> scope;
+        if (poll)
+            scope.emplace();
+        work();
+    };
+    // A poll never joins a command's transaction, and inside one nothing is abandoned.
+    if (poll && txDepth_ == 0)
+        waitForPoll(job);
+    else
+        waitForCommand(job);
+    if (job->error)
+        std::rethrow_exception(job->error);
+}
+
+void Connection::waitForPoll(const std::shared_ptr<StatementJob>& job) {
+    // A poll never queues behind a command or an abandoned poll: it looks again at its next tick.
+    if (commandWaiting_ || !thread_->idle())
+        throw AppError(kDbErrorNumber, QStringLiteral("Connection"),
+                       QStringLiteral("The connection is still busy with an earlier statement."));
+    thread_->post(job);
+    if (thread_->waitFor(*job, kPollAnswerMs))
+        return;
+    giveUp(*job, WaitEnd::Abandoned, true);
+    noteNotAnswering();
+    throw AppError(kDbErrorNumber, QStringLiteral("Connection"), databaseFaultText(DatabaseFault::NotAnswering))
+        .markDatabaseUnreachable();
+}
+
+namespace {
+
+// A command's wait shorter than this holds the window without an event loop (nearly every statement).
+constexpr int kQuietWaitMs = 100;
+// After this the command's wait shows what it waits for.
+constexpr int kWaitNoticeAfterMs = 1000;
+// A server that does not answer its cancel within this is dropped.
+constexpr int kDropAfterCancelMs = 1000;
+
+class CommandWaitFlag {
+public:
+    explicit CommandWaitFlag(bool& flag) : flag_(flag) { flag_ = true; }
+    ~CommandWaitFlag() { flag_ = false; }
+    CommandWaitFlag(const CommandWaitFlag&) = delete;
+    CommandWaitFlag& operator=(const CommandWaitFlag&) = delete;
+
+private:
+    bool& flag_;
+};
+
+} // namespace
+
+void Connection::waitForCommand(const std::shared_ptr<StatementJob>& job) {
+    if (commandWaiting_)
+        throw AppError(kDbErrorNumber, QStringLiteral("Connection"),
+                       QStringLiteral("Another command is still waiting for the database: try again when it is done."))
+            .markOrdinary();
+    CommandWaitFlag waiting(commandWaiting_);
+    QAbstractEventDispatcher* const dispatcher =
+        QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()
+            ? QThread::currentThread()->eventDispatcher()
+            : nullptr;
+    if (dispatcher)
+        job->wake = [dispatcher] { dispatcher->wakeUp(); };
+    QElapsedTimer waited;
+    waited.start();
+    thread_->post(job);
+    if (thread_->waitFor(*job, kQuietWaitMs))
+        return;
+    // The window paints and its timers run while the statement waits; input waits for the notice.
+    std::unique_ptr<QTimer> heartbeat;
+    if (dispatcher) {
+        heartbeat = std::make_unique<QTimer>();
+        heartbeat->start(50);
+    }
+    const std::shared_ptr<WaitNotice> notice = platformServices().waitNotice;
+    bool shown = false;
+    qint64 givenUpAt = -1;
+    bool dropped = false;
+    // The embedded engine's own lock wait ends first and is told as a lock.
+    const qint64 limit = qint64(waitLimitMs_) + (isSQLite() ? 1000 : 0);
+    while (!job->done) {
+        const qint64 ms = waited.elapsed();
+        if (job->ended == WaitEnd::None && ms >= limit)
+            giveUp(*job, WaitEnd::TimedOut, false);
+        if (job->ended != WaitEnd::None && givenUpAt < 0)
+            givenUpAt = ms;
+        if (givenUpAt >= 0 && !dropped && ms - givenUpAt >= kDropAfterCancelMs) {
+            dropped = true;
+            dropSession();
+        }
+        if (!shown && dispatcher && notice && ms >= kWaitNoticeAfterMs) {
+            shown = true;
+            notice->show(kWaitingForDatabaseText, [this, job] { giveUp(*job, WaitEnd::Cancelled, false); });
+        }
+        if (dispatcher)
+            QCoreApplication::processEvents((shown ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents) |
+                                            QEventLoop::WaitForMoreEvents);
+        else
+            thread_->waitFor(*job, 50);
+    }
+    if (shown)
+        notice->hide();
+    const WaitEnd ended = job->ended;
+    if (ended == WaitEnd::None || !job->error)
+        return;
+    // A lost COMMIT answer keeps its own word; any other failure of a wait given up is told as such.
+    try {
+        std::rethrow_exception(job->error);
+    } catch (const AppError& e) {
+        if (e.commitUnconfirmed())
+            return;
+    } catch (...) {
+    }
+    if (ended == WaitEnd::TimedOut)
+        noteNotAnswering();
+    job->error = std::make_exception_ptr(
+        AppError(kDbErrorNumber, QStringLiteral("Connection"),
+                 databaseFaultText(ended == WaitEnd::Cancelled ? DatabaseFault::Cancelled : DatabaseFault::NotAnswering))
+            .markDatabaseUnreachable());
+}
+
+void Connection::giveUp(StatementJob& job, WaitEnd why, bool dropNow) {
+    WaitEnd none = WaitEnd::None;
+    if (!job.ended.compare_exchange_strong(none, why))
+        return;
+    std::lock_guard lock(handleMutex_);
+    if (sqliteEngine_) {
+        sqlite3_interrupt(sqliteEngine_);
+        return;
+    }
+    if (dropNow) {
+        if (serverSocket_ >= 0)
+            ::shutdown(serverSocket_, SHUT_RDWR);
+        return;
+    }
+    // The server is asked to cancel the statement on a connection of the cancel's own, which a server
+    // that does not answer holds: never on this thread, one at a time.
+    if (!serverCancel_ || cancelSent_->exchange(true))
+        return;
+    std::thread([cancel = serverCancel_, sent = cancelSent_] {
+        char error[256];
+        PQcancel(cancel.get(), error, int(sizeof error));
+        *sent = false;
+    }).detach();
+}
+
+void Connection::dropSession() {
+    std::lock_guard lock(handleMutex_);
+    if (serverSocket_ >= 0)
+        ::shutdown(serverSocket_, SHUT_RDWR);
+}
+
+void Connection::noteNotAnswering() {
+    std::lock_guard lock(stateMutex_);
+    if (!unreachableSince_.isValid()) {
+        unreachableSince_ = QDateTime::currentDateTime();
+        unreachableFault_ = DatabaseFault::NotAnswering;
+    }
+}
+
+// On the connection's thread: a statement of a wait given up is not sent at all.
+void Connection::refuseIfGivenUp() {
+    const StatementJob* job = thread_->running();
+    if (!job)
+        return;
+    const WaitEnd ended = job->ended;
+    if (ended != WaitEnd::None)
+        failUnreachable(ended == WaitEnd::Cancelled ? DatabaseFault::Cancelled : DatabaseFault::NotAnswering);
+}
+
+int Connection::sqliteBusyWait(void* connection, int attempt) {
+    auto* c = static_cast<Connection*>(connection);
+    if (attempt == 0)
+        c->busyWaited_.start();
+    const StatementJob* job = c->thread_->running();
+    if (job && job->ended != WaitEnd::None)
+        return 0;
+    const qint64 left = c->appliedWaitMs_ - c->busyWaited_.elapsed();
+    if (left <= 0)
+        return 0;
+    std::this_thread::sleep_for(std::chrono::milliseconds(qMin<qint64>(left, 10)));
+    return 1;
+}
+
+QDateTime Connection::unreachableSince() const {
+    std::lock_guard lock(stateMutex_);
+    return unreachableSince_;
+}
+
+QDateTime Connection::reachableAgainAt() const {
+    std::lock_guard lock(stateMutex_);
+    return reachableAgainAt_;
+}
+
+DatabaseFault Connection::unreachableFault() const {
+    std::lock_guard lock(stateMutex_);
+    return unreachableSince_.isValid() ? unreachableFault_ : DatabaseFault::None;
 }
 
 // The session ends before its kept statements are freed: the server forgets them with the session,
 // so none costs a request, and none outlives the driver it was prepared on.
 void Connection::closeDatabases() {
+    forgetHandles();
+    open_ = false;
     settleCursor();
     if (db_.isValid()) {
         if (txDepth_ > 0)
@@ -289,10 +539,12 @@ void Connection::reconnect() {
     if (txDepth_ > 0)
         throw AppError(kDbErrorNumber, QStringLiteral("Connection"),
                        QStringLiteral("The databases cannot be opened again inside a transaction."));
-    closeDatabases();
-    lost_ = false;
-    appliedWaitMs_ = -1;
-    openDatabases();
+    onConnectionThread([this] {
+        closeDatabases();
+        lost_ = false;
+        appliedWaitMs_ = -1;
+        openDatabases();
+    });
 }
 
 void Connection::reopenLost() {
@@ -310,25 +562,7 @@ void Connection::reopenLost() {
 
 bool Connection::checkReachable() {
     try {
-        // The explicit retry: never held back as the polls of one tick are.
-        if (lost_ && txDepth_ == 0) {
-            lastReopenTry_.start();
-            reopenLost();
-        }
-        if (!isSQLite()) {
-            runPlain(QStringLiteral("SELECT 1"));
-            return true;
-        }
-        // Another program's lock is on a file, not on the engine: every file is read.
-        QStringList reads{QStringLiteral("(SELECT COUNT(*) FROM main.sqlite_master)")};
-        for (const QString& schema : hospitalDatabases())
-            reads << QStringLiteral("(SELECT COUNT(*) FROM %1.sqlite_master)").arg(schema);
-        runPlain(QStringLiteral("SELECT ") + reads.join(QStringLiteral(" + ")));
-        if (unreachableSince_.isValid()) {
-            unreachableSince_ = QDateTime();
-            reachableAgainAt_ = QDateTime::currentDateTime();
-        }
-        return true;
+        return onConnectionThread([this] { return readEveryDatabase(); });
     } catch (const AppError& e) {
         if (e.databaseUnreachable())
             return false;
@@ -336,7 +570,27 @@ bool Connection::checkReachable() {
     }
 }
 
+bool Connection::readEveryDatabase() {
+    // The explicit retry: never held back as the polls of one tick are.
+    if (lost_ && txDepth_ == 0) {
+        lastReopenTry_.start();
+        reopenLost();
+    }
+    if (!isSQLite()) {
+        runPlain(QStringLiteral("SELECT 1"));
+        return true;
+    }
+    // Another program's lock is on a file, not on the engine: every file is read.
+    QStringList reads{QStringLiteral("(SELECT COUNT(*) FROM main.sqlite_master)")};
+    for (const QString& schema : hospitalDatabases())
+        reads << QStringLiteral("(SELECT COUNT(*) FROM %1.sqlite_master)").arg(schema);
+    runPlain(QStringLiteral("SELECT ") + reads.join(QStringLiteral(" + ")));
+    noteReachableAgain();
+    return true;
+}
+
 void Connection::beforeStatement() {
+    refuseIfGivenUp();
     if (txDepth_ > 0)
         return;
     if (lost_) {
@@ -350,29 +604,36 @@ void Connection::beforeStatement() {
 }
 
 void Connection::applyWaits() {
-    int wanted = isSQLite() ? lockWaitMs_ : int(qMin<qint64>(qint64(commandTimeout_) * 1000, INT_MAX));
+    int wanted = isSQLite() ? lockWaitMs_.load() : int(qMin<qint64>(qint64(commandTimeout_) * 1000, INT_MAX));
     if (PollScope::active())
         wanted = qMin(wanted, kPollWaitMs);
     // While the files are known to be held, a poll only looks whether they are free again: the
     // window waits on one lock a tick at most, not on each of the tick's statements.
-    if (PollScope::active() && isSQLite() && unreachableSince_.isValid())
+    if (PollScope::active() && isSQLite() && unreachableSince().isValid())
         wanted = 0;
+    // The embedded engine's lock wait ends within the command's wait.
+    if (isSQLite())
+        wanted = qMin(wanted, int(waitLimitMs_));
     if (wanted == appliedWaitMs_ || !db_.isOpen())
         return;
     appliedWaitMs_ = wanted;
-    if (isSQLite()) {
-        if (sqlite3* handle = sqliteHandle(db_))
-            sqlite3_busy_timeout(handle, wanted);
-        return;
-    }
+    if (isSQLite())
+        return;  // sqliteBusyWait reads it
     runPlain(QStringLiteral("SET statement_timeout TO %1").arg(wanted));
 }
 
 void Connection::noteAnswered() {
     // One embedded file read says nothing of another held by someone else: there only
     // checkReachable, which reads them all, says the database is back.
-    if (unreachableSince_.isValid() && !isSQLite()) {
+    if (!isSQLite())
+        noteReachableAgain();
+}
+
+void Connection::noteReachableAgain() {
+    std::lock_guard lock(stateMutex_);
+    if (unreachableSince_.isValid()) {
         unreachableSince_ = QDateTime();
+        unreachableFault_ = DatabaseFault::None;
         reachableAgainAt_ = QDateTime::currentDateTime();
     }
 }
@@ -397,14 +658,19 @@ void Connection::failUnreachable(DatabaseFault fault) {
     if (!isSQLite() && (fault == DatabaseFault::ConnectionLost || fault == DatabaseFault::ServerUnreachable ||
                         sessionBroken()))
         lost_ = true;
-    if (!unreachableSince_.isValid())
-        unreachableSince_ = QDateTime::currentDateTime();
+    {
+        std::lock_guard lock(stateMutex_);
+        if (!unreachableSince_.isValid()) {
+            unreachableSince_ = QDateTime::currentDateTime();
+            unreachableFault_ = fault;
+        }
+    }
     throw AppError(kDbErrorNumber, QStringLiteral("Connection"), databaseFaultText(fault)).markDatabaseUnreachable();
 }
 
 int Connection::cachedStatementCount() const { return cache_->size(); }
 
-bool Connection::isOpen() const { return db_.isOpen(); }
+bool Connection::isOpen() const { return open_; }
 
 void Connection::openSqlite() {
     QDir dir(url_.sqliteDir);
@@ -425,6 +691,8 @@ void Connection::openSqlite() {
     if (!db_.open())
         fail(QStringLiteral("Unable to open the inventory database"), db_.databaseName(), db_.lastError().text());
     registerUnicodeCaseFolding();
+    // Another program's lock is waited for in steps that a given-up wait can end.
+    sqlite3_busy_handler(sqliteHandle(db_), &Connection::sqliteBusyWait, this);
     // Rollback journal (not WAL): a transaction over several attached files stays atomic.
     executeScript(QStringLiteral("PRAGMA journal_mode=DELETE"));
     executeScript(QStringLiteral("PRAGMA synchronous=FULL"));
@@ -479,13 +747,13 @@ void Connection::nameSession() {
 void Connection::setHostId(const QString& id) {
     hostId_ = id;
     if (!isSQLite() && isOpen())
-        nameSession();
+        onConnectionThread([this] { nameSession(); });
 }
 
 void Connection::setCommandTimeout(int seconds) {
     commandTimeout_ = seconds;
-    if (!isSQLite() && db_.isOpen() && txDepth_ == 0)
-        applyWaits();
+    if (!isSQLite() && isOpen() && txDepth_ == 0)
+        onConnectionThread([this] { applyWaits(); });
 }
 
 void Connection::fail(const QString& what, const QString& sql, const QString& detail) const {
@@ -571,6 +839,10 @@ void Connection::bindNamed(QSqlQuery& q, const QVariantMap& named) {
 }
 
 std::unique_ptr<RowCursor> Connection::openCursor(const QString& sql, const QVariantMap& namedBinds) {
+    return onConnectionThread([this, sql, namedBinds] { return startCursor(sql, namedBinds); });
+}
+
+std::unique_ptr<RowCursor> Connection::startCursor(const QString& sql, const QVariantMap& namedBinds) {
     settleCursor();
     beforeStatement();
     // A statement of its own: the kept one of the same text may run while this one is still read.
@@ -661,30 +933,42 @@ Recordset Connection::fetchAll(QSqlQuery& q) {
 }
 
 Recordset Connection::query(const QString& sql, const QVariantList& binds) {
-    QSqlQuery& q = run(sql, &binds, nullptr);
-    return fetchAll(q);
+    return onConnectionThread([this, sql, binds] {
+        QSqlQuery& q = run(sql, &binds, nullptr);
+        return fetchAll(q);
+    });
 }
 
 Recordset Connection::query(const QString& sql, const QVariantMap& namedBinds) {
-    QSqlQuery& q = run(sql, nullptr, &namedBinds);
-    return fetchAll(q);
+    return onConnectionThread([this, sql, namedBinds] {
+        QSqlQuery& q = run(sql, nullptr, &namedBinds);
+        return fetchAll(q);
+    });
 }
 
 int Connection::execute(const QString& sql, const QVariantList& binds) {
-    QSqlQuery& q = run(sql, &binds, nullptr);
-    const int n = q.numRowsAffected();
-    q.finish();
-    return n;
+    return onConnectionThread([this, sql, binds] {
+        QSqlQuery& q = run(sql, &binds, nullptr);
+        const int n = q.numRowsAffected();
+        q.finish();
+        return n;
+    });
 }
 
 int Connection::execute(const QString& sql, const QVariantMap& namedBinds) {
-    QSqlQuery& q = run(sql, nullptr, &namedBinds);
-    const int n = q.numRowsAffected();
-    q.finish();
-    return n;
+    return onConnectionThread([this, sql, namedBinds] {
+        QSqlQuery& q = run(sql, nullptr, &namedBinds);
+        const int n = q.numRowsAffected();
+        q.finish();
+        return n;
+    });
 }
 
 void Connection::executeScript(const QString& sql) {
+    onConnectionThread([this, sql] { runScript(sql); });
+}
+
+void Connection::runScript(const QString& sql) {
     // A schema change can alter what a kept statement returns (PostgreSQL then refuses to run it):
     // statements are prepared again after one. Session settings change no statement.
     settleCursor();
@@ -800,6 +1084,20 @@ ProcArgs readProcedureArgs(const ProcedureDecl& procedure, const QVariantMap& va
 
 std::optional<Recordset> Connection::callProcedure(const QString& name, const QVariantMap& values,
                                                    QVariantMap* outputs) {
+    if (thread_->isCurrent())
+        return runProcedure(name, values, outputs);
+    // The outputs are copied back once the call is done: a poll given up leaves the caller's alone.
+    auto written = std::make_shared<QVariantMap>();
+    const bool wanted = outputs != nullptr;
+    std::optional<Recordset> rows = onConnectionThread(
+        [this, name, values, written, wanted] { return runProcedure(name, values, wanted ? written.get() : nullptr); });
+    if (outputs)
+        for (auto it = written->constBegin(); it != written->constEnd(); ++it)
+            outputs->insert(it.key(), it.value());
+    return rows;
+}
+
+std::optional<Recordset> Connection::runProcedure(const QString& name, const QVariantMap& values, QVariantMap* outputs) {
     const ProcedureDecl* decl = ProcedureRegistry::instance().find(name);
     if (!decl)
         throw AppError(kDbErrorNumber, QStringLiteral("Connection"),
@@ -830,6 +1128,10 @@ void Connection::beginTransaction(bool readOnly) {
         ++txDepth_;
         return;
     }
+    onConnectionThread([this, readOnly] { beginOutermost(readOnly); });
+}
+
+void Connection::beginOutermost(bool readOnly) {
     // The session is reopened and its waits set before the transaction: never inside it.
     settleCursor();
     beforeStatement();
@@ -858,6 +1160,10 @@ void Connection::commitTransaction() {
         throw AppError(kDbErrorNumber, QStringLiteral("Connection"),
                        QStringLiteral("The transaction was rolled back by an inner step that did not complete."));
     }
+    onConnectionThread([this] { commitOutermost(); });
+}
+
+void Connection::commitOutermost() {
     txDepth_ = 0;
     readOnlyTx_ = false;
     try {
@@ -881,13 +1187,31 @@ void Connection::rollbackTransaction() {
         rollbackOnly_ = true;
         return;
     }
-    txDepth_ = 0;
-    rollbackOnly_ = false;
-    readOnlyTx_ = false;
-    settleCursor();
-    ++roundTrips_;
-    QSqlQuery q(db_);
-    q.exec(QStringLiteral("ROLLBACK"));
+    // Never refused: a transaction left open would hold its locks. A session lost took its
+    // transaction with it.
+    const auto rollback = [this] {
+        txDepth_ = 0;
+        rollbackOnly_ = false;
+        readOnlyTx_ = false;
+        settleCursor();
+        if (lost_ || !db_.isOpen())
+            return;
+        ++roundTrips_;
+        QSqlQuery q(db_);
+        q.exec(QStringLiteral("ROLLBACK"));
+    };
+    if (thread_->isCurrent()) {
+        rollback();
+        return;
+    }
+    auto job = std::make_shared<StatementJob>();
+    job->work = rollback;
+    thread_->post(job);
+    // A server that does not answer the rollback is dropped, which ends the transaction as well.
+    if (!thread_->waitFor(*job, kPollAnswerMs))
+        dropSession();
+    while (!thread_->waitFor(*job, 50)) {
+    }
 }
 
 Transaction::Transaction(Connection& c) : c_(c) { c_.beginTransaction(); }

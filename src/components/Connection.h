@@ -2,15 +2,21 @@
 #include "components/DatabaseUrl.h"
 #include "components/PollScope.h"
 #include "components/Recordset.h"
+#include "components/StatementThread.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QSqlDatabase>
 #include <QVariantMap>
+#include <atomic>
 #include <memory>
+#include <mutex>
 #include <optional>
+#include <type_traits>
 
 class QSqlQuery;
+struct sqlite3;
+struct pg_cancel;
 
 namespace qx {
 
@@ -34,6 +40,8 @@ enum class DatabaseFault {
     Locked,             // another program held the database past the wait
     DiskFull,
     ReadWrite,          // the files could not be read or written
+    NotAnswering,       // the server neither answered nor refused within the wait
+    Cancelled,          // the user stopped waiting
 };
 // Classifies a failure from the driver's native code (PostgreSQL: SQLSTATE; SQLite: result code)
 // and its text.
@@ -42,9 +50,23 @@ DatabaseFault classifyDatabaseFault(Engine engine, const QString& nativeCode, co
 QString databaseFaultText(DatabaseFault fault);
 
 
+// How long a poll waits for its answer on the window's thread before it is given up (a little more
+// than the poll's own wait, which a live server keeps).
+constexpr int kPollAnswerMs = kPollWaitMs + 250;
+// What a command that waits longer than a moment shows.
+inline const QString kWaitingForDatabaseText = QStringLiteral("Waiting for the database server\u2026");
+
 // The one connection the whole program shares. Values are always bound; date-times are
 // written as "yyyy-MM-dd hh:mm:ss" text on both engines so that they read back unchanged
 // whatever the client's time zone.
+//
+// Its driver lives on a thread of its own, so that no statement holds the window: a command's
+// statement that takes longer than a moment shows kWaitingForDatabaseText with a Cancel (the
+// WaitNotice service) while the window goes on painting, and is given up after waitLimitMs() or on
+// Cancel (the server's statement cancelled, the session dropped when it does not answer that
+// either; SQLite's lock wait interrupted), told as any unreachable database. A poll waits
+// kPollAnswerMs at most and is then abandoned. One command waits at a time: a statement asked for
+// while another command waits is refused plainly, a poll at once.
 class Connection {
 public:
     // Opens the databases at `url`; throws AppError when they cannot be reached.
@@ -72,8 +94,10 @@ public:
     //
     // Since when the last statements failed that way (invalid while the database answers), and
     // when it answered again after such a failure (invalid before any).
-    QDateTime unreachableSince() const { return unreachableSince_; }
-    QDateTime reachableAgainAt() const { return reachableAgainAt_; }
+    QDateTime unreachableSince() const;
+    QDateTime reachableAgainAt() const;
+    // What the outage under way began with (None while the database answers).
+    DatabaseFault unreachableFault() const;
     // Reopens a lost session and reads every database (SQLite: every file); false when the database
     // still cannot be reached (the failure is recorded as any statement's is). On PostgreSQL any
     // statement answered says the database is back; on SQLite only this does.
@@ -82,6 +106,12 @@ public:
     // (SQLite), in milliseconds.
     int lockWaitMs() const { return lockWaitMs_; }
     void setLockWaitMs(int ms) { lockWaitMs_ = ms; }
+    // How long a command waits for the database before the wait is given up on this side (the site's
+    // setting Database/WaitSeconds, 30 s when not set), in milliseconds.
+    int waitLimitMs() const { return waitLimitMs_; }
+    void setWaitLimitMs(int ms) { waitLimitMs_ = ms; }
+    // Whether a command is waiting for this connection now.
+    bool commandWaiting() const { return commandWaiting_; }
 
     // Runs a statement that returns rows, fetches them all and frees the statement.
     Recordset query(const QString& sql, const QVariantList& binds = {});
@@ -130,6 +160,28 @@ public:
     QSqlDatabase& database() { return db_; }
 
 private:
+    // Runs `work` on the connection's thread (at once when already there) and gives its result.
+    template <typename F>
+    auto onConnectionThread(F work) -> decltype(work());
+    void perform(const std::shared_ptr<StatementJob>& job);
+    void waitForPoll(const std::shared_ptr<StatementJob>& job);
+    void waitForCommand(const std::shared_ptr<StatementJob>& job);
+    // Gives up waiting for `job`: the engine is interrupted (and the session dropped when `dropNow`).
+    void giveUp(StatementJob& job, WaitEnd why, bool dropNow);
+    void dropSession();
+    void noteNotAnswering();
+    void refuseIfGivenUp();
+    void rememberHandles();
+    void forgetHandles();
+    static int sqliteBusyWait(void* connection, int attempt);
+    // The work of the public calls of the same names, on the connection's thread.
+    bool readEveryDatabase();
+    void noteReachableAgain();
+    std::unique_ptr<RowCursor> startCursor(const QString& sql, const QVariantMap& namedBinds);
+    void runScript(const QString& sql);
+    std::optional<Recordset> runProcedure(const QString& name, const QVariantMap& values, QVariantMap* outputs);
+    void beginOutermost(bool readOnly);
+    void commitOutermost();
     friend class Transaction;
     friend class RowCursor;
     explicit Connection(const DatabaseUrl& url);
@@ -173,16 +225,46 @@ private:
     qint64 roundTrips_ = 0;
     std::unique_ptr<StatementCache> cache_;
     RowCursor* cursor_ = nullptr;
-    int txDepth_ = 0;
+    std::atomic<int> txDepth_{0};
     bool rollbackOnly_ = false;
     bool lost_ = false;
     bool readOnlyTx_ = false;
+    mutable std::mutex stateMutex_;  // the outage's state, read by the window while the thread works
     QDateTime unreachableSince_;
     QDateTime reachableAgainAt_;
+    DatabaseFault unreachableFault_ = DatabaseFault::None;
     QElapsedTimer lastReopenTry_;
-    int lockWaitMs_ = 30000;
+    std::atomic<int> lockWaitMs_{30000};
+    std::atomic<int> waitLimitMs_{30000};
     int appliedWaitMs_ = -1;  // the wait the session has now; -1: not known
+    QElapsedTimer busyWaited_;
+    bool commandWaiting_ = false;
+    std::atomic<bool> open_{false};
+    // What the window's thread needs to interrupt the engine while the connection's thread waits in it.
+    std::mutex handleMutex_;
+    sqlite3* sqliteEngine_ = nullptr;
+    int serverSocket_ = -1;
+    std::shared_ptr<pg_cancel> serverCancel_;
+    std::shared_ptr<std::atomic<bool>> cancelSent_ = std::make_shared<std::atomic<bool>>(false);
+    std::unique_ptr<StatementThread> thread_;  // last: it ends before the members its work uses
 };
+
+template <typename F>
+auto Connection::onConnectionThread(F work) -> decltype(work()) {
+    using Result = decltype(work());
+    if (thread_->isCurrent())
+        return work();
+    auto job = std::make_shared<StatementJob>();
+    if constexpr (std::is_void_v<Result>) {
+        job->work = std::move(work);
+        perform(job);
+    } else {
+        auto result = std::make_shared<std::optional<Result>>();
+        job->work = [work = std::move(work), result]() mutable { result->emplace(work()); };
+        perform(job);
+        return std::move(**result);
+    }
+}
 
 // One save, one transaction: begins on construction (BEGIN IMMEDIATE on SQLite), commits only
 // when told, rolls back otherwise. Nested guards join the outermost one; an inner guard left

@@ -114,6 +114,16 @@ public:
     virtual bool isBusy() const = 0;
 };
 
+// What the window shows while a command waits for the database longer than a moment.
+class WaitNotice {
+public:
+    virtual ~WaitNotice() = default;
+    // Shows `text` with a Cancel button that calls `cancel`, until hide(); the other windows take no
+    // input meanwhile, and go on painting.
+    virtual void show(const QString& text, std::function<void()> cancel) = 0;
+    virtual void hide() = 0;
+};
+
 class ProgramEnd {
 public:
     virtual ~ProgramEnd() = default;
@@ -132,6 +142,7 @@ struct PlatformServices {
     std::shared_ptr<Folders> folders;
     std::shared_ptr<WaitCursor> cursor;
     std::shared_ptr<ProgramEnd> programEnd;
+    std::shared_ptr<WaitNotice> waitNotice;  // optional: without it a wait shows nothing
 };
 
 // The installed set; a service that is missing raises an AppError when used.

@@ -40,9 +40,16 @@ QVector<QVariantList> RowCursor::fetch(int count) {
         ahead_.clear();
         aheadRead_ = 0;
     }
-    QVariantList row;
-    while (rows.size() < count && readRow(row))
-        rows << row;
+    // The rows still on the server are read on the connection's thread, as every statement is.
+    const auto readMore = [&] {
+        QVariantList row;
+        while (rows.size() < count && readRow(row))
+            rows << row;
+    };
+    if (rows.size() < count && statement_ && connection_)
+        connection_->onConnectionThread(readMore);
+    else
+        readMore();
     return rows;
 }
 

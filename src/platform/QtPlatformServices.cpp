@@ -5,6 +5,7 @@
 #include "platform/QtMessageBoxService.h"
 #include "platform/QtModalService.h"
 #include "platform/QtSettingsStore.h"
+#include "platform/QtWaitNotice.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -51,6 +52,7 @@ PlatformServices qtPlatformServices() {
     services.idle = std::make_shared<QtIdleClock>();
     services.folders = std::make_shared<QtFolders>();
     services.cursor = std::make_shared<QtWaitCursor>();
+    services.waitNotice = std::make_shared<QtWaitNotice>();
     return services;
 }
 
