@@ -223,7 +223,7 @@ QString databaseFaultText(DatabaseFault fault) {
     case DatabaseFault::NotAnswering:
         return QStringLiteral("The database server did not answer in time.");
     case DatabaseFault::Cancelled:
-        return QStringLiteral("The wait for the database server was cancelled.");
+        return QStringLiteral("The wait for the database was cancelled.");
     case DatabaseFault::None:
         break;
     }
@@ -472,12 +472,12 @@ void Connection::dropSession() {
         ::shutdown(serverSocket_, SHUT_RDWR);
 }
 
+// What the session's failure after it was dropped said is not what happened: the server did not answer.
 void Connection::noteNotAnswering() {
     std::lock_guard lock(stateMutex_);
-    if (!unreachableSince_.isValid()) {
+    if (!unreachableSince_.isValid())
         unreachableSince_ = QDateTime::currentDateTime();
-        unreachableFault_ = DatabaseFault::NotAnswering;
-    }
+    unreachableFault_ = DatabaseFault::NotAnswering;
 }
 
 // On the connection's thread: a statement of a wait given up is not sent at all.

@@ -59,10 +59,24 @@ thread_local bool commandMetUnreachableDatabase = false;
 
 void setCommandMetUnreachableDatabase(bool met) { commandMetUnreachableDatabase = met; }
 
+namespace {
+thread_local int openModalShowings = 0;
+} // namespace
+
+int modalDepth() { return openModalShowings; }
+
 void showModal(QWidget& window) {
     if (commandMetUnreachableDatabase)
         return;
-    require(current().modal, "modal window").showModal(window);
+    ModalService& modal = require(current().modal, "modal window");
+    ++openModalShowings;
+    try {
+        modal.showModal(window);
+    } catch (...) {
+        --openModalShowings;
+        throw;
+    }
+    --openModalShowings;
 }
 
 void SendKeys(const QString& keys, bool wait) { require(current().keys, "key sender").send(keys, wait); }

@@ -173,6 +173,8 @@ MsgBoxResult MsgBox(const QString& prompt, int style = vbOKOnly, const QString& 
 void showModal(QWidget& window);
 // Kept by the command guard: whether the command being handled has told that.
 void setCommandMetUnreachableDatabase(bool met);
+// How many modal showings are open on this thread (commands given in the innermost are its own).
+int modalDepth();
 // Keystrokes to the focused control.
 void SendKeys(const QString& keys, bool wait = false);
 // The same through the shell object some screens use; behaves as SendKeys.

@@ -228,12 +228,14 @@ void frmPharma::tmrPeedyNotice_Timer() {
 }
 
 void frmPharma::tmrDatabase_Timer() {
-    ignoringErrors([this] {
+    // A retry that cannot even be sent (the connection still busy with a poll given up) leaves the
+    // state as it is shown.
+    ignoringErrors([] {
         Connection& con = SQLConnection();
         if (con.unreachableSince().isValid())
             con.checkReachable();
-        showDatabaseState();
     });
+    ignoringErrors([this] { showDatabaseState(); });
 }
 
 void frmPharma::showDatabaseState() {
@@ -241,8 +243,11 @@ void frmPharma::showDatabaseState() {
     const QDateTime since = con.unreachableSince();
     const bool down = since.isValid();
     if (down) {
-        lblDatabaseState->setText(QStringLiteral("Database unreachable since ") + since.toString(QStringLiteral("HH:mm")) +
-                                  QStringLiteral(" \u2014 retrying"));
+        // A server that neither answers nor refuses is told apart from one that refuses.
+        const QString state = con.unreachableFault() == DatabaseFault::NotAnswering
+                                  ? QStringLiteral("Database not answering since ")
+                                  : QStringLiteral("Database unreachable since ");
+        lblDatabaseState->setText(state + since.toString(QStringLiteral("HH:mm")) + QStringLiteral(" \u2014 retrying"));
         lblDatabaseState->setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold"));
         lblDatabaseState->show();
     } else if (con.reachableAgainAt().isValid()) {

@@ -14,12 +14,7 @@ QString atLine(const QString& module, const QString& procedure, int line) {
     return QStringLiteral("in %1 at line %2").arg(fullProcedureName(module, procedure)).arg(line);
 }
 
-struct CommandState {
-    int depth = 0;
-    bool save = false;
-    bool toldUnreachable = false;
-};
-thread_local CommandState command;
+thread_local CommandScope::State command;
 
 // Shows a box, ending the program even when the box itself cannot be shown.
 void showThenEnd(const QString& text, int style, const QString& title) {
@@ -37,16 +32,22 @@ CommandScope::CommandScope() : CommandScope(QString()) {}
 
 CommandScope::CommandScope(const QString& handler) {
     enterUserCommand(handler);
-    if (command.depth++ == 0) {
-        command = CommandState{1, false, false};
-        setCommandMetUnreachableDatabase(false);
+    if (command.depth > 0 && command.modalDepth == modalDepth()) {
+        ++command.depth;
+        return;
     }
+    if (command.depth > 0)
+        outer_ = command;
+    command = State{1, false, false, modalDepth()};
+    setCommandMetUnreachableDatabase(false);
 }
 
 CommandScope::~CommandScope() {
-    if (--command.depth == 0)
-        setCommandMetUnreachableDatabase(false);
     leaveUserCommand();
+    if (--command.depth > 0)
+        return;
+    command = outer_.value_or(State{});
+    setCommandMetUnreachableDatabase(command.depth > 0 && command.toldUnreachable);
 }
 
 void markCommandAsSave() { command.save = true; }

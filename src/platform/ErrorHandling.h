@@ -3,6 +3,7 @@
 #include "components/PollScope.h"
 
 #include <QString>
+#include <optional>
 #include <source_location>
 #include <utility>
 
@@ -61,7 +62,8 @@ auto generalProcedure(const QString& module, const QString& procedure, F&& body,
 
 // One command the user gave, from its event handler down (handlers called by a handler join the
 // outermost): a database that cannot be reached is told once in it, in a save's words when the
-// command reached a save.
+// command reached a save. A command given in a window that another command shows modally is a
+// command of its own: told afresh, its windows shown.
 class CommandScope {
 public:
     CommandScope();
@@ -70,6 +72,16 @@ public:
     ~CommandScope();
     CommandScope(const CommandScope&) = delete;
     CommandScope& operator=(const CommandScope&) = delete;
+
+    struct State {
+        int depth = 0;
+        bool save = false;
+        bool toldUnreachable = false;
+        int modalDepth = 0;  // the modal showings open when the command began
+    };
+
+private:
+    std::optional<State> outer_;
 };
 // Marks the command being handled as a save (its checks or its posting have begun).
 void markCommandAsSave();

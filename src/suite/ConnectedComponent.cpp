@@ -3,9 +3,11 @@
 
 namespace qx::suite {
 
+// A session lost for the moment is the connection's to reopen, before its next statement: the
+// component stays bound to it, and its look-ups meet the outage as any statement does.
 bool ConnectedComponent::bindConnection(const QString& connectionString) {
     Connection* c = provider_ ? provider_() : nullptr;
-    if (!c || !c->isOpen() || c->connectionString() != connectionString) {
+    if (!c || c->connectionString() != connectionString) {
         conn_ = nullptr;
         return false;
     }
@@ -14,7 +16,7 @@ bool ConnectedComponent::bindConnection(const QString& connectionString) {
 }
 
 Connection& ConnectedComponent::db(const char* member) const {
-    if (!conn_ || !conn_->isOpen())
+    if (!conn_)
         throw AppError(static_cast<long>(0x80040064), source(member),
                        QStringLiteral("The component is not connected to the server."));
     return *conn_;

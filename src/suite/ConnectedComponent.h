@@ -12,7 +12,8 @@ public:
         : progId_(std::move(progId)), provider_(std::move(provider)) {}
 
 protected:
-    // InitConnect/InitConnection: true when the shared connection is open under this string.
+    // InitConnect/InitConnection: true when the shared connection is the one under this string,
+    // whether its session is open now or is to be reopened by its next statement.
     bool bindConnection(const QString& connectionString);
     // The bound connection; throws AppError (source "<ProgID>.<member>") before a bind.
     Connection& db(const char* member) const;

@@ -1,9 +1,11 @@
 #include "PrivateServer.h"
 #include "SourceTree.h"
 
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <csignal>
 #include <unistd.h>
 
 namespace qx::test {
@@ -12,7 +14,7 @@ namespace {
 const QString kPgBin = QStringLiteral("/usr/lib/postgresql/15/bin/");
 } // namespace
 
-PrivateServer::PrivateServer() {
+PrivateServer::PrivateServer(Route route) {
     savedUrl_ = qEnvironmentVariable("QUILLAX_TEST_PG");
     savedTemplate_ = qEnvironmentVariable("QUILLAX_TEST_PG_TEMPLATE");
     if (savedUrl_.isEmpty() || !QFile::exists(kPgBin + QStringLiteral("pg_ctl"))) {
@@ -30,8 +32,19 @@ PrivateServer::PrivateServer() {
                                                  QStringLiteral("--locale=C.UTF-8"), QStringLiteral("--no-sync")}) ||
         !start())
         return;
-    const QString url = QStringLiteral("postgresql://%1@/postgres?host=%2&port=%3").arg(user, dir_->path(), port_);
-    const QString templateUrl = QString(url).replace(QStringLiteral("@/postgres?"), QStringLiteral("@/qx_template?"));
+    const QString direct = QStringLiteral("postgresql://%1@/postgres?host=%2&port=%3").arg(user, dir_->path(), port_);
+    const QString templateUrl = QString(direct).replace(QStringLiteral("@/postgres?"), QStringLiteral("@/qx_template?"));
+    QString url = direct;
+    if (route == Route::ThroughProxy) {
+        proxyDir_ = std::make_unique<QTemporaryDir>(QStringLiteral("/tmp/qx-proxy-XXXXXX"));
+        const QString socketName = QStringLiteral(".s.PGSQL.") + port_;
+        proxy_ = std::make_unique<StallingProxy>(proxyDir_->filePath(socketName), dir_->filePath(socketName));
+        if (!proxy_->listening()) {
+            error_ = QStringLiteral("the relay in front of the server could not listen");
+            return;
+        }
+        url = QStringLiteral("postgresql://%1@/postgres?host=%2&port=%3").arg(user, proxyDir_->path(), port_);
+    }
     if (!run(kPgBin + QStringLiteral("createdb"),
              {QStringLiteral("-h"), dir_->path(), QStringLiteral("-p"), port_, QStringLiteral("-U"), user,
               QStringLiteral("qx_template")}) ||
@@ -45,6 +58,8 @@ PrivateServer::PrivateServer() {
 PrivateServer::~PrivateServer() {
     if (!dir_)
         return;
+    resume();
+    proxy_.reset();
     qputenv("QUILLAX_TEST_PG", savedUrl_.toUtf8());
     qputenv("QUILLAX_TEST_PG_TEMPLATE", savedTemplate_.toUtf8());
     pgCtl({QStringLiteral("stop"), QStringLiteral("-m"), QStringLiteral("immediate")});
@@ -61,6 +76,35 @@ bool PrivateServer::start() {
 }
 
 bool PrivateServer::restart() { return pgCtl({QStringLiteral("restart"), QStringLiteral("-m"), QStringLiteral("fast")}); }
+
+bool PrivateServer::pause() { return signalServer(SIGSTOP); }
+
+bool PrivateServer::resume() { return signalServer(SIGCONT); }
+
+// The postmaster and every process it started.
+bool PrivateServer::signalServer(int signal) {
+    QFile pidFile(dir_->filePath(QStringLiteral("data/postmaster.pid")));
+    if (!pidFile.open(QIODevice::ReadOnly))
+        return false;
+    const pid_t postmaster = pid_t(QString::fromLatin1(pidFile.readLine()).trimmed().toInt());
+    if (postmaster <= 0)
+        return false;
+    QList<pid_t> processes{postmaster};
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        QFile stat(QStringLiteral("/proc/") + entry + QStringLiteral("/stat"));
+        if (!stat.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromLatin1(stat.readAll());
+        // "pid (name) state ppid ...": the name may hold blanks, so read after its closing bracket.
+        const QStringList after = text.mid(text.lastIndexOf(u')') + 2).split(u' ');
+        if (after.size() > 1 && after[1].toInt() == postmaster)
+            processes << pid_t(entry.toInt());
+    }
+    bool all = true;
+    for (pid_t pid : processes)
+        all = ::kill(pid, signal) == 0 && all;
+    return all;
+}
 
 bool PrivateServer::pgCtl(const QStringList& args) {
     return run(kPgBin + QStringLiteral("pg_ctl"),

@@ -1,4 +1,6 @@
 #pragma once
+#include "StallingProxy.h"
+
 #include <QString>
 #include <QTemporaryDir>
 #include <memory>
@@ -10,8 +12,10 @@ namespace qx::test {
 // scripts/with-pg. While it lives, new TestDatabases of PostgreSQL are made on it.
 class PrivateServer {
 public:
+    // How the workstations reach it: straight to its socket, or through a StallingProxy.
+    enum class Route { Direct, ThroughProxy };
     // Starts the server; skip the test when !usable() (no PostgreSQL tests here).
-    PrivateServer();
+    explicit PrivateServer(Route route = Route::Direct);
     ~PrivateServer();
     PrivateServer(const PrivateServer&) = delete;
     PrivateServer& operator=(const PrivateServer&) = delete;
@@ -22,12 +26,21 @@ public:
     bool stop();
     bool start();
     bool restart();
+    // Every process of the server stopped (SIGSTOP) and let go on (SIGCONT): a server that neither
+    // answers nor refuses.
+    bool pause();
+    bool resume();
+    // The relay in front of it (Route::ThroughProxy), else null.
+    StallingProxy* proxy() { return proxy_.get(); }
 
 private:
     bool pgCtl(const QStringList& args);
     bool run(const QString& program, const QStringList& args);
+    bool signalServer(int signal);
 
     std::unique_ptr<QTemporaryDir> dir_;
+    std::unique_ptr<QTemporaryDir> proxyDir_;
+    std::unique_ptr<StallingProxy> proxy_;
     QString port_;
     QString savedUrl_, savedTemplate_;
     bool usable_ = false;

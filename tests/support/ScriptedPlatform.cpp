@@ -41,7 +41,7 @@ ScriptedFolders::ScriptedFolders() {
 
 ScriptedPlatform::ScriptedPlatform()
     : previous_(installPlatformServices(
-          PlatformServices{messages, modal, keys, settings, instance, idle, folders, cursor, programEnd})) {}
+          PlatformServices{messages, modal, keys, settings, instance, idle, folders, cursor, programEnd, waitNotice})) {}
 
 ScriptedPlatform::~ScriptedPlatform() { installPlatformServices(std::move(previous_)); }
 

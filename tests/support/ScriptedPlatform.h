@@ -88,6 +88,26 @@ private:
     int lastExitCode_ = 0;
 };
 
+// The notice of a command waiting for the database: records what it said, and presses Cancel as soon
+// as it is shown when told to.
+class ScriptedWaitNotice : public WaitNotice {
+public:
+    void show(const QString& text, std::function<void()> cancel) override {
+        texts_ << text;
+        showing_ = true;
+        if (cancelOnShow)
+            cancel();
+    }
+    void hide() override { showing_ = false; }
+    const QStringList& texts() const { return texts_; }
+    bool showing() const { return showing_; }
+    bool cancelOnShow = false;
+
+private:
+    QStringList texts_;
+    bool showing_ = false;
+};
+
 // Every platform service as a scripted double, installed for the life of this object:
 //   ScriptedPlatform platform;
 //   platform.messages->answer(vbYes);
@@ -109,6 +129,7 @@ public:
     std::shared_ptr<ScriptedFolders> folders = std::make_shared<ScriptedFolders>();
     std::shared_ptr<ScriptedWaitCursor> cursor = std::make_shared<ScriptedWaitCursor>();
     std::shared_ptr<ScriptedProgramEnd> programEnd = std::make_shared<ScriptedProgramEnd>();
+    std::shared_ptr<ScriptedWaitNotice> waitNotice = std::make_shared<ScriptedWaitNotice>();
 
 private:
     PlatformServices previous_;
