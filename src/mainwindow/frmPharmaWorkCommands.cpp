@@ -32,6 +32,29 @@ bool screenWasCancelled(const WindowValues& out) {
     return out.value(QStringLiteral("CancelledForm"), true).toBool();
 }
 
+// Whether the patient still has requests waiting for the pharmacy: another workstation may have
+// served or cancelled them since the list was loaded (read from the open lines' index).
+bool requestsStillWait(const QString& patientId) {
+    return !SQLConnection()
+                .query(QStringLiteral("SELECT 1 FROM station.tbNurseCommunicationFile WHERE DepartmentID = 'PH' "
+                                      "AND IDNum = ? AND COALESCE(RecordStatus, '') = '' LIMIT 1"),
+                       {patientId})
+                .isEmpty();
+}
+
+// The current row taken off the list; the last one is left blank, as an empty list shows.
+void dropListRow(FlexGrid& list) {
+    const int row = list.row();
+    if (row < list.fixedRows())
+        return;
+    if (list.rows() > list.fixedRows() + 1) {
+        list.removeItem(row);
+        return;
+    }
+    for (int col = 0; col < list.cols(); ++col)
+        list.setTextMatrix(row, col, QString());
+}
+
 } // namespace
 
 QString frmPharma::currentCell(int col, bool trimmed) const {
@@ -42,6 +65,13 @@ QString frmPharma::currentCell(int col, bool trimmed) const {
 void frmPharma::mnuPending_Click() {
     eventHandler(kWorkCommandsModule, QStringLiteral("mnuPending_Click"), [this] {
         const QString patientId = currentCell(1);
+        if (!patientId.isEmpty() && !requestsStillWait(patientId)) {
+            MsgBox(currentCell(2) + QStringLiteral(" has no requests waiting any more: they were served or cancelled "
+                                                   "at another workstation."),
+                   vbInformation);
+            dropListRow(*flexMSHList);
+            return;
+        }
         if (isAdmissionId(patientId)) {
             if (gPatientInfo().isBilled(SQLConnection(), patientId)) {
                 MsgBox(kBillClosedText, vbInformation, QStringLiteral("MESSAGE"));

@@ -62,6 +62,7 @@ protected:
 };
 
 TEST_F(RowActionsTest, DoubleClickStartsTheBranchCommandUnderItsRight) {
+    addPendingRequest(db());  // the listed patient's request still waits
     const char* const kInPatientScreen = "mnuPending.frmCommEntry(PatientID=1001,RequestedStationID=)";
     struct Case { const char* node; bool process, unitDose; const char* opened; };
     const Case cases[] = {
@@ -248,6 +249,51 @@ TEST_F(RowActionsTest, ActivationReloadsTheListAScreenAskedFor) {
     EXPECT_FALSE(gRefreshWorkList);
     EXPECT_EQ(window->flexMSHList->textMatrix(1, 1), QStringLiteral("1001"));
     EXPECT_EQ(QApplication::focusWidget(), window->flexMSHList);
+}
+
+// Another workstation served or cancelled a listed patient's requests after the list was loaded:
+// opening him says so, drops him from the list and opens no request screen; the others still open.
+TEST_F(RowActionsTest, APatientServedElsewhereIsToldAndDroppedFromTheList) {
+    addItem(db());
+    addAdmittedPatient(db());
+    addAdmittedPatient(db(), {.idNum = QStringLiteral("1002"),
+                              .person = {.hospNum = QStringLiteral("H000002"), .lastName = QStringLiteral("O'NEIL"),
+                                         .firstName = QStringLiteral("ANA"), .sex = QStringLiteral("F")}});
+    addPendingRequest(db());
+    addPendingRequest(db(), {.idNum = QStringLiteral("1002"), .hospNum = QStringLiteral("H000002"),
+                             .requestNumber = QStringLiteral("RQ000002")});
+    gCanProcessRequest = true;
+    QTreeWidgetItem* all = window->TreeNode(QStringLiteral("_1.1"));
+    window->treCategory->setCurrentItem(all);
+    window->treCategory_NodeClick(all);
+    FlexGrid& list = *window->flexMSHList;
+    const auto listed = [&] {
+        QStringList ids;
+        for (int row = 1; row < list.rows(); ++row)
+            ids << list.textMatrix(row, 1);
+        return ids;
+    };
+    ASSERT_EQ(listed(), (QStringList{"1001", "1002"}));
+    const QString name = list.textMatrix(1, 2);
+
+    const std::unique_ptr<Connection> other = Connection::open(db().connectionString());
+    other->callProcedure(QStringLiteral("Pharma_CancelNursingRequest"),
+                         {{QStringLiteral("@IDNum"), QStringLiteral("1001")}, {QStringLiteral("@RevenueID"), QStringLiteral("PH")},
+                          {QStringLiteral("@ItemID"), QStringLiteral("PARA500")}, {QStringLiteral("@UserID"), QStringLiteral("N0002")},
+                          {QStringLiteral("@Mode"), 0}});
+    opened.clear();
+    list.setRow(1);
+    window->flexMSHList_DblClick();
+    EXPECT_EQ(platform.messages->last().text,
+              name + QStringLiteral(" has no requests waiting any more: they were served or cancelled at another workstation."));
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(u' ').toStdString();
+    EXPECT_EQ(listed(), QStringList{"1002"});
+    EXPECT_EQ(platform.programEnd->ended(), 0);
+
+    list.setRow(1);
+    window->flexMSHList_DblClick();
+    ASSERT_EQ(opened.size(), 1);
+    EXPECT_TRUE(opened.first().startsWith(QStringLiteral("mnuPending.frmCommEntry("))) << opened.first().toStdString();
 }
 
 } // namespace

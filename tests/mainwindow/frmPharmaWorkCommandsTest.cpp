@@ -52,6 +52,9 @@ TEST_F(WorkCommandsTest, PendingRequestsOpenTheScreenOfTheIdsKindAndAskForAReloa
     addAdmittedPatient(db(), {.idNum = QStringLiteral("0001234")});
     addAdmittedPatient(db(), {.idNum = QStringLiteral("0005678"), .person = {.hospNum = QStringLiteral("H000002")},
                               .billingDate = QDateTime(QDate(2026, 1, 9), QTime(9, 0))});
+    // Each listed patient's request still waits.
+    for (const char* id : {"0001234", "0005678", "OP012A"})
+        addPendingRequest(db(), {.idNum = QString::fromLatin1(id), .requestNumber = QStringLiteral("RQ") + QString::fromLatin1(id)});
     struct Case {
         const char* id;
         const char* site;
