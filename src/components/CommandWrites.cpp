@@ -60,6 +60,17 @@ void checkWriteDecided(const QString& statement) {
     observer()(handler, statement);
 }
 
+std::function<void()> underThisCommand(std::function<void()> work) {
+    return [state = commandWrites, work = std::move(work)] {
+        struct Adopted {
+            CommandWriteState own;
+            explicit Adopted(const CommandWriteState& caller) : own(std::exchange(commandWrites, caller)) {}
+            ~Adopted() { commandWrites = std::move(own); }
+        } adopted(state);
+        work();
+    };
+}
+
 WriteOutsideWork::WriteOutsideWork() { ++commandWrites.sessionRecords; }
 WriteOutsideWork::~WriteOutsideWork() { --commandWrites.sessionRecords; }
 

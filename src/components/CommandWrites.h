@@ -33,6 +33,9 @@ public:
 // before its decision; none set: nothing is checked. Answers the observer set before.
 using UndecidedWriteObserver = std::function<void(const QString& handler, const QString& statement)>;
 UndecidedWriteObserver setUndecidedWriteObserver(UndecidedWriteObserver observer);
+// For the connection: `work` made to run on the connection's own thread as part of the command being
+// handled on this one (its decision and its handlers go with it).
+std::function<void()> underThisCommand(std::function<void()> work);
 // For the connection: a statement is about to run.
 void checkWriteDecided(const QString& statement);
 

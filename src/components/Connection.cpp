@@ -320,7 +320,7 @@ void Connection::forgetHandles() {
 void Connection::perform(const std::shared_ptr<StatementJob>& job) {
     // The caller's kind of statement goes with the work: a poll's waits are set on the other thread.
     const bool poll = PollScope::active();
-    job->work = [work = std::move(job->work), poll] {
+    job->work = [work = underThisCommand(std::move(job->work)), poll] {
         std::optional<PollScope> scope;
         if (poll)
             scope.emplace();

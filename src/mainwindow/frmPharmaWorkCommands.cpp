@@ -4,6 +4,7 @@
 #include "mainwindow/frmPharma.h"
 
 #include "charging/ChargeEligibility.h"
+#include "components/Connection.h"
 #include "components/PlatformServices.h"
 #include "platform/ErrorHandling.h"
 #include "platform/FlexGrid.h"
