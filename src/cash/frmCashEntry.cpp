@@ -455,7 +455,8 @@ void frmCashEntry::closeEvent(QCloseEvent* event) {
 bool frmCashEntry::Form_QueryUnload() {
     if (gExitRequested || !canSave())
         return true;
-    return MsgBox(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), vbYesNo + vbInformation) == vbYes;
+    return MsgBox(QStringLiteral("You have unsaved entry.  Do you wish to exit?"),
+                  vbYesNo + vbInformation + vbDefaultButton2) == vbYes;
 }
 
 void frmCashEntry::cmdClearAll_Click() {

@@ -364,7 +364,8 @@ void frmCashReplace::cmdClose_Click() { close(); }
 
 bool frmCashReplace::confirmClose() {
     return mClosing || gExitRequested || !canSave() ||
-           MsgBox(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), vbInformation | vbYesNo) != vbNo;
+           MsgBox(QStringLiteral("You have unsaved entry.  Do you wish to exit?"),
+                  vbInformation | vbYesNo | vbDefaultButton2) != vbNo;
 }
 
 void frmCashReplace::reject() {

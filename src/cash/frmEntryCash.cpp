@@ -358,7 +358,8 @@ void frmEntryCash::closeEvent(QCloseEvent* event) {
 bool frmEntryCash::Form_QueryUnload() {
     if (gExitRequested || !canSave())
         return true;
-    return MsgBox(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), vbYesNo + vbInformation) == vbYes;
+    return MsgBox(QStringLiteral("You have unsaved entry.  Do you wish to exit?"),
+                  vbYesNo + vbInformation + vbDefaultButton2) == vbYes;
 }
 
 bool frmEntryCash::eventFilter(QObject* watched, QEvent* event) {

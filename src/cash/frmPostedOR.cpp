@@ -5,6 +5,7 @@
 #include "components/PlatformServices.h"
 #include "platform/ErrorHandling.h"
 #include "platform/FlexGrid.h"
+#include "platform/KeyCodes.h"
 #include "platform/Values.h"
 #include "shell/GridHelpers.h"
 #include "shell/QueryHelpers.h"
@@ -51,6 +52,7 @@ frmPostedOR::frmPostedOR(QWidget* parent) : QDialog(parent) {
     lblTotal = new QLabel(this);
     cmdSelect = new QPushButton(QStringLiteral("&Select Item"), this);
     cmdSelect->setEnabled(false);
+    cmdSelect->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("&Close"), this);
 
     auto* bottom = new QHBoxLayout;
@@ -66,6 +68,13 @@ frmPostedOR::frmPostedOR(QWidget* parent) : QDialog(parent) {
     connect(cmdSelect, &QPushButton::clicked, this, &frmPostedOR::cmdSelect_Click);
     connect(cmdCancel, &QPushButton::clicked, this, &frmPostedOR::cmdCancel_Click);
     connect(flexORDetails, &FlexGrid::dblClick, this, &frmPostedOR::flexORDetails_DblClick);
+    // The grid keeps the keys it reports; Enter on a line selects it, as the default button does.
+    connect(flexORDetails, &FlexGrid::keyPress, this, [this](int& keyAscii) {
+        if (keyAscii == keys::Return && cmdSelect->isEnabled()) {
+            keyAscii = 0;
+            cmdSelect->click();
+        }
+    });
     const auto highlight = [this](bool on, const char* procedure) {
         eventHandler(kPostedORModule, QString::fromLatin1(procedure), [&] { SetGridHighlight(*flexORDetails, on); });
     };

@@ -16,6 +16,7 @@
 #include <QPushButton>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace qx {
 
@@ -26,7 +27,10 @@ constexpr double kSpinnerLimit = 32767;
 
 ChargeGrid::ChargeGrid(FlexGrid* grid, ChargeGridConfig config)
     : QObject(grid), grid_(grid), editor_(new CellEditor(grid)), config_(std::move(config)) {
-    connect(grid_, &FlexGrid::click, this, &ChargeGrid::openEditor);
+    connect(grid_, &FlexGrid::click, this, [this] {
+        caretAfterValueAt_.reset();
+        openEditor();
+    });
     connect(grid_, &FlexGrid::enterCell, this, &ChargeGrid::onEnterCell);
     connect(grid_, &FlexGrid::keyDown, this, &ChargeGrid::onGridKeyDown);
     connect(grid_, &FlexGrid::keyPress, this, &ChargeGrid::onGridKeyPress);
@@ -49,7 +53,7 @@ ChargeGrid::ChargeGrid(FlexGrid* grid, ChargeGridConfig config)
             [this] { emit commitRequested(grid_->row(), grid_->col(), editor_->text()); });
     connect(text, &ControlEvents::gotFocus, this, [this] {
         editor_->textBox()->setReadOnly(config_.isLocked(grid_->col()));
-        editor_->textBox()->selectAll();
+        selectForTyping();
     });
     connect(text, &ControlEvents::lostFocus, this, &ChargeGrid::onEditorLostFocus);
     connect(editor_->textBox(), &QLineEdit::textEdited, this, &ChargeGrid::editorTextEdited);
@@ -87,7 +91,20 @@ void ChargeGrid::putTextBox(int row, int col, double editorKind, int maxLength) 
         editor_->setText(editorTextFor ? editorTextFor(row, col) : grid_->textMatrix(row, col));
     editor_->textBox()->setReadOnly(config_.isLocked(col));
     editor_->placeOver(row, col, CellEditor::companionForKind(editorKind), maxLength);
-    editor_->textBox()->selectAll();
+    selectForTyping();
+}
+
+// A cell the editor reaches by moving on after a committed value keeps its value with the caret
+// after it, so that the next key typed does not wipe it (a drug code after its quantity); any
+// other cell's value is selected, to be typed over.
+void ChargeGrid::selectForTyping() {
+    QLineEdit* box = editor_->textBox();
+    if (caretAfterValueAt_ == std::pair{grid_->row(), grid_->col()}) {
+        box->deselect();
+        box->end(false);
+    } else {
+        box->selectAll();
+    }
 }
 
 void ChargeGrid::openEditor() {
@@ -108,6 +125,19 @@ void ChargeGrid::openEditor() {
 }
 
 void ChargeGrid::hideEditor() { editor_->hide(); }
+
+void ChargeGrid::cancelEdit() {
+    const int row = grid_->row();
+    const int col = grid_->col();
+    if (row >= 0 && col >= 0)
+        editor_->setText(editorTextFor ? editorTextFor(row, col) : grid_->textMatrix(row, col));
+    emit editCancelled(row, col);
+    // The grid keeps the focus: a screen that opens the editor whenever the grid has the focus
+    // (for a scanner) must not open it again at once, or Escape could never reach the screen.
+    editCancelledJustNow_ = true;
+    pending_.clearAll();
+    returnToGrid();
+}
 
 bool ChargeGrid::isEditorVisible() const { return editor_->isOpen(); }
 
@@ -155,11 +185,17 @@ void ChargeGrid::carryOutPendingMoves() {
     if (!grid_->isEnabled())
         return;  // the marks wait for a grid that can take them
     using M = PendingGridMove;
-    if (pending_.take(M::FirstFocus))
+    if (pending_.take(M::FirstFocus)) {
+        // Entered by Tab or by code, not through a cell entry: the editor shows the cell's value.
+        if (config_.loadTextOnEnterCell && grid_->row() >= 0 && grid_->col() >= 0)
+            editor_->setText(grid_->text());
         openEditor();
+    }
     const M::Cell here{grid_->row(), grid_->col()};
     if (pending_.take(M::MoveRight)) {
-        moveTo(M::rightOf(here, grid_->rows() - 1, config_));
+        const M::Cell next = M::rightOf(here, grid_->rows() - 1, config_);
+        caretAfterValueAt_ = std::pair{next.row, next.col};
+        moveTo(next);
         openEditor();
     }
     if (pending_.take(M::MoveLeft)) {
@@ -174,6 +210,8 @@ void ChargeGrid::carryOutPendingMoves() {
         pageGrid(Qt::Key_PageUp);
     if (pending_.take(M::PageDown))
         pageGrid(Qt::Key_PageDown);
+    if (std::exchange(editCancelledJustNow_, false))
+        return;
     emit gridFocused();
 }
 
@@ -210,6 +248,7 @@ void ChargeGrid::onEnterCell() {
 }
 
 void ChargeGrid::onGridKeyDown(int& keyCode, int) {
+    caretAfterValueAt_.reset();
     if (keyCode == keys::Escape) {
         keyCode = 0;
         emit escapePressed();
@@ -238,12 +277,15 @@ void ChargeGrid::onGridScroll() {
 
 void ChargeGrid::onEditorKeyDown(int& keyCode, int) {
     if (keyCode == keys::Escape) {
+        // Escape in an open editor gives up that edit only; a second Escape, on the grid, is the
+        // screen's.
         keyCode = 0;
-        emit escapePressed();
+        cancelEdit();
         return;
     }
     if (grid_->rows() > 1 && pending_.setForEditorKey(keyCode)) {
         keyCode = 0;
+        caretAfterValueAt_.reset();
         returnToGrid();
     }
 }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <functional>
 #include <optional>
+#include <utility>
 
 namespace qx {
 
@@ -56,6 +57,9 @@ public:
     // Hides the editor and opens it again over the current cell with that column's tables.
     void openEditor();
     void hideEditor();
+    // Gives up the edit in the open editor: its text goes back to the cell's, the grid has the
+    // focus, nothing is committed.
+    void cancelEdit();
     bool isEditorVisible() const;
     QString editorText() const;
     void setEditorText(const QString& text);
@@ -113,8 +117,9 @@ signals:
     // A double click on the grid (or Space where configured); mouseCol is the column under the
     // pointer.
     void cellDoubleClicked(int row, int col, int mouseCol);
-    // Escape on the grid or in the editor.
+    // Escape on the grid (Escape in the editor cancels the edit: editCancelled).
     void escapePressed();
+    void editCancelled(int row, int col);
     // The grid scrolled; the editor has been hidden and its uncommitted text dropped.
     void scrolled();
 
@@ -129,12 +134,15 @@ private:
     void pageGrid(int qtKey);
     void onEditorLostFocus();
     bool hasLines() const;
+    void selectForTyping();
 
     FlexGrid* grid_;
     CellEditor* editor_;
     ChargeGridConfig config_;
     PendingGridMove pending_;
     bool carryOutQueued_ = false;
+    std::optional<std::pair<int, int>> caretAfterValueAt_;
+    bool editCancelledJustNow_ = false;
 };
 
 } // namespace qx

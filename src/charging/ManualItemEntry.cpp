@@ -228,7 +228,8 @@ bool CloseChargeEntryWindow(QDialog& window, QCloseEvent* event, const QString& 
     bool closing = true;
     eventHandler(module, QStringLiteral("Form_QueryUnload"), [&] {
         if (unsaved() &&
-            MsgBox(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), vbInformation + vbYesNo) == vbNo)
+            MsgBox(QStringLiteral("You have unsaved entry.  Do you wish to exit?"),
+                   vbInformation + vbYesNo + vbDefaultButton2) == vbNo)
             closing = false;
     });
     if (!closing) {

@@ -5,6 +5,7 @@
 #include "charging/ItemProfile.h"
 #include "charging/RequestLineEntry.h"
 #include "charging/RequestLineMarks.h"
+#include "platform/CellEditor.h"
 #include "charging/RequestRowTests.h"
 #include "charging/SeniorDiscountToggle.h"
 #include "components/DrugCatalog.h"
@@ -17,6 +18,7 @@
 #include "shell/Session.h"
 #include "shell/Switches.h"
 
+#include <QLineEdit>
 #include <QLabel>
 
 namespace qx {
@@ -50,6 +52,8 @@ void RequestScreenGrid::openEditorForScan() const {
     grid.setCol(columns.code);
     const ChargeGridConfig& config = chargeGrid->config();
     chargeGrid->putTextBox(1, columns.code, config.editorKind(columns.code), config.maxLength(columns.code));
+    // A scanned code takes the place of what the cell held.
+    chargeGrid->editor()->textBox()->selectAll();
 }
 
 RequestLineActions RequestScreenGrid::lineActions() const {

@@ -20,7 +20,8 @@ bool writeDecidedInCommand();
 
 // While one exists, the writes made are no work of the command: they record the session (the user
 // log, which records refusals and hand-overs too; the workstation's own settings) or make a missing
-// row at its initial value (a counter), which changes no document. No right governs them.
+// row at its initial value (a counter), or fill a report's own working table, which changes no
+// document. No right governs them.
 class WriteOutsideWork {
 public:
     WriteOutsideWork();

@@ -1,5 +1,6 @@
 #include "reports/IncomeSummaryPreparation.h"
 
+#include "components/CommandWrites.h"
 #include "components/Connection.h"
 
 namespace qx {
@@ -21,6 +22,8 @@ IncomeSummaryPlan IncomeSummaryPlanFor(const QString& siteCode) {
 
 void PrepareIncomeSummary(Connection& connection, const IncomeSummaryPlan& plan, const QString& startDate,
                           const QString& endDate) {
+    // The summary's working table is the report's own: filling it changes no document.
+    const WriteOutsideWork reportWorkingTable;
     Transaction tx(connection);
     for (const IncomeSummaryStep& step : plan.steps) {
         QVariantMap range;

@@ -72,6 +72,7 @@ QPushButton* ReportDialog::dialogButton(const QString& name, const QString& capt
 QHBoxLayout* ReportDialog::generateCloseRow(QPushButton*& generate, QPushButton*& close,
                                             const std::function<void()>& onGenerate, const std::function<void()>& onClose) {
     generate = dialogButton(QStringLiteral("cmdGenerate"), QStringLiteral("&Generate Report"));
+    generate->setDefault(true);  // Enter in the dialog's boxes asks for the report
     close = dialogButton(QStringLiteral("cmdClose"), QStringLiteral("&Close"));
     connect(generate, &QPushButton::clicked, this, onGenerate);
     connect(close, &QPushButton::clicked, this, onClose);

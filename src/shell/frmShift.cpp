@@ -88,6 +88,7 @@ frmShift::frmShift(QWidget* parent) : QDialog(parent) {
 
     cmdOK = new QPushButton(QStringLiteral("Select"), this);
     cmdOK->setAutoDefault(false);
+    cmdOK->setDefault(true);
     layout->addWidget(cmdOK);
 
     connect(cmdOK, &QPushButton::clicked, this, [this] { unhandledErrorGuard([this] { cmdOK_Click(); }); });

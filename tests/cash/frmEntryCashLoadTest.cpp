@@ -204,8 +204,10 @@ TEST_F(frmEntryCashLoadTest, EscapeAndTheUnsavedEntryQuestion) {
     addItem(db(), {.itemId = "1001", .genericId = "501", .priceIn = 18, .priceOut = 15.5});
     addTranscribed(db(), {.genericId = "501"});
     open();
-    // Nothing savable: Escape closes without a question.
+    // Nothing savable: Escape (the edit's, then the grid's) closes without a question.
     pressKey(form->txtEntry(), Qt::Key_Escape);
+    QApplication::processEvents();
+    pressKey(form->flexMSEntry, Qt::Key_Escape);
     QApplication::processEvents();
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(platform.messages->boxes().empty());

@@ -233,12 +233,15 @@ TEST_P(frmReturnCashTest, LinesQuantitiesAmountsAndRemoval) {
     form->cmdRemoveLine->click();
     EXPECT_EQ(grid()->rows(), 3);
 
-    // Escape in the editor goes to Close.
+    // Escape in the editor gives up the edit; on the grid it goes to Close.
     showActive(form.get());
     grid()->setRow(1);
     grid()->setCol(frmReturnCash::colCode);
     form->chargeGrid()->openEditor();
     pressKey(editor(), Qt::Key_Escape, QStringLiteral("\x1b"));
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), grid());
+    pressKey(grid(), Qt::Key_Escape, QStringLiteral("\x1b"));
     QApplication::processEvents();
     EXPECT_EQ(QApplication::focusWidget(), form->cmdClose);
 }

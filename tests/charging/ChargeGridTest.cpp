@@ -237,12 +237,44 @@ TEST_F(ChargeGridTest, EscapeLookupAndSpaceReachTheScreen) {
     goTo(3, 1);
     test::typeText(box(), "amox");
     charge->editor()->lookupButton()->click();
+    // Escape in the open editor gives up the typed text only; on the grid it is the screen's.
     test::pressKey(box(), Qt::Key_Escape, "\x1b");
+    EXPECT_EQ(escapes, 0);
+    EXPECT_FALSE(charge->isEditorVisible());
+    EXPECT_EQ(grid->textMatrix(3, 1), "");
     grid->setFocus();
     test::pressKey(grid, Qt::Key_Escape, "\x1b");
     test::pressKey(grid, Qt::Key_Space, " ");
-    EXPECT_EQ(escapes, 2);
+    EXPECT_EQ(escapes, 1);
     EXPECT_EQ(seen, (QStringList{"lookup 3,1 AMOX", "double 3,1"}));
+}
+
+// Escape cancels the edit and puts the cell's value back in the editor; Enter commits and moves
+// on without offering the next cell's value for overwriting, while a cell reached any other way
+// offers its value to be typed over.
+TEST_F(ChargeGridTest, EscapeCancelsOnlyTheEditAndEnterMovesOnWithoutSelectingTheNextValue) {
+    QObject::connect(charge, &ChargeGrid::commitRequested, [this](int, int, const QString& text) { charge->acceptCommit(text); });
+    grid->setTextMatrix(2, 10, "4");
+    grid->setTextMatrix(3, 1, "AMOX1");
+    goTo(2, 10);
+    EXPECT_EQ(box()->selectedText(), "4");
+    test::typeText(box(), "9");
+    test::pressKey(box(), Qt::Key_Escape, "\x1b");
+    EXPECT_EQ(grid->textMatrix(2, 10), "4");
+    EXPECT_EQ(charge->editorText(), "4");
+
+    goTo(2, 10);
+    test::typeText(box(), "7");
+    test::pressKey(box(), Qt::Key_Return, "\r");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->textMatrix(2, 10), "7");
+    // After the quantity the next line's code: shown, not offered for overwriting.
+    ASSERT_TRUE(charge->isEditorVisible());
+    EXPECT_EQ(std::pair(grid->row(), grid->col()), std::pair(3, 1));
+    EXPECT_EQ(box()->text(), "AMOX1");
+    EXPECT_EQ(box()->selectedText(), "");
+    test::typeText(box(), "2");
+    EXPECT_EQ(box()->text(), "AMOX12");
 }
 
 TEST_F(ChargeGridTest, GridKeysOpenTheEditorAndTheTooltipFollowsThePointer) {

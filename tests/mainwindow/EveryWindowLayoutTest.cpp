@@ -18,6 +18,7 @@
 #include "reports/frmItemSearch.h"
 #include "shell/frmDeletePassword.h"
 #include "shell/frmLogOff.h"
+#include "shell/frmShift.h"
 #include "cash/frmSurchargeList.h"
 #include "charging/frmCardMaster.h"
 #include "charging/frmPriceInOut.h"
@@ -32,6 +33,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <functional>
 #include <map>
 #include <set>
@@ -131,7 +133,7 @@ protected:
         showModal(slipNumber);
         showEach<frmPostedOR, frmTranscription, frmSIList, frmPatientList, frmItemLookup,
                  frmListDrugs, frmChargeSlipCopies, frmOverQty, frmOverStock, frmBuildDiscount, frmMessageBoxBarCode,
-                 frmChargeslip, frmEmployeeList, frmItemSearch, frmLogOff, frmDeletePassword>();
+                 frmChargeslip, frmEmployeeList, frmItemSearch, frmLogOff, frmDeletePassword, frmShift>();
         platform.modal->onAnyShow({});
     }
 
@@ -278,6 +280,65 @@ TEST_P(EveryWindowAtSiteTest, EveryWindowShowsItsControlsWholeAndApart) {
 
 INSTANTIATE_TEST_SUITE_P(Sites, EveryWindowAtSiteTest, ::testing::ValuesIn(kSites),
                          [](const ::testing::TestParamInfo<SiteCase>& info) { return std::string(info.param.name); });
+
+// Enter is never dead in a window with a default button: from the first box it presses that
+// button (through the boxes Enter moves on from) or does the window's own Enter work (a search, a
+// choice); the windows whose main command is their default button have one.
+TEST_F(EveryWindowTest, EnterFromTheFirstBoxReachesTheDefaultButton) {
+    start();
+    const std::map<QString, QString> mustPress = {
+        {QStringLiteral("qx::frmShift"), QStringLiteral("Select")},
+        {QStringLiteral("qx::frmPostedOR"), QStringLiteral("&Select Item")},
+        {QStringLiteral("qx::frmReportDateRange"), QStringLiteral("&Generate Report")},
+    };
+    std::set<QString> pressedIn;
+    QStringList problems;
+    openEveryWindow({}, [&](QWidget& window) {
+        const QString name = QString::fromLatin1(window.metaObject()->className());
+        QWidget* first = nullptr;
+        for (QWidget* w = window.nextInFocusChain(); w && w != &window; w = w->nextInFocusChain())
+            if (w->isVisibleTo(&window) && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) &&
+                !qobject_cast<QAbstractButton*>(w) && !w->inherits("QScrollBar")) {
+                first = w;
+                break;
+            }
+        if (!first)
+            return;
+        first->setFocus(Qt::TabFocusReason);
+        QPushButton* button = nullptr;
+        for (QPushButton* b : window.findChildren<QPushButton*>())
+            if (b->isDefault() && b->isVisibleTo(&window) && b->isEnabled())
+                button = b;
+        if (!button)
+            return;
+        int pressed = 0;
+        const QMetaObject::Connection counting = QObject::connect(button, &QPushButton::clicked, [&] { ++pressed; });
+        const auto shownBefore = platform.messages->boxes().size() + platform.modal->shown().size();
+        bool moved = false;
+        for (int enter = 0; enter < 8 && pressed == 0 && window.isVisible(); ++enter) {
+            QWidget* at = QApplication::focusWidget() ? QApplication::focusWidget() : first;
+            QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QApplication::sendEvent(at, &key);
+            QApplication::processEvents();
+            if (QApplication::focusWidget() != at)
+                moved = true;
+            else if (!moved)
+                break;  // Enter did not move on from the first box: it was that box's own work or nothing
+        }
+        QObject::disconnect(counting);
+        const bool answered = platform.messages->boxes().size() + platform.modal->shown().size() != shownBefore;
+        if (pressed > 0)
+            pressedIn.insert(name);
+        else if (!answered && !moved && window.isVisible())
+            problems << QStringLiteral("%1: Enter in %2 does nothing").arg(name, QString::fromLatin1(first->metaObject()->className()));
+    });
+    for (const auto& [window, caption] : mustPress)
+        if (!pressedIn.count(window))
+            problems << QStringLiteral("%1: Enter does not press \"%2\"").arg(window, caption);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+    gMainForm.reset();
+    gComponents.releaseInMainWindowOrder();
+}
 
 // Tab walks every window in reading order and reaches every control, with no trap: a box validated
 // when it is left may keep the focus only with a message or a look-up list.

@@ -141,7 +141,7 @@ TEST_P(RefillTest, AVisitNotFoundKeepsBlankLabelsAndOneEmptyLine) {
         });
         ASSERT_EQ(platform.messages->boxes().size(), 2u);
         EXPECT_EQ(platform.messages->last().text, QStringLiteral("Are you sure you want to exit"));
-        EXPECT_EQ(platform.messages->last().style, vbYesNo + vbQuestion);
+        EXPECT_EQ(platform.messages->last().style, vbYesNo + vbQuestion + vbDefaultButton2);
     }
 }
 

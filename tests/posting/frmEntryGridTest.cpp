@@ -214,10 +214,13 @@ TEST_F(frmEntryGridTest, ClearAllResetsTheScreen) {
     EXPECT_EQ(box()->text(), "");
 }
 
-TEST_F(frmEntryGridTest, EscapeInTheEditorClosesTheScreen) {
+TEST_F(frmEntryGridTest, EscapeInTheEditorGivesUpTheEditAndOnTheGridClosesTheScreen) {
     goTo(2, 9);
     ASSERT_TRUE(box()->hasFocus());
     test::pressKey(box(), Qt::Key_Escape, "\x1b");
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_FALSE(box()->isVisible());
+    test::pressKey(form.grdItemList, Qt::Key_Escape, "\x1b");
     EXPECT_FALSE(form.isVisible());
 }
 

@@ -244,11 +244,13 @@ TEST_F(frmEntryOPGridTest, ClosingAsksOnlyWithASavableLine) {
     platform.messages->answer(vbNo);
     form.cmdClose->click();
     EXPECT_EQ(platform.messages->last().text, "You have unsaved entry.  Do you wish to exit?");
-    EXPECT_EQ(platform.messages->last().style, vbInformation + vbYesNo);
+    EXPECT_EQ(platform.messages->last().style, vbInformation + vbYesNo + vbDefaultButton2);
     EXPECT_TRUE(form.isVisible());
     platform.messages->answer(vbYes);
     goTo(2, 9);
-    test::pressKey(box(), Qt::Key_Escape, "\x1b");
+    test::pressKey(box(), Qt::Key_Escape, "\x1b");  // gives up the edit only
+    EXPECT_TRUE(form.isVisible());
+    test::pressKey(form.grdItemList, Qt::Key_Escape, "\x1b");
     EXPECT_FALSE(form.isVisible());
 }
 

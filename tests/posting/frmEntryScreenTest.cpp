@@ -251,7 +251,7 @@ TEST_P(frmEntryScreenTest, ClosingAsksOnlyWithASavableLine) {
     platform.messages->answer(vbNo);
     form->cmdClose->click();
     EXPECT_EQ(platform.messages->last().text, QStringLiteral("You have unsaved entry.  Do you wish to exit?"));
-    EXPECT_EQ(platform.messages->last().style, vbInformation + vbYesNo);
+    EXPECT_EQ(platform.messages->last().style, vbInformation + vbYesNo + vbDefaultButton2);
     EXPECT_TRUE(form->isVisible());
     EXPECT_EQ(form->grdItemList->textMatrix(1, 1), QStringLiteral("PARA500"));
 

@@ -206,7 +206,7 @@ TEST_P(frmCommEntryPresLinesTest, LeavingAsksAboutUnsavedEntriesAndSetsCancelled
         QApplication::processEvents();
         if (c.complete) {
             EXPECT_EQ(lastMessage(), QStringLiteral("You have unsaved entry.  Do you wish to exit?"));
-            EXPECT_EQ(platform.messages->last().style, vbYesNo | vbQuestion);
+            EXPECT_EQ(platform.messages->last().style, vbYesNo | vbQuestion | vbDefaultButton2);
         } else {
             EXPECT_TRUE(platform.messages->boxes().empty());
         }

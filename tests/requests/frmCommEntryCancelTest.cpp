@@ -153,7 +153,9 @@ TEST_P(frmCommEntryCancelTest, ExitAndEscapeLeaveWithoutServingThroughTheOpener)
             return;
         }
         openEditorAt(*form.chargeGrid(), 1, C::kColIssued);
-        pressKey(form.txtEntry(), Qt::Key_Escape, QStringLiteral("\x1b"));
+        pressKey(form.txtEntry(), Qt::Key_Escape, QStringLiteral("\x1b"));  // gives up the edit
+        QApplication::processEvents();
+        pressKey(form.grdItemList.data(), Qt::Key_Escape, QStringLiteral("\x1b"));
         QApplication::processEvents();
     });
     const WindowValues inputs{{QStringLiteral("RequestedStationID"), QStringLiteral("3F")},

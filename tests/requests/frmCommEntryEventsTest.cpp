@@ -205,12 +205,17 @@ TEST_P(frmCommEntryEventsTest, VIPBlinksThroughFourColours) {
     EXPECT_EQ(seen, (QStringList{"#ff0000", "#c00000", "#800000", "#ffc0c0", "#ff0000"}));
 }
 
-TEST_P(frmCommEntryEventsTest, EscapeInTheEditorLeavesLikeExit) {
+TEST_P(frmCommEntryEventsTest, EscapeInTheEditorGivesUpTheEditThenOnTheGridLeavesLikeExit) {
     gCheckBarCode = true;
     auto form = load();
     showActive(form.get());
     ASSERT_TRUE(form->txtEntry()->isVisible());
+    typeText(form->txtEntry(), QStringLiteral("5"));
     pressKey(form->txtEntry(), Qt::Key_Escape, QStringLiteral("\x1b"));
+    QApplication::processEvents();
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_FALSE(form->txtEntry()->isVisible());
+    pressKey(form->grdItemList.data(), Qt::Key_Escape, QStringLiteral("\x1b"));
     QApplication::processEvents();
     EXPECT_FALSE(form->isVisible());
     EXPECT_TRUE(form->CancelledForm());

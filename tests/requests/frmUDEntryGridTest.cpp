@@ -182,7 +182,12 @@ TEST_P(frmUDEntryGridTest, EscapeStartsTheCloseAndLeavesTheFocusOnExitWhenTheUse
         platform.messages->clear();
         platform.messages->answer(vbNo);
         if (c.inEditor) {
+            // The first Escape gives up the edit only; the second, on the grid, starts the close.
             pressKey(form->txtEntry(), Qt::Key_Escape);
+            QApplication::processEvents();
+            EXPECT_TRUE(platform.messages->boxes().empty());
+            EXPECT_TRUE(form->flexMSEntry->hasFocus());
+            pressKey(form->flexMSEntry, Qt::Key_Escape);
         } else {
             charge().hideEditor();
             form->flexMSEntry->setFocus();

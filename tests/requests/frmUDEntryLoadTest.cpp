@@ -240,7 +240,7 @@ TEST_P(frmUDEntryLoadTest, ClosingAsksWhileALineCouldStillBeSaved) {
         if (c.asks) {
             ASSERT_EQ(platform.messages->boxes().size(), 1u);
             EXPECT_EQ(platform.messages->last().text, "Data will not be saved, do you wish to exit?");
-            EXPECT_EQ(platform.messages->last().style, vbQuestion | vbYesNo);
+            EXPECT_EQ(platform.messages->last().style, vbQuestion | vbYesNo | vbDefaultButton2);
             EXPECT_TRUE(form->isVisible());
             platform.messages->answer(vbYes);
             form->cmdClose_Click();

@@ -153,15 +153,19 @@ TEST_P(ReturnGridTest, ClosingWithLinesAsksByEscapeButtonAndCloseBox) {
                 QApplication::sendEvent(form.get(), &event);
             }
             QApplication::processEvents();
-            EXPECT_EQ(platform.messages->texts(), QStringList{question});
-            EXPECT_EQ(platform.messages->last().style, vbInformation + vbYesNo);
             EXPECT_TRUE(form->isVisible());
             EXPECT_EQ(form->flexMSEntry->textMatrix(1, 1), QStringLiteral("PARA500"));
-            if (inPatient && (how == EscapeInEditor || how == EscapeOnGrid)) {
-                EXPECT_TRUE(form->cmdClose->hasFocus());
+            if (how == EscapeInEditor) {
+                // Only the edit is given up: no question, the grid has the focus.
+                EXPECT_TRUE(platform.messages->texts().isEmpty());
+                EXPECT_FALSE(form->chargeGrid()->isEditorVisible());
+                EXPECT_TRUE(form->flexMSEntry->hasFocus());
+                continue;
             }
-            if (!inPatient && how == EscapeInEditor) {
-                EXPECT_TRUE(form->txtEntry()->hasFocus());
+            EXPECT_EQ(platform.messages->texts(), QStringList{question});
+            EXPECT_EQ(platform.messages->last().style, vbInformation + vbYesNo + vbDefaultButton2);
+            if (inPatient && how == EscapeOnGrid) {
+                EXPECT_TRUE(form->cmdClose->hasFocus());
             }
             if (!inPatient && how == EscapeOnGrid) {
                 EXPECT_TRUE(form->chargeGrid()->isEditorVisible());

@@ -288,9 +288,12 @@ TEST_P(frmListPostedOPReprintTest, TheChargeSlipPrintsTheVisitsHeader) {
     ASSERT_FALSE(doctor.isEmpty());
     for (const QString& field : {QStringLiteral("Slip No.: OS0001"), QStringLiteral("REYES, MARIA LOPEZ"),
                                  QStringLiteral("Reprint"), QStringLiteral("Visit No.: 5001A"),
-                                 QStringLiteral("Station: Emergency Room"), QStringLiteral("Room: ") + doctor,
-                                 QStringLiteral("Doctor: ") + doctor, QStringLiteral("PHARMACIST"), QStringLiteral("120.00")})
+                                 QStringLiteral("Station: Emergency Room"), QStringLiteral("Doctor: ") + doctor,
+                                 QStringLiteral("PHARMACIST"), QStringLiteral("120.00")})
         EXPECT_TRUE(texts[0].contains(field)) << field.toStdString() << "\n" << texts[0].toStdString();
+    // An out-patient has no room: no field captioned as one carries the doctor.
+    EXPECT_FALSE(texts[0].contains(QStringLiteral("Room: "))) << texts[0].toStdString();
+    EXPECT_EQ(texts[0].count(doctor), 1) << texts[0].toStdString();
 }
 
 TEST_P(frmListPostedOPReprintTest, ThePreviewedChargeSlipMatchesItsReference) {

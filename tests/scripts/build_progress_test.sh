@@ -33,12 +33,31 @@ step '@@ 43%|148|349|311.9|Building CXX object CMakeFiles/quillax.dir/src/app/ma
      '[ 43%] 148 of 349 steps, 5m11s: compiling src/app/main.cpp'
 step '@@  1%|2|349|0.4|Automatic MOC and UIC for target qx_suite|' \
      '[  1%] 2 of 349 steps, 0m00s: generating the Qt code of suite'
+step '@@  2%|3|349|0.6|Automatic MOC for target qx_posting|' \
+     '[  2%] 3 of 349 steps, 0m00s: generating the Qt code of posting'
+step '@@ 98%|347|349|904.1|cd /src/build && /usr/bin/cmake -E copy_directory /src/Reports /src/build/Reports|' \
+     '[ 98%] 347 of 349 steps, 15m04s: copying the report definitions'
 step '@@ 99%|348|349|905.0|Linking CXX executable quillax|' \
      '[ 99%] 348 of 349 steps, 15m05s: linking quillax'
 step 'FAILED: CMakeFiles/qx_posting.dir/Unity/unity_1_cxx.cxx.o' \
      'FAILED: CMakeFiles/qx_posting.dir/Unity/unity_1_cxx.cxx.o'
-step 'ninja: no work to do.' 'Quillax: the build is up to date'
 
 exec {progress_in}>&-
+# A build that compiled something does not call itself up to date.
+if IFS= read -r -t 10 got <&"$progress_out"; then
+  echo "FAIL: after the last step came: $got"
+  failures=$((failures + 1))
+fi
 wait "$progress_pid" 2>/dev/null || true
+
+# With nothing to compile only the report definitions are copied: the build says it is up to date.
+expected=$'[100%] 1 of 1 steps, 0m00s: copying the report definitions\nQuillax: the build is up to date'
+got=$(printf '%s\n' '@@100%|1|1|0.1|cd /src/build && /usr/bin/cmake -E copy_directory /src/Reports /src/build/Reports|' |
+  "$filter" "$build")
+if [ "$got" != "$expected" ]; then
+  printf 'FAIL: nothing to build\n  expected: %s\n  got:      %s\n' "$expected" "$got"
+  failures=$((failures + 1))
+fi
+got=$(printf '%s\n' 'ninja: no work to do.' | "$filter" "$build")
+[ "$got" = "Quillax: the build is up to date" ] || { echo "FAIL: no work to do gave: $got"; failures=$((failures + 1)); }
 [ "$failures" -eq 0 ] && echo "build progress: every line came out at once" || exit 1

@@ -151,7 +151,8 @@ void frmUDEntry::reject() { escapeToClose(); }
 bool frmUDEntry::mayClose() {
     if (AllByPassed() || !canSave() || DataSaved)
         return true;
-    return MsgBox(QStringLiteral("Data will not be saved, do you wish to exit?"), vbQuestion | vbYesNo) == vbYes;
+    return MsgBox(QStringLiteral("Data will not be saved, do you wish to exit?"), vbQuestion | vbYesNo | vbDefaultButton2) ==
+           vbYes;
 }
 
 void frmUDEntry::closeEvent(QCloseEvent* event) {
