@@ -200,7 +200,7 @@ QString readmeRow(const QString& readme, const QString& screen) {
 TEST_F(ReadmeScreensWalkTest, EveryScreenOpensAsTheReadmeSays) {
     const std::vector<Walk> walks = {
         {"in-patient requests", Site::Demo, {tree({"In-Patient", "All"}), row("DELA CRUZ, JUAN SANTOS")}, "qx::frmCommEntry"},
-        {"out-patient requests", Site::Demo, {tree({"Out-Patient", "All"}), row("BAUTISTA, LEO CASTRO")}, "qx::frmCommEntryOP"},
+        {"out-patient requests", Site::Demo, {tree({"Out-Patient", "All"}), row("SORIANO, GRACE TAN")}, "qx::frmCommEntryOP"},
         {"manual posting", Site::Demo, {menu({"Post Prescriptions", "Manual Posting", "In-Patient"})}, "qx::frmEntry"},
         {"\"Employee's Medicines\"", Site::Demo, {toolbar("Employee's Medicines")}, "qx::frmEmployee"},
         {"returns", Site::Demo, {menu({"Others", "Post Returned Medicines", "In-Patient"})}, "qx::frmReturn"},
