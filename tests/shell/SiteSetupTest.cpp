@@ -363,32 +363,31 @@ TEST(SharedServerWalkTest, ReadmeSectionRunsFromAFreshServerToALogin) {
                     employeePassword),
               Login::LoginResult::Accepted);
 
-    // The grants the README lists are the tool's own.
-    const qsizetype listed = section.indexOf(QStringLiteral("<!-- grants -->\n"));
-    const qsizetype listEnd = section.indexOf(QStringLiteral("<!-- /grants -->"));
-    ASSERT_GE(listed, 0);
-    QStringList readmeGrants;
-    for (const QString& l : section.mid(listed, listEnd - listed).split(u'\n').mid(1))
-        if (!l.trimmed().isEmpty())
-            readmeGrants << l.trimmed();
+    // The grants the README lists are the tool's own: its first lines, and the passwords' lines.
+    const auto listedBetween = [&section](const QString& marker) {
+        const qsizetype from = section.indexOf(QStringLiteral("<!-- %1 -->\n").arg(marker));
+        const qsizetype to = section.indexOf(QStringLiteral("<!-- /%1 -->").arg(marker));
+        QStringList lines;
+        if (from >= 0)
+            for (const QString& l : section.mid(from, to - from).split(u'\n').mid(1))
+                if (!l.trimmed().isEmpty())
+                    lines << l.trimmed();
+        return lines;
+    };
+    const QStringList readmeGrants = listedBetween(QStringLiteral("grants"));
+    const QStringList readmePasswordGrants = listedBetween(QStringLiteral("password grants"));
+    ASSERT_FALSE(readmeGrants.isEmpty());
+    ASSERT_FALSE(readmePasswordGrants.isEmpty());
     const ToolRun shown = runTool({"grant", "quillax_ws", "--show", "--pg",
                                    onTestServer(QStringLiteral("postgresql://quillax_owner@dbhost/hospital"))});
     ASSERT_EQ(shown.exitCode, 0) << shown.err.toStdString();
     const QStringList toolGrants = shown.out.trimmed().split(u'\n');
     EXPECT_EQ(toolGrants.mid(0, readmeGrants.size()), readmeGrants);
-    const qsizetype passwordListed = section.indexOf(QStringLiteral("<!-- password grants -->\n"));
-    const qsizetype passwordListEnd = section.indexOf(QStringLiteral("<!-- /password grants -->"));
-    ASSERT_GE(passwordListed, 0);
-    QStringList readmePasswordGrants;
-    for (const QString& l : section.mid(passwordListed, passwordListEnd - passwordListed).split(u'\n').mid(1))
-        if (!l.trimmed().isEmpty())
-            readmePasswordGrants << l.trimmed();
-    const qsizetype passwordFirst = toolGrants.indexOf(readmePasswordGrants.value(0));
+    const qsizetype passwordFirst = toolGrants.indexOf(readmePasswordGrants.first());
     ASSERT_GE(passwordFirst, 0);
     EXPECT_EQ(toolGrants.mid(passwordFirst, readmePasswordGrants.size()), readmePasswordGrants);
     // The first line, inventory's six, four for each of the other five schemas, the passwords' five.
     EXPECT_EQ(toolGrants.size(), 1 + 6 + 4 * 5 + 5);
-
 }
 
 } // namespace
