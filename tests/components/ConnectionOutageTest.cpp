@@ -1,7 +1,7 @@
 // What the connection does when the database cannot be reached: the failure is an ordinary,
 // plainly worded condition; a lost session is reopened before the next statement outside a
-// transaction and nothing is replayed inside one; polls give up quickly; read-only procedures take
-// no write lock.
+// transaction and nothing is replayed inside one; polls give up quickly; a statement past the
+// command's wait is cancelled; read-only procedures take no write lock.
 #include "ForeignLock.h"
 #include "TestDatabase.h"
 #include "components/AppError.h"
@@ -158,6 +158,35 @@ TEST_P(ConnectionOutageTest, PollsGiveUpQuicklyOnALockedFile) {
         EXPECT_TRUE(db().checkReachable());
     }
     EXPECT_FALSE(db().unreachableSince().isValid());
+}
+
+// A statement that runs past the command's wait on a server that still answers: its cancel is asked
+// for and honoured (the session kept, nothing reopened), and the command is told as an outage.
+TEST_P(ConnectionOutageTest, AStatementPastTheWaitIsCancelledAndTheSessionKept) {
+    const QString longStatement =
+        db().isSQLite()
+            ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000000000) "
+                             "SELECT COUNT(*) FROM n")
+            : QStringLiteral("SELECT pg_sleep(20)");
+    const QString session = db().isSQLite() ? QString() : QStringLiteral("SELECT pg_backend_pid()");
+    const QString before = session.isEmpty() ? QString() : db().query(session).value(0).toString();
+    db().setWaitLimitMs(400);
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        db().query(longStatement);
+        ADD_FAILURE() << "the statement ran to its end";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.databaseUnreachable());
+        EXPECT_EQ(e.description(), QStringLiteral("The database server did not answer in time."));
+    }
+    EXPECT_LT(clock.elapsed(), db().isSQLite() ? 2500 : 1300) << "given up at the wait, not at the statement's end";
+    EXPECT_FALSE(db().commandWaiting());
+    db().setWaitLimitMs(30000);
+    EXPECT_EQ(rows(), 1);
+    if (!session.isEmpty()) {
+        EXPECT_EQ(db().query(session).value(0).toString(), before) << "the server cancelled; nothing was dropped";
+    }
 }
 
 QX_ON_BOTH_ENGINES(ConnectionOutageTest);
