@@ -7,6 +7,7 @@
 #include "DatabaseOutageFixture.h"
 
 #include "platform/ErrorHandling.h"
+#include "shell/Switches.h"
 #include "returns/frmListPosted.h"
 #include "suite/InpatientFilePatient.h"
 
@@ -204,6 +205,17 @@ TEST_P(DatabaseNotAnsweringTest, LookUpsAfterAnOutageAreToldPlainlyAndWorkOnceIt
 // The manual posting opened by the main window's command: a save refused by an outage is told each
 // time it is pressed, and once the database is back item codes and the picker work and the lines post.
 TEST_P(DatabaseNotAnsweringTest, AScreenOpenedByACommandTellsEveryRefusedSaveAndTakesItemsAfter) {
+    // A site whose every item code asks the dispensing location in a window of its own.
+    if (db().execute(QStringLiteral("UPDATE patient_data.tbHospitalInfo SET Kelvarin = 1")) == 0)
+        db().execute(QStringLiteral("INSERT INTO patient_data.tbHospitalInfo (Kelvarin) VALUES (1)"));
+    gPharmaSwitches.Load(db(), gSiteCode);
+    ASSERT_TRUE(gPharmaSwitches.IsKelvarHospital());
+    int locationsAsked = 0;
+    platform.modal->onShow<frmListDrugs>([&](frmListDrugs& w) {
+        ++locationsAsked;
+        w.setLocationID(QStringLiteral("20"));
+        w.close();
+    });
     twoLines();
     const qint64 lines = stockCardLines();
     platform.modal->onNextShow([&](QWidget&) {
@@ -215,7 +227,9 @@ TEST_P(DatabaseNotAnsweringTest, AScreenOpenedByACommandTellsEveryRefusedSaveAnd
             EXPECT_TRUE(lastMessage().startsWith(kNotPosted)) << lastMessage().toStdString();
         }
         comeBack();
+        const int asked = locationsAsked;
         enter(3, frmEntry::colCode, QStringLiteral("1003"));
+        EXPECT_EQ(locationsAsked, asked + 1) << "the location window is shown again";
         EXPECT_EQ(cell(3, frmEntry::colCode), QStringLiteral("1003")) << lastMessage().toStdString();
         EXPECT_FALSE(cell(3, frmEntry::colDescription).isEmpty());
         enter(3, frmEntry::colDosage, QStringLiteral("TID"));
