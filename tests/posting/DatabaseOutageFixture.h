@@ -47,9 +47,9 @@ protected:
         QString told;                 // what Save then tells
     };
 
-    // Two lines entered, the outage begun, Save pressed: told plainly, nothing posted, the lines
-    // kept, the program on, the main window saying so; then the database back: the window says
-    // so, its indicators look again, and the same lines post with the next Save.
+    // Two lines entered, the outage begun, Save pressed: the window never held a second, told plainly,
+    // nothing posted, the lines kept, the program on, the main window saying so; then the database
+    // back: the window says so, its indicators look again, and the same lines post with the next Save.
     void rideOut(const Outage& outage) {
         frmPharma mainWindow;
         for (QTimer* timer : mainWindow.findChildren<QTimer*>())
@@ -58,7 +58,7 @@ protected:
         const QString slip = form->lblPatInfo[5]->text();
         outage.begin();
         const size_t before = platform.messages->boxes().size();
-        form->cmdSave->click();
+        EXPECT_LT(longestHoldMs([&] { form->cmdSave->click(); }), 1000) << "the window held a second";
         EXPECT_EQ(platform.programEnd->ended(), 0) << lastMessage().toStdString();
         EXPECT_EQ(platform.messages->boxes().size(), before + 1) << "told once";
         EXPECT_EQ(lastMessage(), outage.told);
