@@ -113,17 +113,18 @@ double GetFixedCharge(Connection& con, const QString& itemCode, const QString& l
 
 namespace {
 
-// The HMO and VA prices of one line: a price the server cannot give (no value set, or an error of
-// the look-up itself) is told and counts 0, and the screen goes on. A database that cannot be
-// reached is the command's to tell.
-double specialLinePrice(const QString& which, const std::function<std::optional<QVariant>()>& lookUp) {
+// The price lists' prices of one line (HMO, VA, sponsorship programme, GSIS): a price the server
+// cannot give (no value set, or an error of the look-up itself) is told and counts 0, and the
+// screen goes on. A database that cannot be reached is the command's to tell.
+double specialLinePrice(const QString& which, const std::function<std::optional<QVariant>()>& lookUp,
+                        double (*asPrice)(const std::optional<QVariant>&) = twoDecimalPrice) {
     try {
         const std::optional<QVariant> price = lookUp();
         if (price && (price->isNull() || !price->isValid())) {
             MsgBox(QStringLiteral("The item has no %1 price: it is priced at 0.").arg(which), vbOKOnly);
             return 0;
         }
-        return twoDecimalPrice(price);
+        return asPrice(price);
     } catch (const AppError& e) {
         if (e.databaseUnreachable())
             throw;
@@ -162,17 +163,24 @@ double GetVAPrice(Connection& con, const QString& patientId, const QString& item
 }
 
 double GetVelmiraPrice(Connection& con, const QString& itemCode, const QString& locationId) {
-    return twoDecimalPrice(procedureFirst(con, QStringLiteral("PharmaCSR_GetVelmiraPrice"),
-                                          {{QStringLiteral("@ItemID"), itemCode}, {QStringLiteral("@LocationID"), locationId}},
-                                          QStringLiteral("VelmiraPrice")));
+    return specialLinePrice(QStringLiteral("Velmira"), [&] {
+        return procedureFirst(con, QStringLiteral("PharmaCSR_GetVelmiraPrice"),
+                              {{QStringLiteral("@ItemID"), itemCode}, {QStringLiteral("@LocationID"), locationId}},
+                              QStringLiteral("VelmiraPrice"));
+    });
 }
 
 double GetGSISAmount(Connection& con, const QString& itemCode, const QString& locationId) {
-    return money(procedureFirst(con, QStringLiteral("Pharma_GetGSISAmount"),
-                                {{QStringLiteral("@ItemID"), itemCode},
-                                 {QStringLiteral("@LocationID"), locationId},
-                                 {QStringLiteral("@PerUnit"), 1}},
-                                QStringLiteral("GSISAmount")));
+    return specialLinePrice(
+        QStringLiteral("GSIS"),
+        [&] {
+            return procedureFirst(con, QStringLiteral("Pharma_GetGSISAmount"),
+                                  {{QStringLiteral("@ItemID"), itemCode},
+                                   {QStringLiteral("@LocationID"), locationId},
+                                   {QStringLiteral("@PerUnit"), 1}},
+                                  QStringLiteral("GSISAmount"));
+        },
+        money);
 }
 
 double GetDiscountInfo(Connection& con, const QString& cardNumber, const QString& itemCode, const QString& cardTypeId) {

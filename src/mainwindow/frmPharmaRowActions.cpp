@@ -30,23 +30,27 @@ const QStringList kReturnListKeys = {QStringLiteral("_7.1.1"), QStringLiteral("_
 
 using RowCommand = void (frmPharma::*)();
 
-// The work a double-click starts, by the parent key of the selected node, and the right it needs.
+// The work a double-click starts, by the parent key of the selected node, the right it needs and
+// the column that names its patient: a row without one (a node's empty list) starts nothing.
 struct RowDispatch {
     const char* parentKey;
     bool* right;  // nullptr: no right needed
     RowCommand command;
+    int patientColumn;
 };
 
+constexpr int kListPatientColumn = 1;
+
 const RowDispatch kRowDispatch[] = {
-    {"_1", &gCanProcessRequest, &frmPharma::mnuPending_Click},
-    {"_2", &gCanProcessRequest, &frmPharma::mnuPending_Click},
-    {"_3", &gCanUnitDose, &frmPharma::mnuAutoDispense_Click},
+    {"_1", &gCanProcessRequest, &frmPharma::mnuPending_Click, kListPatientColumn},
+    {"_2", &gCanProcessRequest, &frmPharma::mnuPending_Click, kListPatientColumn},
+    {"_3", &gCanUnitDose, &frmPharma::mnuAutoDispense_Click, kListPatientColumn},
     // A paid assessment's row, on its own list.
-    {"_4.1", nullptr, &frmPharma::mnuProcessTranscription_Click},
-    {"_5.1", &gCanProcessRequest, &frmPharma::mnuPreviousPres_Click},
-    {"_5.2", &gCanProcessRequest, &frmPharma::mnuOutPatientPres_Click},
-    {"_6", &gCanProcessRequest, &frmPharma::ShowRefill},
-    {"_8", &gCanProcessRequest, &frmPharma::mnuPending_Click},
+    {"_4.1", nullptr, &frmPharma::mnuProcessTranscription_Click, kListPatientColumn},
+    {"_5.1", &gCanProcessRequest, &frmPharma::mnuPreviousPres_Click, kListPatientColumn},
+    {"_5.2", &gCanProcessRequest, &frmPharma::mnuOutPatientPres_Click, kListPatientColumn},
+    {"_6", &gCanProcessRequest, &frmPharma::ShowRefill, 0},
+    {"_8", &gCanProcessRequest, &frmPharma::mnuPending_Click, kListPatientColumn},
 };
 
 bool isUnitDoseList(const QString& parentKey) {
@@ -79,10 +83,13 @@ void frmPharma::flexMSHList_DblClick() {
             return;
         keepRightsCurrent();
         const QString parentKey = NodeKey(node->parent());
+        const auto namesNoPatient = [this](int column) { return currentCell(column).isEmpty(); };
         bool handled = false;
         for (const RowDispatch& branch : kRowDispatch) {
             if (parentKey != QLatin1String(branch.parentKey))
                 continue;
+            if (namesNoPatient(branch.patientColumn))
+                return;
             if (!branch.right || *branch.right) {
                 (this->*branch.command)();
                 handled = true;
@@ -90,13 +97,13 @@ void frmPharma::flexMSHList_DblClick() {
             break;
         }
         // Station nodes serve their branch under the branch's right.
-        if (!handled) {
+        if (!handled && !namesNoPatient(kListPatientColumn)) {
             if (parentKey.left(2) == QStringLiteral("_1") && gCanProcessRequest)
                 mnuPending_Click();
             else if (parentKey.left(2) == QStringLiteral("_3") && gCanUnitDose)
                 mnuAutoDispense_Click();
         }
-        if (IsNoDirectReturnSupplies() && kReturnListKeys.contains(NodeKey(node))) {
+        if (IsNoDirectReturnSupplies() && kReturnListKeys.contains(NodeKey(node)) && !currentCell(2).isEmpty()) {
             const int row = flexMSHList->row();
             OpenWindow(QStringLiteral("frmPostReturn"),
                        {{QStringLiteral("IDNum"), flexMSHList->textMatrix(row, 1)},

@@ -125,8 +125,10 @@ void frmPharma::mnuAutoDispense_Click() {
 
 void frmPharma::mnuProcessTranscription_Click() {
     eventHandler(kWorkCommandsModule, QStringLiteral("mnuProcessTranscription_Click"), [this] {
-        // Only a row of a paid-assessment list is an assessment to process.
-        if (!IsPaidAssessmentList(selectedParentKey()) || flexMSHList->row() < 1 || currentCell(1).isEmpty())
+        // Only a row of a paid-assessment list is an assessment to process, and not one marked
+        // "*" as issued already, whatever reached here (the list's rule keeps its buttons off).
+        if (!IsPaidAssessmentList(selectedParentKey()) || flexMSHList->row() < 1 || currentCell(1).isEmpty() ||
+            currentCell(0) == QLatin1String("*"))
             return;
         // Column 6 carries a mark when the patient's bill is closed.
         if (!currentCell(6).isEmpty()) {

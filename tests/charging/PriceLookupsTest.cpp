@@ -124,16 +124,27 @@ TEST_P(PriceLookupsTest, HMOMarkupPricesFollowThePatientKindWithSwitch104) {
     }
 }
 
-// A VA or HMO price the server has no value for is told plainly and counts 0: the line is priced
-// and the program goes on (never a conversion error that ends it).
+// A price-list price the server has no value for is told plainly and counts 0, in every price
+// look-up: the line is priced and the program goes on (never a conversion error that ends it).
 TEST_P(PriceLookupsTest, NullListPriceIsToldAndCountsZero) {
-    price("PARA500", "20", "VA", QVariant());
-    price("PARA500", "20", "HMO", QVariant());
-    EXPECT_EQ(GetVAPrice(db(), QStringLiteral("1001"), QStringLiteral("PARA500"), QStringLiteral("20")), 0.0);
-    EXPECT_EQ(GetHMOPrice(db(), QStringLiteral("PARA500"), QStringLiteral("1001"), QStringLiteral("20")), 0.0);
-    ASSERT_EQ(platform.messages->boxes().size(), 2u);
-    EXPECT_EQ(platform.messages->boxes()[0].text, QStringLiteral("The item has no VA price: it is priced at 0."));
-    EXPECT_EQ(platform.messages->boxes()[1].text, QStringLiteral("The item has no HMO price: it is priced at 0."));
+    const QString item = QStringLiteral("PARA500");
+    const QString location = QStringLiteral("20");
+    struct Case { const char* kind; const char* told; std::function<double()> lookUp; };
+    const Case cases[] = {
+        {"VA", "VA", [&] { return GetVAPrice(db(), QStringLiteral("1001"), item, location); }},
+        {"HMO", "HMO", [&] { return GetHMOPrice(db(), item, QStringLiteral("1001"), location); }},
+        {"VELMIRA", "Velmira", [&] { return GetVelmiraPrice(db(), item, location); }},
+        {"GSIS", "GSIS", [&] { return GetGSISAmount(db(), item, location); }},
+    };
+    for (const Case& c : cases) {
+        price("PARA500", "20", c.kind, QVariant());
+        platform.messages->clear();
+        EXPECT_EQ(c.lookUp(), 0.0) << c.kind;
+        EXPECT_EQ(platform.messages->texts(),
+                  QStringList{QStringLiteral("The item has no %1 price: it is priced at 0.").arg(QLatin1String(c.told))})
+            << c.kind;
+        EXPECT_EQ(platform.programEnd->ended(), 0) << c.kind;
+    }
 }
 
 TEST_P(PriceLookupsTest, CardDiscountAndMonthlyAllowance) {

@@ -108,6 +108,27 @@ TEST_F(RowActionsTest, DoubleClickStartsTheBranchCommandUnderItsRight) {
     EXPECT_EQ(platform.programEnd->ended(), 0);
 }
 
+// A double-click or Enter acts on a row only when it carries what its work needs: the blank row of
+// a node's empty list names no patient, and a paid assessment marked "*" is issued already.
+TEST_F(RowActionsTest, ARowWithoutWhatItsWorkNeedsStartsNothing) {
+    gCanProcessRequest = gCanUnitDose = true;
+    const QStringList blank{"", "", "", "", ""};
+    struct Case { const char* node; QStringList cells; };
+    const Case cases[] = {
+        {"@3F", blank}, {"_1.1", blank}, {"*3F", blank}, {"_3.1", blank}, {"_6.1", blank},
+        {"_4.1.1", blank}, {"_5.1.1", blank}, {"_7.2.1", blank},
+        {"_4.1.1", {"*", "1001", "CM1", "NAME", "3F"}},
+    };
+    for (const Case& c : cases) {
+        selectWithRow(QString::fromLatin1(c.node), c.cells);
+        window->flexMSHList_DblClick();
+        int enter = 13;
+        emit window->flexMSHList->keyPress(enter);
+        EXPECT_EQ(opened.join(u';').toStdString(), "") << c.node << " " << c.cells.join(u'|').toStdString();
+    }
+    EXPECT_EQ(platform.programEnd->ended(), 0);
+}
+
 TEST_F(RowActionsTest, ReturnsWindowIsFollowedByAReloadOfItsList) {
     addAdmittedPatient(db());
     db().execute(QStringLiteral("INSERT INTO tbPharmaCommunication (IdNum, HospNum, ItemID, CreditMemo, RevenueID, qtyr) "

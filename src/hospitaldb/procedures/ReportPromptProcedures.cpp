@@ -1,6 +1,7 @@
 // What the report prompts ask of the databases: the billing lines of a reference number, a
 // charge account's name and address, and the daily cash income's work rows. Those rows live in a temporary table, so each connection
 // (workstation) has its own and the report reads them on the connection that prepared them.
+#include "components/CommandWrites.h"
 #include "components/Connection.h"
 #include "components/Procedures.h"
 #include "hospitaldb/TextOrder.h"
@@ -32,6 +33,8 @@ void ensureIncomeCashTable(Connection& c) {
 // Adds each cash-sale line of the day, of every encoder or of one.
 ProcedureBody loadIncomeCash(bool oneEncoder) {
     return [oneEncoder](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
+        // The report's own rows of this session: no work of the command that prepares it.
+        const WriteOutsideWork reportScratch;
         ensureIncomeCashTable(c);
         QVariantMap lines{{QStringLiteral("StartDate"), a.value(QStringLiteral("REPORTDATE"))},
                           {QStringLiteral("EndDate"), a.value(QStringLiteral("REPORTDATE"))},
@@ -113,6 +116,7 @@ const ProcedureRegistration reportPromptProcedures[] = {
                            }}},
     ProcedureRegistration{{QStringLiteral("Pharma_IncomeCashClear"), {},
                            [](Connection& c, ProcArgs&) -> std::optional<Recordset> {
+                               const WriteOutsideWork reportScratch;
                                ensureIncomeCashTable(c);
                                c.execute(QStringLiteral("DELETE FROM ") + incomeCashTable(c));
                                return std::nullopt;
