@@ -2,6 +2,7 @@
 // cost, and the discount types A and B, with the repricing each of them starts.
 #include "cash/frmEntryCash.h"
 
+#include "charging/TypeABDiscounts.h"
 #include "charging/CashMoney.h"
 #include "charging/ChargeGrid.h"
 #include "components/PlatformServices.h"
@@ -23,8 +24,6 @@ namespace qx {
 namespace {
 const QString kIgnoreRateQuestion = QStringLiteral("You have entered the discount rate. Are you sure to ignore?");
 
-// A rate chosen from a list: the entry without "%", rounded to a whole number.
-double listRate(const QComboBox* list) { return Round(Val(QString(list->currentText()).remove(QLatin1Char('%')))); }
 } // namespace
 
 double frmEntryCash::typedOtherRate() const {
@@ -99,7 +98,8 @@ void frmEntryCash::DiscountItems() {
 void frmEntryCash::OtherDiscountItems() { repriceRows(typedOtherRate(), true, false); }
 
 double frmEntryCash::ComputeDiscount(double amount) const {
-    return TypeDiscount(amount, chkTypeA->isChecked(), listRate(cmbA), listRate(cmbB1), listRate(cmbB2));
+    // Type A is a plain percentage on the cash sale.
+    return TypeABDiscountOf(amount, {chkTypeA->isChecked(), ListedRate(cmbA), ListedRate(cmbB1), ListedRate(cmbB2)}, true);
 }
 
 void frmEntryCash::ComputeAllDiscounts() {

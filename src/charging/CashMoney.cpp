@@ -38,12 +38,6 @@ QString FormatSaleAmount(double value) { return Format(value, QStringLiteral("##
 
 QString FormatSaleTotal(double value) { return Format(value, QStringLiteral("##,###,##0.00")); }
 
-double TypeDiscount(double amount, bool typeA, double rateA, double rateB1, double rateB2) {
-    if (typeA)
-        return amount * rateA / 100;
-    const double first = amount * rateB1 / 100;
-    return first + (amount - first) * rateB2 / 100;
-}
 
 double AtCostDiscount(double amount, double cost) { return amount > cost ? ToCurrency(amount - cost) : 0; }
 

@@ -31,9 +31,6 @@ double Discounted(double amount, double rate);
 QString FormatSaleAmount(double value);
 // A total or a discount label: "##,###,##0.00".
 QString FormatSaleTotal(double value);
-// The discount type A (rateA) or, without it, type B: rateB1 of the amount, then rateB2 of what is
-// left; not rounded.
-double TypeDiscount(double amount, bool typeA, double rateA, double rateB1, double rateB2);
 
 // A value as a currency amount: four decimals, halves to even.
 double ToCurrency(double value);

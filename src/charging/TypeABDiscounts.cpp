@@ -17,9 +17,22 @@
 
 namespace qx {
 
+double ListedRate(const QComboBox* list) { return Val(QString(list->currentText()).remove(u'%')); }
+
+double TypeABDiscountOf(double amount, const TypeABRates& rates, bool plainTypeA) {
+    if (rates.typeA) {
+        if (plainTypeA || rates.a == 20)
+            return rates.a / 100 * amount;
+        if (rates.a == 0)
+            return 0;
+        return amount - amount / rates.a;
+    }
+    const double firstPart = rates.b1 / 100 * amount;
+    const double secondPart = (amount - firstPart) * rates.b2 / 100;
+    return secondPart + firstPart;
+}
+
 namespace {
-// A rate as its list shows it, with the percent sign.
-double listedRate(const QComboBox* list) { return Val(QString(list->currentText()).remove(u'%')); }
 
 void fillRateList(Connection& con, const QString& sql, std::initializer_list<QComboBox*> lists) {
     for (QComboBox* list : lists)
@@ -105,21 +118,8 @@ double TypeABDiscounts::ComputeDiscount(double amount) const {
     if (policy_.fixedRate)
         if (const std::optional<double> rate = policy_.fixedRate())
             return Val(Format(*rate / 100 * amount, QStringLiteral("#####0.00")));
-    if (chkTypeA->isChecked()) {
-        const double rate = listedRate(cmbA);
-        if (policy_.plainTypeA)
-            return rate / 100 * amount;
-        if (rate == 20)
-            return rate / 100 * amount;
-        if (rate == 0)
-            return 0;
-        return amount - amount / rate;
-    }
-    const double firstRate = listedRate(cmbB1);
-    const double secondRate = listedRate(cmbB2);
-    const double firstPart = firstRate / 100 * amount;
-    const double secondPart = (amount - firstPart) * secondRate / 100;
-    return secondPart + firstPart;
+    return TypeABDiscountOf(amount, {chkTypeA->isChecked(), ListedRate(cmbA), ListedRate(cmbB1), ListedRate(cmbB2)},
+                            policy_.plainTypeA);
 }
 
 void TypeABDiscounts::ComputeAllDiscounts() {

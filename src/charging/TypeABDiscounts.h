@@ -17,13 +17,26 @@ namespace qx {
 class Connection;
 class FlexGrid;
 
+// The rates of a type A or B line discount, as their lists show them (never rounded).
+struct TypeABRates {
+    bool typeA = false;
+    double a = 0;
+    double b1 = 0;
+    double b2 = 0;
+};
+// The one rate rule of type A and B line discounts, every screen's: type A takes 20 as a
+// percentage and any other rate as a divisor (1.12 takes the VAT share out), or every rate as a
+// percentage where the screen's rule is plain; type B takes its first rate as a percentage and its
+// second as a percentage of what remains. A rate of 0 takes nothing off.
+double TypeABDiscountOf(double amount, const TypeABRates& rates, bool plainTypeA);
+// A rate as its list shows it, the percent sign aside.
+double ListedRate(const QComboBox* list);
+
 // Line discounts of types A and B on a charge grid: the user ticks a type, picks its rate (A) or
 // two rates (B) and applies them to every priced line; unticking takes them off again. Also the
 // percentage box that a screen's price rule reads as its discount percentage.
 //
-// Type A takes 20 as a percentage and any other rate as a divisor (1.12 takes the VAT share out);
-// type B takes its first rate as a percentage and its second, rounded to a whole number, as a
-// percentage of what remains. A rate of 0 takes nothing off.
+// The rates follow TypeABDiscountOf.
 class TypeABDiscounts : public QObject {
     Q_OBJECT
 public:

@@ -1,4 +1,5 @@
 #include "CashSaleFixture.h"
+#include "charging/TypeABDiscounts.h"
 
 #include "charging/CashMoney.h"
 #include "platform/UpDown.h"
@@ -41,8 +42,8 @@ protected:
 
 TEST_F(frmEntryCashDiscountsTest, DiscountArithmetic) {
     EXPECT_EQ(FormatSaleAmount(Discounted(100, 20)), QStringLiteral("80.00"));
-    EXPECT_EQ(FormatSaleAmount(TypeDiscount(200, false, 0, 10, 5)), QStringLiteral("29.00"));
-    EXPECT_EQ(FormatSaleAmount(TypeDiscount(200, true, 12, 10, 5)), QStringLiteral("24.00"));
+    EXPECT_EQ(FormatSaleAmount(TypeABDiscountOf(200, {false, 0, 10, 5}, true)), QStringLiteral("29.00"));
+    EXPECT_EQ(FormatSaleAmount(TypeABDiscountOf(200, {true, 12, 10, 5}, true)), QStringLiteral("24.00"));
     EXPECT_EQ(FormatSaleTotal(1234567.5), QStringLiteral("1,234,567.50"));
 }
 
@@ -157,6 +158,33 @@ TEST_F(frmEntryCashDiscountsTest, RateSpinnerAndItsLimit) {
     typeText(form->txtOtherDesc, QStringLiteral("1"));
     EXPECT_EQ(form->txtOtherDesc->text(), QStringLiteral("10"));
     EXPECT_EQ(platform.messages->last().text, QStringLiteral("Sorry, discount must not exceed 100%."));
+}
+
+// The cash sale takes the listed rates as every other screen does, never rounded to whole numbers.
+TEST_F(frmEntryCashDiscountsTest, TypeRatesAreTheListedRates) {
+    db().execute(QStringLiteral("INSERT INTO tbPharmaDiscounts (Discount, TypeA, TypeB) VALUES (7.5, 1, 0), (2.5, 0, 1)"));
+    struct Case { const char* name; bool typeA; const char* a; const char* b1; const char* b2; const char* discount; };
+    const Case cases[] = {
+        {"type A 7.5%", true, "7.5%", "", "", "15.00"},
+        {"type B 10% then 2.5%", false, "", "10%", "2.5%", "24.50"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openWithLine();
+        grid()->setTextMatrix(1, C::colEntryAmount, QStringLiteral("200.00"));
+        click(c.typeA ? form->chkTypeA : form->chkTypeB);
+        const auto choose = [](QComboBox* list, const char* rate) {
+            if (*rate)
+                list->setCurrentIndex(list->findText(QString::fromLatin1(rate)));
+            ASSERT_TRUE(!*rate || list->currentText() == QString::fromLatin1(rate)) << rate;
+        };
+        choose(form->cmbA, c.a);
+        choose(form->cmbB1, c.b1);
+        choose(form->cmbB2, c.b2);
+        (c.typeA ? form->cmdApplyA : form->cmdApplyB)->click();
+        EXPECT_EQ(cell(1, C::colTypeDiscount), QString::fromLatin1(c.discount));
+        form->close();
+    }
 }
 
 TEST_F(frmEntryCashDiscountsTest, TypeAAndTypeB) {
