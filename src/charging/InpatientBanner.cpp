@@ -73,8 +73,15 @@ void ShowRoomMarkUp(Connection& con, QLabel& markUp, QLabel& roomClass, const QS
         return;
     const std::optional<Recordset> room =
         con.callProcedure(QStringLiteral("Pharma_GetRoomClassAndMarkUp"), {{QStringLiteral("@IDNum"), admission}});
-    if (!room || room->isEmpty())
+    // A patient without a room row shows no mark-up: a label left from the patient before would
+    // price his lines with that patient's mark-up.
+    if (!room || room->isEmpty()) {
+        for (QLabel* label : {&markUp, &roomClass}) {
+            label->clear();
+            label->hide();
+        }
         return;
+    }
     markUp.show();
     roomClass.show();
     markUp.setText(Text(room->value(QStringLiteral("MarkUp"))));

@@ -92,6 +92,11 @@ void frmEntry::cmdFind_Click() {
 }
 
 void frmEntry::showPatient(Connection& con, InpatientFile::Patient& patient) {
+    // Lines entered for the patient shown before are his, at his prices: they never go to another.
+    if (!shownAdmission_.isEmpty() && Trim(shownAdmission_) != Trim(patient.AdmissionNumber())) {
+        chargeGrid_->hideEditor();
+        setGrid();
+    }
     txtFind->setText(patient.AdmissionNumber());
     shownAdmission_ = patient.AdmissionNumber();
     lblPatInfo[0]->setText(patient.HospitalNumber());

@@ -108,11 +108,15 @@ TEST_P(frmEntryScreenTest, RoomClassAndMarkUpOnlyWithSocializedPricingAndARow) {
     EXPECT_TRUE(form->lblRoomClass->isVisible());
     EXPECT_EQ(form->lblMarkUp->text(), QStringLiteral("10"));
     EXPECT_EQ(form->lblRoomClass->text(), QStringLiteral("PRIVATE"));
-    // No room row: the labels keep what they showed.
+    // A line entered for him stays his: finding the next patient, who has no room row, leaves
+    // neither his mark-up nor his line for that patient.
+    form->grdItemList->setTextMatrix(1, 1, QStringLiteral("PARA500"));
     find(*form, QStringLiteral("1002"));
     EXPECT_EQ(form->txtFind->text(), QStringLiteral("1002"));
-    EXPECT_EQ(form->lblMarkUp->text(), QStringLiteral("10"));
-    EXPECT_TRUE(form->lblRoomClass->isVisible());
+    EXPECT_EQ(form->lblMarkUp->text(), QString());
+    EXPECT_FALSE(form->lblMarkUp->isVisible());
+    EXPECT_FALSE(form->lblRoomClass->isVisible());
+    EXPECT_EQ(form->grdItemList->textMatrix(1, 1), QString());
 }
 
 TEST_P(frmEntryScreenTest, SponsorshipLabelFollowsThePatient) {
