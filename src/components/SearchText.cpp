@@ -25,4 +25,14 @@ QString likeIgnoringCase(const QString& column) {
     return QStringLiteral("UPPER(%1) LIKE UPPER(?) ESCAPE '%2'").arg(column, QString(kLikeEscape));
 }
 
+QString startsWithFolded(const QString& column) {
+    return QStringLiteral("(%1 >= UPPER(?) AND %1 < UPPER(?) || ?)").arg(column);
+}
+
+QVariantList startsWithFoldedBinds(const QString& text) {
+    // Text compares by code point on both engines: nothing that starts with the text sorts at or
+    // after the text followed by the last code point.
+    return {text, text, QString::fromUcs4(U"\U0010FFFF")};
+}
+
 } // namespace qx

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QVariantList>
 
 namespace qx {
 
@@ -19,5 +20,12 @@ QString likeContaining(const QString& text);
 // The condition that `column` matches the bound pattern whatever the case, on both engines
 // (`LIKE` ignores case only on SQLite): codes, ids and hospital numbers as much as names.
 QString likeIgnoringCase(const QString& column);
+
+// The condition that `column`, whose text is stored in upper case (a folded column, a code),
+// starts with the bound text folded to upper case; binds: startsWithFoldedBinds(text). A range
+// rather than a LIKE, so that an ordinary index of the column serves it on both engines (neither
+// engine's LIKE can use one there).
+QString startsWithFolded(const QString& column);
+QVariantList startsWithFoldedBinds(const QString& text);
 
 } // namespace qx

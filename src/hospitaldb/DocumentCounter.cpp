@@ -125,51 +125,37 @@ QString numberText(const Connection& c, const DocumentSeries& s, const QString& 
     return QStringLiteral("(? || %1 || ?)").arg(digits);
 }
 
-QString allDigits(const Connection& c, const QString& text) {
-    return c.isSQLite() ? text + QStringLiteral(" NOT GLOB '*[^0-9]*'") : text + QStringLiteral(" ~ '^[0-9]+$'");
-}
-
-// One statement: the counter moves to one past the smallest free number at or after it, and
-// gives that number back (-2 when none of the counter's width is free). Candidates are the
-// counter itself and the successor of every used number of its width at or after it; lines of
-// the series sort by number within one width, so an index range finds those used numbers.
+// One statement: the counter moves to one past the smallest free number at or after it that is
+// the counter or follows a used number of the counter's width, and gives that number back (-2
+// when there is none). The numbers are tried upwards from the
+// counter, each with one probe of the stock-card column's index and one of the claims' key, up to
+// the first free one: a counter at the numbers' end costs one probe whatever history lies beyond.
 Recordset findAndAdvance(Connection& c, const DocumentSeries& s) {
     const CounterRow& r = s.counter;
     const QString self = r.table.section(QLatin1Char('.'), -1);
     const QString counter = QStringLiteral("COALESCE(%1.%2, %3)").arg(self, r.valueColumn).arg(r.initial);
-    const int digitsAt = int(s.prefix.size()) + 1;
-    const int suffixSize = int(s.suffix.size());
     QVariantList binds;
-    auto usedFrom = [&](const QString& table, const QString& column, bool claims) {
-        QString sql = QStringLiteral("SELECT %1 AS num FROM %2 WHERE ").arg(column, table);
-        if (claims) {
-            sql += QStringLiteral("Kind = ? AND ");
-            binds << s.kind;
-        }
-        sql += QStringLiteral("%1 >= %2 AND %1 < ?").arg(column, numberText(c, s, counter, binds));
-        binds << s.prefix + QStringLiteral("A");
+    // 1 when a stock-card line carries the number `n` or a save holds it, else 0.
+    const auto usedFlag = [&](const QString& n) {
+        QString sql = QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM tbInvStockCard WHERE %1 = %2) ")
+                          .arg(s.stockCardColumn, numberText(c, s, n, binds));
+        binds << s.kind;
+        sql += QStringLiteral("OR EXISTS (SELECT 1 FROM tbInvDocumentClaim WHERE Kind = ? AND DocumentNumber = %1) "
+                              "THEN 1 ELSE 0 END")
+                   .arg(numberText(c, s, n, binds));
         return sql;
     };
-    const QString stockCardUsed = usedFrom(QStringLiteral("tbInvStockCard"), s.stockCardColumn, false);
-    const QString claimsUsed = usedFrom(QStringLiteral("tbInvDocumentClaim"), QStringLiteral("DocumentNumber"), true);
-    const QString digits = QStringLiteral("SUBSTR(u.num, %1, LENGTH(u.num) - %2)").arg(digitsAt).arg(digitsAt - 1 + suffixSize);
-    QString shape = QStringLiteral("LENGTH(u.num) = LENGTH(%1) AND SUBSTR(u.num, 1, %2) = ? AND SUBSTR(u.num, LENGTH(u.num) - %3) = ? AND %4")
-                        .arg(numberText(c, s, counter, binds))
-                        .arg(digitsAt - 1)
-                        .arg(suffixSize - 1)
-                        .arg(allDigits(c, digits));
-    binds << textOf(s.prefix) << textOf(s.suffix);
-    const QString onCard = QStringLiteral("SELECT 1 FROM tbInvStockCard WHERE %1 = %2")
-                               .arg(s.stockCardColumn, numberText(c, s, QStringLiteral("cand.n"), binds));
-    const QString claimed = QStringLiteral("SELECT 1 FROM tbInvDocumentClaim WHERE Kind = ? AND DocumentNumber = %1");
-    binds << s.kind;
-    const QString claimedSql = claimed.arg(numberText(c, s, QStringLiteral("cand.n"), binds));
-    const QString sql =
-        QStringLiteral("UPDATE %1 SET %2 = COALESCE((SELECT MIN(cand.n) FROM ("
-                       "SELECT %3 AS n UNION ALL SELECT CAST(%4 AS BIGINT) + 1 FROM (%5 UNION ALL %6) u WHERE %7) cand "
-                       "WHERE NOT EXISTS (%8) AND NOT EXISTS (%9)) + 1, -1) WHERE %10 RETURNING %2 - 1")
-            .arg(r.table, r.valueColumn, counter, digits, stockCardUsed, claimsUsed, shape, onCard, claimedSql,
-                 whereKeys(r));
+    const QString first = QStringLiteral("CAST(%1 AS BIGINT)").arg(counter);
+    QString walk = QStringLiteral("SELECT %1, %2, ").arg(first, usedFlag(first));
+    // The width of the counter's number: the series' own, or more once the counter outgrew it.
+    walk += QStringLiteral("CASE WHEN LENGTH(CAST(%1 AS TEXT)) > ? THEN LENGTH(CAST(%1 AS TEXT)) ELSE ? END ").arg(first);
+    binds << s.width << s.width;
+    walk += QStringLiteral("UNION ALL SELECT walk.n + 1, %1, walk.digits FROM walk "
+                           "WHERE walk.used = 1 AND LENGTH(CAST(walk.n AS TEXT)) <= walk.digits")
+                .arg(usedFlag(QStringLiteral("walk.n + 1")));
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 = COALESCE((WITH RECURSIVE walk(n, used, digits) AS (%3) "
+                                       "SELECT MIN(n) FROM walk WHERE used = 0) + 1, -1) WHERE %4 RETURNING %2 - 1")
+                            .arg(r.table, r.valueColumn, walk, whereKeys(r));
     binds << r.keyValues;
     return c.query(sql, binds);
 }

@@ -33,18 +33,18 @@ inline QString netIssueCodesSql() { return QStringLiteral("('PH', 'PC', 'PA')");
 
 // SQL condition true for a line of a stand-alone sales invoice of the stock card aliased `s`.
 inline QString salesInvoiceLineSql(const QString& s) {
-    return QStringLiteral("%1.RefNum IN (SELECT v.SINumber FROM tbInvSalesInvoice v)").arg(s);
+    return QStringLiteral("EXISTS (SELECT 1 FROM tbInvSalesInvoice v WHERE v.SINumber = %1.RefNum)").arg(s);
 }
 
 // SQL: the document of a line of the stock card aliased `s`, 'SI' a stand-alone sales invoice,
 // 'OR' a cash receipt (or the cash customer's id), 'CS' a charge slip; a line is a cash line unless
-// 'CS'. One expression so that a reader classifies each line once. IN lists, not correlated
-// EXISTS: SQLite probes the documents' indexes with one open cursor, PostgreSQL hashes them once.
-// An IN that finds nothing may give NULL (a NULL CISlip), never TRUE, so it falls through to 'CS'.
+// 'CS'. One expression so that a reader classifies each line once. Correlated EXISTS, each one
+// probe of the document's index: an IN list over a whole document table is hashed by PostgreSQL
+// only while it fits the server's work_mem, and past that searched linearly for every line.
 inline QString cashDocumentSql(const QString& s) {
     return QStringLiteral("CASE WHEN %2 THEN 'SI' "
-                          "WHEN %1.IdNum = 'CASH' OR %1.RefNum IN (SELECT k.CISlip FROM tbPharmaCashStockCard k) THEN 'OR' "
-                          "ELSE 'CS' END")
+                          "WHEN %1.IdNum = 'CASH' OR EXISTS (SELECT 1 FROM tbPharmaCashStockCard k WHERE k.CISlip = %1.RefNum) "
+                          "THEN 'OR' ELSE 'CS' END")
         .arg(s, salesInvoiceLineSql(s));
 }
 

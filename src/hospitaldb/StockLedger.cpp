@@ -37,6 +37,15 @@ QVariantList rowValues(const StockCardEntry& e, const QDateTime& when, double ba
             e.cashIdNum};
 }
 
+// Lines are stored with trimmed codes, so that readers find a patient's or an item's lines
+// through the plain index on the column (a trimmed lookup could use none).
+QString storedCode(const QString& s) { return s.isNull() ? s : s.trimmed(); }
+StockCardEntry storedForm(StockCardEntry e) {
+    for (QString* code : {&e.refNum, &e.itemId, &e.idNum, &e.hospNum, &e.summaryCode, &e.locationId})
+        *code = storedCode(*code);
+    return e;
+}
+
 // Text keys compare as the database compares them: a Null part never equals anything.
 bool hasNullPart(std::initializer_list<const QString*> parts) {
     for (const QString* p : parts)
@@ -149,7 +158,8 @@ double stockDeltaOf(const QString& summaryCode, double quantity) {
     return 0;
 }
 
-double postStockCardEntry(Connection& c, const StockCardEntry& e, double stockDelta) {
+double postStockCardEntry(Connection& c, const StockCardEntry& entry, double stockDelta) {
+    const StockCardEntry e = storedForm(entry);
     Transaction tx(c);
     const QDateTime when = e.transDate.isValid() ? e.transDate : c.serverNow();
     const double balance = moveStockOnHand(c, e.itemId, e.locationId, stockDelta);
@@ -173,7 +183,10 @@ double postStockCardEntry(Connection& c, const StockCardEntry& e, double stockDe
     return balance;
 }
 
-QVector<double> postStockCardEntries(Connection& c, const QVector<StockCardPosting>& lines) {
+QVector<double> postStockCardEntries(Connection& c, const QVector<StockCardPosting>& given) {
+    QVector<StockCardPosting> lines = given;
+    for (StockCardPosting& l : lines)
+        l.entry = storedForm(l.entry);
     QVector<double> balances;
     if (lines.isEmpty())
         return balances;

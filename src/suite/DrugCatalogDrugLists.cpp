@@ -22,8 +22,13 @@ QString dateTimeText(const QVariant& v) {
     return dt.isValid() ? dt.toString(QStringLiteral("MM/dd/yyyy hh:mm:ss")) : QString();
 }
 
-const QString kOpenRequest = QStringLiteral("COALESCE(TRIM(r.RecordStatus), '') = ''");
+// The condition of the open lines' partial index and of the work lists, so that a screen shows
+// exactly the requests the list that led to it counted.
+const QString kOpenRequest = QStringLiteral("COALESCE(r.RecordStatus, '') = ''");
 } // namespace
+
+// Codes are stored trimmed (the saves trim them): every look-up below compares the plain column
+// with the trimmed value, so that the column's index finds the patient's rows.
 
 // Open pharmacy requests of the patient at the station; only the first row's doctor's lines,
 // the way the request screens fill one slip per doctor.
@@ -37,10 +42,10 @@ Recordset DrugCatalogDrug::ListPendingRequests(const QString& patientId, const Q
                        "FROM station.tbNurseCommunicationFile r "
                        "LEFT JOIN build_file.tbCoDoctor d ON d.doctorid = r.DoctorID "
                        "LEFT JOIN tbInvMaster m ON m.ItemID = r.ItemID "
-                       "WHERE TRIM(r.IDNum) = TRIM(?) AND (? = '' OR r.StationID = ?) AND ") +
+                       "WHERE r.IDNum = ? AND (? = '' OR r.StationID = ?) AND ") +
             kOpenRequest +
             QStringLiteral(" AND COALESCE(r.DepartmentID, 'PH') = 'PH' ORDER BY r.RequestDate, r.RequestNumber"),
-        {patientId, requestedStationId.trimmed(), requestedStationId.trimmed()});
+        {patientId.trimmed(), requestedStationId.trimmed(), requestedStationId.trimmed()});
     // Every pending line of the station: the request screens keep the first line's doctor
     // themselves, and show every doctor's lines when the first names none.
     QVector<QVariantList> rows;
@@ -58,16 +63,16 @@ Recordset DrugCatalogDrug::ListPendingRequests(const QString& patientId, const Q
 void DrugCatalogDrug::RevokePendingRequest(const QString& requestNumber, const QString& employeeCode) {
     Connection& c = c_("RevokePendingRequest");
     c.execute(QStringLiteral("UPDATE station.tbNurseCommunicationFile SET RecordStatus = 'R', ProcessBy = ?, "
-                              "ProcessDate = ? WHERE TRIM(RequestNumber) = TRIM(?) AND ") +
+                              "ProcessDate = ? WHERE RequestNumber = ? AND ") +
                    QString(kOpenRequest).replace(QStringLiteral("r."), QString()),
-               {employeeCode, c.serverNow(), requestNumber});
+               {employeeCode, c.serverNow(), requestNumber.trimmed()});
 }
 
 // Every unit-dose request of the admission in list order; the screen skips the discontinued ("R").
 Recordset DrugCatalogDrug::ListUnitDose(const QString& patientId) {
     return c_("ListUnitDose").query(QStringLiteral("SELECT ItemID AS DrugCode, RecordStatus, DosageID, Quantity, Amount, Remark "
-                                   "FROM station.tbNurseUnitDose WHERE TRIM(IDNum) = TRIM(?) ORDER BY UnitDoseID"),
-                    {patientId});
+                                   "FROM station.tbNurseUnitDose WHERE IDNum = ? ORDER BY UnitDoseID"),
+                    {patientId.trimmed()});
 }
 
 QString DrugCatalogDrug::frequencyExpression() {
@@ -89,9 +94,9 @@ Recordset DrugCatalogDrug::profile(const QString& patientKey, const QString& ite
             QStringLiteral(" AS \"Frequency\", s.Quantity AS \"Quantity\", s.DosageID AS \"Dosage\", s.Remarks AS \"Remark\", "
                            "s.RefNum AS \"Ref. #\" "
                            "FROM tbInvStockCard s LEFT JOIN tbInvMaster m ON m.ItemID = s.ItemID "
-                           "WHERE TRIM(s.IdNum) = TRIM(?) AND s.SummaryCode = 'PH' AND s.Quantity > 0 AND ") +
+                           "WHERE s.IdNum = ? AND s.SummaryCode = 'PH' AND s.Quantity > 0 AND ") +
             itemFilter + QStringLiteral(" ORDER BY s.TransDate DESC, s.SequenceNumber DESC"),
-        {patientKey, filterValue});
+        {patientKey.trimmed(), filterValue});
     QVector<QVariantList> rows;
     for (int i = 0; i < rs.recordCount(); ++i) {
         QVariantList row = rs.row(i);
@@ -102,7 +107,7 @@ Recordset DrugCatalogDrug::profile(const QString& patientKey, const QString& ite
 }
 
 Recordset DrugCatalogDrug::ListProfile(const QString& patientKey, const QString& itemCode) {
-    return profile(patientKey, QStringLiteral("UPPER(TRIM(s.ItemID)) = UPPER(TRIM(?))"), itemCode, false);
+    return profile(patientKey, QStringLiteral("s.ItemID = ?"), itemCode.trimmed(), false);
 }
 
 Recordset DrugCatalogDrug::ListProfileGeneric(const QString& patientKey, double genericId) {
@@ -148,9 +153,9 @@ Recordset DrugCatalogDrug::ListPostedDrugs(const QString& patientId, int /*mode*
 double DrugCatalogDrug::QuantityIssued(const QString& patientId, const QString& itemCode) {
     Recordset rs = c_("QuantityIssued").query(
         QStringLiteral("SELECT COALESCE(SUM(CASE WHEN SummaryCode IN ('PC', ?) THEN -Quantity ELSE Quantity END), 0) AS Qty "
-                       "FROM tbInvStockCard WHERE TRIM(IdNum) = TRIM(?) AND UPPER(TRIM(ItemID)) = UPPER(TRIM(?)) "
-                       "AND SummaryCode IN ('PH', 'PC', ?)"),
-        {DrugCatalogStockCard::correctionSummaryCode(), patientId, itemCode, DrugCatalogStockCard::correctionSummaryCode()});
+                       "FROM tbInvStockCard WHERE IdNum = ? AND ItemID = ? AND SummaryCode IN ('PH', 'PC', ?)"),
+        {DrugCatalogStockCard::correctionSummaryCode(), patientId.trimmed(), itemCode.trimmed(),
+         DrugCatalogStockCard::correctionSummaryCode()});
     return rs.value(0).toDouble();
 }
 

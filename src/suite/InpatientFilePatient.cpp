@@ -42,8 +42,8 @@ bool InpatientFilePatient::LoadInfo(const QString& admissionNumber) {
                            "LEFT JOIN build_file.tbCoStation st ON st.StationID = r.StationID "
                            "LEFT JOIN build_file.tbCoDoctor d ON d.doctorid = p.DoctorID "
                            "LEFT JOIN build_file.tbCoCompany c ON c.AccountNum = p.AccountNum "
-                           "WHERE TRIM(p.IDNum) = TRIM(?)"),
-        {admissionNumber});
+                           "WHERE p.IDNum = ?"),
+        {admissionNumber.trimmed()});
     if (rs.isEmpty())
         return false;
     Record r;

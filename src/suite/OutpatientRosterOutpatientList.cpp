@@ -8,23 +8,44 @@ namespace qx::suite {
 OutpatientRosterOutpatientList::OutpatientRosterOutpatientList(ConnectionProvider provider)
     : ConnectedComponent(progid::OutpatientList, std::move(provider)) {}
 
+namespace {
+
+// The newest visits that match, at most the list's 500: a visit whose patient's name ("LAST,
+// FIRST MIDDLE") or whose visit or hospital number starts with the text. Each kind of match is
+// found through an index of its own (the name through the folded last name it must start with),
+// so the list costs what it finds, not the years of visits behind it.
+Recordset newestVisitsMatching(Connection& c, const QString& search) {
+    const QString name = sqlListName(QStringLiteral("m"));
+    QString sql = QStringLiteral("SELECT o.IDNum, o.HospNum, %1 AS PatientName, o.AdmDate FROM patient_data.tbOutPatient o "
+                                 "LEFT JOIN patient_data.tbMaster m ON m.HospNum = o.HospNum ")
+                      .arg(name);
+    QVariantList binds;
+    if (!search.isEmpty()) {
+        // The name runs "LAST, FIRST": the text before its first comma starts the last name.
+        const QString lastName = search.section(QLatin1Char(','), 0, 0);
+        sql += QStringLiteral("WHERE o.IDNum IN (SELECT v.IDNum FROM patient_data.tbMaster n "
+                              "JOIN patient_data.tbOutPatient v ON v.HospNum = n.HospNum WHERE %1 AND %2 "
+                              "UNION SELECT v.IDNum FROM patient_data.tbOutPatient v WHERE %3 "
+                              "UNION SELECT v.IDNum FROM patient_data.tbOutPatient v WHERE %4) ")
+                   .arg(startsWithFolded(QStringLiteral("n.LastNameFolded")),
+                        likeIgnoringCase(sqlListName(QStringLiteral("n"))), startsWithFolded(QStringLiteral("v.IDNum")),
+                        startsWithFolded(QStringLiteral("v.HospNum")));
+        binds << startsWithFoldedBinds(lastName) << likeStartsWith(search) << startsWithFoldedBinds(search)
+              << startsWithFoldedBinds(search);
+    }
+    sql += QStringLiteral("ORDER BY o.AdmDate DESC, o.IDNum DESC LIMIT 500");
+    return c.query(sql, binds);
+}
+
+} // namespace
+
 QString OutpatientRosterOutpatientList::ShowList(const QString& text) {
     Connection& c = db("ShowList");
-    const QString name = sqlListName(QStringLiteral("m"));
     PickListSpec spec{QStringLiteral("Out-Patients"),
                       {QStringLiteral("Visit #"), QStringLiteral("Hosp. #"), QStringLiteral("Patient Name"),
                        QStringLiteral("Visit Date")},
                       {90, 90, 300, 140},
-                      [&c, name](const QString& search) {
-                          const QString like = likeStartsWith(search.trimmed());
-                          return c.query(QStringLiteral("SELECT o.IDNum, o.HospNum, %1 AS PatientName, o.AdmDate "
-                                                        "FROM patient_data.tbOutPatient o "
-                                                        "LEFT JOIN patient_data.tbMaster m ON m.HospNum = o.HospNum "
-                                                        "WHERE %2 OR %3 OR %4 ORDER BY o.AdmDate DESC, o.IDNum DESC LIMIT 500")
-                                             .arg(name, likeIgnoringCase(name), likeIgnoringCase(QStringLiteral("o.IDNum")),
-                                                  likeIgnoringCase(QStringLiteral("o.HospNum"))),
-                                         {like, like, like});
-                      },
+                      [&c](const QString& search) { return newestVisitsMatching(c, search.trimmed()); },
                       {}};
     return PickListDialog::pickKey(std::move(spec), text);
 }

@@ -18,6 +18,20 @@ const QString kPharmacy = QStringLiteral("PH");
 // The cash lists split at the start of the server's day: "current" is today's, "previous" before.
 QDateTime startOfToday(Connection& c) { return QDateTime(c.serverNow().date(), QTime(0, 0)); }
 
+// The lists before today reach back over the assessments of the pharmacy's newest lines before
+// today, not over every year of them: at a busy hospital about a week, which is as far back as an
+// assessment still waits to be served or looked at. Whole assessments: every line before today of
+// an assessment in reach is listed, so its amount is its whole amount.
+constexpr int kPreviousLines = 5000;
+
+// The condition on the lines `a` of a list before today; its binds go to `binds`.
+QString withinPreviousReach(QVariantList& binds, const QDateTime& startOfToday) {
+    binds << kPharmacy << startOfToday;
+    return QStringLiteral(" AND a.RefNum IN (SELECT w.RefNum FROM (SELECT x.RefNum FROM billing.tbCashAssessment x "
+                          "WHERE x.RevenueID = ? AND x.TransDate < ? ORDER BY x.TransDate DESC LIMIT %1) w)")
+        .arg(kPreviousLines);
+}
+
 // A search text as a pattern found anywhere in the compared text.
 QString containing(const QString& search) { return likeContaining(search.trimmed()); }
 
@@ -142,7 +156,10 @@ Recordset assessmentList(Connection& c, qint64 option, const QString* search) {
                       .arg(current ? QStringLiteral(">=") : QStringLiteral("<"),
                            revoked ? QStringLiteral("a.RecordStatus = 'R'")
                                    : QStringLiteral("COALESCE(TRIM(a.ORNumber), '') = '' AND COALESCE(a.RecordStatus, '') <> 'R'"));
-    QVariantList binds{kPharmacy, startOfToday(c)};
+    const QDateTime today = startOfToday(c);
+    QVariantList binds{kPharmacy, today};
+    if (!current)
+        sql += withinPreviousReach(binds, today);
     if (search) {
         sql += QStringLiteral(" AND (UPPER(a.Name) LIKE UPPER(?) ESCAPE '\\' OR UPPER(a.RefNum) LIKE UPPER(?) ESCAPE '\\' "
                               "OR UPPER(a.IDNum) LIKE UPPER(?) ESCAPE '\\')");
@@ -184,7 +201,10 @@ const ProcedureRegistration paidAssessmentList{{
             "WHERE a.RevenueID = ? AND a.TransDate %1 ? AND COALESCE(TRIM(a.ORNumber), '') <> '' "
             "AND COALESCE(a.RecordStatus, '') <> 'R'")
                           .arg(a.integer(QStringLiteral("OPTION")) == 1 ? QStringLiteral(">=") : QStringLiteral("<"));
-        QVariantList binds{kPharmacy, startOfToday(c)};
+        const QDateTime today = startOfToday(c);
+        QVariantList binds{kPharmacy, today};
+        if (a.integer(QStringLiteral("OPTION")) != 1)
+            sql += withinPreviousReach(binds, today);
         const QString search = a.text(QStringLiteral("SEARCH"));
         if (!search.isEmpty()) {
             sql += QStringLiteral(" AND (UPPER(a.Name) LIKE UPPER(?) ESCAPE '\\' OR UPPER(a.ORNumber) LIKE UPPER(?) ESCAPE '\\' "

@@ -13,8 +13,8 @@ const ProcedureRegistration nurseUpdateUnitDose{{
     QStringLiteral("Nurse_UpdateUnitDose"),
     {text("@IDNum", 20), text("@ItemID", 20), text("@RecordStatus", 1)},
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
-        c.execute(QStringLiteral("UPDATE station.tbNurseUnitDose SET RecordStatus = ? WHERE TRIM(IDNum) = ? "
-                                 "AND UPPER(TRIM(ItemID)) = UPPER(?) AND COALESCE(TRIM(RecordStatus), '') <> 'R'"),
+        c.execute(QStringLiteral("UPDATE station.tbNurseUnitDose SET RecordStatus = ? WHERE IDNum = ? "
+                                 "AND ItemID = ? AND COALESCE(TRIM(RecordStatus), '') <> 'R'"),
                   {a.text(QStringLiteral("RECORDSTATUS")).trimmed(), a.text(QStringLiteral("IDNUM")).trimmed(),
                    a.text(QStringLiteral("ITEMID")).trimmed()});
         return std::nullopt;

@@ -1,0 +1,28 @@
+// Look-ups that years of history made slow: a patient's lines of one item (the profile, the issued
+// quantity, the first-dose test), billing's charges of a day range (the discounts the income
+// reports share out), the out-patient visits newest first (the visit picker) and the pharmacy's
+// assessment lines newest first (the cash lists before today). The patient-id
+// index of the stock card is the first column of the new one, so it goes.
+#include "components/Connection.h"
+#include "hospitaldb/Schema.h"
+
+namespace qx::hospitaldb {
+namespace {
+
+void applyHistoryIndexes(Connection& c) {
+    createIndex(c, QString(), QStringLiteral("tbInvStockCard"), QStringLiteral("ix_tbInvStockCard_PatientItem"),
+                QStringLiteral("IdNum, ItemID, TransDate"));
+    c.executeScript(QStringLiteral("DROP INDEX IF EXISTS ix_tbInvStockCard_IdNum"));
+    createIndex(c, QStringLiteral("billing"), QStringLiteral("tbBillCharges"), QStringLiteral("ix_tbBillCharges_TransDate"),
+                QStringLiteral("TransDate"));
+    createIndex(c, QStringLiteral("patient_data"), QStringLiteral("tbOutPatient"), QStringLiteral("ix_tbOutPatient_AdmDate"),
+                QStringLiteral("AdmDate, IDNum"));
+    createIndex(c, QStringLiteral("billing"), QStringLiteral("tbCashAssessment"),
+                QStringLiteral("ix_tbCashAssessment_RevenueDate"), QStringLiteral("RevenueID, TransDate"));
+}
+
+const MigrationRegistration historyIndexesMigration{
+    {6200, QStringLiteral("Indexes of the look-ups that grow with history"), applyHistoryIndexes}};
+
+} // namespace
+} // namespace qx::hospitaldb
