@@ -237,6 +237,18 @@ TEST_P(DrugCatalogDrugTest, PostedLinesProfileAndIssuedQuantity) {
     EXPECT_EQ(generic.valueAt(0, 1).toString(), QStringLiteral("AMOXICILLIN 500 MG CAP"));
 }
 
+// A line posted with blanks around its codes (as a patient id or item code read from an older
+// file may carry) is stored trimmed, so the look-ups by the plain column find it.
+TEST_P(DrugCatalogDrugTest, CodesPostedWithBlanksAreStoredTrimmedAndFound) {
+    drug().AppendStockCard(line("00000001 ", "PARA500 ", 4, 21, "01/05/2026 08:00:00", {{2, " 1001 "}, {1, " H000001"}}));
+    Recordset stored = db().query(QStringLiteral("SELECT RefNum, ItemID, IdNum, HospNum FROM tbInvStockCard"));
+    ASSERT_EQ(stored.recordCount(), 1);
+    EXPECT_EQ(stored.row(0), (QVariantList{"00000001", "PARA500", "1001", "H000001"}));
+    EXPECT_EQ(drug().QuantityIssued(QStringLiteral(" 1001"), QStringLiteral("PARA500 ")), 4.0);
+    EXPECT_EQ(drug().ListProfile(QStringLiteral("1001 "), QStringLiteral(" PARA500")).recordCount(), 1);
+    EXPECT_EQ(drug().ListPostedDrugs(QStringLiteral(" 1001"), 2).recordCount(), 1);
+}
+
 QX_ON_BOTH_ENGINES(DrugCatalogDrugTest);
 
 } // namespace

@@ -1,3 +1,4 @@
+#include "Builders.h"
 #include "ScriptedPlatform.h"
 #include "SuiteFixture.h"
 #include "suite/AccountFirmsFirmList.h"
@@ -96,6 +97,40 @@ TEST_P(PickListPickersTest, EachPickerAnswersTheChosenCodeOrNothing) {
         EXPECT_EQ(c.show(), QString()) << c.name << " cancelled";
     }
     EXPECT_EQ(platform.modal->leftOpen(), 0);
+}
+
+// The visit picker finds a visit by the start of its patient's name, its number or its hospital
+// number, whatever the case typed, newest first; a wildcard typed matches only itself.
+TEST_P(PickListPickersTest, VisitPickerFindsByNameOrNumbersNewestFirst) {
+    addOutPatientVisit(db(), {.idNum = QStringLiteral("5002A"),
+                              .person = {.hospNum = QStringLiteral("H000201"), .lastName = QStringLiteral("REYES"),
+                                         .firstName = QStringLiteral("JOSE")},
+                              .admDate = QDateTime(QDate(2026, 2, 1), QTime(8, 0))});
+    addOutPatientVisit(db(), {.idNum = QStringLiteral("6001B"),
+                              .person = {.hospNum = QStringLiteral("H000301"), .lastName = QStringLiteral("REYESA"),
+                                         .firstName = QStringLiteral("MARIA")},
+                              .admDate = QDateTime(QDate(2025, 12, 1), QTime(8, 0))});
+    auto visits = connected<OutpatientRosterOutpatientList>(db());
+    const auto listed = [&](const QString& search) {
+        QStringList ids;
+        platform.modal->onNextShow([&](QWidget& w) {
+            auto& d = dynamic_cast<PickListDialog&>(w);
+            d.setSearchText(search);
+            for (int row = 0; row < d.rowCount(); ++row)
+                ids << d.grdList->item(row, 0)->text();
+            d.cmdCancel->click();
+        });
+        visits->ShowList();
+        return ids.join(u',');
+    };
+    const std::pair<const char*, const char*> cases[] = {
+        {"", "5002A,5001A,6001B"},       {"reyes", "5002A,5001A,6001B"}, {"Reyes, M", "5001A"},
+        {"reyesa, maria", "6001B"},      {"5001", "5001A"},              {"6001b", "6001B"},
+        {"h0003", "6001B"},              {"h2", "5001A"},                {"re_es", ""},
+        {"REYES, JOSE X", ""},
+    };
+    for (const auto& [search, ids] : cases)
+        EXPECT_EQ(listed(QString::fromLatin1(search)), QString::fromLatin1(ids)) << search;
 }
 
 TEST_P(PickListPickersTest, IssuedMedicinesReportTheNetQuantityAndSlip) {
