@@ -11,6 +11,8 @@
 #include "suite/OutpatientRosterOutpatientList.h"
 #include "suite/PickListDialog.h"
 
+#include <QPushButton>
+
 using namespace qx;
 using namespace qx::test;
 

@@ -1,5 +1,5 @@
 // Look-ups that years of history made slow: a patient's lines of one item (the profile, the issued
-// quantity, the first-dose test), billing's charges of a day range (the discounts the income
+// quantity, the first-dose test), billing's credits of a day range (the discounts the income
 // reports share out), the out-patient visits newest first (the visit picker) and the pharmacy's
 // assessment lines newest first (the cash lists before today). The patient-id
 // index of the stock card is the first column of the new one, so it goes.
@@ -13,8 +13,9 @@ void applyHistoryIndexes(Connection& c) {
     createIndex(c, QString(), QStringLiteral("tbInvStockCard"), QStringLiteral("ix_tbInvStockCard_PatientItem"),
                 QStringLiteral("IdNum, ItemID, TransDate"));
     c.executeScript(QStringLiteral("DROP INDEX IF EXISTS ix_tbInvStockCard_IdNum"));
-    createIndex(c, QStringLiteral("billing"), QStringLiteral("tbBillCharges"), QStringLiteral("ix_tbBillCharges_TransDate"),
-                QStringLiteral("TransDate"));
+    // The reports look for the credits of their days (the discounts), a few among the charges.
+    createIndex(c, QStringLiteral("billing"), QStringLiteral("tbBillCharges"), QStringLiteral("ix_tbBillCharges_CreditDays"),
+                QStringLiteral("DrCr, TransDate"));
     createIndex(c, QStringLiteral("patient_data"), QStringLiteral("tbOutPatient"), QStringLiteral("ix_tbOutPatient_AdmDate"),
                 QStringLiteral("AdmDate, IDNum"));
     createIndex(c, QStringLiteral("billing"), QStringLiteral("tbCashAssessment"),
