@@ -9,6 +9,7 @@
 //   QX_HISTORY_SEED   the spread of patients, items and names (default 1)
 #include "BenchSupport.h"
 #include "Builders.h"
+#include "EngineProbes.h"
 #include "HospitalHistory.h"
 #include "hospitaldb/DocumentCounter.h"
 #include "reports/ReportCatalogue.h"
@@ -75,6 +76,25 @@ double medianMs(const std::function<void()>& run) {
 
 // operation -> size -> ms, per engine
 using Timings = std::map<std::string, std::map<std::string, double>>;
+
+// The statements of each operation as the SQLite run sent them, so that their plans can be read
+// on PostgreSQL too.
+std::map<std::string, QList<test::SentStatement>> gSent;
+
+// With QX_HISTORY_PLANS set: the plan of every statement of the operation over the largest size.
+void printPlans(Connection& c, const char* engineName, const char* operation, const std::function<void()>& run) {
+    if (c.isSQLite())
+        gSent[operation] = test::statementsOf(c, run);
+    for (test::SentStatement statement : gSent[operation]) {
+        // The one spelling of the income lines that differs between the engines.
+        if (!c.isSQLite())
+            statement.withValues.replace(QStringLiteral("substr(s.TransDate, 1, 10)"), QStringLiteral("CAST(s.TransDate AS DATE)"));
+        const QString plan = test::queryPlan(c, statement);
+        if (!plan.isEmpty())
+            std::printf("-- %s %s\n%s\n%s\n\n", engineName, operation, qPrintable(statement.withValues),
+                        qPrintable(plan));
+    }
+}
 
 bool run(Engine engine, const char* engineName, ScriptedPlatform& platform, const QList<int>& sizes, double scale,
          quint32 seed) {
@@ -164,6 +184,17 @@ bool run(Engine engine, const char* engineName, ScriptedPlatform& platform, cons
         measure(QStringLiteral("%1 y").arg(years));
     }
 
+    // QX_HISTORY_KEEP names a folder that receives the embedded files, to look into afterwards.
+    if (c.isSQLite() && qEnvironmentVariableIsSet("QX_HISTORY_KEEP")) {
+        const QString kept = qEnvironmentVariable("QX_HISTORY_KEEP");
+        QDir().mkpath(kept);
+        const QDir files(database.url().mid(QStringLiteral("sqlite:").size()));
+        for (const QString& file : files.entryList(QDir::Files))
+            QFile::copy(files.filePath(file), QDir(kept).filePath(file));
+    }
+    if (qEnvironmentVariableIsSet("QX_HISTORY_PLANS"))
+        for (const Operation& op : operations)
+            printPlans(c, engineName, op.name, op.run);
     bool good = true;
     std::printf("\n%-11s %-40s", engineName, "operation (median of 5, ms)");
     for (const QString& label : labels)

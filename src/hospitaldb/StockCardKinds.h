@@ -38,11 +38,13 @@ inline QString salesInvoiceLineSql(const QString& s) {
 
 // SQL: the document of a line of the stock card aliased `s`, 'SI' a stand-alone sales invoice,
 // 'OR' a cash receipt (or the cash customer's id), 'CS' a charge slip; a line is a cash line unless
-// 'CS'. One expression so that a reader classifies each line once. Correlated EXISTS, each one
-// probe of the document's index: an IN list over a whole document table is hashed by PostgreSQL
-// only while it fits the server's work_mem, and past that searched linearly for every line.
+// 'CS'. One expression so that a reader classifies each line once. An in-patient's line is a
+// charge slip's (every cash save writes InOut 'O'), so most lines need no look-up; the others
+// take correlated EXISTS, each one probe of the document's index (an IN list over a whole
+// document table is hashed by PostgreSQL only while it fits the server's work_mem, and past that
+// searched linearly for every line).
 inline QString cashDocumentSql(const QString& s) {
-    return QStringLiteral("CASE WHEN %2 THEN 'SI' "
+    return QStringLiteral("CASE WHEN %1.InOut = 'I' THEN 'CS' WHEN %2 THEN 'SI' "
                           "WHEN %1.IdNum = 'CASH' OR EXISTS (SELECT 1 FROM tbPharmaCashStockCard k WHERE k.CISlip = %1.RefNum) "
                           "THEN 'OR' ELSE 'CS' END")
         .arg(s, salesInvoiceLineSql(s));

@@ -24,12 +24,22 @@ QDateTime startOfToday(Connection& c) { return QDateTime(c.serverNow().date(), Q
 // an assessment in reach is listed, so its amount is its whole amount.
 constexpr int kPreviousLines = 5000;
 
-// The condition on the lines `a` of a list before today; its binds go to `binds`.
-QString withinPreviousReach(QVariantList& binds, const QDateTime& startOfToday) {
+// The lines `a` a cash list reads and the SQL of their revenue: today's through the index of the
+// pharmacy's days; before today, those of the assessments in reach, each found through its number
+// (CROSS JOIN, and a revenue no index can serve, keep SQLite from walking every earlier line
+// instead, looking each one up among them). Binds go to `binds`.
+struct CashListLines {
+    QString from, revenue, condition;
+};
+CashListLines cashListLines(bool beforeToday, const QDateTime& startOfToday, QVariantList& binds) {
+    if (!beforeToday)
+        return {QStringLiteral("billing.tbCashAssessment a"), QStringLiteral("a.RevenueID"), QString()};
     binds << kPharmacy << startOfToday;
-    return QStringLiteral(" AND a.RefNum IN (SELECT w.RefNum FROM (SELECT x.RefNum FROM billing.tbCashAssessment x "
-                          "WHERE x.RevenueID = ? AND x.TransDate < ? ORDER BY x.TransDate DESC LIMIT %1) w)")
-        .arg(kPreviousLines);
+    return {QStringLiteral("(SELECT DISTINCT w.RefNum FROM (SELECT x.RefNum FROM billing.tbCashAssessment x "
+                           "WHERE x.RevenueID = ? AND x.TransDate < ? ORDER BY x.TransDate DESC LIMIT %1) w) r "
+                           "CROSS JOIN billing.tbCashAssessment a")
+                .arg(kPreviousLines),
+            QStringLiteral("a.RevenueID || ''"), QStringLiteral(" AND a.RefNum = r.RefNum")};
 }
 
 // A search text as a pattern found anywhere in the compared text.
@@ -151,15 +161,17 @@ Recordset assessmentList(Connection& c, qint64 option, const QString* search) {
         "SELECT a.RefNum AS AssessmentNum, a.IDNum AS IDNum, MAX(a.Name) AS PatientName, "
         "MAX(COALESCE(p.RoomID, '')) AS RoomID, MAX(COALESCE(a.HospNum, '')) AS HospNum, MIN(a.TransDate) AS TransDate, "
         "MAX(p.BillingDate) AS BillingDate, SUM(a.Amount) AS Amount, MAX(a.UserID) AS UserID "
-        "FROM billing.tbCashAssessment a LEFT JOIN patient_data.tbPatient p ON p.IDNum = a.IDNum "
-        "WHERE a.RevenueID = ? AND a.TransDate %1 ? AND %2")
-                      .arg(current ? QStringLiteral(">=") : QStringLiteral("<"),
-                           revoked ? QStringLiteral("a.RecordStatus = 'R'")
-                                   : QStringLiteral("COALESCE(TRIM(a.ORNumber), '') = '' AND COALESCE(a.RecordStatus, '') <> 'R'"));
+        "FROM %3 LEFT JOIN patient_data.tbPatient p ON p.IDNum = a.IDNum "
+        "WHERE %4 = ? AND a.TransDate %1 ? AND %2");
     const QDateTime today = startOfToday(c);
-    QVariantList binds{kPharmacy, today};
-    if (!current)
-        sql += withinPreviousReach(binds, today);
+    QVariantList binds;
+    const CashListLines lines = cashListLines(!current, today, binds);
+    sql = sql.arg(current ? QStringLiteral(">=") : QStringLiteral("<"),
+                  revoked ? QStringLiteral("a.RecordStatus = 'R'")
+                          : QStringLiteral("COALESCE(TRIM(a.ORNumber), '') = '' AND COALESCE(a.RecordStatus, '') <> 'R'"),
+                  lines.from, lines.revenue) +
+          lines.condition;
+    binds << kPharmacy << today;
     if (search) {
         sql += QStringLiteral(" AND (UPPER(a.Name) LIKE UPPER(?) ESCAPE '\\' OR UPPER(a.RefNum) LIKE UPPER(?) ESCAPE '\\' "
                               "OR UPPER(a.IDNum) LIKE UPPER(?) ESCAPE '\\')");
@@ -197,14 +209,15 @@ const ProcedureRegistration paidAssessmentList{{
             "a.IDNum AS IDNum, MAX(a.Name) AS PatientName, MAX(COALESCE(p.RoomID, '')) AS RoomID, "
             "MAX(COALESCE(a.HospNum, '')) AS HospNum, MAX(a.ORNumber) AS ORNumber, MAX(p.BillingDate) AS BillingDate, "
             "MIN(a.TransDate) AS TransDate, a.RefNum AS AssessmentNum "
-            "FROM billing.tbCashAssessment a LEFT JOIN patient_data.tbPatient p ON p.IDNum = a.IDNum "
-            "WHERE a.RevenueID = ? AND a.TransDate %1 ? AND COALESCE(TRIM(a.ORNumber), '') <> '' "
-            "AND COALESCE(a.RecordStatus, '') <> 'R'")
-                          .arg(a.integer(QStringLiteral("OPTION")) == 1 ? QStringLiteral(">=") : QStringLiteral("<"));
+            "FROM %2 LEFT JOIN patient_data.tbPatient p ON p.IDNum = a.IDNum "
+            "WHERE %3 = ? AND a.TransDate %1 ? AND COALESCE(TRIM(a.ORNumber), '') <> '' "
+            "AND COALESCE(a.RecordStatus, '') <> 'R'");
+        const bool current = a.integer(QStringLiteral("OPTION")) == 1;
         const QDateTime today = startOfToday(c);
-        QVariantList binds{kPharmacy, today};
-        if (a.integer(QStringLiteral("OPTION")) != 1)
-            sql += withinPreviousReach(binds, today);
+        QVariantList binds;
+        const CashListLines lines = cashListLines(!current, today, binds);
+        sql = sql.arg(current ? QStringLiteral(">=") : QStringLiteral("<"), lines.from, lines.revenue) + lines.condition;
+        binds << kPharmacy << today;
         const QString search = a.text(QStringLiteral("SEARCH"));
         if (!search.isEmpty()) {
             sql += QStringLiteral(" AND (UPPER(a.Name) LIKE UPPER(?) ESCAPE '\\' OR UPPER(a.ORNumber) LIKE UPPER(?) ESCAPE '\\' "

@@ -44,21 +44,28 @@ QString lineMeasures(bool summed) {
 // Discounts a save posted to billing beside a slip's stock-card lines (the employee slip posts its
 // discount total there, its lines keeping their gross): each slip's total shared out over its issue
 // lines by their gross, in whole centavos that add up to the total (each line takes the rounded
-// share of the gross up to it less that of the gross before it), and taken off their charge.
-const QString kSlipGrossCentsSql = QStringLiteral(
-    "SELECT SUM(CAST(ROUND((COALESCE(y.Amount, 0) + COALESCE(y.Discount, 0)) * 100) AS BIGINT)) "
-    "FROM tbInvStockCard y WHERE y.RefNum = %1.RefNum AND y.IdNum = %1.%2 AND y.SummaryCode = 'PH'");
-const QString kBilledDiscountsSql =
-    QStringLiteral("SELECT x.id AS LineID, "
-                   "(bd.Cents * COALESCE((%1 AND y.id <= x.id), 0) + bd.Gross / 2) / bd.Gross - "
-                   "(bd.Cents * COALESCE((%1 AND y.id < x.id), 0) + bd.Gross / 2) / bd.Gross AS Cents "
-                   "FROM (SELECT b.RefNum, b.IDNum, CAST(ROUND(SUM(b.Amount) * 100) AS BIGINT) AS Cents, (%2) AS Gross "
-                   "FROM billing.tbBillCharges b WHERE b.DrCr = 'C' AND COALESCE(b.ItemID, '') = '' "
-                   "AND b.TransDate >= :FromDay AND b.TransDate < :UntilDay GROUP BY b.RefNum, b.IDNum) bd "
-                   "JOIN tbInvStockCard x ON x.RefNum = bd.RefNum AND x.IdNum = bd.IDNum AND x.SummaryCode = 'PH' "
-                   "WHERE bd.Gross > 0")
-        .arg(kSlipGrossCentsSql.arg(QStringLiteral("x"), QStringLiteral("IdNum")),
-             kSlipGrossCentsSql.arg(QStringLiteral("b"), QStringLiteral("IDNum")));
+// share of the gross up to it less that of the gross before it), and taken off their charge. The
+// running sums are window sums over the slip's lines, read once through the slip's index (on
+// SQLite the patient's id is compared as text, so that it does not read the patient's every line
+// instead; PostgreSQL needs the plain comparison to size the result). One row a line, grouped: the
+// shares are then worked out once and each line of the range looks its own up (SQLite indexes
+// them; a flattened join would read them all for each line).
+QString billedDiscountsSql(bool sqlite) {
+    const QString lineCents =
+        QStringLiteral("CAST(ROUND((COALESCE(x.Amount, 0) + COALESCE(x.Discount, 0)) * 100) AS BIGINT)");
+    return QStringLiteral("SELECT w.LineID, MAX((w.Cents * w.UpTo + w.Gross / 2) / w.Gross - "
+                          "(w.Cents * (w.UpTo - w.Line) + w.Gross / 2) / w.Gross) AS Cents "
+                          "FROM (SELECT x.id AS LineID, bd.Cents, %1 AS Line, "
+                          "SUM(%1) OVER (PARTITION BY x.RefNum, x.IdNum ORDER BY x.id) AS UpTo, "
+                          "SUM(%1) OVER (PARTITION BY x.RefNum, x.IdNum) AS Gross "
+                          "FROM (SELECT b.RefNum, b.IDNum, CAST(ROUND(SUM(b.Amount) * 100) AS BIGINT) AS Cents "
+                          "FROM billing.tbBillCharges b WHERE b.DrCr = 'C' AND COALESCE(b.ItemID, '') = '' "
+                          "AND b.TransDate >= :FromDay AND b.TransDate < :UntilDay GROUP BY b.RefNum, b.IDNum) bd "
+                          "CROSS JOIN tbInvStockCard x WHERE x.RefNum = bd.RefNum AND %2 = bd.IDNum "
+                          "AND x.SummaryCode = 'PH') w "
+                          "WHERE w.Gross > 0 GROUP BY w.LineID")
+        .arg(lineCents, sqlite ? QStringLiteral("x.IdNum || ''") : QStringLiteral("x.IdNum"));
+}
 
 // The lines are read with their document classified once (CashDocument); a cash line's patient
 // kind is 'C' whatever its InOut.
@@ -233,7 +240,7 @@ SELECT g.PatientKind,
                                  // Kept apart, or PostgreSQL pulls the lines up into the sums and
                                  // classifies a line again for every key and condition that names it.
                                  c.isSQLite() ? QString() : QStringLiteral("OFFSET 0"),
-                                 classified.join(QStringLiteral(" AND ")), kBilledDiscountsSql);
+                                 classified.join(QStringLiteral(" AND ")), billedDiscountsSql(c.isSQLite()));
     return c.query(sql, binds);
 }
 
