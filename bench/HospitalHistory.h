@@ -35,38 +35,6 @@ struct HospitalYear {
 // before it in time.
 constexpr int kMaxHistoryYears = 5;
 
-// Copies the row of `table` whose `key` is `value` once for each number i < `count` (meeting the
-// condition `only`, when given), the varying columns given per copy and every other column as
-// the row has it; the row itself is taken out again. Columns the engine computes (the row id
-// `rowId`, the folded search columns) are left to it.
-inline void copyRow(Connection& c, const QString& table, const QString& key, const QVariant& value, int count,
-                    const QList<test::VaryingColumn>& varying, const QString& only = QString(),
-                    const QString& rowId = QStringLiteral("id")) {
-    const QStringList columns =
-        c.query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, key), {value}).fieldNames();
-    QStringList targets, values;
-    QVariantList binds;
-    for (const QString& column : columns) {
-        if (column.compare(rowId, Qt::CaseInsensitive) == 0 ||
-            column.endsWith(QLatin1String("folded"), Qt::CaseInsensitive))
-            continue;
-        targets << column;
-        values << QStringLiteral("t.") + column;
-        for (const test::VaryingColumn& v : varying)
-            if (v.column.compare(column, Qt::CaseInsensitive) == 0) {
-                values.last() = v.expression;
-                binds << v.binds;
-            }
-    }
-    binds << value;
-    test::insertNumbered(c, count,
-                         QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM n, %1 t WHERE t.%4 = ?%5")
-                             .arg(table, targets.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), key,
-                                  only.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(only)),
-                         binds);
-    c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, key), {value});
-}
-
 class HospitalHistory {
 public:
     HospitalHistory(Connection& c, const QDate& today, quint32 seed, HospitalYear year = {})
@@ -104,9 +72,11 @@ public:
         std::fflush(stdout);
     }
 
+    // What a server's autovacuum would have done by then: statistics, and the visibility that
+    // lets an index be read alone.
     void analyze() {
         if (!c_.isSQLite())
-            c_.executeScript(QStringLiteral("ANALYZE"));
+            c_.executeScript(QStringLiteral("VACUUM ANALYZE"));
     }
 
 private:
@@ -144,14 +114,14 @@ private:
                                       .person = {.hospNum = tpl("B")},
                                       .admDate = yearStart_, .dischargeDate = yearStart_.addSecs(7200)});
         // Surnames from a pool of 3,000, so that a typed start finds a few dozen patients.
-        copyRow(c_, QStringLiteral("patient_data.tbMaster"), QStringLiteral("HospNum"), tpl("A"),
+        test::copyRow(c_, QStringLiteral("patient_data.tbMaster"), QStringLiteral("HospNum"), tpl("A"),
                 y_.people,
                 {{QStringLiteral("HospNum"), person(QStringLiteral("i")), {}},
                  {QStringLiteral("LastName"), QStringLiteral("'SN' || ") + padded(spread(QStringLiteral("i"), 3000), 4), {}},
                  {QStringLiteral("FirstName"), QStringLiteral("'FN' || (i % 500)"), {}}});
         c_.execute(QStringLiteral("DELETE FROM patient_data.tbMaster WHERE HospNum = ?"), {tpl("B")});
         const QString admDays = QStringLiteral("i * 365 / %1").arg(y_.admissions);
-        copyRow(c_, QStringLiteral("patient_data.tbPatient"), QStringLiteral("IDNum"), tpl(""),
+        test::copyRow(c_, QStringLiteral("patient_data.tbPatient"), QStringLiteral("IDNum"), tpl(""),
                 y_.admissions,
                 {{QStringLiteral("IDNum"), admission(QStringLiteral("i")), {}},
                  {QStringLiteral("HospNum"), person(QStringLiteral("i % %1").arg(y_.people)), {}},
@@ -159,7 +129,7 @@ private:
                  moment("BillingDate", admDays + QStringLiteral(" + 2 + i % 6"), QStringLiteral("0")),
                  moment("DcrDate", admDays + QStringLiteral(" + 2 + i % 6"), QStringLiteral("0"))});
         const QString visitDays = QStringLiteral("i * 365 / %1").arg(y_.visits);
-        copyRow(c_, QStringLiteral("patient_data.tbOutPatient"), QStringLiteral("IDNum"), tpl("V"),
+        test::copyRow(c_, QStringLiteral("patient_data.tbOutPatient"), QStringLiteral("IDNum"), tpl("V"),
                 y_.visits,
                 {{QStringLiteral("IDNum"), visit(QStringLiteral("i")), {}},
                  {QStringLiteral("HospNum"), person(spread(QStringLiteral("i"), y_.people)), {}},
@@ -271,7 +241,7 @@ private:
     void addRequests() {
         test::addPendingRequest(c_, {.idNum = QStringLiteral("YTEMPLATE"), .requestNumber = QStringLiteral("YTEMPLATE")});
         const QString days = QStringLiteral("i * 365 / %1").arg(y_.requests);
-        copyRow(c_, QStringLiteral("station.tbNurseCommunicationFile"), QStringLiteral("RequestNumber"), QStringLiteral("YTEMPLATE"),
+        test::copyRow(c_, QStringLiteral("station.tbNurseCommunicationFile"), QStringLiteral("RequestNumber"), QStringLiteral("YTEMPLATE"),
                 y_.requests,
                 {{QStringLiteral("IDNum"), admission(QStringLiteral("i * %1 / %2").arg(y_.admissions).arg(y_.requests)), {}},
                  {QStringLiteral("ItemID"), QStringLiteral("'Y' || ") + padded(spread(QStringLiteral("i"), y_.items), 4), {}},
@@ -283,7 +253,7 @@ private:
                                   "RecordStatus, StationID, RequestDate) VALUES ('YTEMPLATE', 'Y0000', 'Q6H', 4, 21, 'YTEMPLATE', "
                                   "'R', '3F', ?)"),
                    {yearStart_});
-        copyRow(c_, QStringLiteral("station.tbNurseUnitDose"), QStringLiteral("Remark"), QStringLiteral("YTEMPLATE"), y_.unitDoses,
+        test::copyRow(c_, QStringLiteral("station.tbNurseUnitDose"), QStringLiteral("Remark"), QStringLiteral("YTEMPLATE"), y_.unitDoses,
                 {{QStringLiteral("Remark"), QStringLiteral("''"), {}},
                  {QStringLiteral("IDNum"), admission(QStringLiteral("i * %1 / %2").arg(y_.admissions).arg(y_.unitDoses)), {}},
                  {QStringLiteral("ItemID"), QStringLiteral("'Y' || ") + padded(spread(QStringLiteral("i"), y_.items), 4), {}},
@@ -299,7 +269,7 @@ private:
                    {yearStart_});
         const int lines = y_.assessments * y_.linesPerAssessment;
         const QString assessment = QStringLiteral("(i / %1)").arg(y_.linesPerAssessment);
-        copyRow(c_, QStringLiteral("billing.tbCashAssessment"), QStringLiteral("RefNum"), QStringLiteral("YTEMPLATE"), lines,
+        test::copyRow(c_, QStringLiteral("billing.tbCashAssessment"), QStringLiteral("RefNum"), QStringLiteral("YTEMPLATE"), lines,
                 {{QStringLiteral("RefNum"), QStringLiteral("'YA%1' || ").arg(year()) + padded(assessment, 6), {}},
                  {QStringLiteral("ItemID"), QStringLiteral("'Y' || ") + padded(spread(QStringLiteral("i"), y_.items), 4), {}},
                  {QStringLiteral("Name"),

@@ -40,6 +40,38 @@ struct VaryingColumn {
     QVariantList binds;
 };
 
+// Copies the row of `table` whose `key` is `value` once for each number i < `count` (meeting the
+// condition `only`, when given), the varying columns given per copy and every other column as
+// the row has it; the row itself is taken out again. Columns the engine computes (the row id
+// `rowId`, the folded search columns) are left to it.
+inline void copyRow(Connection& c, const QString& table, const QString& key, const QVariant& value, int count,
+                    const QList<VaryingColumn>& varying, const QString& only = QString(),
+                    const QString& rowId = QStringLiteral("id")) {
+    const QStringList columns =
+        c.query(QStringLiteral("SELECT * FROM %1 WHERE %2 = ?").arg(table, key), {value}).fieldNames();
+    QStringList targets, values;
+    QVariantList binds;
+    for (const QString& column : columns) {
+        if (column.compare(rowId, Qt::CaseInsensitive) == 0 ||
+            column.endsWith(QLatin1String("folded"), Qt::CaseInsensitive))
+            continue;
+        targets << column;
+        values << QStringLiteral("t.") + column;
+        for (const VaryingColumn& v : varying)
+            if (v.column.compare(column, Qt::CaseInsensitive) == 0) {
+                values.last() = v.expression;
+                binds << v.binds;
+            }
+    }
+    binds << value;
+    insertNumbered(c, count,
+                   QStringLiteral("INSERT INTO %1 (%2) SELECT %3 FROM n, %1 t WHERE t.%4 = ?%5")
+                       .arg(table, targets.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")), key,
+                            only.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(only)),
+                   binds);
+    c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(table, key), {value});
+}
+
 // Volume fixtures: copies the newest stock-card line, which a save has just written, for each
 // number i < `count` (that meets the SQL condition `only`, when given) in one statement, the
 // varying columns given per copy and every other column as the save wrote it; the line itself is
@@ -50,28 +82,7 @@ inline void copyNewestLine(Connection& c, int count, const QList<VaryingColumn>&
                            const QString& only = QString()) {
     Transaction tx(c);
     const QVariant posted = c.query(QStringLiteral("SELECT MAX(id) FROM tbInvStockCard")).value(0);
-    const QStringList columns =
-        c.query(QStringLiteral("SELECT * FROM tbInvStockCard WHERE id = ?"), {posted}).fieldNames();
-    QStringList targets, values;
-    QVariantList binds;
-    for (const QString& column : columns) {
-        if (column.compare(QLatin1String("id"), Qt::CaseInsensitive) == 0)
-            continue;
-        targets << column;
-        values << QStringLiteral("t.") + column;
-        for (const VaryingColumn& v : varying)
-            if (v.column.compare(column, Qt::CaseInsensitive) == 0) {
-                values.last() = v.expression;
-                binds << v.binds;
-            }
-    }
-    binds << posted;
-    insertNumbered(c, count,
-                   QStringLiteral("INSERT INTO tbInvStockCard (%1) SELECT %2 FROM n, tbInvStockCard t WHERE t.id = ?%3")
-                       .arg(targets.join(QStringLiteral(", ")), values.join(QStringLiteral(", ")),
-                            only.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(only)),
-                   binds);
-    c.execute(QStringLiteral("DELETE FROM tbInvStockCard WHERE id = ?"), {posted});
+    copyRow(c, QStringLiteral("tbInvStockCard"), QStringLiteral("id"), posted, count, varying, only);
     tx.commit();
 }
 

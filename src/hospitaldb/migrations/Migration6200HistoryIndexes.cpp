@@ -18,6 +18,11 @@ void applyHistoryIndexes(Connection& c) {
                 QStringLiteral("DrCr, TransDate"));
     createIndex(c, QStringLiteral("patient_data"), QStringLiteral("tbOutPatient"), QStringLiteral("ix_tbOutPatient_AdmDate"),
                 QStringLiteral("AdmDate, IDNum"));
+    // The folded name's pattern index serves a LIKE with a known start; a range over a bound
+    // text (the visit picker's) needs an ordinary one on PostgreSQL. SQLite's one index serves both.
+    if (!c.isSQLite())
+        createIndex(c, QStringLiteral("patient_data"), QStringLiteral("tbMaster"),
+                    QStringLiteral("ix_tbMaster_LastNameFoldedRange"), QStringLiteral("LastNameFolded"));
     createIndex(c, QStringLiteral("billing"), QStringLiteral("tbCashAssessment"),
                 QStringLiteral("ix_tbCashAssessment_RevenueDate"), QStringLiteral("RevenueID, TransDate"));
 }

@@ -26,12 +26,13 @@ constexpr int kPreviousLines = 5000;
 
 // The lines `a` a cash list reads and the SQL of their revenue: today's through the index of the
 // pharmacy's days; before today, those of the assessments in reach, each found through its number
-// (CROSS JOIN, and a revenue no index can serve, keep SQLite from walking every earlier line
-// instead, looking each one up among them). Binds go to `binds`.
+// (on SQLite CROSS JOIN, and a revenue no index can serve, keep it from walking every earlier line
+// instead, looking each one up among them; PostgreSQL sizes the plain comparison). Binds go to
+// `binds`.
 struct CashListLines {
     QString from, revenue, condition;
 };
-CashListLines cashListLines(bool beforeToday, const QDateTime& startOfToday, QVariantList& binds) {
+CashListLines cashListLines(Connection& c, bool beforeToday, const QDateTime& startOfToday, QVariantList& binds) {
     if (!beforeToday)
         return {QStringLiteral("billing.tbCashAssessment a"), QStringLiteral("a.RevenueID"), QString()};
     binds << kPharmacy << startOfToday;
@@ -39,7 +40,8 @@ CashListLines cashListLines(bool beforeToday, const QDateTime& startOfToday, QVa
                            "WHERE x.RevenueID = ? AND x.TransDate < ? ORDER BY x.TransDate DESC LIMIT %1) w) r "
                            "CROSS JOIN billing.tbCashAssessment a")
                 .arg(kPreviousLines),
-            QStringLiteral("a.RevenueID || ''"), QStringLiteral(" AND a.RefNum = r.RefNum")};
+            c.isSQLite() ? QStringLiteral("a.RevenueID || ''") : QStringLiteral("a.RevenueID"),
+            QStringLiteral(" AND a.RefNum = r.RefNum")};
 }
 
 // A search text as a pattern found anywhere in the compared text.
@@ -165,7 +167,7 @@ Recordset assessmentList(Connection& c, qint64 option, const QString* search) {
         "WHERE %4 = ? AND a.TransDate %1 ? AND %2");
     const QDateTime today = startOfToday(c);
     QVariantList binds;
-    const CashListLines lines = cashListLines(!current, today, binds);
+    const CashListLines lines = cashListLines(c, !current, today, binds);
     sql = sql.arg(current ? QStringLiteral(">=") : QStringLiteral("<"),
                   revoked ? QStringLiteral("a.RecordStatus = 'R'")
                           : QStringLiteral("COALESCE(TRIM(a.ORNumber), '') = '' AND COALESCE(a.RecordStatus, '') <> 'R'"),
@@ -215,7 +217,7 @@ const ProcedureRegistration paidAssessmentList{{
         const bool current = a.integer(QStringLiteral("OPTION")) == 1;
         const QDateTime today = startOfToday(c);
         QVariantList binds;
-        const CashListLines lines = cashListLines(!current, today, binds);
+        const CashListLines lines = cashListLines(c, !current, today, binds);
         sql = sql.arg(current ? QStringLiteral(">=") : QStringLiteral("<"), lines.from, lines.revenue) + lines.condition;
         binds << kPharmacy << today;
         const QString search = a.text(QStringLiteral("SEARCH"));
