@@ -28,7 +28,7 @@ void applyHistoryIndexes(Connection& c) {
 }
 
 const MigrationRegistration historyIndexesMigration{
-    {6200, QStringLiteral("Indexes of the look-ups that grow with history"), applyHistoryIndexes}};
+    {6400, QStringLiteral("Indexes of the look-ups that grow with history"), applyHistoryIndexes}};
 
 } // namespace
 } // namespace qx::hospitaldb
