@@ -10,15 +10,30 @@
 
 namespace qx {
 
+namespace {
+
+// Escape and the title bar's close button ask to stop waiting, as Cancel does; the notice itself
+// stays until the wait has ended.
+class WaitDialog : public QDialog {
+public:
+    using QDialog::QDialog;
+    std::function<void()> onReject;
+    void reject() override {
+        if (onReject)
+            onReject();
+    }
+};
+
+} // namespace
+
 QtWaitNotice::~QtWaitNotice() { hide(); }
 
 void QtWaitNotice::show(const QString& text, std::function<void()> cancel) {
     hide();
-    auto* dialog = new QDialog(QApplication::activeWindow());
+    auto* dialog = new WaitDialog(QApplication::activeWindow());
     dialog->setObjectName(QStringLiteral("frmWaitingForDatabase"));
     dialog->setWindowTitle(kProductTitle);
     dialog->setWindowModality(Qt::ApplicationModal);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto* layout = new QVBoxLayout(dialog);
     auto* label = new QLabel(text, dialog);
     label->setObjectName(QStringLiteral("lblWaiting"));
@@ -30,15 +45,14 @@ void QtWaitNotice::show(const QString& text, std::function<void()> cancel) {
     cmdCancel->setDefault(true);
     buttons->addWidget(cmdCancel);
     layout->addLayout(buttons);
-    // Escape and the title bar's close button cancel as the button does; the notice stays until hidden.
-    QObject::connect(cmdCancel, &QPushButton::clicked, dialog, [cancel, cmdCancel] {
+    const auto cancelOnce = [cancel, cmdCancel] {
+        if (!cmdCancel->isEnabled())
+            return;
         cmdCancel->setEnabled(false);
         cancel();
-    });
-    QObject::connect(dialog, &QDialog::rejected, dialog, [cancel, cmdCancel] {
-        cmdCancel->setEnabled(false);
-        cancel();
-    });
+    };
+    QObject::connect(cmdCancel, &QPushButton::clicked, dialog, cancelOnce);
+    dialog->onReject = cancelOnce;
     dialog_ = dialog;
     dialog->show();
     cmdCancel->setFocus();

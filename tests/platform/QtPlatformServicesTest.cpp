@@ -6,6 +6,7 @@
 #include "platform/QtModalService.h"
 #include "platform/QtPlatformServices.h"
 #include "platform/QtSettingsStore.h"
+#include "platform/QtWaitNotice.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -13,8 +14,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QThread>
@@ -317,3 +320,43 @@ TEST(QtPlatformServicesTest, FoldersAndWaitCursor) {
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     EXPECT_FALSE(services.cursor->isBusy());
 }
+
+namespace {
+
+// The notice of a command waiting for the database: application-modal, says what it waits for, and
+// its Cancel (or Escape) asks to stop waiting once; hidden, it is gone.
+TEST(QtWaitNoticeTest, SaysWhatItWaitsForAndCancelsOnce) {
+    for (const bool byEscape : {false, true}) {
+        SCOPED_TRACE(byEscape ? "Escape" : "Cancel");
+        QtWaitNotice notice;
+        int cancelled = 0;
+        notice.show(QStringLiteral("Waiting for the database server\u2026"), [&] { ++cancelled; });
+        auto* dialog = qApp->findChild<QDialog*>(QStringLiteral("frmWaitingForDatabase"));
+        if (!dialog)
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->objectName() == QStringLiteral("frmWaitingForDatabase") && w->isVisible())
+                    dialog = qobject_cast<QDialog*>(w);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(dialog->windowModality(), Qt::ApplicationModal);
+        EXPECT_EQ(dialog->findChild<QLabel*>(QStringLiteral("lblWaiting"))->text(),
+                  QStringLiteral("Waiting for the database server\u2026"));
+        auto* cancel = dialog->findChild<QPushButton*>(QStringLiteral("cmdCancel"));
+        if (byEscape) {
+            QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+            QApplication::sendEvent(dialog, &escape);
+        } else {
+            cancel->click();
+        }
+        cancel->click();
+        EXPECT_EQ(cancelled, 1) << "asked once";
+        EXPECT_FALSE(cancel->isEnabled());
+        EXPECT_TRUE(dialog->isVisible()) << "shown until the wait has ended";
+        const QPointer<QDialog> gone(dialog);
+        notice.hide();
+        QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(gone.isNull());
+    }
+}
+
+} // namespace
