@@ -124,6 +124,30 @@ TEST_P(DemoDataTest, TakeHomePrescriptionsWaitForAnAdmittedPatientAndAnOutPatien
     }
 }
 
+// A take-home patient whose request was served on another screen (the out-patient requests) is
+// listed no more: the list shows a patient only with lines his take-home screen opens with.
+TEST_P(DemoDataTest, AServedTakeHomeRequestTakesItsPatientOffTheTakeHomeList) {
+    const auto listed = [this] {
+        const Recordset patients = *db().callProcedure(QStringLiteral("Pharma_PrescriptionList"),
+                                                       {{QStringLiteral("@intOption"), 3}, {QStringLiteral("@IsHomeMed"), 1}});
+        QStringList ids;
+        for (int row = 0; row < patients.recordCount(); ++row)
+            ids << patients.valueAt(row, QStringLiteral("IDNum")).toString();
+        return ids;
+    };
+    ASSERT_EQ(listed(), QStringList{QStringLiteral("26501A")});
+    const Recordset request = db().query(QStringLiteral("SELECT RequestNumber FROM station.tbNurseCommunicationFile "
+                                                        "WHERE IDNum = '26501A' AND ItemID = 'D0012'"));
+    ASSERT_FALSE(request.isEmpty());
+    hospitaldb::StockCardPosting served;
+    served.entry.communication = 1;
+    served.entry.requestNumber = request.text(QStringLiteral("RequestNumber"));
+    served.entry.userId = QStringLiteral("8");
+    served.entry.transDate = QDateTime(QDate(2026, 12, 12), QTime(9, 0));
+    hospitaldb::markRequestsServed(db(), {served});
+    EXPECT_EQ(listed(), QStringList());
+}
+
 TEST_P(DemoDataTest, FillingAgainAddsNothing) {
     const int items = count("SELECT COUNT(*) FROM tbInvMaster");
     hospitaldb::fillDemo(db());

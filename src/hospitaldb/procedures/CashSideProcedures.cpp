@@ -277,6 +277,11 @@ const ProcedureRegistration prescriptionList{{
                                       "FROM station.tbNurseHomeMeds h INNER JOIN %5 s ON s.IDNum = h.IdNum "
                                       "INNER JOIN patient_data.tbMaster m ON m.HospNum = s.HospNum %6"
                                       "WHERE COALESCE(TRIM(h.RecordStatus), '') = '' AND s.DcrDate IS %7 "
+                                      // Listed only with a line the take-home screen loads: a request
+                                      // served or cancelled elsewhere leaves nothing to open him for.
+                                      "AND EXISTS (SELECT 1 FROM station.tbNurseCommunicationFile q "
+                                      "WHERE q.IDNum = h.IdNum AND q.ItemID = h.ItemID "
+                                      "AND COALESCE(TRIM(q.RecordStatus), '') = '' AND COALESCE(q.DepartmentID, 'PH') = 'PH') "
                                       "GROUP BY h.IdNum ORDER BY 3")
                                .arg(name, admitted ? QStringLiteral("MAX(COALESCE(s.RoomID, ''))") : QStringLiteral("''"),
                                     admitted ? QStringLiteral("MAX(COALESCE(r.StationID, ''))") : QStringLiteral("''"),
