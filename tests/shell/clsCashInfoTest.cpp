@@ -121,6 +121,11 @@ TEST_P(clsCashInfoTest, PrescriptionListsOfTakeHomeMedicinesAndRefills) {
         db().execute(QStringLiteral("INSERT INTO station.tbNurseHomeMeds (IdNum, ItemID, ReferenceNum, RecordStatus) "
                                     "VALUES (?, ?, ?, ?)"),
                      line);
+    // A take-home line is listed while the ward's request of its item waits; 5001A's
+    // waits, and of 1001's two, one.
+    addPendingRequest(db(), {.idNum = QStringLiteral("1001"), .itemId = QStringLiteral("AMOX500")});
+    addPendingRequest(db(), {.idNum = QStringLiteral("5001A"), .hospNum = QStringLiteral("H000002"),
+                             .requestNumber = QStringLiteral("RQ000002")});
     const Recordset& admitted = cash.LoadPharmaPrescription(1, 1);
     EXPECT_EQ(column(admitted, 1), QStringList{"1001"});
     EXPECT_EQ(column(admitted, 3), QStringList{"301"});
