@@ -23,24 +23,33 @@ public:
     void onShow(const QString& className, Action action) { actions_[className] = std::move(action); }
     void showModal(QWidget& window) override {
         const auto found = actions_.find(QString::fromLatin1(window.metaObject()->className()));
-        if (found != actions_.end()) {
-            QPointer<QWidget> guard(&window);
-            QTimer::singleShot(0, &window, [guard, action = found->second] {
-                QCoreApplication::processEvents();
-                if (!guard || !guard->isVisible())
-                    return;
-                action(*guard);
-                // A window its action left open would keep the loop, and the test, waiting.
-                if (guard && guard->isVisible()) {
-                    ADD_FAILURE() << guard->metaObject()->className() << " left open";
-                    guard->hide();
-                }
-            });
-        }
+        if (found != actions_.end())
+            actWhenShown(QPointer<QWidget>(&window), found->second);
         real_.showModal(window);
     }
 
 private:
+    // Acts once the window is on screen: a wait on the database while it loads runs the event loop
+    // before the window shows, and an action tried then would leave its modal loop waiting.
+    static void actWhenShown(QPointer<QWidget> guard, Action action, int triesLeft = 500) {
+        QTimer::singleShot(0, guard.data(), [guard, action, triesLeft] {
+            QCoreApplication::processEvents();
+            if (!guard)
+                return;
+            if (!guard->isVisible()) {
+                if (triesLeft > 0)
+                    actWhenShown(guard, action, triesLeft - 1);
+                return;
+            }
+            action(*guard);
+            // A window its action left open would keep the loop, and the test, waiting.
+            if (guard && guard->isVisible()) {
+                ADD_FAILURE() << guard->metaObject()->className() << " left open";
+                guard->hide();
+            }
+        });
+    }
+
     std::map<QString, Action> actions_;
     QtModalService real_;
 };
