@@ -88,7 +88,6 @@ void RequestCellEntry::commitIssuedQuantity(int row, const QString& typed) const
         line.quantity = outcome.quantity;
         line.unitPrice = Val(cell(columns.unitPrice));
         line.fixedCharge = Val(cell(columns.fixedCharge));
-        line.fixedChargeAfterSpecialPrices = outPatientAmount;
         const RequestCommitAmounts priced = RequestCommitAmount(con, line);
         grid.setTextMatrix(row, columns.amount, priced.amount);
         if (priced.unitPrice)

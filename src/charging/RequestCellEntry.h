@@ -52,8 +52,7 @@ struct RequestCellEntry {
     bool outPatientSubstitute = false;
     // The over-stock prompt's Cancel writes nothing, its log text included.
     bool overStockCancelWritesNothing = false;
-    // The committed amount's base is the out-patient price and its fixed charge comes after the HMO
-    // and VA prices.
+    // The committed amount's base is the out-patient price.
     bool outPatientAmount = false;
 
     // Enter or a double click in the editor.

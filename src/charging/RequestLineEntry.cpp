@@ -49,14 +49,12 @@ RequestCommitAmounts RequestCommitAmount(Connection& con, const RequestCommitPri
         result.amount = Format(price * q, QStringLiteral("######0.00"));
         result.unitPrice = price;
     };
-    if (!line.fixedChargeAfterSpecialPrices)
-        fixedCharge();
+    // One order on every screen, the look-up's: the HMO and VA prices come after the fixed charge.
+    fixedCharge();
     if (gInvSwitchHMOMarkupPrice && GetHMOClass(con, line.patientKey) == QLatin1String("HMO"))
         specialPrice(GetHMOPrice(con, line.itemCode, line.patientKey, kInpatientPriceLocation));
     if (gInvSwitchVAPrice && IsVAPatient(con, line.patientKey))
         specialPrice(GetVAPrice(con, line.patientKey, line.itemCode, kInpatientPriceLocation));
-    if (line.fixedChargeAfterSpecialPrices)
-        fixedCharge();
     // An MDRP item is charged at the line's own unit price, whatever came before.
     if (GetMDRPFlag(con, line.itemCode) == 1) {
         result.amount = Format(line.unitPrice * q, QStringLiteral("######.00"));

@@ -41,8 +41,6 @@ struct RequestCommitPricing {
     double quantity = 0;
     double unitPrice = 0;    // the line's unit price as shown
     double fixedCharge = 0;  // the line's fixed charge as shown
-    // The out-patient screen: the fixed charge after the HMO and VA prices.
-    bool fixedChargeAfterSpecialPrices = false;
 };
 struct RequestCommitAmounts {
     QString amount;

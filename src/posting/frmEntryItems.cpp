@@ -102,7 +102,7 @@ void frmEntry::writeQuantity(int row, double quantity) {
     if (number(colFixedCharge) != 0)
         amount = Format(number(colFixedCharge) * quantity, kAmountPattern);
     if (gInvSwitchHMOMarkupPrice && GetHMOClass(con, admission) == QLatin1String("HMO"))
-        amount = Format(GetHMOPrice(con, code, Trim(lblPatInfo[0]->text()), kEntryPriceLocation) * quantity,
+        amount = Format(GetHMOPrice(con, code, admission, kEntryPriceLocation) * quantity,
                         QStringLiteral("######0.00"));
     if (gInvSwitchVAPrice && IsVAPatient(con, admission))
         amount = Format(GetVAPrice(con, admission, code, kEntryPriceLocation) * quantity, QStringLiteral("######0.00"));

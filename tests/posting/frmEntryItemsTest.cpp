@@ -119,6 +119,21 @@ TEST_P(frmEntryItemsTest, KelvarLocationAndECartLocationHoldForTheRun) {
     EXPECT_EQ(cell(1, frmEntry::colStock), "4");
 }
 
+// An HMO admission's new quantity is priced by his admission number (switch 104 reads the
+// in-patient HMO price), never by his hospital number, which reads the out-patient one.
+TEST_P(frmEntryItemsTest, HMOQuantityIsPricedByTheAdmissionNumber) {
+    gInvSwitchHMOMarkupPrice = true;
+    db().execute(QStringLiteral("INSERT INTO build_file.tbCoCompany (AccountNum, Company, Class) VALUES ('HMOCO', 'HEALTH PLAN', 'P')"));
+    addAdmittedPatient(db(), {.idNum = QStringLiteral("1002"), .person = {.hospNum = QStringLiteral("H000202")},
+                              .accountNum = QStringLiteral("HMOCO")});
+    db().execute(QStringLiteral("UPDATE tbInvent SET HMOMarkupInPrice = 7, HMOMarkupOutPrice = 9 WHERE ItemID = '1001'"));
+    openOn(QStringLiteral("1002"));
+    enter(1, frmEntry::colCode, "1001");
+    enter(1, frmEntry::colQuantity, "2");
+    EXPECT_EQ(cell(1, frmEntry::colAmount), "14.00");
+    EXPECT_EQ(form->lblPatInfo[6]->text(), "14.00");
+}
+
 TEST_P(frmEntryItemsTest, DosageTakesItsFrequencyThroughTheQuantityCommit) {
     gShowColorAntibioticClass = true;
     db().execute(QStringLiteral("UPDATE tbInvMaster SET AntibioticClassID = '2' WHERE ItemID = '1001'"));

@@ -180,7 +180,8 @@ TEST_P(frmCommEntryOPItemsTest, LookUpAndChangePathPrices) {
 }
 
 // Rule E of a committed issued quantity: the base and MDRP amounts without a leading zero, the
-// HMO, VA and fixed-charge amounts with one; each later rule replaces the earlier.
+// HMO, VA and fixed-charge amounts with one; each later rule replaces the earlier, in the look-up's
+// order (fixed charge, HMO, VA, MDRP).
 TEST_P(frmCommEntryOPItemsTest, CommitAmountsBySpecialPrice) {
     struct Case {
         const char* name;
@@ -196,7 +197,8 @@ TEST_P(frmCommEntryOPItemsTest, CommitAmountsBySpecialPrice) {
         {"HMO", "5002H", "3004", hmo, "0.50"},
         {"HMO switch off", "5002H", "3004", none, ".50"},
         {"VA after HMO", "5003V", "3001", [] { gInvSwitchHMOMarkupPrice = gInvSwitchVAPrice = true; }, "0.50"},
-        {"fixed charge after HMO", "5002H", "3002", hmo, "0.50"},
+        // The look-up's order: a new quantity keeps the price the look-up gave (2 x 6.50).
+        {"HMO over the fixed charge", "5002H", "3002", hmo, "13.00"},
         {"MDRP last", "5002H", "3003", hmo, ".50"},
     };
     for (const Case& c : cases) {
