@@ -235,8 +235,10 @@ bool PrintPostedOrTell(const QString& document, const QString& reprintFrom, cons
         return true;
     } catch (...) {
         const QString reason = plainDescription(currentError().description());
-        MsgBox(document + QStringLiteral(" was posted but could not be printed; reprint it from ") + reprintFrom +
-                   QStringLiteral(".") + (reason.isEmpty() ? QString() : QStringLiteral("\n\n") + reason),
+        const QString where = reprintFrom.isEmpty() ? QStringLiteral("it cannot be reprinted")
+                                                    : QStringLiteral("reprint it from ") + reprintFrom;
+        MsgBox(document + QStringLiteral(" was posted but could not be printed; ") + where + QStringLiteral(".") +
+                   (reason.isEmpty() ? QString() : QStringLiteral("\n\n") + reason),
                vbExclamation);
         return false;
     }

@@ -109,8 +109,9 @@ std::optional<std::vector<ChargeSlipPosted>> PostChargeSlipsOrTell(
 // screen keeps its lines.
 std::optional<ChargeSlipPosted> PostChargeSlipOrTell(Connection& con, const ChargeSlipSave& save);
 // Prints what a committed save posted; any failure is told in one plain message, "<document> was
-// posted but could not be printed; reprint it from <reprintFrom>." and the reason, and gives false
-// (what was saved stays), so the caller shows no success message after it and goes on.
+// posted but could not be printed; reprint it from <reprintFrom>." (with kNoReprint: "...; it
+// cannot be reprinted.") and the reason, and gives false (what was saved stays), so the caller
+// shows no success message after it and goes on.
 bool PrintPostedOrTell(const QString& document, const QString& reprintFrom, const std::function<void()>& print);
 // PrintPostedOrTell for a save whose user-log line, written with the posting, claims no print:
 // once the print has run, one more line tells its outcome ("Printed <document>" or "<document>
@@ -118,6 +119,8 @@ bool PrintPostedOrTell(const QString& document, const QString& reprintFrom, cons
 bool PrintPostedAndLogOrTell(const QString& document, const QString& reprintFrom, const std::function<void()>& print);
 // Where posted slips and memos are reprinted.
 inline const QString kPostedMedicines = QStringLiteral("the posted medicines");
+// A document the program has no reprint for (a cash sale's receipts).
+inline const QString kNoReprint;
 // PrintPostedOrTell for a charge slip ("Charge slip <number>").
 bool PrintPostedSlipOrTell(const QString& slipNumber, const std::function<void()>& print);
 // PrintPostedAndLogOrTell for a charge slip.

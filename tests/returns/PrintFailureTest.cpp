@@ -264,7 +264,7 @@ TEST_P(PrintFailureTest, APrintFailingAfterTheSaveIsToldOnceAndTheSaveStays) {
         const char* document;
         const char* report;
         qint64 userLogLines;  // the save's own line and its print's, where the screen writes them
-        const char* reprintFrom = "the posted medicines";
+        const char* reprintFrom = "the posted medicines";  // nullptr: the program has no reprint for it
     };
     const Case cases[] = {
         {"unit dose", [] { return UnitDosePrint().run(); }, "Charge slip", "ChargeSlip", 0},
@@ -279,7 +279,7 @@ TEST_P(PrintFailureTest, APrintFailingAfterTheSaveIsToldOnceAndTheSaveStays) {
         {"manual posting, in-patient", [] { return InpatientManualPrint().run(); }, "Charge slip", "ChargeSlip", 2},
         {"manual posting, out-patient", [] { return OutpatientManualPrint().run(); }, "Charge slip", "OPDChargeSlip", 2},
         {"employee medicines", [] { return EmployeePrint().run(); }, "Charge slip", "OPDChargeSlip_Emp", 2},
-        {"cash sale", [] { return CashSalePrint().run(); }, "Receipt", "ORPrint", 0},
+        {"cash sale", [] { return CashSalePrint().run(); }, "Receipt", "ORPrint", 0, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
@@ -288,8 +288,9 @@ TEST_P(PrintFailureTest, APrintFailingAfterTheSaveIsToldOnceAndTheSaveStays) {
             return;
         ASSERT_FALSE(told.number.isEmpty()) << told.boxes.join(u'|').toStdString();
         const QString expected = QString::fromLatin1(c.document) + u' ' + told.number +
-                                 QStringLiteral(" was posted but could not be printed; reprint it from ") +
-                                 QString::fromLatin1(c.reprintFrom) +
+                                 QStringLiteral(" was posted but could not be printed; ") +
+                                 (c.reprintFrom ? QStringLiteral("reprint it from ") + QString::fromLatin1(c.reprintFrom)
+                                                : QStringLiteral("it cannot be reprinted")) +
                                  QStringLiteral(".\n\nNo printer is installed on this workstation: ") +
                                  QString::fromLatin1(c.report) + QStringLiteral(" was not printed.");
         EXPECT_EQ(told.boxes.count(expected), 1) << told.boxes.join(u'|').toStdString();
