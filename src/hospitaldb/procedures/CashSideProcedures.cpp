@@ -26,9 +26,8 @@ constexpr int kPreviousLines = 5000;
 
 // The lines `a` a cash list reads and the SQL of their revenue: today's through the index of the
 // pharmacy's days; before today, those of the assessments in reach, each found through its number
-// (on SQLite CROSS JOIN, and a revenue no index can serve, keep it from walking every earlier line
-// instead, looking each one up among them; PostgreSQL sizes the plain comparison). Binds go to
-// `binds`.
+// (CROSS JOIN and a revenue no index can serve on SQLite, LATERAL on PostgreSQL, keep either from
+// reading every earlier line instead, looking each one up among them). Binds go to `binds`.
 struct CashListLines {
     QString from, revenue, condition;
 };
@@ -36,12 +35,14 @@ CashListLines cashListLines(Connection& c, bool beforeToday, const QDateTime& st
     if (!beforeToday)
         return {QStringLiteral("billing.tbCashAssessment a"), QStringLiteral("a.RevenueID"), QString()};
     binds << kPharmacy << startOfToday;
-    return {QStringLiteral("(SELECT DISTINCT w.RefNum FROM (SELECT x.RefNum FROM billing.tbCashAssessment x "
-                           "WHERE x.RevenueID = ? AND x.TransDate < ? ORDER BY x.TransDate DESC LIMIT %1) w) r "
-                           "CROSS JOIN billing.tbCashAssessment a")
-                .arg(kPreviousLines),
-            c.isSQLite() ? QStringLiteral("a.RevenueID || ''") : QStringLiteral("a.RevenueID"),
-            QStringLiteral(" AND a.RefNum = r.RefNum")};
+    const QString inReach = QStringLiteral("(SELECT DISTINCT w.RefNum FROM (SELECT x.RefNum FROM billing.tbCashAssessment x "
+                                           "WHERE x.RevenueID = ? AND x.TransDate < ? ORDER BY x.TransDate DESC LIMIT %1) w) r ")
+                                .arg(kPreviousLines);
+    if (c.isSQLite())
+        return {inReach + QStringLiteral("CROSS JOIN billing.tbCashAssessment a"), QStringLiteral("a.RevenueID || ''"),
+                QStringLiteral(" AND a.RefNum = r.RefNum")};
+    return {inReach + QStringLiteral("CROSS JOIN LATERAL (SELECT * FROM billing.tbCashAssessment l WHERE l.RefNum = r.RefNum) a"),
+            QStringLiteral("a.RevenueID"), QString()};
 }
 
 // A search text as a pattern found anywhere in the compared text.
