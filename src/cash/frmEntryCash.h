@@ -174,7 +174,7 @@ private:
     void priceLine(int row, double quantity, bool applySenior, bool applyOther);
     // The over-stock choice "Find Substitute Drug"; `substituted` tells whether a discountable
     // substitute was taken.
-    void takeSubstitute(int row, bool& substituted);
+    bool takeSubstitute(int row, bool& substituted);
     void refreshTotals();
     void toggleLineMark(int row);
     void repriceRows(double rate, bool markedRowsOnly, bool markRows);

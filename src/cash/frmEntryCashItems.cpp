@@ -146,10 +146,8 @@ void frmEntryCash::txtEntry_DblClick() {
             request.typed = chargeGrid_->editorText();
             request.stockOnHand = ToDouble(flexMSEntry->textMatrix(row, colStock));
             request.wholeOnly = false;
-            request.findSubstitute = [&] {
-                takeSubstitute(row, substituted);
-                return true;
-            };
+            // A refused substitute leaves the line as it was: nothing is committed.
+            request.findSubstitute = [&] { return takeSubstitute(row, substituted); };
             if (CommitQuantity(request).verdict != QuantityVerdict::Commit) {
                 chargeGrid_->rejectCommit();
                 return;
@@ -164,7 +162,6 @@ void frmEntryCash::txtEntry_DblClick() {
                 other = marked;
             else
                 senior = chkSenior->isChecked() && discountable;
-            // An inactive substitute empties the editor: the line then commits no quantity.
             priceLine(row, Val(chargeGrid_->editorText()), senior, other);
             refreshTotals();
             ComputeChange();
@@ -174,28 +171,29 @@ void frmEntryCash::txtEntry_DblClick() {
 }
 
 // Over-stock choice "Find Substitute Drug": the picker's drug takes the line when it is active.
-void frmEntryCash::takeSubstitute(int row, bool& substituted) {
+// False when the substitute was refused (inactive, or on another line); a cancelled or unknown
+// choice leaves the commit to go on with the line's own item.
+bool frmEntryCash::takeSubstitute(int row, bool& substituted) {
     const QString code = SlotComponent(gComponents.gDrugList).ShowList();
     if (code.isEmpty())
-        return;
+        return true;
     bool found = false;
     if (!tellingErrors([&] { found = gDrugInfo().Search(code, kCashSaleLocation); }))
-        return;
+        return true;
     if (!found) {
         MsgBox(QStringLiteral("Drug code not found!"), vbExclamation);
-        return;
+        return true;
     }
     LineItemRefusal refusal;
     refusal.inactive = [] { tellInactive(gDrugInfo()); };
-    if (!AcceptSubstitute(code, gDrugInfo().Active(), *flexMSEntry, colCode, 1, refusal)) {
-        chargeGrid_->setEditorText(QString());
-        return;
-    }
+    if (!AcceptSubstitute(code, gDrugInfo().Active(), *flexMSEntry, colCode, 1, refusal))
+        return false;
     const QString quantityText = chargeGrid_->editorText();
     chargeGrid_->setEditorText(code);
     fillLineFromDrugInfo(row);
     chargeGrid_->setEditorText(quantityText);
     substituted = gDrugInfo().Discounted();
+    return true;
 }
 
 } // namespace qx

@@ -120,9 +120,10 @@ bool RequestCellEntry::findSubstitute(int row) const {
         MsgBox(QStringLiteral("Drug code not found!"), vbExclamation);
         return false;
     }
-    // Refused as a typed code would be; the line keeps its item, as for a code not found.
+    // Refused as a typed code would be: the line stays as it was and the quantity over its stock
+    // is not committed, on every request screen.
     if (!AcceptSubstitute(drug, *chargeGrid->grid(), columns.code, 1, RequestItemRefusal()))
-        return !outPatientSubstitute;
+        return false;
     describeLine(row);
     priceSubstitute(row);
     return true;

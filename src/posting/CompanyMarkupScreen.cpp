@@ -183,6 +183,8 @@ void CompanyMarkupScreen::flexMSEntry_DblClick() {
         if (cols_.gross >= 0)
             flexMSEntry->setTextMatrix(row, cols_.gross, amount);
         linePriceChanged(row);
+        // The totals are the lines': a changed price is in them at once, as the save posts it.
+        refreshTotalsAfterClearing();
     });
 }
 

@@ -145,7 +145,8 @@ TEST_F(frmEntryCashItemsTest, QuantityCommitAndTheOverStockChoice) {
         {"proceed", 3, "1", "", true, "1001", "5", "77.50"},
         {"substitute cancelled", 3, "2", "", true, "1001", "5", "77.50"},
         {"substitute taken", 3, "2", "1003", true, "1003", "5", "95.00"},
-        {"inactive substitute", 3, "2", "1004", true, "1001", "", "0.00"},
+        // Refused: the line stays as it was and the editor keeps the typed quantity.
+        {"inactive substitute", 3, "2", "1004", false, "1001", "2", "31.00"},
         {"enough stock", 5, "", "", true, "1001", "5", "77.50"},
     };
     for (const Case& c : cases) {

@@ -2,6 +2,7 @@
 
 #include "charging/TypeABDiscounts.h"
 #include "charging/frmPriceInOut.h"
+#include "platform/Values.h"
 #include "components/PlatformServices.h"
 #include "platform/CellEditor.h"
 
@@ -303,6 +304,34 @@ TEST_P(CompanyMarkupItemsTest, ClearingALineAndChangingAPrice) {
     op->flexMSEntry_DblClick();
     EXPECT_EQ(at(*op, 4, S::colAmount), "30.00");
     EXPECT_EQ(at(*op, 4, S::colUnitPrice), "12.00");
+}
+
+// A changed price is in the totals at once, on either screen: 3 x 12 is what the labels show and
+// what the save posts, never the 3 x the listed price before it.
+TEST_P(CompanyMarkupItemsTest, AChangedPriceIsInTheTotals) {
+    gAllowPriceChange = true;
+    platform.modal->onShow<frmPriceInOut>([](frmPriceInOut& w) {
+        w.txtNewPrice->setText(QStringLiteral("12"));
+        w.imgProceed_Click();
+    });
+    const auto changePrice = [](CompanyMarkupScreen& screen) {
+        screen.flexMSEntry->setRow(1);
+        screen.flexMSEntry->setCol(S::colAmount);
+        screen.flexMSEntry_DblClick();
+        EXPECT_EQ(screen.flexMSEntry->textMatrix(1, S::colAmount), "36.00");
+    };
+    openIP();
+    ip->txtMarkUp->setText(QStringLiteral("0"));
+    line(*ip, 1, QStringLiteral("8080"), QStringLiteral("3"));
+    ASSERT_EQ(at(*ip, 1, S::colAmount), "240.00");
+    changePrice(*ip);
+    EXPECT_EQ(Val(ip->lblPatInfo[6]->text()), 36.0);
+    openOP();
+    op->txtMarkUp->setText(QStringLiteral("0"));
+    line(*op, 1, QStringLiteral("8080"), QStringLiteral("3"));
+    changePrice(*op);
+    EXPECT_EQ(Val(op->lblGross->text()), 36.0);
+    EXPECT_EQ(Val(op->lblNet->text()), 36.0);
 }
 
 TEST_P(CompanyMarkupItemsTest, DiscountTypesOnTheLines) {

@@ -203,10 +203,12 @@ TEST_P(frmCommEntryCommitTest, InactiveSubstituteIsRefused) {
     overStockAnswers(QStringLiteral("2"), QStringLiteral("Find Substitute Drug"));
     picker->answers = {QStringLiteral("AMOX500")};
     form->grdItemList->setTextMatrix(1, C::kColStock, QStringLiteral("1"));
+    const QString issuedBefore = cell(C::kColIssued);
     platform.messages->clear();
     enter(1, C::kColIssued, QStringLiteral("6"));
     EXPECT_EQ(lastMessage(), QStringLiteral("The drug was set to inactive.  Please refer to pharmacy warehouse staff."));
     EXPECT_EQ(cell(C::kColCode), QStringLiteral("PARA500"));
+    EXPECT_EQ(cell(C::kColIssued), issuedBefore) << "the quantity over the line's stock is not committed";
     EXPECT_EQ(cell(C::kColDescription), QStringLiteral("PARACETAMOL 500 MG TABLET"));
 }
 
