@@ -76,6 +76,8 @@ void frmView::exportToChosenFile(const QString& filter, const QString& suffix, r
     dlgOpen.setAcceptMode(QFileDialog::AcceptSave);
     dlgOpen.setNameFilter(filter);
     dlgOpen.setDefaultSuffix(suffix.mid(1));
+    // The file written is the name with the format's suffix: that is the one asked about.
+    dlgOpen.setOption(QFileDialog::DontConfirmOverwrite);
     dlgOpen.setDirectory(DocumentsFolder());
     showModal(dlgOpen);
     if (dlgOpen.result() != QDialog::Accepted || dlgOpen.selectedFiles().isEmpty())
@@ -83,6 +85,8 @@ void frmView::exportToChosenFile(const QString& filter, const QString& suffix, r
     QString path = dlgOpen.selectedFiles().constFirst();
     if (!path.endsWith(suffix, Qt::CaseInsensitive))
         path += suffix;
+    if (!report::mayWriteExportFile(path))
+        return;
     try {
         report->exportTo(format, path);
     } catch (...) {

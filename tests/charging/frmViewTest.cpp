@@ -519,6 +519,42 @@ TEST_P(frmViewTest, PanelExportsWriteTheFileTheUserChooses) {
     EXPECT_TRUE(rtf.contains(QStringLiteral("1,234.50")));
 }
 
+// The panel's export asks before it replaces the file its format names, as the viewer's does:
+// "notes.v2" with Excel chosen writes notes.v2.xlsx, and that is the file asked about.
+TEST_P(frmViewTest, PanelExportAsksBeforeReplacingTheFileItsFormatNames) {
+    registerProbe(75);
+    ReportWindow().setWhatReport(75);
+    const QDir out(platform.folders->documents);
+    const QString existing = out.filePath(QStringLiteral("notes.v2.xlsx"));
+    {
+        QFile file(existing);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("kept");
+    }
+    const auto contents = [&] {
+        QFile file(existing);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    ASSERT_TRUE(request([&](frmView& w) {
+        w.cmdMore->click();
+        for (const MsgBoxResult answer : {vbNo, vbYes}) {
+            platform.messages->clear();
+            platform.messages->answer(answer);
+            platform.modal->onNextShow([&](QWidget& dialog) {
+                auto& d = static_cast<QFileDialog&>(dialog);
+                d.setDirectory(out.path());
+                if (auto* edit = d.findChild<QLineEdit*>(QStringLiteral("fileNameEdit")))
+                    edit->setText(QStringLiteral("notes.v2"));
+                static_cast<QDialog&>(d).accept();
+            });
+            w.imgExcel->click();
+            EXPECT_EQ(platform.messages->texts(),
+                      QStringList{QStringLiteral("notes.v2.xlsx already exists.\nDo you want to replace it?")});
+            EXPECT_EQ(contents() == QByteArray("kept"), answer == vbNo) << int(answer);
+        }
+    }));
+}
+
 TEST_P(frmViewTest, FailedPanelExportIsToldAndTheWindowStaysUp) {
     registerProbe(75);
     ReportWindow().setWhatReport(75);

@@ -262,11 +262,15 @@ void ReportViewer::exportReport() {
     const QString filter = dialog.selectedNameFilter();
     const ExportFormat chosen = filter == rtf ? ExportFormat::Rtf : filter == pdf ? ExportFormat::Pdf : ExportFormat::Excel;
     const ExportTarget target = exportTargetFor(dialog.selectedFiles().constFirst(), chosen);
-    if (QFileInfo::exists(target.path) &&
-        MsgBox(QFileInfo(target.path).fileName() + tr(" already exists.\nDo you want to replace it?"),
-               vbYesNo | vbExclamation, tr("Export Report")) != vbYes)
+    if (!mayWriteExportFile(target.path))
         return;
     report->exportTo(target.format, target.path);
+}
+
+bool mayWriteExportFile(const QString& path) {
+    return !QFileInfo::exists(path) ||
+           MsgBox(QFileInfo(path).fileName() + QObject::tr(" already exists.\nDo you want to replace it?"),
+                  vbYesNo | vbExclamation, QObject::tr("Export Report")) == vbYes;
 }
 
 ExportTarget exportTargetFor(const QString& typedPath, ExportFormat chosen) {

@@ -26,6 +26,9 @@ struct ExportTarget {
     QString path;
 };
 ExportTarget exportTargetFor(const QString& typedPath, ExportFormat chosen);
+// Every export's question before it writes: true when nothing is at `path` or the user says to
+// replace it ("<name> already exists.\nDo you want to replace it?").
+bool mayWriteExportFile(const QString& path);
 
 // The report viewer control: shows a report's pages with page navigation, zoom, print,
 // export and, when enabled, a tree of the report's groups that jumps to their pages.
