@@ -6,6 +6,7 @@
 #include "components/Connection.h"
 #include "components/PlatformServices.h"
 #include "components/RowBatches.h"
+#include "platform/report/PrintFailure.h"
 #include "platform/ErrorHandling.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
@@ -230,18 +231,23 @@ std::optional<std::vector<ChargeSlipPosted>> PostChargeSlipsOrTell(
 }
 
 bool PrintPostedOrTell(const QString& document, const QString& reprintFrom, const std::function<void()>& print) {
-    try {
-        print();
-        return true;
-    } catch (...) {
-        const QString reason = plainDescription(currentError().description());
+    bool failed = false;
+    const auto tell = [&](const QString& reason) {
+        failed = true;
         const QString where = reprintFrom.isEmpty() ? QStringLiteral("it cannot be reprinted")
                                                     : QStringLiteral("reprint it from ") + reprintFrom;
         MsgBox(document + QStringLiteral(" was posted but could not be printed; ") + where + QStringLiteral(".") +
                    (reason.isEmpty() ? QString() : QStringLiteral("\n\n") + reason),
                vbExclamation);
-        return false;
+    };
+    try {
+        // A preview's Print that fails is this document's failure too.
+        const report::PrintFailureScope preview(tell);
+        print();
+    } catch (...) {
+        tell(plainDescription(currentError().description()));
     }
+    return !failed;
 }
 
 bool PrintPostedSlipOrTell(const QString& slipNumber, const std::function<void()>& print) {

@@ -5,6 +5,7 @@
 #include "components/PlatformServices.h"
 #include "platform/ErrorHandling.h"
 #include "platform/Values.h"
+#include "platform/report/PrintFailure.h"
 #include "platform/report/Report.h"
 #include "platform/report/ReportViewer.h"
 #include "shell/Session.h"
@@ -32,7 +33,7 @@ void frmView::cmdPrint_Click() {
         try {
             printed = CRViewer1->printReport();
         } catch (...) {
-            tellFailure(QStringLiteral("The report was not printed."));
+            report::tellPrintFailure();
             return;
         }
         // A cancelled printer dialog printed nothing: the window stays, and a requester that prints
@@ -55,7 +56,7 @@ void frmView::imgPrint_Click() {
     try {
         CRViewer1->printReport();
     } catch (...) {
-        tellFailure(QStringLiteral("The report was not printed."));
+        report::tellPrintFailure();
     }
 }
 

@@ -1,4 +1,5 @@
 #include "ConcurrentSaves.h"
+#include "platform/report/ReportPrinter.h"
 #include "CreditAdviseFixture.h"
 #include "FailureInjection.h"
 
@@ -19,6 +20,7 @@
 #include "shell/frmShift.h"
 #include "suite/DrugCatalogComponent.h"
 
+#include <QAction>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -372,6 +374,34 @@ TEST_P(frmReturnCashTest, PrintAndSaveAndReprint) {
     EXPECT_EQ(platform.messages->last().title, "Message");
     lookUp(QStringLiteral("OR-9"));
     EXPECT_TRUE(shownSlip([&] { form->cmdReprint->click(); }).contains(QStringLiteral("AGAIN")));
+}
+
+// Without a printer the advise stands once saved; the preview's own Print, which cannot print
+// it, tells it as every print after a save is told: the advise posted and where it is reprinted.
+TEST_P(frmReturnCashTest, APreviewsFailedPrintNamesThePostedAdviseAndItsReprint) {
+    installShippedReport(QStringLiteral("CashCM_Slip.rpt"));
+    report::setInstalledPrinters([] { return QStringList(); });
+    inputBox->answers = {QStringLiteral("DAMAGED BOX")};
+    openShown();
+    lookUp(QStringLiteral("OR-9"));
+    line(1, QStringLiteral("2"));
+    platform.messages->clear();
+    platform.modal->onShow(QStringLiteral("qx::frmReportViewer"), [&](QWidget& viewer) {
+        for (QAction* action : viewer.findChildren<QAction*>())
+            if (action->text() == QStringLiteral("Print"))
+                action->trigger();
+        viewer.close();
+    });
+    form->cmdPrintSave->click();
+    report::setInstalledPrinters({});
+    EXPECT_EQ(form->LastAdviseNumber(), "PH1");
+    EXPECT_EQ(platform.messages->texts(),
+              QStringList{QStringLiteral("Credit advise PH1 was posted but could not be printed; reprint it from "
+                                         "\"Reprint Credit Advise\".\n\nNo printer is installed on this workstation: "
+                                         "CashCM_Slip was not printed.")});
+    EXPECT_FALSE(adviseRows().isEmpty()) << "the advise stays";
+    EXPECT_TRUE(form->txtORNumber->text().isEmpty()) << "nothing left on screen to save again";
+    EXPECT_EQ(platform.programEnd->ended(), 0);
 }
 
 // A receipt typed after a refused look-up and taken lines from without Enter is the one the box

@@ -1,4 +1,5 @@
 #include "platform/report/ReportViewer.h"
+#include "platform/report/PrintFailure.h"
 #include "components/PlatformServices.h"
 #include "platform/ErrorHandling.h"
 #include "platform/report/ReportPageView.h"
@@ -94,7 +95,11 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
     connect(next_, &QAction::triggered, this, [this] { showNextPage(); });
     connect(last_, &QAction::triggered, this, [this] { showLastPage(); });
     connect(print_, &QAction::triggered, this, [this] {
-        tellIfFails(QStringLiteral("The report was not printed."), [this] { printReport(); });
+        try {
+            printReport();
+        } catch (...) {
+            tellPrintFailure();
+        }
     });
     connect(export_, &QAction::triggered, this, [this] {
         tellIfFails(QStringLiteral("The report could not be exported."), [this] { exportReport(); });
