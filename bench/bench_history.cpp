@@ -7,6 +7,9 @@
 //   QX_HISTORY_YEARS  the sizes after the demo (default "1,5")
 //   QX_HISTORY_SCALE  a smaller hospital for a quick look (default 1)
 //   QX_HISTORY_SEED   the spread of patients, items and names (default 1)
+//   QX_HISTORY_ENGINE one engine only ("SQLite" or "PostgreSQL")
+//   QX_HISTORY_PLANS  print the plan of every statement at the largest size
+//   QX_HISTORY_KEEP   a folder that receives the embedded files at the end
 #include "BenchSupport.h"
 #include "Builders.h"
 #include "EngineProbes.h"
@@ -100,6 +103,7 @@ bool run(Engine engine, const char* engineName, ScriptedPlatform& platform, cons
          quint32 seed) {
     test::TestDatabase database(engine, true);
     Connection& c = database.connection();
+    c.setCommandTimeout(7200);  // a year's lines of a kind go in one statement
     const QDate today = QDate::currentDate();
     addLongStayPatient(c, today);
 
@@ -184,7 +188,6 @@ bool run(Engine engine, const char* engineName, ScriptedPlatform& platform, cons
         measure(QStringLiteral("%1 y").arg(years));
     }
 
-    // QX_HISTORY_KEEP names a folder that receives the embedded files, to look into afterwards.
     if (c.isSQLite() && qEnvironmentVariableIsSet("QX_HISTORY_KEEP")) {
         const QString kept = qEnvironmentVariable("QX_HISTORY_KEEP");
         QDir().mkpath(kept);
@@ -237,6 +240,10 @@ int main(int argc, char** argv) {
     const quint32 seed = qEnvironmentVariable("QX_HISTORY_SEED", QStringLiteral("1")).toUInt();
     std::printf("a 300-bed hospital's history (scale %.2f, seed %u): demo, then %s years\n", scale, seed,
                 qPrintable(qEnvironmentVariable("QX_HISTORY_YEARS", QStringLiteral("1,5"))));
-    const auto each = [&](Engine engine, const char* name) { return run(engine, name, platform, sizes, scale, seed); };
+    const QString only = qEnvironmentVariable("QX_HISTORY_ENGINE");
+    const auto each = [&](Engine engine, const char* name) {
+        return (!only.isEmpty() && only.compare(QLatin1String(name), Qt::CaseInsensitive) != 0) ||
+               run(engine, name, platform, sizes, scale, seed);
+    };
     return bench::runOnEachEngine(each) ? 0 : 1;
 }
