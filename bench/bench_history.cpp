@@ -103,7 +103,9 @@ bool run(Engine engine, const char* engineName, ScriptedPlatform& platform, cons
          quint32 seed) {
     test::TestDatabase database(engine, true);
     Connection& c = database.connection();
-    c.setCommandTimeout(7200);  // a year's lines of a kind go in one statement
+    // A year's lines of a kind go in in one statement, which may take minutes.
+    c.setCommandTimeout(7200);
+    c.setWaitLimitMs(7200 * 1000);
     const QDate today = QDate::currentDate();
     addLongStayPatient(c, today);
 

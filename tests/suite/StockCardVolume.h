@@ -9,12 +9,12 @@
 namespace qx::test {
 
 // Runs `insertSelect`, an INSERT ... SELECT ... FROM n, over the numbers i = 0 .. count - 1 of a
-// table n(i) put before it: millions of rows in one statement on either engine. `binds` follow
-// the count.
+// table n(i) put before it: millions of rows in one statement on either engine (i is a 64-bit
+// integer on both, so that products of i do not overflow). `binds` follow the count.
 inline void insertNumbered(Connection& c, int count, const QString& insertSelect, QVariantList binds = {}) {
     const QString numbers = c.isSQLite()
                                 ? QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) ")
-                                : QStringLiteral("WITH n(i) AS (SELECT generate_series(0, ? - 1)) ");
+                                : QStringLiteral("WITH n(i) AS (SELECT generate_series(CAST(0 AS BIGINT), ? - 1)) ");
     binds.prepend(count);
     c.execute(numbers + insertSelect, binds);
 }
