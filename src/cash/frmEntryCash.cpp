@@ -302,8 +302,9 @@ void frmEntryCash::loadDiscountLists() {
     cmbB2->clear();
     tellingErrors([&] {
         Connection& con = SQLConnection();
-        // The rate as text cut to three characters, then "%".
-        const auto rateText = [](const QVariant& v) { return Left(Text(v.isNull() ? 0.0 : v.toDouble()), 3) + QStringLiteral("%"); };
+        // The rate as listed, then "%": cut to three characters, 12.5 would show as "12.%" and be
+        // taken as 12.
+        const auto rateText = [](const QVariant& v) { return Text(v.isNull() ? 0.0 : v.toDouble()) + QStringLiteral("%"); };
         Recordset typeA = con.query(QStringLiteral("SELECT Discount FROM tbPharmaDiscounts WHERE TypeA = 1 ORDER BY Discount"));
         for (int i = 0; i < typeA.recordCount(); ++i)
             cmbA->addItem(rateText(typeA.valueAt(i, 0)));

@@ -162,10 +162,12 @@ TEST_F(frmEntryCashDiscountsTest, RateSpinnerAndItsLimit) {
 
 // The cash sale takes the listed rates as every other screen does, never rounded to whole numbers.
 TEST_F(frmEntryCashDiscountsTest, TypeRatesAreTheListedRates) {
-    db().execute(QStringLiteral("INSERT INTO tbPharmaDiscounts (Discount, TypeA, TypeB) VALUES (7.5, 1, 0), (2.5, 0, 1)"));
+    db().execute(QStringLiteral("INSERT INTO tbPharmaDiscounts (Discount, TypeA, TypeB) VALUES (7.5, 1, 0), (2.5, 0, 1), "
+                                "(12.5, 1, 0)"));
     struct Case { const char* name; bool typeA; const char* a; const char* b1; const char* b2; const char* discount; };
     const Case cases[] = {
         {"type A 7.5%", true, "7.5%", "", "", "15.00"},
+        {"type A 12.5%, listed whole", true, "12.5%", "", "", "25.00"},
         {"type B 10% then 2.5%", false, "", "10%", "2.5%", "24.50"},
     };
     for (const Case& c : cases) {
