@@ -6,6 +6,8 @@
 
 #include "components/PlatformServices.h"
 
+#include <QRegularExpression>
+
 namespace qx::suite {
 
 StaffLoginCurrentUser::StaffLoginCurrentUser(QString databaseUrl) : databaseUrl_(std::move(databaseUrl)) {}
@@ -142,13 +144,10 @@ void StaffLoginCurrentUser::ChangeUser(const QString& employeeCode) {
 
 // The server answered, and refused the role or its password: nothing is wrong with the network.
 bool StaffLoginCurrentUser::refusedByServer(const QString& reason) {
-    static const char* const kRefusals[] = {"password authentication failed", "no password supplied",
-                                            "role \"", "no pg_hba.conf entry"};
-    for (const char* refusal : kRefusals)
-        if (reason.contains(QLatin1String(refusal), Qt::CaseInsensitive) &&
-            (qstrcmp(refusal, "role \"") != 0 || reason.contains(QLatin1String("does not exist"))))
-            return true;
-    return false;
+    static const QRegularExpression refusal(
+        QStringLiteral("password authentication failed|no password supplied|no pg_hba\\.conf entry|role \"[^\"]*\" does not exist"),
+        QRegularExpression::CaseInsensitiveOption);
+    return refusal.match(reason).hasMatch();
 }
 
 void StaffLoginCurrentUser::giveUp() {
