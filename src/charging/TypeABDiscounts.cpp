@@ -124,9 +124,11 @@ double TypeABDiscounts::ComputeDiscount(double amount) const {
 
 void TypeABDiscounts::ComputeAllDiscounts() {
     for (int row = 1; row < grid_->rows(); ++row) {
-        const double gross = Val(grid_->textMatrix(row, cols_.gross));
-        if ((policy_.skipRow && policy_.skipRow(row)) || !(gross > 0))
+        if ((policy_.skipRow && policy_.skipRow(row)) || !(Val(grid_->textMatrix(row, cols_.gross)) > 0))
             continue;
+        if (policy_.toListedPrice)
+            policy_.toListedPrice(row);
+        const double gross = Val(grid_->textMatrix(row, cols_.gross));
         const double discount = ComputeDiscount(policy_.base ? policy_.base(gross) : gross);
         // The net uses the discount as it is written, to the centavo.
         const double net = gross - Val(Format(discount, QStringLiteral("#####0.00")));
@@ -139,11 +141,13 @@ void TypeABDiscounts::ComputeAllDiscounts() {
 
 void TypeABDiscounts::RemoveDiscounts() {
     for (int row = 1; row < grid_->rows(); ++row) {
-        if (!(Val(grid_->textMatrix(row, cols_.discount)) > 0))
-            continue;
-        grid_->setTextMatrix(row, cols_.amount, grid_->textMatrix(row, cols_.gross));
-        grid_->setTextMatrix(row, cols_.mark, QString());
-        grid_->setTextMatrix(row, cols_.discount, QString());
+        if (Val(grid_->textMatrix(row, cols_.discount)) > 0) {
+            grid_->setTextMatrix(row, cols_.amount, grid_->textMatrix(row, cols_.gross));
+            grid_->setTextMatrix(row, cols_.mark, QString());
+            grid_->setTextMatrix(row, cols_.discount, QString());
+        }
+        if (policy_.toOwnPrice)
+            policy_.toOwnPrice(row);
     }
     refreshTotals();
 }

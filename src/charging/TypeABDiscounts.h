@@ -59,6 +59,11 @@ public:
         std::function<bool(int row)> skipRow;
         // A rate that stands for whichever type is ticked; the discount is then kept to the centavo.
         std::function<std::optional<double>()> fixedRate;
+        // Lines whose price holds a rate of their own, which a type takes the place of:
+        // `toListedPrice` prices such a line without its rate before its discount is computed (the
+        // gross the type starts from), `toOwnPrice` gives the rate back once the discount is off.
+        std::function<void(int row)> toListedPrice;
+        std::function<void(int row)> toOwnPrice;
     };
 
     // Creates the controls as children of `parent`, unplaced, in their state after loading: no

@@ -293,6 +293,7 @@ void frmEmployee::setGrid() {
     chargeGrid_->layout();
     flexMSEntry->setColWidth(colMDRP, 0);
     flexMSEntry->setColWidth(colUnitCost, 0);
+    flexMSEntry->setColWidth(colBoxRateTaken, 0);
     for (int row = 1; row < flexMSEntry->rows(); ++row)
         flexMSEntry->setTextMatrix(row, colLine, QLatin1Char(' ') + QString::number(row));
     flexMSEntry->setRow(1);

@@ -40,8 +40,11 @@ public:
         colRateB = 19, colRegularPrice = 20, colRegularAmount = 21, colMDRP = 22,
         // The item's unit cost at look-up, which the "Unit Cost" price basis charges.
         colUnitCost = 23,
+        // What the percentage box took off a senior item's unit price, kept while a discount type
+        // takes the box rate's place on the line.
+        colBoxRateTaken = 24,
     };
-    static constexpr int kCols = 24;
+    static constexpr int kCols = 25;
 
     explicit frmEmployee(QWidget* parent = nullptr);
     ~frmEmployee() override;
@@ -210,6 +213,10 @@ private:
     ManualPostingGrid postingGrid() const;
     QString discountRevenueCode() const;
     bool priceHasBoxRate(int row) const;
+    // A senior line priced with the box's percentage, at its listed price while a type's
+    // discount is on it, and back at the box's price once it is off.
+    void toListedPrice(int row);
+    void toBoxPrice(int row);
     void connectDiscounts();
 
     // Visit look-up steps (frmEmployeePatient.cpp).

@@ -29,11 +29,14 @@ TypeABDiscounts::Policy frmEmployee::discountPolicy() {
     p.plainTypeA = true;
     // The rate is taken on the amount without its 12 % VAT, and off the whole amount.
     p.base = [](double gross) { return gSiteCode == QLatin1String("JAWKC") ? gross / 1.12 : gross; };
-    // Every line with a gross takes the type's rate, a senior line priced with the box's
-    // percentage too; MDRP lines keep their price.
+    // Every line with a gross takes the type's rate; MDRP lines keep their price.
     p.skipRow = [this](int row) {
         return skipMDRPDiscount_ && flexMSEntry->textMatrix(row, colMDRP) == QLatin1String("1");
     };
+    // A senior line priced with the box's percentage takes the type's rate in place of the box's,
+    // on its listed price, not on top of it.
+    p.toListedPrice = [this](int row) { toListedPrice(row); };
+    p.toOwnPrice = [this](int row) { toBoxPrice(row); };
     p.fixedRate = []() -> std::optional<double> {
         if (gSiteCode == QLatin1String("QVH"))
             return gDiscountEmployee;
@@ -62,6 +65,26 @@ void frmEmployee::connectDiscounts() {
 bool frmEmployee::priceHasBoxRate(int row) const {
     const QString senior = Trim(flexMSEntry->textMatrix(row, colSeniorDiscount));
     return senior != QLatin1String("*") && Val(senior) > 0;
+}
+
+void frmEmployee::toListedPrice(int row) {
+    if (!priceHasBoxRate(row) || Val(flexMSEntry->textMatrix(row, colFixedPrice)) != 0)
+        return;
+    const QString taken = Trim(flexMSEntry->textMatrix(row, colSeniorDiscount));
+    const double listed = Val(flexMSEntry->textMatrix(row, colUnitPrice)) + Val(taken);
+    flexMSEntry->setTextMatrix(row, colBoxRateTaken, taken);
+    flexMSEntry->setTextMatrix(row, colUnitPrice, Text(listed));
+    lineAmounts(row, Val(flexMSEntry->textMatrix(row, colQuantity)));
+}
+
+void frmEmployee::toBoxPrice(int row) {
+    const QString taken = Trim(flexMSEntry->textMatrix(row, colBoxRateTaken));
+    if (taken.isEmpty())
+        return;
+    flexMSEntry->setTextMatrix(row, colUnitPrice, Text(Val(flexMSEntry->textMatrix(row, colUnitPrice)) - Val(taken)));
+    flexMSEntry->setTextMatrix(row, colSeniorDiscount, taken);
+    flexMSEntry->setTextMatrix(row, colBoxRateTaken, QString());
+    lineAmounts(row, Val(flexMSEntry->textMatrix(row, colQuantity)));
 }
 
 double frmEmployee::ComputeDiscount(double dblAmount) const {

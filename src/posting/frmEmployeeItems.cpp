@@ -139,6 +139,7 @@ void frmEmployee::priceEmployeeLine(int row) {
                                                    .rateB = invent.RateB,
                                                    .markupOut = invent.MarkupOut});
     flexMSEntry->setTextMatrix(row, colUnitPrice, price.unitPrice);
+    flexMSEntry->setTextMatrix(row, colBoxRateTaken, QString());
     const auto setIf = [&](int col, const std::optional<QString>& text) {
         if (text)
             flexMSEntry->setTextMatrix(row, col, *text);

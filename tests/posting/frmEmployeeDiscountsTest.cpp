@@ -130,6 +130,42 @@ TEST_F(frmEmployeeDiscountsTest, RemovingTheTickRestoresTheLines) {
     EXPECT_FALSE(form->chkTypeA->isChecked());
 }
 
+// A senior line priced 80.00 less the box's 20 % (64.00 a unit): a type's rate takes the box rate's
+// place on the listed 160.00 instead of coming off 128.00 again, and taking the type off gives the
+// line its box price back.
+TEST_F(frmEmployeeDiscountsTest, ATypeTakesThePlaceOfTheBoxRateOnASeniorLine) {
+    struct Case {
+        const char* name;
+        std::function<void()> apply;
+        const char* want;  // amount | mark | discount | unit price, then Gross | Discount | Net
+    };
+    const Case cases[] = {
+        {"A 20 %", [this] { applyA(1); }, "128.00|*|32.00|80 160.00|32.00|128.00"},
+        {"A 20 % then 10 %", [this] { applyA(1); applyA(2); }, "144.00|*|16.00|80 160.00|16.00|144.00"},
+        {"B 10 then 5", [this] { applyB(1, 2); }, "136.80|*|23.20|80 160.00|23.20|136.80"},
+    };
+    FlexGrid* g = form->flexMSEntry;
+    const auto shown = [&] {
+        return (cells(1) + u'|' + g->textMatrix(1, 10) + u' ' + Trim(form->lblGross->text()) + u'|' +
+                Trim(form->lblDiscount->text()) + u'|' + Trim(form->lblNet->text()))
+            .toStdString();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        form->ClearAll();
+        form->flexMSEntry->setEnabled(true);
+        line(1, QStringLiteral("128.00"));
+        g->setTextMatrix(1, 6, QStringLiteral("2"));
+        g->setTextMatrix(1, 10, QStringLiteral("64"));
+        g->setTextMatrix(1, 11, QStringLiteral("16"));
+        c.apply();
+        EXPECT_EQ(shown(), c.want);
+        form->chkTypeA->setChecked(false);
+        form->chkTypeB->setChecked(false);
+        EXPECT_EQ(shown(), "128.00|16||64 128.00|00.00|128.00");
+    }
+}
+
 TEST_F(frmEmployeeDiscountsTest, TheNextPatientStartsWithoutTheLastOnesType) {
     for (const bool typeA : {true, false}) {
         SCOPED_TRACE(typeA ? "type A" : "type B");

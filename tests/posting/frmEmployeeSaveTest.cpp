@@ -261,7 +261,8 @@ TEST_P(frmEmployeeSaveTest, QVHBillsTheEmployeeRateUnderItsRowOfEitherType) {
 
 // One figure everywhere: at every site and pricing rule the Net the screen shows is what the stock
 // card takes less the discount line billing takes, and what the printed slip totals. A type takes
-// its rate off every line with a gross, a senior item priced with the percentage box's rate too.
+// its rate off every line with a gross; on a senior item priced with the percentage box's rate it
+// takes the box rate's place, from the item's listed price.
 TEST_P(frmEmployeeSaveTest, TheNetShownIsWhatIsPostedBilledAndPrinted) {
     printToFiles(QStringLiteral("OPDChargeSlip_Emp.rpt"));
     db().execute(QStringLiteral("UPDATE tbInvent SET OnHand = 1000"));
@@ -309,7 +310,7 @@ TEST_P(frmEmployeeSaveTest, TheNetShownIsWhatIsPostedBilledAndPrinted) {
              item(2, "1003", "2");
              applyTypeA(1);
          },
-         "182.40|228.00|45.60|182.40"},
+         "208.00|260.00|52.00|208.00"},
         {"QVH, the employee rate with VAT", "QVH", false, [&] { item(1, "1003", "2"); }, "103.39|111.08|7.69|103.39"},
         {"QVH, senior item at the employee rate", "QVH", false, [&] { item(1, "1002", "2"); },
          "103.39|111.08|7.69|103.39"},
