@@ -4,6 +4,7 @@
 #include "shell/WorkRights.h"
 
 #include "charging/ChargeGrid.h"
+#include "charging/ChargePosting.h"
 #include "components/Connection.h"
 #include "components/DrugCatalog.h"
 #include "components/Locations.h"
@@ -145,7 +146,8 @@ std::shared_ptr<report::Report> frmCashReplace::OpenReplacementOR(const QString&
 void frmCashReplace::PrintReplacementOR() {
     generalProcedure(QStringLiteral("frmCashReplace"), QStringLiteral("PrintReplacementOR"), [&] {
         cmdPrintSave->setEnabled(false);
-        OpenReplacementOR(txtORNumber->text())->printOut(false);
+        // The receipt the save replaced, whatever the box holds now.
+        OpenReplacementOR(mListedReceipt)->printOut(false);
         ClearAll(true);
     });
 }
@@ -164,7 +166,9 @@ void frmCashReplace::cmdPrintSave_Click() {
     unhandledErrorGuard([&] {
         if (!SaveEntry())
             return;
-        tellingErrors([&] { PrintReplacementOR(); });
+        // Nothing in the program prints a replacement's receipt again.
+        PrintPostedOrTell(QStringLiteral("Replacement of receipt ") + mListedReceipt, kNoReprint,
+                          [this] { PrintReplacementOR(); });
         ClearAll(true);
         mClosing = true;
         close();

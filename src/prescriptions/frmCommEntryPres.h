@@ -3,6 +3,7 @@
 #include "charging/RequestRowTests.h"
 #include "charging/AdmissionRequestWindow.h"
 #include "platform/Colors.h"
+#include <QStringList>
 
 class QGroupBox;
 class QPushButton;
@@ -147,6 +148,9 @@ private:
     // The doctor's prescription, with `writeBack` after the issued quantities were written back to
     // the open requests; CancelledForm is cleared only when some prescription printed.
     void printPrescription(bool writeBack);
+    // The prescription Print/Save prints after its save: a failure after slips were posted is told
+    // as theirs, and the screen closes either way.
+    void printPrescriptionAfterSave();
     void connectSaveButtons();
 
     bool isHomeMed_ = false;
@@ -155,6 +159,7 @@ private:
     bool printRequested_ = false;
     bool printAfterSave_ = false;
     bool saveValidated_ = false;
+    QStringList postedSlips_;  // the slips the last save posted
 };
 
 } // namespace qx

@@ -98,9 +98,20 @@ void frmCommEntryPres::cmdPrintSave_Click() {
         // The quantities went back to the requests inside the save, only if it posted: a refused
         // save leaves the ward's requests as they were.
         if (gPharmaSwitches.IsKelvarHospital())
-            printPrescription(false);
+            printPrescriptionAfterSave();
         close();
     });
+}
+
+void frmCommEntryPres::printPrescriptionAfterSave() {
+    const auto print = [this] { printPrescription(false); };
+    if (postedSlips_.isEmpty()) {
+        tellingOrdinaryConditions(print);
+        return;
+    }
+    // Nothing in the program prints it again once the screen has closed on the served lines.
+    PrintPostedOrTell(QStringLiteral("Prescription of charge slip ") + postedSlips_.join(QStringLiteral(", ")),
+                      kNoReprint, print);
 }
 
 void frmCommEntryPres::cmdPrintPrescription_Click() {
@@ -124,6 +135,7 @@ int frmCommEntryPres::InactiveDrugs() {
 }
 
 bool frmCommEntryPres::saveDispensing() {
+    postedSlips_.clear();
     if (!WorkingEmployeeMayWrite(*this))
         return false;
     Connection& con = SQLConnection();
@@ -295,6 +307,7 @@ bool frmCommEntryPres::saveDispensing() {
             printed << slip.slipNumber;
         }
     }
+    postedSlips_ = printed;
     if (printAfterSave_)
         for (const QString& slip : printed)
             PrintPostedSlipOrTell(slip, [&] { PrintChargeSlip(slip); });

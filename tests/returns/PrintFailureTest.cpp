@@ -6,11 +6,14 @@
 #include "Builders.h"
 #include "ConcurrentSaves.h"
 #include "cash/CashEntryFixture.h"
+#include "cash/CashReplaceFixture.h"
 #include "cash/CashSaleFixture.h"
+#include "cash/ReturnCashFixture.h"
 #include "posting/CompanyMarkupFixture.h"
 #include "posting/PostingSaveFixture.h"
 #include "posting/frmEmployeeSaveFixture.h"
 #include "posting/frmEntryItemsFixture.h"
+#include "prescriptions/frmCommEntryPresFixture.h"
 #include "requests/RequestServingFixture.h"
 #include "requests/frmUDEntryFixture.h"
 #include "shell/ReportOpeningFixture.h"
@@ -21,6 +24,7 @@
 #include "platform/report/ReportPrinter.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -109,12 +113,17 @@ class UnitDosePrint : public WithoutPrinter<frmUDEntryTest> {
 };
 
 class RequestServingPrint : public WithoutPrinter<RequestServingTest> {
+public:
+    explicit RequestServingPrint(bool inPatient) : inPatient_(inPatient) {}
+
+private:
     void act(PrintFailureOutcome& outcome) override {
-        ship("ChargeSlip.rpt");
-        ServedScreen s = open(true);
+        ship(inPatient_ ? "ChargeSlip.rpt" : "OPDChargeSlip.rpt");
+        ServedScreen s = open(inPatient_);
         ServedScreen::press(s.printSave());
         chargeSlipPosted(outcome, userLog().filter(QStringLiteral("ChargeSlip# : ")).value(0).section(QStringLiteral("ChargeSlip# : "), 1));
     }
+    bool inPatient_;
 };
 
 class PostReturnPrint : public WithoutPrinter<PostReturnTest> {
@@ -255,6 +264,65 @@ class CashSalePrint : public WithoutPrinter<CashSaleBothEnginesTest> {
     }
 };
 
+// The credit advise prints straight to the printer at a site that previews nothing.
+class CreditAdvisePrint : public WithoutPrinter<frmReturnCashTest> {
+    void act(PrintFailureOutcome& outcome) override {
+        ship("CashCM_Slip.rpt");
+        inputBox->answers = {QStringLiteral("DAMAGED BOX")};
+        openShown();
+        lookUp(QStringLiteral("OR-9"));
+        line(1, QStringLiteral("2"));
+        platform.messages->clear();
+        platform.modal->onShow(QStringLiteral("qx::frmReportViewer"), [](QWidget& viewer) {
+            for (QAction* action : viewer.findChildren<QAction*>())
+                if (action->text() == QStringLiteral("Print"))
+                    action->trigger();
+            viewer.close();
+        });
+        form->cmdPrintSave->click();
+        outcome.number = form->LastAdviseNumber();
+        outcome.postedRows = rowsOf(QStringLiteral("SELECT COUNT(*) FROM billing.tbCashCreditAdvise WHERE AdviseNo = ?"),
+                                    {outcome.number});
+        pressAgain(outcome, QStringLiteral("billing.tbCashCreditAdvise"), {form->cmdSave, form->cmdPrintSave});
+    }
+};
+
+class CashReplacementPrint : public WithoutPrinter<frmCashReplaceTest> {
+    void act(PrintFailureOutcome& outcome) override {
+        ship("ReplacementOR.rpt");
+        openShown();
+        lookUp(QStringLiteral("OR-50"));
+        line(1, QStringLiteral("1002"), QStringLiteral("3"));
+        form->cmdPrintSave->click();
+        outcome.number = QStringLiteral("OR-50");
+        outcome.postedRows = rowsOf(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE RefNum = 'OR-50'"));
+        EXPECT_FALSE(form->isVisible()) << "the screen closes as after any print";
+    }
+};
+
+// Print/Save of the take-home screen: its slip, then at a Kelvar hospital the doctor's prescription.
+class TakeHomePrint : public WithoutPrinter<frmCommEntryPresTest> {
+public:
+    explicit TakeHomePrint(bool kelvar) : kelvar_(kelvar) {}
+
+private:
+    void act(PrintFailureOutcome& outcome) override {
+        gHostID = QStringLiteral("HOST1");
+        db().execute(QStringLiteral("UPDATE patient_data.tbHospitalInfo SET Kelvarin = ?"), {kelvar_ ? 1 : 0});
+        gPharmaSwitches.Load(db(), gSiteCode);
+        addItem(db());
+        takeHome({.itemId = QStringLiteral("PARA500"), .quantity = 2, .requestNumber = QStringLiteral("RQ1")});
+        ship("ChargeSlip.rpt");
+        ship("DocPrescription.rpt");
+        frmCommEntryPres& f = open();
+        f.cmdPinrtPresSave->click();
+        chargeSlipPosted(outcome, lastSlip());
+        EXPECT_FALSE(f.isVisible()) << "the screen closes as after any print";
+        pressAgain(outcome, QStringLiteral("tbInvStockCard"), {f.cmdSave, f.cmdPrintSave, f.cmdPinrtPresSave});
+    }
+    bool kelvar_;
+};
+
 class PrintFailureTest : public ::testing::TestWithParam<Engine> {};
 
 TEST_P(PrintFailureTest, APrintFailingAfterTheSaveIsToldOnceAndTheSaveStays) {
@@ -268,7 +336,9 @@ TEST_P(PrintFailureTest, APrintFailingAfterTheSaveIsToldOnceAndTheSaveStays) {
     };
     const Case cases[] = {
         {"unit dose", [] { return UnitDosePrint().run(); }, "Charge slip", "ChargeSlip", 0},
-        {"request serving", [] { return RequestServingPrint().run(); }, "Charge slip", "ChargeSlip", 2},
+        {"request serving, in-patient", [] { return RequestServingPrint(true).run(); }, "Charge slip", "ChargeSlip", 2},
+        {"request serving, out-patient", [] { return RequestServingPrint(false).run(); }, "Charge slip", "OPDChargeSlip",
+         2},
         {"post returned medicines", [] { return PostReturnPrint().run(); }, "Credit memo", "CMSlip", 0},
         {"in-patient return", [] { return InpatientReturnPrint().run(); }, "Credit memo", "CMSlip", 0},
         {"company medicines, in-patient", [] { return CompanyPrint(true).run(); }, "Charge slip", "ChargeSlip", 0},
@@ -280,6 +350,13 @@ TEST_P(PrintFailureTest, APrintFailingAfterTheSaveIsToldOnceAndTheSaveStays) {
         {"manual posting, out-patient", [] { return OutpatientManualPrint().run(); }, "Charge slip", "OPDChargeSlip", 2},
         {"employee medicines", [] { return EmployeePrint().run(); }, "Charge slip", "OPDChargeSlip_Emp", 2},
         {"cash sale", [] { return CashSalePrint().run(); }, "Receipt", "ORPrint", 0, nullptr},
+        {"credit advise", [] { return CreditAdvisePrint().run(); }, "Credit advise", "CashCM_Slip", 0,
+         "\"Reprint Credit Advise\""},
+        {"cash replacement", [] { return CashReplacementPrint().run(); }, "Replacement of receipt", "ReplacementOR", 0,
+         nullptr},
+        {"take-home medicines", [] { return TakeHomePrint(false).run(); }, "Charge slip", "ChargeSlip", 0},
+        {"take-home medicines, the prescription after the slip", [] { return TakeHomePrint(true).run(); },
+         "Prescription of charge slip", "DocPrescription", 0, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
