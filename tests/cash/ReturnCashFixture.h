@@ -13,6 +13,7 @@
 #include "shell/frmShift.h"
 #include "suite/DrugCatalogComponent.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLineEdit>
 #include <functional>
@@ -112,6 +113,15 @@ protected:
         return rows;
     }
 
+    // The viewer that shows the advise has its Print pressed, then is closed.
+    void printFromThePreview() {
+        platform.modal->onShow(QStringLiteral("qx::frmReportViewer"), [](QWidget& viewer) {
+            for (QAction* action : viewer.findChildren<QAction*>())
+                if (action->text() == QStringLiteral("Print"))
+                    action->trigger();
+            viewer.close();
+        });
+    }
     // The text of the slip the viewer shows while `press` runs; empty when none was shown.
     QString shownSlip(const std::function<void()>& press) {
         QString text;

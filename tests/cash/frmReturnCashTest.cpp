@@ -278,12 +278,7 @@ TEST_P(frmReturnCashTest, APreviewsFailedPrintNamesThePostedAdviseAndItsReprint)
     lookUp(QStringLiteral("OR-9"));
     line(1, QStringLiteral("2"));
     platform.messages->clear();
-    platform.modal->onShow(QStringLiteral("qx::frmReportViewer"), [&](QWidget& viewer) {
-        for (QAction* action : viewer.findChildren<QAction*>())
-            if (action->text() == QStringLiteral("Print"))
-                action->trigger();
-        viewer.close();
-    });
+    printFromThePreview();
     form->cmdPrintSave->click();
     report::setInstalledPrinters({});
     EXPECT_EQ(form->LastAdviseNumber(), "PH1");

@@ -24,7 +24,6 @@
 #include "platform/report/ReportPrinter.h"
 
 #include <QAbstractButton>
-#include <QAction>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -273,12 +272,7 @@ class CreditAdvisePrint : public WithoutPrinter<frmReturnCashTest> {
         lookUp(QStringLiteral("OR-9"));
         line(1, QStringLiteral("2"));
         platform.messages->clear();
-        platform.modal->onShow(QStringLiteral("qx::frmReportViewer"), [](QWidget& viewer) {
-            for (QAction* action : viewer.findChildren<QAction*>())
-                if (action->text() == QStringLiteral("Print"))
-                    action->trigger();
-            viewer.close();
-        });
+        printFromThePreview();
         form->cmdPrintSave->click();
         outcome.number = form->LastAdviseNumber();
         outcome.postedRows = rowsOf(QStringLiteral("SELECT COUNT(*) FROM billing.tbCashCreditAdvise WHERE AdviseNo = ?"),
