@@ -234,6 +234,8 @@ void frmPharma::applyLocation() {
         gLocationID != kMainPharmacyLocation ? QStringLiteral("Pharmacy Satelite") : QStringLiteral("Pharmacy Main");
     lblLocation->setText(caption);
     lblLocationBack->setText(caption);
+    // The characters keep clear of the caption's text, whose width this sets.
+    placeInListFooter();
 }
 
 void frmPharma::Form_Activate() {

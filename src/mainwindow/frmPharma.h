@@ -189,6 +189,8 @@ public:
     QAction* mnuChargeSlip = nullptr;
 
     QToolBar* tbrPharma = nullptr;
+    // The indicators' second row, shown while the window is narrower than the strip as designed.
+    QToolBar* tbrIndicators = nullptr;
     QGroupBox* fraList = nullptr;
     FlexGrid* flexMSHList = nullptr;
     QLabel* lblLocation = nullptr;
@@ -278,6 +280,11 @@ public:
     void AdjustControls();
     // Places the cash search pane and the two characters in the free strip below the work list.
     void placeInListFooter();
+    // Places the indicator groups on the toolbar's row, or on a second row when the window is too
+    // narrow for the strip as designed.
+    void placeIndicators();
+    // At the site with a cash indicator: it stands right of the out-patient count.
+    void standCashIndicatorBesideOutPatient();
 
     // The indicator strip on the toolbar (the emergency indicator sits on the window itself).
     PictureButton* cmdCommunication = nullptr;
@@ -409,6 +416,15 @@ private:
     void createPanes();
     void createIndicators();
     void createStatusBar();
+    // Each indicator group and its place in the one-row strip as designed (pixels; the emergency
+    // indicator's top is counted from its row's top).
+    struct IndicatorPlace {
+        QWidget* group;
+        QPoint designed;
+    };
+    std::vector<IndicatorPlace> indicatorPlaces_;
+    bool placingIndicators_ = false;
+    bool sharedIndicatorShownOrHidden(QObject* watched, QEvent* e) const;
     void showKeyboardState();
     bool previewKey(QObject* watched, QKeyEvent* key);
     void jumpToBranch(int index);

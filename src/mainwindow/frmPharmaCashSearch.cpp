@@ -49,9 +49,13 @@ void frmPharma::createCashSearch() {
     txtSearch->setGeometry(twipsToPixels(1270, 90, 1250, 330));
     connect(txtSearch, &QLineEdit::returnPressed, this, [this] { txtSearch_KeyPress(13); });
     pictSearch->hide();
+    // The characters make room for the pane while it shows.
+    pictSearch->installEventFilter(this);
 }
 
 bool frmPharma::cashSearchEvent(QObject* watched, QEvent* e) {
+    if (watched == pictSearch && (e->type() == QEvent::Show || e->type() == QEvent::Hide))
+        placeInListFooter();
     if (watched != txtSearch)
         return false;
     if (e->type() == QEvent::FocusIn)

@@ -17,9 +17,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScopedValueRollback>
 #include <QToolBar>
 #include <QTreeWidget>
 #include <algorithm>
+#include <map>
+#include <optional>
 
 namespace qx {
 
@@ -33,10 +36,15 @@ constexpr int kToolbarHeightTwips = 585;
 // The strip keeps to this left edge until the window is wide enough to hold it at the right edge:
 // just right of the package and emergency indicators.
 constexpr int kBlinksLeftTwips = 16365;
+constexpr int kBlinksWidthTwips = 3435;
 // Each count badge stands at the lower right beside its indicator, not over it or the next one;
 // the emergency, package and cash indicators share the place right of the out-patient badge.
+constexpr int kPendingLeftTwips = 8850;
 constexpr int kOutPatientLeftTwips = 12660;
 constexpr int kSharedPlaceLeftTwips = 14400;
+// On a second row the indicators keep their places relative to each other, from the left edge.
+constexpr int kSecondRowLeftTwips = 120;
+constexpr int kIndicatorGapTwips = 60;
 
 // Indicator colours as designed: the quiet face, the alert face and the count badges.
 constexpr ColorValue kQuietBack = 0x800000;
@@ -174,7 +182,8 @@ void frmPharma::createIndicators() {
     cmdCommunication->setPicture(communicationPicture());
     setBackColor(cmdCommunication, colors::ButtonFace);
 
-    pictPending = indicatorStripLabel(strip, "pictPending", QString(), {8850, 135, 2010, 330}, kQuietBack, kQuietFore);
+    pictPending = indicatorStripLabel(strip, "pictPending", QString(), {kPendingLeftTwips, 135, 2010, 330}, kQuietBack,
+                                      kQuietFore);
     lblPendingBlue = indicatorStripLabel(pictPending, "lblPendingBlue", QStringLiteral("Pending Request :"),
                                 {-30, 0, 2070, 330}, kQuietBack, kQuietFore);
     lblPendingRed = indicatorStripLabel(pictPending, "lblPendingRed", QStringLiteral(" Pending Request"),
@@ -211,7 +220,7 @@ void frmPharma::createIndicators() {
                                 kQuietBack, kQuietFore);
     lblCashNum = indicatorStripLabel(pctCash, "lblCashNum", QString(), {1050, 240, 375, 195}, kBadgeBack, kBadgeFore, false);
 
-    pctBlinks = indicatorStripLabel(strip, "pctBlinks", QString(), {kBlinksLeftTwips, 45, 3435, 405}, colors::ButtonFace,
+    pctBlinks = indicatorStripLabel(strip, "pctBlinks", QString(), {kBlinksLeftTwips, 45, kBlinksWidthTwips, 405}, colors::ButtonFace,
                            colors::ButtonText);
     lblCriticalStocks = indicatorStripLabel(pctBlinks, "lblCriticalStocks", QStringLiteral("Critical Stocks "),
                                    {120, 30, 1395, 375}, kQuietBack, kQuietFore);
@@ -229,9 +238,94 @@ void frmPharma::createIndicators() {
                                   kBadgeBack, kQuietFore);
 
     keepCaptionClearOf(lblCashPatient, lblCashNum);
+
+    for (QWidget* group : {static_cast<QWidget*>(pictPending), static_cast<QWidget*>(Picture1),
+                           static_cast<QWidget*>(Picture4), static_cast<QWidget*>(Picture2),
+                           static_cast<QWidget*>(Picture5), static_cast<QWidget*>(picKVRS),
+                           static_cast<QWidget*>(pctCash), static_cast<QWidget*>(pctBlinks)})
+        indicatorPlaces_.push_back({group, group->pos()});
+    indicatorPlaces_.push_back({Picture3, QPoint(twipsToPixels(kSharedPlaceLeftTwips), twipsToPixels(120))});
+    // The indicators sharing a place make room for each other as they come and go.
+    for (QWidget* occupant : {static_cast<QWidget*>(Picture3), static_cast<QWidget*>(picKVRS), static_cast<QWidget*>(pctCash)})
+        occupant->installEventFilter(this);
+
+    addToolBarBreak();
+    tbrIndicators = addToolBar(QStringLiteral("tbrIndicators"));
+    tbrIndicators->setObjectName(QStringLiteral("tbrIndicators"));
+    tbrIndicators->setMovable(false);
+    tbrIndicators->setMinimumHeight(twipsToPixels(kToolbarHeightTwips));
+    // The row comes and goes with the window's width, never by the user's choice.
+    tbrIndicators->toggleViewAction()->setVisible(false);
+    tbrIndicators->hide();
+}
+
+void frmPharma::standCashIndicatorBesideOutPatient() {
+    const auto placeOf = [this](const QWidget* group) -> QPoint& {
+        return std::find_if(indicatorPlaces_.begin(), indicatorPlaces_.end(),
+                            [group](const IndicatorPlace& place) { return place.group == group; })
+            ->designed;
+    };
+    placeOf(pctCash).setX(placeOf(Picture5).x() + Picture5->width());
+    placeIndicators();
+}
+
+void frmPharma::placeIndicators() {
+    // Moving a group between rows hides and shows it again, which would bring us back here.
+    if (placingIndicators_ || !tbrIndicators)
+        return;
+    const QScopedValueRollback guard(placingIndicators_, true);
+
+    // The emergency, package and cash indicators share one place: those shown stand one after
+    // another from the first one's place, so none covers another.
+    std::map<const QWidget*, QPoint> at;
+    for (const auto& [group, designed] : indicatorPlaces_)
+        at[group] = designed;
+    std::optional<int> sharedNext;
+    for (const QWidget* occupant : {static_cast<QWidget*>(Picture3), static_cast<QWidget*>(picKVRS),
+                                    static_cast<QWidget*>(pctCash)}) {
+        if (occupant->isHidden())
+            continue;
+        at[occupant].setX(sharedNext.value_or(at[occupant].x()));
+        sharedNext = at[occupant].x() + occupant->width() + twipsToPixels(kIndicatorGapTwips);
+    }
+    at[pctBlinks].setX(std::max(at[pctBlinks].x(), sharedNext.value_or(0)));
+
+    const int windowWidth = width();
+    const bool secondRow = windowWidth < at[pctBlinks].x() + pctBlinks->width();
+    if (tbrIndicators->isHidden() == secondRow) {
+        tbrIndicators->setVisible(secondRow);
+        // The panes below are laid out from the client area this leaves.
+        layout()->activate();
+    }
+    QToolBar* row = secondRow ? tbrIndicators : tbrPharma;
+    const int shift = secondRow ? twipsToPixels(kPendingLeftTwips - kSecondRowLeftTwips) : 0;
+    for (const auto& [group, designed] : indicatorPlaces_) {
+        // The emergency indicator stands on the window itself, over its row.
+        QWidget* container = group == Picture3 ? static_cast<QWidget*>(this) : row;
+        if (group->parentWidget() != container) {
+            const bool hidden = group->isHidden();
+            group->setParent(container);
+            group->setVisible(!hidden);
+        }
+        QPoint place = at[group] - QPoint(shift, 0);
+        if (group == Picture3)
+            place.ry() += row->geometry().top();
+        // The window's inner width: measured outside the frame, the strip's right end would lie under it.
+        if (group == pctBlinks)
+            place.setX(std::max(place.x(), windowWidth - group->width()));
+        group->move(place);
+    }
+    Picture3->raise();
+}
+
+bool frmPharma::sharedIndicatorShownOrHidden(QObject* watched, QEvent* e) const {
+    return (e->type() == QEvent::ShowToParent || e->type() == QEvent::HideToParent) &&
+           (watched == Picture3 || watched == picKVRS || watched == pctCash);
 }
 
 void frmPharma::Form_Resize() {
+    // First the indicators' rows, which decide the client area left for the panes.
+    placeIndicators();
     // Each step is taken as far as the window allows: a minimized or very small window skips
     // what it cannot hold.
     const int clientWidth = pixelsToTwips(centralWidget()->width());
@@ -250,30 +344,40 @@ void frmPharma::Form_Resize() {
     lblLocation->setGeometry(paneTwipRect(50, paneHeight - 1100, std::max(0, listWidth - 120), captionHeight));
     lblLocationBack->setGeometry(paneTwipRect(50, paneHeight - 1050, std::max(0, listWidth - 120), captionHeight));
     imgSplitter->setGeometry(paneTwipRect(categoryLeft + categoryWidth, 100, kSplitterWidthTwips, std::max(0, paneHeight - 100)));
-
-    // The window's inner width: measured outside the frame, the strip's right end would lie under it.
-    const int windowWidth = pixelsToTwips(width());
-    const int stripWidth = pixelsToTwips(pctBlinks->width());
-    pctBlinks->move(twipsToPixels(std::max(kBlinksLeftTwips, windowWidth - stripWidth)), pctBlinks->y());
-    Picture3->move(twipsToPixels(kSharedPlaceLeftTwips), tbrPharma->geometry().top() + twipsToPixels(120));
-    Picture3->raise();
     placeInListFooter();
 }
 
 void frmPharma::placeInListFooter() {
-    // The list pane's strip below the work list holds only the location caption: the search pane
-    // takes its left end and the characters stand to the right of it, so neither covers a control
-    // or the other.
+    // The list pane's strip below the work list holds the location caption: the search pane takes
+    // its left end while it shows and the characters stand beside the caption's text, so none
+    // covers a control or another.
     QWidget* client = centralWidget();
     const QRect list(flexMSHList->mapTo(client, QPoint(0, 0)), flexMSHList->size());
     const int gap = twipsToPixels(60);
     const int top = list.bottom() + 1 + gap;
-    const int bottom = fraList->geometry().bottom() - gap;
+    const int height = std::max(0, fraList->geometry().bottom() - gap + 1 - top);
     pictSearch->move(list.left(), top);
-    const int charactersLeft = list.left() + pictSearch->width() + gap;
-    const QRect home(charactersLeft, top, std::max(0, list.right() + 1 - charactersLeft), std::max(0, bottom + 1 - top));
-    Agent1.setHome(home);
-    agtPeedy.setHome(home);
+
+    const QRect caption(lblLocation->mapTo(client, QPoint(0, 0)), lblLocation->size());
+    const int textWidth = lblLocation->text().isEmpty() ? 0 : lblLocation->fontMetrics().horizontalAdvance(lblLocation->text());
+    const int textLeft = caption.left() + (caption.width() - textWidth) / 2;
+    const int freeLeft = pictSearch->isVisible() ? list.left() + pictSearch->width() + gap : list.left();
+    const QRect leftOfText(freeLeft, top, std::max(0, textLeft - gap - freeLeft), height);
+    const int rightStart = textLeft + textWidth + gap;
+    const QRect rightOfText(rightStart, top, std::max(0, list.right() + 1 - rightStart), height);
+
+    // Side by side on the wider side, or one on each side where that makes the smaller figure
+    // wider (a narrow figure's balloon takes smaller type).
+    const QRect wider = rightOfText.width() >= leftOfText.width() ? rightOfText : leftOfText;
+    const QRect narrower = rightOfText.width() >= leftOfText.width() ? leftOfText : rightOfText;
+    const int together = std::min(wider.width() / 2, int(Announcer::kWidestFigure));
+    if (std::min(narrower.width(), int(Announcer::kWidestFigure)) > together) {
+        agtPeedy.setHome(wider);
+        Agent1.setHome(narrower);
+        return;
+    }
+    agtPeedy.setHome(QRect(wider.right() + 1 - together, top, together, height));
+    Agent1.setHome(QRect(wider.right() + 1 - 2 * together, top, together, height));
 }
 
 void frmPharma::imgSplitter_MouseDown() {
@@ -342,6 +446,8 @@ void frmPharma::lblPendingRed_MouseDown(Qt::MouseButton button, QPoint pos) {
 }
 
 bool frmPharma::eventFilter(QObject* watched, QEvent* e) {
+    if (sharedIndicatorShownOrHidden(watched, e))
+        placeIndicators();
     if (cashSearchEvent(watched, e) || monitorEvent(watched, e))
         return true;
     if (e->type() == QEvent::KeyPress && watched->isWidgetType() &&

@@ -59,7 +59,7 @@ void showReport(qint16 code) {
 void frmPharma::setUpMonitorsAtLoad() {
     // Step 10: the cash indicator of the one site that has it.
     if (gSiteCode == kCashIndicatorSite) {
-        pctCash->move(Picture5->x() + Picture5->width(), pctCash->y());
+        standCashIndicatorBesideOutPatient();
         pctCash->show();
         lblCashPatient->move(lblCashPatient->x(), lblPendingBlackOut->y());
         tmrCash->start();

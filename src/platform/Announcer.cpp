@@ -2,6 +2,7 @@
 
 #include "components/AppError.h"
 
+#include <QFontMetricsF>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -16,9 +17,8 @@ namespace {
 constexpr int kPlayMs = 1200;
 constexpr int kSpeakMs = 2800;
 constexpr int kShowHideMs = 300;
-// The figure with its balloon beside it, at most; a smaller free area makes it smaller.
-constexpr int kFigureWidth = 260;
 constexpr int kFigureHeight = 96;
+constexpr qreal kSmallestBalloonPoints = 6.5;
 
 // Each character has its own colour, so two figures on screen are told apart at a glance.
 QColor robeColour(const QString& id) {
@@ -34,7 +34,7 @@ Announcer::Announcer(const QString& characterId, QWidget* stage) : QWidget(stage
     setFocusPolicy(Qt::NoFocus);
     setToolTip(characterId);
     setCursor(Qt::OpenHandCursor);
-    resize(kFigureWidth, kFigureHeight);
+    resize(kWidestFigure, kFigureHeight);
     QWidget::hide();
     if (stage)
         stage->installEventFilter(this);
@@ -123,12 +123,11 @@ void Announcer::takePlace() {
         keepOnStage();
         return;
     }
-    // The two characters stand side by side at the lower right of their free area, and never
-    // outside it: a smaller area makes them smaller rather than push them over its neighbours.
-    const int slot = id_.compare(QStringLiteral("merlin"), Qt::CaseInsensitive) == 0 ? 1 : 0;
+    // Never outside the free area: a smaller area makes the figure smaller rather than push it over
+    // its neighbours.
     const int height = std::min(home_.height(), kFigureHeight);
-    const int width = std::min(home_.width() / 2, kFigureWidth);
-    setGeometry(home_.right() + 1 - width * (slot + 1), home_.bottom() + 1 - height, width, height);
+    const int width = std::min(home_.width(), int(kWidestFigure));
+    setGeometry(home_.right() + 1 - width, home_.bottom() + 1 - height, width, height);
     keepOnStage();
 }
 
@@ -198,7 +197,18 @@ void Announcer::paintEvent(QPaintEvent*) {
     p.setPen(QPen(Qt::black, 1));
     p.setBrush(QColor(0xFF, 0xFF, 0xE1));
     p.drawRoundedRect(bubble, 8, 8);
-    p.drawText(bubble.adjusted(6, 3, -6, -3), Qt::AlignCenter | Qt::TextWordWrap, balloon_);
+    // A narrow balloon takes a smaller type rather than lose the end of its words.
+    const QRectF words = bubble.adjusted(6, 3, -6, -3);
+    constexpr int kFlags = Qt::AlignCenter | Qt::TextWordWrap;
+    QFont type = font();
+    const auto overflows = [&](const QFont& candidate) {
+        const QRectF needed = QFontMetricsF(candidate).boundingRect(words, kFlags, balloon_);
+        return needed.height() > words.height() || needed.width() > words.width();
+    };
+    while (type.pointSizeF() > kSmallestBalloonPoints && overflows(type))
+        type.setPointSizeF(type.pointSizeF() - 0.5);
+    p.setFont(type);
+    p.drawText(words, kFlags, balloon_);
 }
 
 void Announcer::mouseDoubleClickEvent(QMouseEvent* event) {
@@ -213,17 +223,30 @@ AgentControl::~AgentControl() {
 
 Announcer& AgentControl::Load(const QString& characterId) {
     auto* character = new Announcer(characterId, stage_);
-    if (!home_.isEmpty())
-        character->setHome(home_);
     characters_.push_back(character);
+    if (!home_.isEmpty())
+        shareHome();
     return *character;
 }
 
 void AgentControl::setHome(const QRect& area) {
     home_ = area;
+    shareHome();
+}
+
+void AgentControl::shareHome() {
+    std::vector<Announcer*> present;
     for (const QPointer<Announcer>& character : characters_)
         if (character)
-            character->setHome(area);
+            present.push_back(character);
+    if (present.empty())
+        return;
+    const int share = std::min(home_.width() / int(present.size()), int(Announcer::kWidestFigure));
+    int right = home_.right() + 1;
+    for (Announcer* character : present) {
+        character->setHome(QRect(std::max(home_.left(), right - share), home_.top(), share, home_.height()));
+        right -= share;
+    }
 }
 
 Announcer& AgentControl::Characters(const QString& characterId) const {

@@ -36,8 +36,10 @@ public:
     void playNext();
 
     // The free area of the stage where the figure stands until the user moves it (stage
-    // coordinates): at its lower right, a second character to the left of the first.
+    // coordinates): at its lower right, as wide as the area allows up to kWidestFigure.
     void setHome(const QRect& area);
+    // The figure with its balloon beside it, at most; a narrower home makes it narrower.
+    static constexpr int kWidestFigure = 260;
     bool movedByUser() const { return movedByUser_; }
 
 signals:
@@ -83,11 +85,13 @@ public:
     void setStage(QWidget* stage) { stage_ = stage; }
     Announcer& Load(const QString& characterId);
     Announcer& Characters(const QString& characterId) const;
-    // Every character, loaded or still to load, stands in this free area of the stage (see
-    // Announcer::setHome).
+    // The control's characters, loaded or still to load, share this free area of the stage side by
+    // side, the first loaded at its right (see Announcer::setHome).
     void setHome(const QRect& area);
 
 private:
+    void shareHome();
+
     QWidget* stage_ = nullptr;
     QRect home_;
     std::vector<QPointer<Announcer>> characters_;

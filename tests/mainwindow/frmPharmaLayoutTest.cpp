@@ -7,6 +7,7 @@
 #include "platform/WidgetColors.h"
 #include "shell/WindowOpeners.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QDate>
 #include <QFrame>
@@ -142,10 +143,12 @@ TEST_F(frmPharmaLayoutTest, IndicatorsShowTheirOwnColoursAndNoCountCoversACaptio
 }
 
 TEST_F(frmPharmaLayoutTest, PanesFollowTheWindowAndTheStripKeepsToTheRightEdge) {
-    struct Case { int width; int stripLeftTwips; };
+    struct Case { int width; bool secondRow; bool stripAtRightEdge; };
     const Case cases[] = {
-        {800, 16365},                        // too narrow: the strip stays put, partly outside
-        {1600, -1},  // wide: it touches the right edge, inside the window's frame
+        {800, true, false},  // too narrow for the strip as designed: the indicators take a row of their own,
+                             // where the strip stays right of the emergency and package indicators
+        {1024, true, true},
+        {1600, false, true},  // wide: one row, the strip at the right edge, inside the window's frame
     };
     for (const Case& c : cases) {
         auto window = shownWindow(c.width, 700);
@@ -157,12 +160,59 @@ TEST_F(frmPharmaLayoutTest, PanesFollowTheWindowAndTheStripKeepsToTheRightEdge) 
         EXPECT_EQ(window->fraList->width(), twipsToPixels(twips(client->width()) - 4755 - 75)) << c.width;
         EXPECT_EQ(window->flexMSHList->geometry().topLeft(), QPoint(twipsToPixels(50), twipsToPixels(250)));
         EXPECT_EQ(window->imgSplitter->x(), twipsToPixels(10 + 4755));
-        const int stripLeft = c.stripLeftTwips < 0 ? twips(window->width()) - 3435 : c.stripLeftTwips;
-        EXPECT_EQ(window->pctBlinks->x(), twipsToPixels(stripLeft)) << c.width;
-        if (c.stripLeftTwips < 0) {
-            EXPECT_LE(window->pctBlinks->geometry().right(), window->width() - 1);
-        }
+        EXPECT_EQ(window->tbrIndicators->isVisible(), c.secondRow) << c.width;
+        EXPECT_EQ(window->pctBlinks->parentWidget(), c.secondRow ? window->tbrIndicators : window->tbrPharma) << c.width;
+        if (c.stripAtRightEdge)
+            EXPECT_EQ(window->pctBlinks->geometry().right(), window->width() - 1) << c.width;
+        else
+            EXPECT_EQ(window->pctBlinks->x(), window->picKVRS->geometry().right() + 1 + twipsToPixels(60)) << c.width;
         EXPECT_TRUE(window->lblLocation->y() > window->flexMSHList->geometry().bottom() - twipsToPixels(300));
+    }
+}
+
+// From the start size up, every indicator stands whole inside the window on a toolbar row, over
+// no other indicator or button; the emergency, package and cash indicators share one place, each
+// shown alone there.
+TEST_F(frmPharmaLayoutTest, EveryIndicatorIsWholeAndUncoveredFromTheStartSizeUp) {
+    for (const int width : {1024, 1280, 1366, 1920}) {
+        auto window = shownWindow(width, 720);
+        window->standCashIndicatorBesideOutPatient();
+        QWidget* const shared[] = {window->Picture3, window->picKVRS, window->pctCash};
+        // Each alone, as designed, then all three at once.
+        for (QWidget* occupant : {window->Picture3, window->picKVRS, window->pctCash, static_cast<QLabel*>(nullptr)}) {
+            for (QWidget* group : shared)
+                group->setVisible(!occupant || group == occupant);
+            window->Form_Resize();
+            const QWidget* row = window->tbrIndicators->isVisible() ? window->tbrIndicators : window->tbrPharma;
+            const QRect rowArea(row->mapTo(window.get(), QPoint(0, 0)), row->size());
+            const std::string at = std::to_string(width) + " with " + (occupant ? occupant->objectName().toStdString() : "all");
+            std::vector<std::pair<QString, QRect>> taken;
+            for (QAction* button : window->tbrPharma->actions())
+                if (QWidget* face = window->tbrPharma->widgetForAction(button); face && face->isVisible())
+                    taken.emplace_back(button->objectName(), QRect(face->mapTo(window.get(), QPoint(0, 0)), face->size()));
+            taken.emplace_back(QStringLiteral("cmdCommunication"),
+                               QRect(window->cmdCommunication->mapTo(window.get(), QPoint(0, 0)), window->cmdCommunication->size()));
+            std::vector<QWidget*> groups = {window->pictPending, window->Picture1, window->Picture4, window->Picture2,
+                                            window->Picture5, window->pctBlinks};
+            for (QWidget* group : shared)
+                if (!group->isHidden())
+                    groups.push_back(group);
+            for (QWidget* group : groups) {
+                const QRect area(group->mapTo(window.get(), QPoint(0, 0)), group->size());
+                const std::string name = group->objectName().toStdString() + " at " + at;
+                EXPECT_TRUE(rowArea.contains(area)) << name;
+                EXPECT_TRUE(window->rect().contains(area)) << name;
+                for (const auto& [other, otherArea] : taken)
+                    EXPECT_FALSE(area.intersects(otherArea)) << name << " over " << other.toStdString();
+                taken.emplace_back(group->objectName(), area);
+                for (const QLabel* caption : group->findChildren<QLabel*>()) {
+                    if (caption->isHidden() || caption->text().trimmed().isEmpty())
+                        continue;
+                    const int textWidth = caption->fontMetrics().horizontalAdvance(caption->text().trimmed());
+                    EXPECT_LE(textWidth, caption->contentsRect().width()) << caption->objectName().toStdString() << " at " << at;
+                }
+            }
+        }
     }
 }
 
@@ -315,6 +365,46 @@ QStringList controlsUnder(const frmPharma& window, const QRect& area, const QWid
     return hidden;
 }
 
+// The location captions whose text a figure covers, by caption.
+QStringList captionsCoveredBy(const frmPharma& window, std::initializer_list<const Announcer*> figures) {
+    QStringList covered;
+    for (const QLabel* caption : {window.lblLocation, window.lblLocationBack}) {
+        const int textWidth = caption->fontMetrics().horizontalAdvance(caption->text());
+        const QRect label(caption->mapTo(&window, QPoint(0, 0)), caption->size());
+        const QRect text(label.left() + (label.width() - textWidth) / 2, label.top(), textWidth,
+                         caption->fontMetrics().height());
+        for (const Announcer* figure : figures)
+            if (figure->isVisible() && QRect(figure->mapTo(&window, QPoint(0, 0)), figure->size()).intersects(text))
+                covered << caption->objectName() + QStringLiteral(" by ") + figure->objectName();
+    }
+    return covered;
+}
+
+// Beside either location caption, from the start size up, the two characters stand clear of its
+// text and wide enough for their balloons.
+TEST_F(frmPharmaLayoutTest, CharactersKeepClearOfTheLocationCaption) {
+    for (const QString& location : {QStringLiteral("Pharmacy Main"), QStringLiteral("Pharmacy Satelite")}) {
+        for (const QSize size : {QSize(1024, 720), QSize(1366, 740), QSize(1920, 1040)}) {
+            auto window = shownWindow(size.width(), size.height());
+            window->lblLocation->setText(location);
+            window->pctCash->show();
+            window->lblLocationBack->setText(location);
+            Announcer& merlin = window->Agent1.Load(QStringLiteral("merlin"));
+            Announcer& peedy = window->agtPeedy.Load(QStringLiteral("peedy"));
+            window->Form_Resize();
+            for (Announcer* figure : {&merlin, &peedy}) {
+                figure->Show();
+                figure->playNext();
+            }
+            const std::string at = location.toStdString() + " at " + std::to_string(size.width());
+            EXPECT_EQ(captionsCoveredBy(*window, {&merlin, &peedy}), QStringList()) << at;
+            EXPECT_FALSE(merlin.geometry().intersects(peedy.geometry())) << at;
+            EXPECT_GE(merlin.width(), 120) << at;
+            EXPECT_GE(peedy.width(), 120) << at;
+        }
+    }
+}
+
 TEST_F(frmPharmaLayoutTest, CharactersStandInTheWindowBelowTheListCoveringNothingAndCanBeMoved) {
     for (const QSize size : {QSize(1024, 720), QSize(1600, 900), QSize(800, 600)}) {
         auto window = shownWindow(size.width(), size.height());
@@ -340,6 +430,7 @@ TEST_F(frmPharmaLayoutTest, CharactersStandInTheWindowBelowTheListCoveringNothin
             EXPECT_GT(figure->height(), 30) << name;
         }
         EXPECT_FALSE(merlin.geometry().intersects(peedy.geometry()));
+        EXPECT_EQ(captionsCoveredBy(*window, {&merlin, &peedy}), QStringList()) << size.width();
         // The search pane stands there too, over no control (the tree it once covered).
         const QRect searchArea(window->pictSearch->mapTo(window.get(), QPoint(0, 0)), window->pictSearch->size());
         EXPECT_TRUE(window->pictSearch->isVisible());

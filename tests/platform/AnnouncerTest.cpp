@@ -57,7 +57,7 @@ TEST(AnnouncerTest, DoubleClickOnTheFigureIsItsSignal) {
     EXPECT_EQ(clicks, 1);
 }
 
-// Both characters stand inside the free area they are given, side by side at its lower right,
+// Both characters of one control stand inside the free area it is given, side by side at its lower right,
 // whatever its size: a small area makes them small, never pushes them over what lies around it.
 TEST(AnnouncerTest, CharactersStayInsideTheirHomeAtAnySize) {
     QWidget stage;
@@ -78,8 +78,9 @@ TEST(AnnouncerTest, CharactersStayInsideTheirHomeAtAnySize) {
                 << home.height();
         }
         EXPECT_FALSE(merlin.geometry().intersects(peedy.geometry()));
-        EXPECT_EQ(peedy.geometry().right(), home.right());
-        EXPECT_EQ(peedy.geometry().bottom(), home.bottom());
+        // The first loaded at the right.
+        EXPECT_EQ(merlin.geometry().right(), home.right());
+        EXPECT_EQ(merlin.geometry().bottom(), home.bottom());
     }
 }
 
