@@ -4,6 +4,7 @@
 #include "hospitaldb/SiteSetup.h"
 
 #include <QCoreApplication>
+#include <QDate>
 #include <QDir>
 #include <QFile>
 #include <QUuid>
@@ -21,10 +22,17 @@ void adminExec(const QString& sql) {
 
 // Migrating a fresh set of SQLite files runs hundreds of statements, each with its own journal
 // file: most of a database test's time. The first database of each kind (empty, demo) a test
-// program makes is migrated and then copied aside; later ones start as copies of it.
-std::unique_ptr<QTemporaryDir>& sqliteTemplate(bool demo) {
-    static std::unique_ptr<QTemporaryDir> folders[2];
-    return folders[demo ? 1 : 0];
+// program makes is migrated and then copied aside; later ones start as copies of it. The demo's
+// rows are dated from the day they were made, so a copy serves only on that day: a run that
+// passes midnight makes its demo again.
+struct SqliteTemplate {
+    std::unique_ptr<QTemporaryDir> folder;
+    QDate madeOn;
+};
+
+SqliteTemplate& sqliteTemplate(bool demo) {
+    static SqliteTemplate saved[2];
+    return saved[demo ? 1 : 0];
 }
 
 void copySqliteFiles(const QString& from, const QString& to) {
@@ -65,13 +73,13 @@ void ChangeSchema(Connection& con, const QString& ddl) {
 bool TestDatabase::postgresAvailable() { return !adminUrl().isEmpty(); }
 
 TestDatabase::TestDatabase(Engine engine, bool demo) : engine_(engine) {
-    auto& sqliteSaved = sqliteTemplate(demo);
-    const bool copied = engine == Engine::SQLite && sqliteSaved;
+    SqliteTemplate& sqliteSaved = sqliteTemplate(demo);
+    const bool copied = engine == Engine::SQLite && sqliteSaved.folder && sqliteSaved.madeOn == QDate::currentDate();
     if (engine == Engine::SQLite) {
         dir_ = std::make_unique<QTemporaryDir>();
         url_ = QStringLiteral("sqlite:") + dir_->path();
         if (copied)
-            copySqliteFiles(sqliteSaved->path(), dir_->path());
+            copySqliteFiles(sqliteSaved.folder->path(), dir_->path());
     } else {
         pgName_ = QStringLiteral("qxt_") + QUuid::createUuid().toString(QUuid::Id128).left(20);
         const QString tmpl = qEnvironmentVariable("QUILLAX_TEST_PG_TEMPLATE");
@@ -86,6 +94,7 @@ TestDatabase::TestDatabase(Engine engine, bool demo) : engine_(engine) {
     conn_->setHostId(QStringLiteral("TESTHOST"));
     if (copied)
         return;
+    const QDate madeOn = QDate::currentDate();
     hospitaldb::migrate(*conn_);
     if (demo)
         hospitaldb::fillDemo(*conn_);
@@ -101,7 +110,7 @@ TestDatabase::TestDatabase(Engine engine, bool demo) : engine_(engine) {
         // No transaction is open here, so the files on disk are whole.
         auto saved = std::make_unique<QTemporaryDir>();
         copySqliteFiles(dir_->path(), saved->path());
-        sqliteSaved = std::move(saved);
+        sqliteSaved = {std::move(saved), madeOn};
     }
 }
 
