@@ -1,3 +1,4 @@
+#include "SupervisorWindow.h"
 #include "Builders.h"
 #include "CashEntryFixture.h"
 #include "ConcurrentSaves.h"
@@ -507,11 +508,7 @@ TEST_P(CashAssessmentSaveTest, LineVariantsBySwitchSiteAndSupervisor) {
         {"senior citizen", "DEMO", {}, false, Senior, "", false, "80.00|50.00|20|CF|20|200|0|E001|0"},
         {"supervisor", "DEMO", {}, false, Plain, "", true, "100.00|50.00|0||0|0|0|SUP1|0"},
     };
-    platform.modal->onShow<frmDeletePassword>([](frmDeletePassword& w) {
-        w.setOKCharge(true);
-        w.setVerifyID(QStringLiteral("SUP1"));
-        w.close();
-    });
+    answerSupervisorWindow(*platform.modal, db(), QStringLiteral("SUP1"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         db().execute(QStringLiteral("DELETE FROM billing.tbCashAssessment"));

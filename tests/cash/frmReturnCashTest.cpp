@@ -1,3 +1,4 @@
+#include "SupervisorWindow.h"
 #include "ConcurrentSaves.h"
 #include "platform/report/ReportPrinter.h"
 #include "ReturnCashFixture.h"
@@ -177,11 +178,7 @@ TEST_P(frmReturnCashTest, SavesOneAdviseWithItsCreditMemosInOneTransaction) {
         setCounter("CMNumber", c.memoCounter);
         setSwitch23(c.switch23);
         gHasValidation = c.supervisor;
-        platform.modal->onShow<frmDeletePassword>([&c](frmDeletePassword& w) {
-            w.setOKCharge(c.approved);
-            w.setVerifyID(QStringLiteral("SUP1"));
-            w.close();
-        });
+        answerSupervisorWindow(*platform.modal, db(), c.approved ? QStringLiteral("SUP1") : QString());
         platform.messages->clear();
         openShown();
         lookUp(QStringLiteral("OR-9"));

@@ -1,3 +1,4 @@
+#include "SupervisorWindow.h"
 #include "LookupDialogFixture.h"
 #include "charging/frmBuildDiscount.h"
 #include "Builders.h"
@@ -118,11 +119,7 @@ TEST_P(frmBuildDiscountTest, ASaveNeedsASupervisorAndLogsTheOldAndNewRates) {
         int approvalsAsked = 0;
         platform.modal->onShow<frmDeletePassword>([&](frmDeletePassword& w) {
             ++approvalsAsked;
-            if (c.approver && *c.approver) {
-                w.setOKCharge(true);
-                w.setVerifyID(QString::fromLatin1(c.approver));
-            }
-            w.close();
+            typeSupervisorCredentials(w, c.approver ? QString::fromLatin1(c.approver) : QString(), QStringLiteral("ADMIN"));
         });
         frmBuildDiscount w;
         showActive(&w);

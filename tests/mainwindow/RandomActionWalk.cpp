@@ -536,6 +536,22 @@ private:
             mouse(guard, QEvent::MouseButtonRelease, pos, Qt::NoButton);
     }
 
+    void clickCell(FlexGrid& grid, int row, int col, bool twice) {
+        QPointer<FlexGrid> guard(&grid);
+        guarded(QStringLiteral("%1 cell %2,%3 of %4").arg(twice ? "double-click" : "click").arg(row).arg(col).arg(describe(&grid)),
+                [&] {
+                    if (!guard)
+                        return;
+                    guard->scrollToCell(row, col);
+                    if (guard->colWidth(col) == 0 || guard->rowHeight(row) == 0)
+                        return;
+                    // The grid gives its cell positions in twips, as the screens use them.
+                    const QPoint at = guard->viewport()->mapFrom(
+                        guard, QPoint(twipsToPixels(guard->colPos(col)) + 3, twipsToPixels(guard->rowPos(row)) + 3));
+                    clickAt(guard->viewport(), at, twice);
+                });
+    }
+
     // A key a user presses: Enter, Tab, Esc, F-keys, arrows, page keys, Delete, or an access key.
     void pressSomeKey(QWidget* target) {
         static const std::pair<int, const char*> keys[] = {
@@ -592,6 +608,12 @@ private:
             }
             if (shown && shown->lines.empty() && shown->entry && !shown->aLine.empty() && chance(60)) {
                 enterALine(*shown->entry, shown->aLine);
+                return;
+            }
+            // A line's price changed where the screen offers it: a double-click on its cell.
+            if (shown && !shown->lines.empty() && shown->grid && shown->priceCol >= 0 && chance(40)) {
+                const int row = shown->lines[size_t(pick(int(shown->lines.size())))].row;
+                clickCell(*shown->grid, row, shown->priceCol, true);
                 return;
             }
             const std::vector<QAbstractButton*> saves = oracle->savesOf(&w);
@@ -708,18 +730,7 @@ private:
                 if (grid->rows() > grid->fixedRows() && grid->cols() > grid->fixedCols()) {
                     const int row = grid->fixedRows() + pick(grid->rows() - grid->fixedRows());
                     const int col = grid->fixedCols() + pick(grid->cols() - grid->fixedCols());
-                    const bool twice = chance(40);
-                    guarded(QStringLiteral("%1 cell %2,%3 of %4").arg(twice ? "double-click" : "click").arg(row).arg(col).arg(describe(grid)),
-                            [&] {
-                                QPointer<FlexGrid> guard(grid);
-                                grid->scrollToCell(row, col);
-                                if (grid->colWidth(col) == 0 || grid->rowHeight(row) == 0)
-                                    return;
-                                // The grid gives its cell positions in twips, as the screens use them.
-                                const QPoint at = grid->viewport()->mapFrom(
-                                    grid, QPoint(twipsToPixels(grid->colPos(col)) + 3, twipsToPixels(grid->rowPos(row)) + 3));
-                                clickAt(grid->viewport(), at, twice);
-                            });
+                    clickCell(*grid, row, col, chance(40));
                     return;
                 }
             }
@@ -902,6 +913,8 @@ RandomWalkResult RunRandomWalk(Engine engine, const RandomWalkOptions& options) 
         // The shipped reports beside the program, as the workstation has them.
         QFile::link(sourcePath(QStringLiteral("Reports")), platform.folders->program + QStringLiteral("/Reports"));
         TestDatabase demo(engine, true);
+        // Lines' prices may be changed by hand, so that the walk changes them too.
+        demo.connection().execute(QStringLiteral("UPDATE patient_data.tbHospitalInfo SET AllowPriceChange = 1"));
         QTemporaryDir printed;
         if (options.printer) {
             report::setPrintFolder(printed.path());

@@ -51,6 +51,30 @@ std::optional<double> number(const FlexGrid& grid, int row, int col) {
 // A total shown in a label or box; an empty one is 0.
 double shownNumber(const QString& text) { return Val(Trim(text).remove(u',')); }
 
+// A total label the user sees, beside what the lines make of it.
+void addTotal(ShownScreen& shown, const char* name, const QLabel* label, double lines) {
+    if (label && label->isVisible())
+        shown.totals.push_back({QString::fromLatin1(name), shownNumber(label->text()), Round(lines, 2)});
+}
+
+// Gross, Discount and Net Amt. of a screen whose lines charge their amount and carry their
+// discount beside it: Net what they charge, Discount their discounts, Gross both.
+void addLineTotals(ShownScreen& shown, const QLabel* gross, const QLabel* discount, const QLabel* net,
+                   double lineDiscounts) {
+    addTotal(shown, "Gross", gross, shown.linesTotal + lineDiscounts);
+    addTotal(shown, "Discount", discount, lineDiscounts);
+    addTotal(shown, "Net Amt.", net, shown.linesTotal);
+}
+
+// The discounts of the lines a total counts.
+double lineDiscounts(const FlexGrid& grid, int codeCol, int discountCol, const std::function<bool(int)>& counted = {}) {
+    double sum = 0;
+    for (int row = 1; row < grid.rows(); ++row)
+        if (!Trim(cell(grid, row, codeCol)).isEmpty() && (!counted || counted(row)))
+            sum += number(grid, row, discountCol).value_or(0);
+    return sum;
+}
+
 std::vector<QAbstractButton*> buttons(std::initializer_list<QAbstractButton*> all) {
     std::vector<QAbstractButton*> found;
     for (QAbstractButton* b : all)
@@ -217,6 +241,8 @@ const std::vector<ChargingScreen>& ChargingScreens() {
                                                 {C::colCode, C::colQuantity, C::colAmount, -1, -1, -1, -1, C::colPosted},
                                                 {}, false, false);
              shown.total = shownNumber(s->lblGross->text());
+             addLineTotals(shown, s->lblGross, s->lblDiscount, s->lblNet,
+                           lineDiscounts(*s->grdItemList, C::colCode, C::colDiscount));
              shown.saves = buttons({s->cmdSave, s->cmdPrintSave});
              shown.doctor = s->txtDocCode;
              shown.entry = s->chargeGrid();
@@ -240,6 +266,8 @@ const std::vector<ChargingScreen>& ChargingScreens() {
                      if (const std::optional<double> unit = number(grid, line.row, C::colUnitPrice))
                          line.ruleAmount = Round(Round(line.quantity * *unit, 2) - line.billedDiscount, 2);
              shown.total = shownNumber(s->lblNet->text());
+             addLineTotals(shown, s->lblGross, s->lblDiscount, s->lblNet,
+                           lineDiscounts(grid, C::colCode, C::colDiscount, [s](int row) { return s->CanSaveRow(row); }));
              shown.saves = buttons({s->cmdSave, s->cmdPrintSave});
              shown.entry = s->chargeGrid();
              shown.aLine = {{C::colCode, QStringLiteral("D0001")}, {C::colDosage, QStringLiteral("TID")},
@@ -267,8 +295,14 @@ const std::vector<ChargingScreen>& ChargingScreens() {
              if (!s)
                  return std::nullopt;
              using C = frmEntryCash;
-             ShownScreen shown = readPlainGrid(*s->flexMSEntry, C::colCode, C::colQuantity, C::colAmount);
+             const FlexGrid& grid = *s->flexMSEntry;
+             ShownScreen shown = readPlainGrid(grid, C::colCode, C::colQuantity, C::colAmount);
+             // A type A or B discount is taken from the amount the line was entered at.
+             for (ShownLine& line : shown.lines)
+                 if (const std::optional<double> discount = number(grid, line.row, C::colTypeDiscount))
+                     line.ruleAmount = Round(number(grid, line.row, C::colEntryAmount).value_or(0) - *discount, 2);
              shown.total = shownNumber(s->lblTotal->text());
+             addTotal(shown, "Discount", s->lblDiscount, lineDiscounts(grid, C::colCode, C::colTypeDiscount));
              shown.saves = buttons({s->cmdPrintSave});
              return shown;
          }},
@@ -302,6 +336,8 @@ const std::vector<ChargingScreen>& ChargingScreens() {
              shown.entry = s->chargeGrid();
              shown.aLine = {{C::colCode, QStringLiteral("D0001")}, {C::colDosage, QStringLiteral("TID")},
                             {C::colQuantity, QStringLiteral("2")}};
+             shown.grid = s->flexMSEntry;
+             shown.priceCol = C::colAmount;
              return shown;
          }},
         {"company medicines, out-patient",
@@ -309,10 +345,21 @@ const std::vector<ChargingScreen>& ChargingScreens() {
              auto* s = as<frmEntryOPMarkUp>(w);
              if (!s || !s->flexMSEntry)
                  return std::nullopt;
-             using C = CompanyMarkupScreen;
-             ShownScreen shown = readPlainGrid(*s->flexMSEntry, C::colCode, C::colQuantity, C::colAmount);
+             using C = frmEntryOPMarkUp;
+             const FlexGrid& grid = *s->flexMSEntry;
+             ShownScreen shown = readManualGrid(grid,
+                                                {C::colCode, C::colQuantity, C::colAmount, C::colUnitPrice, -1,
+                                                 C::colDiscount, -1, -1},
+                                                {}, true, false);
+             addLineTotals(shown, s->lblGross, s->lblDiscount, s->lblNet, lineDiscounts(grid, C::colCode, C::colDiscount));
              shown.saves = buttons({s->cmdSave, s->cmdPrintSave});
              shown.doctor = s->txtDocCode;
+             shown.entry = s->chargeGrid();
+             shown.aLine = {{C::colCode, QStringLiteral("D0001")}, {C::colDosage, QStringLiteral("TID")},
+                            {C::colQuantity, QStringLiteral("2")}};
+             shown.patientBox = s->txtHospNum;
+             shown.grid = s->flexMSEntry;
+             shown.priceCol = C::colAmount;
              return shown;
          }},
         {"returns and corrections",
@@ -405,6 +452,11 @@ QStringList ShownIsBilledOracle::checkLines(const ChargingScreen& screen, const 
         failures << QStringLiteral("%1: the total shown is %2, its lines add up to %3")
                         .arg(QLatin1String(screen.name), Format(*shown.total, QStringLiteral("0.00")),
                              Format(shown.linesTotal, QStringLiteral("0.00")));
+    for (const ShownTotal& total : shown.totals)
+        if (!sameMoney(total.shown, total.lines))
+            failures << QStringLiteral("%1: %2 shows %3, its lines make %4")
+                            .arg(QLatin1String(screen.name), total.name, Format(total.shown, QStringLiteral("0.00")),
+                                 Format(total.lines, QStringLiteral("0.00")));
     return failures;
 }
 

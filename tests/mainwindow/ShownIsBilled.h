@@ -34,10 +34,21 @@ struct ShownLine {
     double billedDiscount = 0;        // the discount a save bills apart for it
 };
 
+// A total the screen shows beside its lines (Gross, Discount, Net) and what its lines make of it.
+struct ShownTotal {
+    QString name;
+    double shown = 0;
+    double lines = 0;
+};
+
 struct ShownScreen {
     std::vector<ShownLine> lines;
     std::optional<double> total;  // the shown total; none: the screen shows none to check
     double linesTotal = 0;        // what the lines the total counts add up to
+    std::vector<ShownTotal> totals;  // its other totals on screen
+    // The column a double-click on a line's cell of opens its price change at; -1: none.
+    int priceCol = -1;
+    FlexGrid* grid = nullptr;
     std::vector<QAbstractButton*> saves;  // the buttons that save
     QLineEdit* doctor = nullptr;          // the requesting doctor's code, where a save asks for one
     // Where the screen looks its patient up: the box a patient's id is typed into, then Enter or

@@ -1,4 +1,5 @@
 #pragma once
+#include "SupervisorWindow.h"
 #include "frmEntryFixture.h"
 #include "frmEntryOPItemsFixture.h"
 
@@ -90,11 +91,7 @@ protected:
         return screen.flexMSEntry->textMatrix(row, col);
     }
     void supervisorAnswers(bool approve, const QString& id = QStringLiteral("9001")) {
-        platform.modal->onShow<frmDeletePassword>([approve, id](frmDeletePassword& w) {
-            w.setOKCharge(approve);
-            w.setVerifyID(approve ? id : QString());
-            w.close();
-        });
+        answerSupervisorWindow(*platform.modal, db(), approve ? id : QString());
     }
     void largeQuantityAnswers(int choice) {
         platform.modal->onShow<frmOverQty>([choice](frmOverQty& w) {

@@ -1,3 +1,4 @@
+#include "SupervisorWindow.h"
 #include "frmEmployeeSaveFixture.h"
 
 #include "FailureInjection.h"
@@ -402,10 +403,9 @@ TEST_P(frmEmployeeSaveTest, SaveChargesTheLoadedAccountWhateverTheBoxHolds) {
 TEST_P(frmEmployeeSaveTest, SupervisorRefusalWritesNothingAndApprovalStampsTheLines) {
     gHasValidation = true;
     bool approve = false;
+    addSupervisor(db(), QStringLiteral("9001"));
     platform.modal->onShow<frmDeletePassword>([&approve](frmDeletePassword& w) {
-        w.setOKCharge(approve);
-        w.setVerifyID(approve ? QStringLiteral("9001") : QString());
-        w.close();
+        typeSupervisorCredentials(w, approve ? QStringLiteral("9001") : QString());
     });
     twoLines();
     const QString shown = Trim(form->lblAccount[2]->text());

@@ -1,3 +1,4 @@
+#include "SupervisorWindow.h"
 #include "frmEntryFixture.h"
 
 #include "platform/FlexGrid.h"
@@ -44,10 +45,7 @@ protected:
     }
     // The supervisor dialog approves or refuses when shown.
     void supervisorAnswers(bool approve) {
-        platform.modal->onShow<frmDeletePassword>([approve](frmDeletePassword& w) {
-            w.setOKCharge(approve);
-            w.close();
-        });
+        answerSupervisorWindow(*platform.modal, db(), approve ? QStringLiteral("9001") : QString());
     }
     int supervisorShown() const { return int(platform.modal->shown().count(QStringLiteral("qx::frmDeletePassword"))); }
 };

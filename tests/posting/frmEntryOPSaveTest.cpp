@@ -1,3 +1,4 @@
+#include "SupervisorWindow.h"
 #include "frmEntryOPItemsFixture.h"
 
 #include "PostingSaveFixture.h"
@@ -98,11 +99,7 @@ TEST_P(frmEntryOPSaveTest, PrintSaveStagesDescribedLinesWithTheSupervisorAndTheC
     printToFiles(kOutpatientSlip);
     gHasValidation = true;
     gSiteCode = QStringLiteral("JAWKC");
-    platform.modal->onShow<frmDeletePassword>([](frmDeletePassword& w) {
-        w.setOKCharge(true);
-        w.setVerifyID(QStringLiteral("9001"));
-        w.close();
-    });
+    answerSupervisorWindow(*platform.modal, db(), QStringLiteral("9001"));
     twoLines();
     overStockAnswers("1", "Proceed with Transaction");
     enter(2, frmEntryOP::colQuantity, "12");

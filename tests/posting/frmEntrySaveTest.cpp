@@ -1,3 +1,4 @@
+#include "SupervisorWindow.h"
 #include "frmEntryItemsFixture.h"
 
 #include "PostingSaveFixture.h"
@@ -135,13 +136,11 @@ TEST_P(frmEntrySaveTest, AnAccountClosedSinceTheLookUpAsksOrRefusesAsTheLookUpWo
             db().execute(QStringLiteral("UPDATE patient_data.tbPatient SET BillingDate = ? WHERE IDNum = '1001'"),
                          {yesterday});
         int asked = 0;
+        if (*c.approver)
+            addSupervisor(db(), QString::fromLatin1(c.approver));
         platform.modal->onShow<frmDeletePassword>([&](frmDeletePassword& w) {
             ++asked;
-            if (*c.approver) {
-                w.setOKCharge(true);
-                w.setVerifyID(QString::fromLatin1(c.approver));
-            }
-            w.close();
+            typeSupervisorCredentials(w, QString::fromLatin1(c.approver));
         });
         platform.messages->clear();
         form->cmdSave->click();
@@ -161,11 +160,7 @@ TEST_P(frmEntrySaveTest, PrintSaveLogsStagesAndPrintsWithTheSupervisorAndTheChoi
     printToFiles(kInpatientSlip);
     gHasValidation = true;
     gSiteCode = QStringLiteral("JAWKC");
-    platform.modal->onShow<frmDeletePassword>([](frmDeletePassword& w) {
-        w.setOKCharge(true);
-        w.setVerifyID(QStringLiteral("9001"));
-        w.close();
-    });
+    answerSupervisorWindow(*platform.modal, db(), QStringLiteral("9001"));
     twoLines();
     overStockAnswers("1", "Proceed with Transaction");
     enter(2, frmEntry::colQuantity, "12");

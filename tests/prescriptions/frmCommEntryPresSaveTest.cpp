@@ -1,3 +1,4 @@
+#include "SupervisorWindow.h"
 #include "frmCommEntryPresFixture.h"
 #include "PrintOuts.h"
 
@@ -100,15 +101,7 @@ protected:
         for (int col : {P::kColRequested, P::kColIssued, P::kColStock, P::kColAmount})
             form->flexMSEntry->setTextMatrix(row, col, QStringLiteral("XXX"));
     }
-    void approveAs(const QString& supervisor) {
-        platform.modal->onShow<frmDeletePassword>([supervisor](frmDeletePassword& w) {
-            if (!supervisor.isEmpty()) {
-                w.setOKCharge(true);
-                w.setVerifyID(supervisor);
-            }
-            w.close();
-        });
-    }
+    void approveAs(const QString& supervisor) { answerSupervisorWindow(*platform.modal, db(), supervisor); }
     void refuseAmoxicillin(bool on) {
         RefuseInserts(db(), QStringLiteral("tbInvStockCard"), QStringLiteral("NEW.ItemID = 'AMOX500'"), on);
     }

@@ -1,4 +1,5 @@
 #pragma once
+#include "SupervisorWindow.h"
 #include "Builders.h"
 #include "PrintOuts.h"
 #include "ChargeScreenFixture.h"
@@ -73,15 +74,7 @@ protected:
     }
 
     ServedScreen open(bool inpatient) { return openServedScreen(inpatient); }
-    void approveAs(const QString& supervisor) {
-        platform.modal->onShow<frmDeletePassword>([supervisor](frmDeletePassword& w) {
-            if (!supervisor.isEmpty()) {
-                w.setOKCharge(true);
-                w.setVerifyID(supervisor);
-            }
-            w.close();
-        });
-    }
+    void approveAs(const QString& supervisor) { answerSupervisorWindow(*platform.modal, db(), supervisor); }
     qint64 count(const QString& sql, const QVariantList& binds = {}) { return db().query(sql, binds).value(0).toLongLong(); }
     QStringList rows(const QString& sql, const QStringList& fields, const QVariantList& binds = {}) {
         QStringList out;

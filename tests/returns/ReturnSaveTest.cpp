@@ -1,3 +1,4 @@
+#include "SupervisorWindow.h"
 #include "ReturnScreenFixture.h"
 
 #include "FailureInjection.h"
@@ -194,10 +195,7 @@ TEST_P(ReturnSaveTest, ChecksOfEachFormInTheirOrder) {
         {"out: no invalid-row check", false, [](Screen& f) { writeLine(f, 2, QStringLiteral("0"), QStringLiteral("0")); },
          zero, QStringLiteral("WARNING"), vbCritical},
     };
-    platform.modal->onShow<frmDeletePassword>([](frmDeletePassword& w) {
-        w.setOKCharge(false);
-        w.close();
-    });
+    answerSupervisorWindow(*platform.modal, db(), QString());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gSiteCode.clear();
@@ -303,11 +301,7 @@ TEST_P(ReturnSaveTest, AFailureAfterTheLinesLeavesNothing) {
 
 TEST_P(ReturnSaveTest, TheVerifierIsTheApprovalGivenHereForThisPatient) {
     // An approval left in the dialog by another screen is not this save's.
-    platform.modal->onShow<frmDeletePassword>([](frmDeletePassword& w) {
-        w.setOKCharge(true);
-        w.setVerifyID(QStringLiteral("ELSEWHERE"));
-        w.close();
-    });
+    answerSupervisorWindow(*platform.modal, db(), QStringLiteral("ELSEWHERE"));
     showModal(frmDeletePassword::Default());
     struct Case {
         bool inPatient;
@@ -321,11 +315,7 @@ TEST_P(ReturnSaveTest, TheVerifierIsTheApprovalGivenHereForThisPatient) {
         auto form = loaded(c.inPatient);
         writeLine(*form, 1);
         form->txtRemarks->setText(QStringLiteral("EXPIRED"));
-        platform.modal->onShow<frmDeletePassword>([](frmDeletePassword& w) {
-            w.setOKCharge(true);
-            w.setVerifyID(QStringLiteral("SUP9"));
-            w.close();
-        });
+        answerSupervisorWindow(*platform.modal, db(), QStringLiteral("SUP9"));
         const QString number = current(Screen::kReturn);
         form->cmdSave_Click();
         EXPECT_EQ(rows(QStringLiteral("SELECT COALESCE(VerifyID, '-') FROM tbInvStockCard WHERE CreditMemoNum = ?"), {number}),

@@ -1,3 +1,4 @@
+#include "SupervisorWindow.h"
 #include "ReturnScreenFixture.h"
 
 #include "charging/ChargeGrid.h"
@@ -127,11 +128,10 @@ TEST_P(ReturnScreenTest, InPatientLookUpRefusesClosedAccounts) {
                 form->flexMSEntry->setTextMatrix(3, Screen::colCode, QStringLiteral("KEEP"));
             }
             int asked = 0;
+            addSupervisor(db(), QStringLiteral("SUP1"));
             platform.modal->onShow<frmDeletePassword>([&](frmDeletePassword& w) {
                 ++asked;
-                w.setOKCharge(c.supervisor == 1);
-                w.setVerifyID(QStringLiteral("SUP1"));
-                w.close();
+                typeSupervisorCredentials(w, c.supervisor == 1 ? QStringLiteral("SUP1") : QString());
             });
             admissions->asked.clear();
             admissions->choice = QString::fromLatin1(c.picked ? c.picked : "");
