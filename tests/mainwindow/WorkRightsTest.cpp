@@ -1,11 +1,28 @@
 // The table of rights at the point of work: every window opener names a window the table knows,
-// and every writing command of a governed screen refuses an employee without its right, whatever
-// path reached the screen (its command through the registry, the Patient List of the barcode
-// reprint, or a screen another employee opened before a hand-over).
+// every window whose commands write has its writing commands listed below, each of a governed
+// screen refuses an employee without its right whatever path reached the screen (its command
+// through the registry, the Patient List of the barcode reprint, or a screen another employee
+// opened before a hand-over), and each of a screen every employee may use writes only after the
+// table answered.
 #include "DemoProgramFixture.h"
 #include "SourceTree.h"
 #include "EveryWindowOpeners.h"
+#include "cash/frmCashEntry.h"
+#include "cash/frmCashReplace.h"
+#include "cash/frmChangeInvoiceNumber.h"
+#include "cash/frmEntryCash.h"
 #include "cash/frmReturnCash.h"
+#include "cash/frmSICancellation.h"
+#include "cash/frmSurcharge.h"
+#include "charging/frmBuildDiscount.h"
+#include "charging/frmCardMaster.h"
+#include "components/CommandWrites.h"
+#include "mainwindow/frmClearPatient.h"
+#include "mainwindow/frmListPharmaCommunication.h"
+#include "mainwindow/frmRequestKVRS.h"
+#include "posting/frmEmployee.h"
+#include "posting/frmEntryMarkup.h"
+#include "posting/frmEntryOPMarkUp.h"
 #include "charging/frmView.h"
 #include "components/Connection.h"
 #include "platform/FlexGrid.h"
@@ -25,6 +42,13 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
+#include <QSet>
 #include <QPointer>
 #include <QLineEdit>
 #include <map>
@@ -65,10 +89,11 @@ std::vector<WritingCommand> postedListWrites() {
     };
     return {{"Senior Citizen", flip(&PostedList::chkSenior)},
             {"Patients Med", flip(&PostedList::chkPatientsMed)},
-            {"Update S.C. ID", handler(&PostedList::cmdUpdateSC_Click)}};
+            {"Update S.C. ID", handler(&PostedList::cmdUpdateSC_Click)},
+            {"Print", handler(&PostedList::cmdPrint_Click)}};
 }
 
-// Every writing command of every screen a right governs, by the window's class name.
+// Every writing command of every window the registry opens, by the window's class name.
 const std::map<QString, std::vector<WritingCommand>>& writingCommands() {
     static const std::map<QString, std::vector<WritingCommand>> byWindow = {
         {QStringLiteral("frmListPosted"), postedListWrites()},
@@ -110,8 +135,39 @@ const std::map<QString, std::vector<WritingCommand>>& writingCommands() {
          {{"Save", handler(&frmPostReturn::cmdSave_Click)},
           {"Print and Save", handler(&frmPostReturn::cmdPrintSave_Click)},
           {"Cancel whole request", handler(&frmPostReturn::cmdClearRow_Click)}}},
+        // Windows every employee may use: their writes still ask the table first.
+        {QStringLiteral("frmEmployee"),
+         {{"Save", handler(&frmEmployee::cmdSave_Click)},
+          {"Print and Save", handler(&frmEmployee::cmdPrintSave_Click)},
+          {"New visit", handler(&frmEmployee::cmdHospNum_Click)}}},
+        {QStringLiteral("frmEntryMarkup"),
+         {{"Save", handler(&frmEntryMarkup::cmdSave_Click)}, {"Print and Save", handler(&frmEntryMarkup::cmdPrintSave_Click)}}},
+        {QStringLiteral("frmEntryOPMarkUp"),
+         {{"Save", handler(&frmEntryOPMarkUp::cmdSave_Click)},
+          {"Print and Save", handler(&frmEntryOPMarkUp::cmdPrintSave_Click)}}},
+        {QStringLiteral("frmCashEntry"),
+         {{"Save", handler(&frmCashEntry::cmdSave_Click)}, {"Print and Save", handler(&frmCashEntry::cmdPrintSave_Click)}}},
+        {QStringLiteral("frmEntryCash"), {{"Print and Save", handler(&frmEntryCash::cmdPrintSave_Click)}}},
+        {QStringLiteral("frmCashReplace"),
+         {{"Save", handler(&frmCashReplace::cmdSave_Click)}, {"Print", handler(&frmCashReplace::cmdPrintSave_Click)}}},
+        {QStringLiteral("frmChangeInvoiceNumber"), {{"OK", handler(&frmChangeInvoiceNumber::cmdOK_Click)}}},
+        {QStringLiteral("frmSICancellation"), {{"Cancel SI", handler(&frmSICancellation::cmdCancelSI_Click)}}},
+        {QStringLiteral("frmSurcharge"), {{"Save", handler(&frmSurcharge::cmdSave_Click)}}},
+        {QStringLiteral("frmBuildDiscount"), {{"Save", handler(&frmBuildDiscount::cmdSave_Click)}}},
+        {QStringLiteral("frmCardMaster"), {{"Save", handler(&frmCardMaster::cmdSave_Click)}}},
+        {QStringLiteral("frmClearPatient"), {{"Save", handler(&frmClearPatient::cmdSave_Click)}}},
+        {QStringLiteral("frmListPharmaCommunication"),
+         {{"Confirm", handler(&frmListPharmaCommunication::cmdConfirm_Click)}}},
+        {QStringLiteral("frmRequestKVRS"), {{"Process", handler(&frmRequestKVRS::cmdProcess_Click)}}},
     };
     return byWindow;
+}
+
+// Windows with writing commands that another window or the main window opens, not the registry.
+const QSet<QString>& openedByOtherWindows() {
+    static const QSet<QString> names = {QStringLiteral("frmBuildDiscount"), QStringLiteral("frmCardMaster"),
+                                        QStringLiteral("frmChangeInvoiceNumber"), QStringLiteral("frmClearPatient")};
+    return names;
 }
 
 TEST(WorkRightsOpenersTest, EveryWindowOpenerNamesAWindowTheTableKnows) {
@@ -124,13 +180,59 @@ TEST(WorkRightsOpenersTest, EveryWindowOpenerNamesAWindowTheTableKnows) {
         EXPECT_FALSE(window.isEmpty()) << name.toStdString() << " names no window";
         EXPECT_TRUE(FindWorkRight(WorkKind::Window, window)) << name.toStdString() << ": " << window.toStdString();
     }
-    // Every screen with writing commands is governed by a right.
+    // Every screen with writing commands is governed by a right, or says why every employee may
+    // use it; the registry opens it unless another window does.
+    QSet<QString> opened;
+    for (const QString& name : names)
+        opened << WindowOpenerWindow(name);
     for (const auto& [window, commands] : writingCommands()) {
         const WorkRight* row = FindWorkRight(WorkKind::Window, window);
         ASSERT_TRUE(row) << window.toStdString();
-        EXPECT_TRUE(row->right) << window.toStdString();
+        EXPECT_TRUE(row->right || (row->openBecause && *row->openBecause)) << window.toStdString();
+        EXPECT_NE(opened.contains(window), openedByOtherWindows().contains(window)) << window.toStdString();
     }
     ClearWindowOpeners();
+}
+
+// The classes a window's handlers live in, where a base class holds them for several windows.
+QStringList windowsOfClass(const QString& cls) {
+    static const QMap<QString, QStringList> shared = {
+        {QStringLiteral("CompanyMarkupScreen"), {QStringLiteral("frmEntryMarkup"), QStringLiteral("frmEntryOPMarkUp")}},
+        {QStringLiteral("PostedList"),
+         {QStringLiteral("frmListPosted"), QStringLiteral("frmListPostedOP"), QStringLiteral("frmListPostedCash")}},
+        {QStringLiteral("ReturnScreen"), {QStringLiteral("frmReturn"), QStringLiteral("frmReturnOP")}},
+    };
+    return shared.value(cls, {cls});
+}
+
+// A window whose handler asks the table before it writes has its writing commands in the table
+// above, so that a new one is walked by the tests below as soon as it asks; the main window's own
+// commands are walked by its tests.
+TEST(WorkRightsOpenersTest, EveryWindowThatAsksBeforeWritingHasItsCommandsInTheTable) {
+    const QRegularExpression definition(QStringLiteral("^[A-Za-z].*\\b(\\w+)::\\w+\\(.*\\)\\s*(const\\s*)?\\{?$"));
+    QStringList missing;
+    int asking = 0;
+    QDirIterator files(sourcePath(QStringLiteral("src")), {QStringLiteral("*.cpp")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        QFile file(files.next());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+        QString cls;
+        for (const QString& line : QString::fromUtf8(file.readAll()).split(u'\n')) {
+            if (const QRegularExpressionMatch m = definition.match(line); m.hasMatch())
+                cls = m.captured(1);
+            if (!line.contains(QLatin1String("WorkingEmployeeMayWrite(*this")) || cls.isEmpty() ||
+                cls == QLatin1String("frmPharma"))
+                continue;
+            ++asking;
+            for (const QString& window : windowsOfClass(cls))
+                if (!writingCommands().count(window))
+                    missing << window + QStringLiteral(" (") + QFileInfo(file).fileName() + u')';
+        }
+    }
+    EXPECT_GT(asking, 20);
+    missing.removeDuplicates();
+    EXPECT_TRUE(missing.isEmpty()) << missing.join(QStringLiteral(", ")).toStdString();
 }
 
 // The demo program signed in by the clerk 1003, who has no rights row, or by the chief
@@ -214,6 +316,11 @@ protected:
     }
     // The in-patient request screen of the demo admission has lines to cancel and delay.
     static bool lineCommandsReach(QWidget& w) { return WorkWindowName(w) == QLatin1String("frmCommEntry"); }
+    // A window with writing commands whose row names a right.
+    static bool governed(const QString& window) {
+        const WorkRight* row = FindWorkRight(WorkKind::Window, window);
+        return writingCommands().count(window) && row && row->right;
+    }
 
     TestDatabase demo{Engine::SQLite, true};
     int screensReached = 0;
@@ -226,7 +333,7 @@ TEST_F(WorkRightsTest, AClerkWithoutRightsWritesNothingByAnyPathTheRegistryOffer
     // through the registry by the opener's name.
     int governedOpeners = 0;
     for (const QString& name : WindowOpenerNames()) {
-        if (!writingCommands().count(WindowOpenerWindow(name)))
+        if (!governed(WindowOpenerWindow(name)))
             continue;
         ++governedOpeners;
         refuseEveryWriteOnShow(name);
@@ -248,11 +355,62 @@ TEST_F(WorkRightsTest, AClerkWithoutRightsWritesNothingByAnyPathTheRegistryOffer
     platform.modal->onAnyShow({});
 }
 
+// A window every employee may use: each of its writing commands, given by the clerk, is not
+// refused, and whatever it writes comes after the table answered.
+TEST_F(WorkRightsTest, AClerkOnAWindowOpenToAllWritesOnlyAfterTheTableAnswers) {
+    start("1003", "PHARMA3");
+    const WindowValues patient = delaCruz();
+    QStringList undecided;
+    const UndecidedWriteObserver testsObserver =
+        setUndecidedWriteObserver([&undecided](const QString& handler, const QString& statement) {
+            undecided << handler + QStringLiteral(": ") + statement.simplified().left(120);
+        });
+    QSet<QString> walked;
+    const auto walkWrites = [&](QWidget& w) {
+        const QString window = WorkWindowName(w);
+        const auto commands = writingCommands().find(window);
+        if (commands == writingCommands().end() || governed(window))
+            return;
+        walked << window;
+        for (const WritingCommand& c : commands->second) {
+            SCOPED_TRACE(window.toStdString() + ", " + c.name);
+            platform.messages->clear();
+            c.run(w);
+            EXPECT_FALSE(platform.messages->texts().contains(QStringLiteral("Unauthorized Access...")));
+        }
+        w.close();
+    };
+    platform.modal->onAnyShow(walkWrites);
+    for (const QString& name : WindowOpenerNames())
+        if (writingCommands().count(WindowOpenerWindow(name)) && !governed(WindowOpenerWindow(name)))
+            OpenWindow(name, patient);
+    platform.modal->onAnyShow({});
+    frmBuildDiscount discounts;
+    frmCardMaster cards;
+    frmChangeInvoiceNumber slipNumber;
+    for (QWidget* w : {static_cast<QWidget*>(&discounts), static_cast<QWidget*>(&cards),
+                       static_cast<QWidget*>(&slipNumber), static_cast<QWidget*>(&frmClearPatient::Default())}) {
+        w->show();
+        walkWrites(*w);
+    }
+    setUndecidedWriteObserver(testsObserver);
+    EXPECT_TRUE(undecided.isEmpty()) << undecided.join(u'\n').toStdString();
+    QStringList open;
+    for (const auto& [window, commands] : writingCommands())
+        if (!governed(window))
+            open << window;
+    QStringList notReached;
+    for (const QString& window : open)
+        if (!walked.contains(window))
+            notReached << window;
+    EXPECT_TRUE(notReached.isEmpty()) << notReached.join(u',').toStdString();
+}
+
 TEST_F(WorkRightsTest, AScreenInheritedAtAHandOverRefusesEveryWriteOfTheNextEmployee) {
     start("8", "ADMIN");
     const WindowValues patient = delaCruz();
     for (const QString& name : WindowOpenerNames()) {
-        if (!writingCommands().count(WindowOpenerWindow(name)))
+        if (!governed(WindowOpenerWindow(name)))
             continue;
         SCOPED_TRACE(name.toStdString());
         // The chief pharmacist opens the screen; the workstation locks and the clerk unlocks it.
