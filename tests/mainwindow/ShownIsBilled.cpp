@@ -33,6 +33,10 @@ namespace shownisbilled {
 
 bool sameMoney(double a, double b) { return std::fabs(a - b) < 0.005; }
 
+// Whether an amount is `exact` to the centavo, a half rounded either way: the screens format
+// halves away from zero, the rounding function takes them to the even centavo.
+bool roundsTo(double exact, double amount) { return std::fabs(exact - amount) <= 0.005 + 1e-7; }
+
 // A cell's text; empty where the grid (perhaps still being built) has no such cell.
 QString cell(const FlexGrid& grid, int row, int col) {
     if (col < 0 || row < 0 || row >= grid.rows() || col >= grid.cols())
@@ -109,7 +113,7 @@ ShownScreen readRequestGrid(const FlexGrid& grid, const RequestColumns& c, const
         const std::optional<double> fixed = c.fixedCharge >= 0 ? number(grid, row, c.fixedCharge) : std::nullopt;
         const std::optional<double> unit = number(grid, row, c.unitPrice);
         if (withRule && unit && (!fixed || *fixed == 0)) {
-            line.ruleAmount = Round(*issued * *unit, 2);
+            line.ruleAmount = *issued * *unit;
             if (marked)
                 line.amount = number(grid, row, c.oldAmount).value_or(0);
         }
@@ -145,7 +149,7 @@ ShownScreen readManualGrid(const FlexGrid& grid, const ManualColumns& c, const s
         const std::optional<double> fixed = c.fixedPrice >= 0 ? number(grid, row, c.fixedPrice) : std::nullopt;
         const std::optional<double> unit = fixed && *fixed != 0 ? fixed : number(grid, row, c.unitPrice);
         if (withRule && unit)
-            line.ruleAmount = Round(Round(*quantity * *unit, 2) - discount, 2);
+            line.ruleAmount = *quantity * *unit - discount;
         if (c.posted < 0 || Trim(cell(grid, row, c.posted)).isEmpty())
             shown.lines.push_back(line);
     }
@@ -264,7 +268,7 @@ const std::vector<ChargingScreen>& ChargingScreens() {
              for (ShownLine& line : shown.lines)
                  if (cell(grid, line.row, C::colMDRP) == QLatin1String("1"))
                      if (const std::optional<double> unit = number(grid, line.row, C::colUnitPrice))
-                         line.ruleAmount = Round(Round(line.quantity * *unit, 2) - line.billedDiscount, 2);
+                         line.ruleAmount = line.quantity * *unit - line.billedDiscount;
              shown.total = shownNumber(s->lblNet->text());
              addLineTotals(shown, s->lblGross, s->lblDiscount, s->lblNet,
                            lineDiscounts(grid, C::colCode, C::colDiscount, [s](int row) { return s->CanSaveRow(row); }));
@@ -272,6 +276,8 @@ const std::vector<ChargingScreen>& ChargingScreens() {
              shown.entry = s->chargeGrid();
              shown.aLine = {{C::colCode, QStringLiteral("D0001")}, {C::colDosage, QStringLiteral("TID")},
                             {C::colQuantity, QStringLiteral("2")}};
+             shown.patientBox = s->txtIDNum;
+             shown.findPatient = s->cmdHospNum;
              return shown;
          }},
         {"cash assessment",
@@ -338,6 +344,8 @@ const std::vector<ChargingScreen>& ChargingScreens() {
                             {C::colQuantity, QStringLiteral("2")}};
              shown.grid = s->flexMSEntry;
              shown.priceCol = C::colAmount;
+             shown.patientBox = s->txtFind;
+             shown.findPatient = s->cmdFind;
              return shown;
          }},
         {"company medicines, out-patient",
@@ -442,7 +450,7 @@ QStringList ShownIsBilledOracle::checkLines(const ChargingScreen& screen, const 
     using namespace shownisbilled;
     QStringList failures;
     for (const ShownLine& line : shown.lines)
-        if (line.ruleAmount && !sameMoney(line.amount, *line.ruleAmount))
+        if (line.ruleAmount && !roundsTo(*line.ruleAmount, line.amount))
             failures << QStringLiteral("%1, line %2 (%3): the amount shown is %4, its quantity %5 and price make %6")
                             .arg(QLatin1String(screen.name))
                             .arg(line.row)

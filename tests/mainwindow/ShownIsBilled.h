@@ -29,7 +29,7 @@ struct ShownLine {
     QString code;
     double quantity = 0;
     double amount = 0;                // the amount column
-    std::optional<double> ruleAmount;  // what the screen's rule makes of the shown values; none: not checked
+    std::optional<double> ruleAmount;  // what the screen's rule makes of the shown values, unrounded; none: not checked
     double posted = 0;                // what a save posts for it (the gross where a discount is billed apart)
     double billedDiscount = 0;        // the discount a save bills apart for it
 };
