@@ -217,6 +217,9 @@ private:
     // discount is on it, and back at the box's price once it is off.
     void toListedPrice(int row);
     void toBoxPrice(int row);
+    // A line whose quantity changes loses the discount a type put on it (Apply gives it again)
+    // and goes back to its price with the box's rate.
+    void dropTypeDiscount(int row);
     void connectDiscounts();
 
     // Visit look-up steps (frmEmployeePatient.cpp).

@@ -87,6 +87,13 @@ void frmEmployee::toBoxPrice(int row) {
     lineAmounts(row, Val(flexMSEntry->textMatrix(row, colQuantity)));
 }
 
+void frmEmployee::dropTypeDiscount(int row) {
+    flexMSEntry->setTextMatrix(row, colDiscount, QString());
+    if (Trim(flexMSEntry->textMatrix(row, colSeniorDiscount)) == QLatin1String("*"))
+        flexMSEntry->setTextMatrix(row, colSeniorDiscount, QString());
+    toBoxPrice(row);
+}
+
 double frmEmployee::ComputeDiscount(double dblAmount) const {
     return generalProcedure(kEmployeeDiscountsModule, QStringLiteral("ComputeDiscount"),
                             [&] { return discounts_->ComputeDiscount(dblAmount); });

@@ -51,7 +51,10 @@ ManualItemEntryConfig frmEmployee::itemEntryConfig() {
     c.askLargeAfterAnyAnswer = true;
     c.substituteEndsEntry = true;
     c.itemFound = [this](int row) { return fillItem(row, chargeGrid_->editorText()); };
-    c.quantityTaken = [this](int row, double quantity) { lineAmounts(row, quantity); };
+    c.quantityTaken = [this](int row, double quantity) {
+        dropTypeDiscount(row);
+        lineAmounts(row, quantity);
+    };
     c.dosageQuantity = [this](int row, const QString& frequency, bool committed) {
         if (committed)
             flexMSEntry->setTextMatrix(row, colQuantity, frequency);
@@ -138,13 +141,15 @@ void frmEmployee::priceEmployeeLine(int row) {
                                                    .rateA = invent.RateA,
                                                    .rateB = invent.RateB,
                                                    .markupOut = invent.MarkupOut});
+    // A new item starts without the discount of the one it replaces.
     flexMSEntry->setTextMatrix(row, colUnitPrice, price.unitPrice);
     flexMSEntry->setTextMatrix(row, colBoxRateTaken, QString());
+    flexMSEntry->setTextMatrix(row, colDiscount, QString());
+    flexMSEntry->setTextMatrix(row, colSeniorDiscount, price.seniorDiscount.value_or(QString()));
     const auto setIf = [&](int col, const std::optional<QString>& text) {
         if (text)
             flexMSEntry->setTextMatrix(row, col, *text);
     };
-    setIf(colSeniorDiscount, price.seniorDiscount);
     setIf(colRateA, price.rateA);
     setIf(colRateB, price.rateB);
     setIf(colRegularPrice, price.regularPrice);

@@ -312,6 +312,21 @@ TEST_P(frmEmployeeSaveTest, TheNetShownIsWhatIsPostedBilledAndPrinted) {
              applyTypeA(1);
          },
          "208.00|260.00|52.00|208.00"},
+        {"another site, type A, then the quantity changed", "", false,
+         [&] {
+             item(1, "1003", "2");
+             applyTypeA(1);
+             type(1, 6, QStringLiteral("3"));
+         },
+         "150.00|150.00|0.00|150.00"},
+        {"another site, the percentage box and type A, then the senior line's quantity changed", "", false,
+         [&] {
+             box("20");
+             item(1, "1002", "2");
+             applyTypeA(1);
+             type(1, 6, QStringLiteral("3"));
+         },
+         "192.00|192.00|0.00|192.00"},
         {"QVH, the employee rate with VAT", "QVH", false, [&] { item(1, "1003", "2"); }, "103.39|111.08|7.69|103.39"},
         {"QVH, senior item at the employee rate", "QVH", false, [&] { item(1, "1002", "2"); },
          "103.39|111.08|7.69|103.39"},
