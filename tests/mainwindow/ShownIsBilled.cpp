@@ -55,10 +55,11 @@ std::optional<double> number(const FlexGrid& grid, int row, int col) {
 // A total shown in a label or box; an empty one is 0.
 double shownNumber(const QString& text) { return Val(Trim(text).remove(u',')); }
 
-// A total label the user sees, beside what the lines make of it.
-void addTotal(ShownScreen& shown, const char* name, const QLabel* label, double lines) {
-    if (label && label->isVisible())
-        shown.totals.push_back({QString::fromLatin1(name), shownNumber(label->text()), Round(lines, 2)});
+// A total the user sees in a label or box, beside what the lines make of it.
+template <class Shows>
+void addTotal(ShownScreen& shown, const char* name, const Shows* total, double lines) {
+    if (total && total->isVisible())
+        shown.totals.push_back({QString::fromLatin1(name), shownNumber(total->text()), Round(lines, 2)});
 }
 
 // Gross, Discount and Net Amt. of a screen whose lines charge their amount and carry their
@@ -289,6 +290,8 @@ const std::vector<ChargingScreen>& ChargingScreens() {
              ShownScreen shown = readPlainGrid(*s->grdItemList, C::colCode, C::colQuantity, C::colAmount);
              shown.total = shownNumber(s->txtTotal->text());
              shown.linesTotal = Round(shown.linesTotal, 2);
+             // The sales invoice takes this discount beside the lines that carry it.
+             addTotal(shown, "Discount", s->txtDiscount, lineDiscounts(*s->grdItemList, C::colCode, C::colDiscount));
              shown.saves = buttons({s->cmdSave, s->cmdPrintSave});
              shown.entry = s->chargeGrid();
              shown.aLine = {{C::colCode, QStringLiteral("D0001")}, {C::colQuantity, QStringLiteral("2")}};
