@@ -455,8 +455,7 @@ void frmCashEntry::closeEvent(QCloseEvent* event) {
 bool frmCashEntry::Form_QueryUnload() {
     if (gExitRequested || !canSave())
         return true;
-    return MsgBox(QStringLiteral("You have unsaved entry.  Do you wish to exit?"),
-                  vbYesNo + vbInformation + vbDefaultButton2) == vbYes;
+    return MayDiscardEntries(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), vbInformation);
 }
 
 void frmCashEntry::cmdClearAll_Click() {

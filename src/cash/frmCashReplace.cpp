@@ -364,8 +364,7 @@ void frmCashReplace::cmdClose_Click() { close(); }
 
 bool frmCashReplace::confirmClose() {
     return mClosing || gExitRequested || !canSave() ||
-           MsgBox(QStringLiteral("You have unsaved entry.  Do you wish to exit?"),
-                  vbInformation | vbYesNo | vbDefaultButton2) != vbNo;
+           MayDiscardEntries(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), vbInformation);
 }
 
 void frmCashReplace::reject() {

@@ -359,8 +359,7 @@ void frmEntryCash::closeEvent(QCloseEvent* event) {
 bool frmEntryCash::Form_QueryUnload() {
     if (gExitRequested || !canSave())
         return true;
-    return MsgBox(QStringLiteral("You have unsaved entry.  Do you wish to exit?"),
-                  vbYesNo + vbInformation + vbDefaultButton2) == vbYes;
+    return MayDiscardEntries(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), vbInformation);
 }
 
 bool frmEntryCash::eventFilter(QObject* watched, QEvent* event) {

@@ -227,9 +227,7 @@ bool CloseChargeEntryWindow(QDialog& window, QCloseEvent* event, const QString& 
                             const std::function<bool()>& unsaved, const std::function<void()>& onClose) {
     bool closing = true;
     eventHandler(module, QStringLiteral("Form_QueryUnload"), [&] {
-        if (unsaved() &&
-            MsgBox(QStringLiteral("You have unsaved entry.  Do you wish to exit?"),
-                   vbInformation + vbYesNo + vbDefaultButton2) == vbNo)
+        if (unsaved() && !MayDiscardEntries(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), vbInformation))
             closing = false;
     });
     if (!closing) {

@@ -53,6 +53,10 @@ MsgBoxResult MsgBox(const QString& prompt, int style, const QString& title) {
         .show(prompt, style, title.isEmpty() ? kProductTitle : title);
 }
 
+bool MayDiscardEntries(const QString& question, int icon) {
+    return MsgBox(question, vbYesNo | icon | vbDefaultButton2) == vbYes;
+}
+
 namespace {
 thread_local bool commandMetUnreachableDatabase = false;
 } // namespace

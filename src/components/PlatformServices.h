@@ -167,6 +167,10 @@ private:
 
 // A message box; an empty title becomes "Quillax".
 MsgBoxResult MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString());
+// The one way to ask whether entries not yet saved may be thrown away (`icon`: the question's
+// own, vbInformation or vbQuestion): No, keeping them, is the default, so an Enter pressed out
+// of habit after Escape loses nothing. True when the answer is Yes.
+bool MayDiscardEntries(const QString& question, int icon);
 // Shows a window modally; returns after it has been hidden or closed. A window asked for by a
 // command that has already told the database cannot be reached is not shown: its load met the
 // database away, so it holds nothing to work on.

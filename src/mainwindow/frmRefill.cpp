@@ -234,7 +234,7 @@ void frmRefill::cmdExit_Click() {
     const QString question = grdRefill->TextMatrix(1, 1).isEmpty()
                                  ? QStringLiteral("Are you sure you want to exit")
                                  : QStringLiteral("Are you sure you want to exit without saving?");
-    if (MsgBox(question, vbYesNo + vbQuestion + vbDefaultButton2) == vbYes)
+    if (MayDiscardEntries(question, vbQuestion))
         close();
 }
 

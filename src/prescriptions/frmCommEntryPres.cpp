@@ -114,8 +114,7 @@ void frmCommEntryPres::buildLowerPanels() {
 // when the answer keeps the window open.
 void frmCommEntryPres::closeEvent(QCloseEvent* event) {
     const bool ask = isLoaded() && canSave() && !entriesSaved_;
-    if (ask && MsgBox(QStringLiteral("You have unsaved entry.  Do you wish to exit?"),
-                          vbYesNo | vbQuestion | vbDefaultButton2) != vbYes) {
+    if (ask && !MayDiscardEntries(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), vbQuestion)) {
         event->ignore();
         return;
     }

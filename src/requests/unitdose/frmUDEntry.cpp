@@ -151,8 +151,7 @@ void frmUDEntry::reject() { escapeToClose(); }
 bool frmUDEntry::mayClose() {
     if (AllByPassed() || !canSave() || DataSaved)
         return true;
-    return MsgBox(QStringLiteral("Data will not be saved, do you wish to exit?"), vbQuestion | vbYesNo | vbDefaultButton2) ==
-           vbYes;
+    return MayDiscardEntries(QStringLiteral("Data will not be saved, do you wish to exit?"), vbQuestion);
 }
 
 void frmUDEntry::closeEvent(QCloseEvent* event) {
