@@ -113,14 +113,21 @@ protected:
         return rows;
     }
 
-    // The viewer that shows the advise has its Print pressed, then is closed.
-    void printFromThePreview() {
+    // An advise of 2 AMOX of OR-9 saved by Print and Save, whose preview has its Print pressed,
+    // then is closed.
+    void printAnAdviseFromThePreview() {
+        inputBox->answers = {QStringLiteral("DAMAGED BOX")};
+        openShown();
+        lookUp(QStringLiteral("OR-9"));
+        line(1, QStringLiteral("2"));
+        platform.messages->clear();
         platform.modal->onShow(QStringLiteral("qx::frmReportViewer"), [](QWidget& viewer) {
             for (QAction* action : viewer.findChildren<QAction*>())
                 if (action->text() == QStringLiteral("Print"))
                     action->trigger();
             viewer.close();
         });
+        form->cmdPrintSave->click();
     }
     // The text of the slip the viewer shows while `press` runs; empty when none was shown.
     QString shownSlip(const std::function<void()>& press) {

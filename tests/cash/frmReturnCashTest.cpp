@@ -270,13 +270,7 @@ TEST_P(frmReturnCashTest, PrintAndSaveAndReprint) {
 TEST_P(frmReturnCashTest, APreviewsFailedPrintNamesThePostedAdviseAndItsReprint) {
     installShippedReport(QStringLiteral("CashCM_Slip.rpt"));
     report::setInstalledPrinters([] { return QStringList(); });
-    inputBox->answers = {QStringLiteral("DAMAGED BOX")};
-    openShown();
-    lookUp(QStringLiteral("OR-9"));
-    line(1, QStringLiteral("2"));
-    platform.messages->clear();
-    printFromThePreview();
-    form->cmdPrintSave->click();
+    printAnAdviseFromThePreview();
     report::setInstalledPrinters({});
     EXPECT_EQ(form->LastAdviseNumber(), "PH1");
     EXPECT_EQ(platform.messages->texts(),

@@ -267,13 +267,7 @@ class CashSalePrint : public WithoutPrinter<CashSaleBothEnginesTest> {
 class CreditAdvisePrint : public WithoutPrinter<frmReturnCashTest> {
     void act(PrintFailureOutcome& outcome) override {
         ship("CashCM_Slip.rpt");
-        inputBox->answers = {QStringLiteral("DAMAGED BOX")};
-        openShown();
-        lookUp(QStringLiteral("OR-9"));
-        line(1, QStringLiteral("2"));
-        platform.messages->clear();
-        printFromThePreview();
-        form->cmdPrintSave->click();
+        printAnAdviseFromThePreview();
         outcome.number = form->LastAdviseNumber();
         outcome.postedRows = rowsOf(QStringLiteral("SELECT COUNT(*) FROM billing.tbCashCreditAdvise WHERE AdviseNo = ?"),
                                     {outcome.number});
