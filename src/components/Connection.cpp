@@ -733,6 +733,9 @@ void Connection::openPostgres() {
         fail(QStringLiteral("Unable to connect to the database server"), url_.displayText(), db_.lastError().text());
     executeScript(QStringLiteral("SET client_min_messages TO warning"));
     executeScript(QStringLiteral("SET search_path TO inventory, public"));
+    // The server's compiler of statements (on unless a site turns it off) spent 1.2 s of a month's
+    // income report's 1.5 s compiling; none of the program's statements runs long enough to repay it.
+    executeScript(QStringLiteral("SET jit TO off"));
     nameSession();
 }
 

@@ -181,5 +181,18 @@ TEST(ServerSessionTest, SessionIsNamedAfterItsWorkstation) {
     EXPECT_EQ(rs.text(QStringLiteral("application_name")), QStringLiteral("Quillax OTHERHOST"));
 }
 
+// The cost of a statement is the workstation's choice, not the server's default: no session
+// compiles its statements, a session reopened after a loss included.
+TEST(ServerSessionTest, NoSessionCompilesItsStatements) {
+    if (!TestDatabase::postgresAvailable())
+        GTEST_SKIP() << "PostgreSQL not available: set QUILLAX_TEST_PG (scripts/test does)";
+    TestDatabase server(Engine::PostgreSQL);
+    auto c = server.openAnother();
+    const auto compiling = [&c] { return c->query(QStringLiteral("SELECT current_setting('jit') AS jit")).text(QStringLiteral("jit")); };
+    EXPECT_EQ(compiling(), QStringLiteral("off"));
+    c->reconnect();
+    EXPECT_EQ(compiling(), QStringLiteral("off"));
+}
+
 } // namespace
 } // namespace qx::test
