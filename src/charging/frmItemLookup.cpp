@@ -98,8 +98,8 @@ Recordset frmItemLookup::searchRows(const QString& text) {
         sql += QStringLiteral("A.ItemID = ?");
         binds << s;
     } else {
-        sql += QStringLiteral("A.ItemNameFolded LIKE UPPER(?) ESCAPE '\\'");
-        binds << likeStartsWith(s);
+        sql += startsWithFolded(QStringLiteral("A.ItemNameFolded"));
+        binds << startsWithFoldedBinds(s);
     }
     sql += QStringLiteral(" ORDER BY A.ItemName, A.ItemDesc");
     return SQLConnection().query(sql, binds);

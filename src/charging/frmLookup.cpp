@@ -103,7 +103,8 @@ Recordset frmLookup::searchRows(const QString& text) {
         const QString order = QStringLiteral(" ORDER BY CardHolderName");
         if (codeTyped)
             return con.query(base + QStringLiteral("WHERE CardNumFolded = UPPER(?)") + order, {t});
-        return con.query(base + QStringLiteral("WHERE LastNameFolded LIKE UPPER(?) ESCAPE '\\'") + order, {startsWith});
+        return con.query(base + QStringLiteral("WHERE ") + startsWithFolded(QStringLiteral("LastNameFolded")) + order,
+                         startsWithFoldedBinds(t));
     }
     case BusinessClasses: {
         const QString base = QStringLiteral("SELECT Description, Code FROM build_file.tbCoBusinessClass ");

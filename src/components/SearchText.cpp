@@ -31,8 +31,10 @@ QString startsWithFolded(const QString& column) {
 
 QVariantList startsWithFoldedBinds(const QString& text) {
     // Text compares by code point on both engines: nothing that starts with the text sorts at or
-    // after the text followed by the last code point.
-    return {text, text, QString::fromUcs4(U"\U0010FFFF")};
+    // after the text followed by the last code point. No text typed starts every value: bound as
+    // empty text, not as Null, which compares with nothing.
+    const QString typed = text.isNull() ? QStringLiteral("") : text;
+    return {typed, typed, QString::fromUcs4(U"\U0010FFFF")};
 }
 
 } // namespace qx

@@ -15,17 +15,20 @@ struct FoldedColumn {
     const char* index;
     const char* replacedIndex; // the upper() index this column replaces
     bool prefixSearch;
+    // PostgreSQL: the ordinary index of a prefix-searched column, which a start-of-text range
+    // (startsWithFolded) searches; the pattern index serves LIKE only. SQLite's one index serves both.
+    const char* rangeIndex;
 };
 
 const FoldedColumn kFoldedColumns[] = {
     {"", "tbInvMaster", "ItemName", "upper(%1ItemName)", "ItemNameFolded", "ix_tbInvMaster_ItemNameFolded",
-     "ix_tbInvMaster_ItemName", true},
+     "ix_tbInvMaster_ItemName", true, "ix_tbInvMaster_ItemNameFoldedRange"},
     {"", "tbPharmaCardMaster", "LastName", "upper(%1LastName)", "LastNameFolded", "ix_tbPharmaCardMaster_LastNameFolded",
-     "ix_tbPharmaCardMaster_LastName", true},
+     "ix_tbPharmaCardMaster_LastName", true, "ix_tbPharmaCardMaster_LastNameFoldedRange"},
     {"", "tbPharmaCardMaster", "CardNum", "upper(trim(%1CardNum))", "CardNumFolded", "ix_tbPharmaCardMaster_CardNumFolded",
-     "ix_tbPharmaCardMaster_CardNum", false},
+     "ix_tbPharmaCardMaster_CardNum", false, nullptr},
     {"patient_data", "tbMaster", "LastName", "upper(%1LastName)", "LastNameFolded", "ix_tbMaster_LastNameFolded",
-     "ix_tbMaster_LastName", true},
+     "ix_tbMaster_LastName", true, "ix_tbMaster_LastNameFoldedRange"},
 };
 
 QString qualified(const FoldedColumn& f, const char* name) {
@@ -76,6 +79,16 @@ void addFoldedSearchColumns(Connection& c) {
         }
         createIndexes(c, QString::fromLatin1(f.schema), {{f.table, f.index, f.column, f.prefixSearch}});
     }
+    addFoldedRangeIndexes(c);
+}
+
+void addFoldedRangeIndexes(Connection& c) {
+    if (c.isSQLite())
+        return;
+    for (const FoldedColumn& f : kFoldedColumns)
+        if (f.rangeIndex)
+            createIndex(c, QString::fromLatin1(f.schema), QString::fromLatin1(f.table), QString::fromLatin1(f.rangeIndex),
+                        QString::fromLatin1(f.column));
 }
 
 int refreshFoldedSearchColumns(Connection& c) {

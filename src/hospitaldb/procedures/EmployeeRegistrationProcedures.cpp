@@ -19,14 +19,13 @@ const ProcedureRegistration companySearchEmployees{{
     QStringLiteral("Pharma_CompanySearchEmp"),
     {text("@Search", 50)},
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
-        const QString startsWith = likeStartsWith(a.text(QStringLiteral("SEARCH")).trimmed());
         return c.query(QStringLiteral("SELECT m.HospNum, m.LastName, m.FirstName, m.MiddleName, "
                                       "m.MasterAccountCode AS AccountNum FROM patient_data.tbMaster m "
                                       "JOIN build_file.tbCoCompany co ON co.AccountNum = m.MasterAccountCode "
-                                      "WHERE m.LastNameFolded LIKE UPPER(?) ESCAPE '\\' "
-                                      "ORDER BY m.LastNameFolded, m.FirstName, m.HospNum LIMIT %1")
+                                      "WHERE %1 ORDER BY m.LastNameFolded, m.FirstName, m.HospNum LIMIT %2")
+                           .arg(startsWithFolded(QStringLiteral("m.LastNameFolded")))
                            .arg(kCompanyEmployeeSearchRows),
-                       {startsWith});
+                       startsWithFoldedBinds(a.text(QStringLiteral("SEARCH")).trimmed()));
     }}};
 
 // The next out-patient visit number, from the counter that new visits of postings use too.
