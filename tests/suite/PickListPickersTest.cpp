@@ -1,5 +1,6 @@
 #include "Builders.h"
 #include "ScriptedPlatform.h"
+#include "StockCardVolume.h"
 #include "SuiteFixture.h"
 #include "suite/AccountFirmsFirmList.h"
 #include "suite/CliniciansDoctorList.h"
@@ -46,6 +47,19 @@ protected:
             d.selectRow(0);
             d.cmdOK->click();
         });
+    }
+    // The visit numbers the visit picker lists for `search`, in its order.
+    QStringList visitsListed(OutpatientRosterOutpatientList& visits, const QString& search) {
+        QStringList ids;
+        platform.modal->onNextShow([&](QWidget& w) {
+            auto& d = dynamic_cast<PickListDialog&>(w);
+            d.setSearchText(search);
+            for (int row = 0; row < d.rowCount(); ++row)
+                ids << d.grdList->item(row, 0)->text();
+            d.cmdCancel->click();
+        });
+        visits.ShowList();
+        return ids;
     }
     ScriptedPlatform platform;
     QVector<int> listed;  // rows the list showed when the script acted
@@ -111,18 +125,7 @@ TEST_P(PickListPickersTest, VisitPickerFindsByNameOrNumbersNewestFirst) {
                                          .firstName = QStringLiteral("MARIA")},
                               .admDate = QDateTime(QDate(2025, 12, 1), QTime(8, 0))});
     auto visits = connected<OutpatientRosterOutpatientList>(db());
-    const auto listed = [&](const QString& search) {
-        QStringList ids;
-        platform.modal->onNextShow([&](QWidget& w) {
-            auto& d = dynamic_cast<PickListDialog&>(w);
-            d.setSearchText(search);
-            for (int row = 0; row < d.rowCount(); ++row)
-                ids << d.grdList->item(row, 0)->text();
-            d.cmdCancel->click();
-        });
-        visits->ShowList();
-        return ids.join(u',');
-    };
+    const auto listed = [&](const QString& search) { return visitsListed(*visits, search).join(u','); };
     const std::pair<const char*, const char*> cases[] = {
         {"", "5002A,5001A,6001B"},       {"reyes", "5002A,5001A,6001B"}, {"Reyes, M", "5001A"},
         {"reyesa, maria", "6001B"},      {"5001", "5001A"},              {"6001b", "6001B"},
@@ -131,6 +134,25 @@ TEST_P(PickListPickersTest, VisitPickerFindsByNameOrNumbersNewestFirst) {
     };
     for (const auto& [search, ids] : cases)
         EXPECT_EQ(listed(QString::fromLatin1(search)), QString::fromLatin1(ids)) << search;
+}
+
+// A text that more visits match than the list holds lists the newest 500 of them, newest first,
+// whether it names the patient or a visit's number; a rarer one among them still finds its own.
+TEST_P(PickListPickersTest, VisitPickerListsTheNewestOfManyMatches) {
+    copyRow(db(), QStringLiteral("patient_data.tbOutPatient"), QStringLiteral("IDNum"), QStringLiteral("5001A"), 620,
+            {{QStringLiteral("IDNum"), QStringLiteral("'V' || ") + zeroPaddedSql(db(), QStringLiteral("i"), 4), {}},
+             {QStringLiteral("AdmDate"), momentAfterSql(db(), QStringLiteral("i / 100"), QStringLiteral("i % 100")),
+              {QDateTime(QDate(2026, 1, 5), QTime(8, 0))}}});
+    auto visits = connected<OutpatientRosterOutpatientList>(db());
+    for (const char* search : {"reyes", "REYES, MARIA", "v0"}) {
+        SCOPED_TRACE(search);
+        const QStringList ids = visitsListed(*visits, QString::fromLatin1(search));
+        ASSERT_EQ(ids.size(), 500);
+        EXPECT_EQ(ids.first(), QStringLiteral("V0619"));
+        EXPECT_EQ(ids.last(), QStringLiteral("V0120"));
+    }
+    EXPECT_EQ(visitsListed(*visits, QStringLiteral("v000")).join(u','),
+              QStringLiteral("V0009,V0008,V0007,V0006,V0005,V0004,V0003,V0002,V0001,V0000"));
 }
 
 TEST_P(PickListPickersTest, IssuedMedicinesReportTheNetQuantityAndSlip) {
