@@ -821,6 +821,8 @@ QSqlQuery& Connection::run(const QString& sql, const QVariantList* binds, const 
     }
     ++roundTrips_;
     checkWriteDecided(sql);
+    if (statementSeen_)
+        statementSeen_(sql);
     if (isSQLite()) {
         if (readOnlyTx_ && !statementOnlyReads(q))
             fail(QStringLiteral("A read-only procedure may not write"), sql, QString());
@@ -860,6 +862,8 @@ std::unique_ptr<RowCursor> Connection::startCursor(const QString& sql, const QVa
         fail(QStringLiteral("Invalid statement"), sql, q->lastError().text());
     }
     bindNamed(*q, namedBinds);
+    if (statementSeen_)
+        statementSeen_(sql);
     if (isSQLite())
         countIfWriting(*q);
     if (!q->exec())

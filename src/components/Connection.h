@@ -9,6 +9,7 @@
 #include <QSqlDatabase>
 #include <QVariantMap>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -154,6 +155,10 @@ public:
     static constexpr int kStatementCacheSize = 200;
     bool inTransaction() const { return txDepth_ > 0; }
 
+    // Tests: told the text of each statement run through query, execute, a procedure or a cursor,
+    // on the connection's thread (none set: nothing).
+    void setStatementSeen(std::function<void(const QString& sql)> seen) { statementSeen_ = std::move(seen); }
+
     // Whether `column` exists on `table` of `schema` ("" for INVENTORY).
     bool columnExists(const QString& schema, const QString& table, const QString& column);
 
@@ -225,6 +230,7 @@ private:
     qint64 roundTrips_ = 0;
     std::unique_ptr<StatementCache> cache_;
     RowCursor* cursor_ = nullptr;
+    std::function<void(const QString& sql)> statementSeen_;
     std::atomic<int> txDepth_{0};
     bool rollbackOnly_ = false;
     bool lost_ = false;

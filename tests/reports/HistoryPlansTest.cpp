@@ -1,12 +1,17 @@
 // What a pharmacist waits for, and the reports of a day, read the history tables through their
 // indexes: a statement that reads one of them whole costs more with every year a hospital keeps,
-// which no test over a few rows would time. The plans are SQLite's (stable over any size); the
-// PostgreSQL plans are checked over a generated history by bench_history.
+// which no test over a few rows would time. SQLite's plans are stable over any size; PostgreSQL
+// chooses by size, so there each statement's plan for any values is read with table reads priced
+// out: what it still reads whole, no index can serve (bench_history times the plans it chooses
+// over a generated history).
 #include "Builders.h"
 #include "CatalogueOpening.h"
 #include "EngineProbes.h"
 #include "IncomeFixture.h"
+#include "charging/frmItemLookup.h"
+#include "charging/frmLookup.h"
 #include "hospitaldb/DocumentCounter.h"
+#include "shell/UserLog.h"
 #include "suite/InpatientFilePatient.h"
 #include "suite/OutpatientRosterOutpatientList.h"
 #include "suite/PickListDialog.h"
@@ -48,10 +53,14 @@ protected:
     // statement's LIMIT ends.
     QStringList wholeTableReads(const std::function<void()>& work, const QString& stoppedByLimit = {}) {
         QStringList reads;
-        for (const SentStatement& statement : statementsOf(db(), work)) {
+        const QList<SentStatement> sent = statementsOf(db(), work);
+        if (sent.isEmpty())
+            reads << QStringLiteral("no statement ran: nothing was checked");
+        for (const SentStatement& statement : sent) {
             const QString plan = queryPlan(db(), statement);
             for (const QString& scan : fullScans(db(), plan, kReferenceTables))
-                if (scan != stoppedByLimit || !statement.sql.contains(QStringLiteral(" LIMIT ")))
+                if (stoppedByLimit.isEmpty() || !scan.startsWith(stoppedByLimit) ||
+                    !statement.sql.contains(QStringLiteral(" LIMIT ")))
                     reads << scan + QStringLiteral("  <- ") + statement.sql.simplified().left(160) + u'\n' + plan;
         }
         return reads;
@@ -80,7 +89,9 @@ TEST_P(HistoryPlansTest, WhatThePharmacistWaitsForReadsNoHistoryTableWhole) {
             values.insert(QStringLiteral("@Search"), QString::fromLatin1(search));
         db().callProcedure(QString::fromLatin1(procedure), values);
     };
-    const QString kNewestVisits = QStringLiteral("SCAN o USING INDEX ix_tbOutPatient_AdmDate");
+    const QString kNewestVisits = db().isSQLite()
+                                      ? QStringLiteral("SCAN o USING INDEX ix_tbOutPatient_AdmDate")
+                                      : QStringLiteral("Index Scan Backward using ix_tboutpatient_admdate on tboutpatient o");
     struct Case {
         const char* work;
         std::function<void()> run;
@@ -102,6 +113,14 @@ TEST_P(HistoryPlansTest, WhatThePharmacistWaitsForReadsNoHistoryTableWhole) {
         {"paid before today, searched", [&] { cashList("Pharma_PaidAssessmentList", 2, "SANTOS"); }},
         {"unpaid before today", [&] { cashList("Pharma_AssessmentList", 2, nullptr); }},
         {"revoked before today, searched", [&] { cashList("Pharma_AssessmentList_WithSearch", 4, "SANTOS"); }},
+        {"an item by the start of its name", [&] { frmItemLookup().LoadItemList(QStringLiteral("amox")); }},
+        {"a card holder by the start of his name", [&] {
+             frmLookup cards;
+             cards.setLookupType(frmLookup::CardNumbers);
+             cards.LoadLookupList(QStringLiteral("santos"));
+         }},
+        {"a company's employee by the start of his name",
+         [&] { db().callProcedure(QStringLiteral("Pharma_CompanySearchEmp"), {{QStringLiteral("@Search"), QStringLiteral("santos")}}); }},
         {"a charge slip's number", [&] {
              hospitaldb::claimDocumentNumber(db(), hospitaldb::terminalChargeSlipSeries(QStringLiteral("1001")),
                                              QStringLiteral("1001"), QStringLiteral("1001"));
@@ -114,23 +133,40 @@ TEST_P(HistoryPlansTest, WhatThePharmacistWaitsForReadsNoHistoryTableWhole) {
 }
 
 // A day's report reads that day's lines: the income lines with their cash documents and billed
-// discounts, and the first doses with the earlier issues of each patient's item.
+// discounts, the first doses with the earlier issues of each patient's item, and an employee's
+// audit trail.
 TEST_P(HistoryPlansTest, ADaysReportsReadOnlyTheirDay) {
     for (const qint16 code : {4, 34, 70}) {
         SCOPED_TRACE(code);
         EXPECT_EQ(wholeTableReads([&] { show(code); }).join(u'\n').toStdString(), "");
     }
+    const QString day = QStringLiteral("12/09/2026");
+    EXPECT_EQ(wholeTableReads([&] {
+                  db().callProcedure(QStringLiteral("sp_Inv_AuditTrailLogs"),
+                                     {{QStringLiteral("@UserID"), QStringLiteral("e1")}, {QStringLiteral("@StartDate"), day},
+                                      {QStringLiteral("@EndDate"), day}, {QStringLiteral("@Module"), kUserLogModule}});
+              }).join(u'\n').toStdString(),
+              "");
 }
 
-// The probe: the request screen's look-ups as they were, trimming the indexed column, are caught.
+// The probe: the request screen's look-ups as they were, trimming the indexed column, are caught,
+// on PostgreSQL also where the engine would read a whole index in place of the table.
 TEST_P(HistoryPlansTest, ALookUpThatTrimsTheIndexedColumnIsCaught) {
-    const QStringList reads = wholeTableReads([&] {
-        db().query(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard s WHERE TRIM(s.IdNum) = TRIM(?)"), {QStringLiteral("1001")});
-    });
-    ASSERT_EQ(reads.size(), 1);
-    EXPECT_TRUE(reads[0].startsWith(QStringLiteral("SCAN s"))) << reads[0].toStdString();
+    const auto readsOf = [&](const char* sql) {
+        return wholeTableReads([&] { db().query(QString::fromLatin1(sql), {QStringLiteral("1001")}); });
+    };
+    const auto readsTheCard = [](const QStringList& reads) {
+        return reads.size() == 1 &&
+               (reads[0].startsWith(QStringLiteral("SCAN s")) || reads[0].contains(QStringLiteral(" on tbinvstockcard s  <- ")));
+    };
+    const QStringList table = readsOf("SELECT COUNT(*) FROM tbInvStockCard s WHERE TRIM(s.IdNum) = TRIM(?)");
+    EXPECT_TRUE(readsTheCard(table)) << table.join(u'\n').toStdString();
+    // A later column of an index is no way into it: the index is read through.
+    const QStringList index = readsOf("SELECT COUNT(*) FROM tbInvStockCard s WHERE TRIM(s.IdNum) = TRIM(?) AND s.SummaryCode = 'PH'");
+    EXPECT_TRUE(readsTheCard(index)) << index.join(u'\n').toStdString();
+    EXPECT_EQ(readsOf("SELECT COUNT(*) FROM tbInvStockCard s WHERE s.IdNum = TRIM(?)"), QStringList());
 }
 
-INSTANTIATE_TEST_SUITE_P(Plans, HistoryPlansTest, ::testing::Values(Engine::SQLite), engineName);
+QX_ON_BOTH_ENGINES(HistoryPlansTest);
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "EngineProbes.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSqlDriver>
 #include <QSqlError>
@@ -49,9 +50,190 @@ void guarded(const std::function<void()>& work, const std::function<void()>& cle
     cleanup();
 }
 
+// PostgreSQL: the statement's text with its placeholders ("?", ":Name") numbered as the server's
+// ($1, $2, a name the same number each time it comes), texts and quoted names left alone.
+QString serverPlaceholders(const QString& sql) {
+    QString out;
+    QHash<QString, int> named;
+    int next = 0;
+    QChar quote;
+    for (qsizetype i = 0; i < sql.size(); ++i) {
+        const QChar ch = sql[i];
+        if (!quote.isNull()) {
+            out += ch;
+            if (ch == quote)
+                quote = QChar();
+            continue;
+        }
+        if (ch == u'\'' || ch == u'"') {
+            quote = ch;
+            out += ch;
+        } else if (ch == u'?') {
+            out += QStringLiteral("$%1").arg(++next);
+        } else if (ch == u':' && i + 1 < sql.size() && (sql[i + 1].isLetter() || sql[i + 1] == u'_') &&
+                   (i == 0 || sql[i - 1] != u':')) {
+            qsizetype end = i + 1;
+            while (end < sql.size() && (sql[end].isLetterOrNumber() || sql[end] == u'_'))
+                ++end;
+            const QString name = sql.mid(i + 1, end - i - 1);
+            if (!named.contains(name))
+                named.insert(name, ++next);
+            out += QStringLiteral("$%1").arg(named.value(name));
+            i = end - 1;
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+bool hasPlan(const QString& sql) {
+    // Transaction control and settings have none.
+    static const QRegularExpression planned(QStringLiteral("^\\s*(SELECT|WITH|INSERT|UPDATE|DELETE)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    return planned.match(sql).hasMatch();
+}
+
+// PostgreSQL: the statements the connection ran for `work`, each prepared again on the session
+// under a name of its own for its plan to be read (the program's own are freed when read through
+// a cursor).
+QList<SentStatement> postgresStatementsOf(Connection& c, const std::function<void()>& work) {
+    QStringList texts;
+    c.setStatementSeen([&texts](const QString& sql) {
+        if (!texts.contains(sql))
+            texts << sql;
+    });
+    guarded(work, [&c] { c.setStatementSeen(nullptr); });
+    static int prepared = 0;
+    QList<SentStatement> sent;
+    for (const QString& sql : texts) {
+        SentStatement statement{sql, sql, QString()};
+        if (hasPlan(sql)) {
+            statement.preparedAs = QStringLiteral("qx_plan_%1").arg(++prepared);
+            QSqlQuery q(c.database());
+            if (!q.exec(QStringLiteral("PREPARE %1 AS %2").arg(statement.preparedAs, serverPlaceholders(sql))))
+                statement.withValues = QStringLiteral("EXPLAIN failed: ") + q.lastError().text();
+        }
+        sent << statement;
+    }
+    return sent;
+}
+
+// PostgreSQL: the first column of an index, empty for an expression.
+QString leadingColumn(Connection& c, const QString& index) {
+    QSqlQuery q(c.database());
+    q.exec(QStringLiteral("SELECT a.attname FROM pg_class i JOIN pg_index x ON x.indexrelid = i.oid "
+                          "JOIN pg_attribute a ON a.attrelid = x.indrelid AND a.attnum = x.indkey[0] "
+                          "WHERE i.relname = '%1'")
+               .arg(index));
+    return q.next() ? q.value(0).toString() : QString();
+}
+
+// PostgreSQL: the plan's lines that read a table or an index through, each a node's own line. An
+// index is searched when its condition bounds its first column; a condition on a later column
+// only is tested against every entry.
+QStringList postgresWholeReads(Connection& c, const QStringList& lines) {
+    static const QRegularExpression node(QStringLiteral("^\\s*(?:->\\s+)?(.*)$"));
+    static const QRegularExpression indexScan(
+        QStringLiteral("^(?:Parallel )?(?:Index (?:Only )?Scan(?: Backward)? using|Bitmap Index Scan on) (\\S+)"));
+    QStringList reads;
+    QString bitmapRead;  // a bitmap index scan reads for the heap scan above it
+    for (int i = 0; i < lines.size(); ++i) {
+        const bool nodeLine = i == 0 || lines[i].trimmed().startsWith(QStringLiteral("->"));
+        if (!nodeLine)
+            continue;
+        const QString what = node.match(lines[i]).captured(1).trimmed();
+        if (what.contains(QLatin1String("Seq Scan on "))) {
+            reads << what;
+            continue;
+        }
+        if (what.contains(QLatin1String("Bitmap Heap Scan on ")))
+            bitmapRead = what;
+        const auto scan = indexScan.match(what);
+        if (!scan.hasMatch())
+            continue;
+        const QString column = leadingColumn(c, scan.captured(1));
+        // "(col = …", "((col)::text >= …", "(col IS NULL)"
+        const QRegularExpression bounded(
+            QStringLiteral("\\(\\(?%1\\)?(?:::[a-z ]+)?\\s*(?:=|<|>|<=|>=|~<~|~<=~|~>=~|~>~|IS NULL)")
+                .arg(QRegularExpression::escape(column)));
+        // Its details come before the nodes below it.
+        bool searched = column.isEmpty();
+        for (int d = i + 1; d < lines.size() && !lines[d].trimmed().startsWith(QStringLiteral("->")); ++d) {
+            const QString detail = lines[d].trimmed();
+            searched = searched || (detail.startsWith(QStringLiteral("Index Cond:")) && bounded.match(detail).hasMatch());
+        }
+        if (!searched)
+            reads << (what.startsWith(QStringLiteral("Bitmap")) ? bitmapRead : what);
+    }
+    return reads;
+}
+
+// PostgreSQL: "t a" of a plan line reading table t under alias a.
+QString readTable(const QString& line) {
+    static const QRegularExpression on(QStringLiteral(" on (\\S+)(?: (\\S+))?"));
+    const auto m = on.match(line);
+    return m.hasMatch() ? m.captured(1) + u' ' + m.captured(2) : line;
+}
+
+// The second plan a PostgreSQL plan text may carry (see genericPlan).
+const QString kWithoutIndexWalks = QStringLiteral("-- with no index walked in its order:");
+
+// PostgreSQL: the plan the server would keep for the statement whatever its values, an index
+// preferred wherever one can serve (table reads priced out) and every join made by looking rows
+// up. On the few rows of a test's tables the planner may still walk a whole index, in the order a
+// statement sorts by or to feed a join, where at a hospital's size it would search it; when the
+// first plan reads anything whole, a second one is added in which no index may be walked (only
+// searched, in a bitmap), so that a read is whole only when both plans read it whole. The
+// settings hold for these EXPLAINs only.
+QString genericPlan(Connection& c, const SentStatement& statement) {
+    QSqlQuery parameters(c.database());
+    if (!parameters.exec(QStringLiteral("SELECT cardinality(parameter_types) FROM pg_prepared_statements WHERE name = '%1'")
+                             .arg(statement.preparedAs)) ||
+        !parameters.next())
+        return QStringLiteral("EXPLAIN failed: the statement is no longer prepared");
+    QStringList nulls;
+    for (int i = parameters.value(0).toInt(); i > 0; --i)
+        nulls << QStringLiteral("NULL");
+    const QString explain =
+        QStringLiteral("EXPLAIN (COSTS OFF) EXECUTE %1%2")
+            .arg(statement.preparedAs, nulls.isEmpty() ? QString() : QStringLiteral("(%1)").arg(nulls.join(QStringLiteral(", "))));
+    QSqlQuery q(c.database());
+    const auto set = [&q](const QStringList& settings, const char* value) {
+        for (const QString& setting : settings)
+            q.exec(QStringLiteral("SET %1 = %2").arg(setting, QLatin1String(value)));
+        // A plan the session keeps was made under the settings of its time.
+        q.exec(QStringLiteral("DISCARD PLANS"));
+    };
+    const auto planText = [&] {
+        if (!q.exec(explain))
+            return QStringLiteral("EXPLAIN failed: ") + q.lastError().text();
+        QStringList lines;
+        while (q.next())
+            lines << q.value(0).toString();
+        return lines.join(QLatin1Char('\n'));
+    };
+    const QStringList searched{QStringLiteral("enable_seqscan"), QStringLiteral("enable_hashjoin"),
+                               QStringLiteral("enable_mergejoin")};
+    const QStringList walked{QStringLiteral("enable_indexscan"), QStringLiteral("enable_indexonlyscan")};
+    q.exec(QStringLiteral("SET plan_cache_mode = force_generic_plan"));
+    set(searched, "off");
+    QString plan = planText();
+    if (!postgresWholeReads(c, plan.split(QLatin1Char('\n'))).isEmpty()) {
+        set(walked, "off");
+        plan += u'\n' + kWithoutIndexWalks + u'\n' + planText();
+        set(walked, "on");
+    }
+    q.exec(QStringLiteral("RESET plan_cache_mode"));
+    set(searched, "on");
+    return plan;
+}
+
 } // namespace
 
 QList<SentStatement> statementsOf(Connection& c, const std::function<void()>& work) {
+    if (!c.isSQLite())
+        return postgresStatementsOf(c, work);
     QList<SentStatement> sent;
     sqlite3* db = sqliteHandle(c);
     if (!db) {
@@ -64,11 +246,12 @@ QList<SentStatement> statementsOf(Connection& c, const std::function<void()>& wo
 }
 
 QString queryPlan(Connection& c, const SentStatement& statement) {
-    // Transaction control and settings have no plan.
-    static const QRegularExpression planned(QStringLiteral("^\\s*(SELECT|WITH|INSERT|UPDATE|DELETE)\\b"),
-                                            QRegularExpression::CaseInsensitiveOption);
-    if (!planned.match(statement.sql).hasMatch())
+    if (!hasPlan(statement.sql))
         return QString();
+    if (statement.withValues.startsWith(QStringLiteral("EXPLAIN failed")))
+        return statement.withValues;
+    if (!statement.preparedAs.isEmpty())
+        return genericPlan(c, statement);
     // EXPLAIN cannot be prepared on PostgreSQL: both go as plain text, values written in.
     QSqlQuery q(c.database());
     const QString explain = c.isSQLite() ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ");
@@ -88,13 +271,25 @@ QStringList fullScans(Connection& c, const QString& plan, const QStringList& sma
         if (const auto m = subquery.match(line.trimmed()); m.hasMatch())
             exempt << m.captured(1);
     static const QRegularExpression sqliteScan(QStringLiteral("^SCAN (\\S+)"));
-    static const QRegularExpression pgScan(QStringLiteral("Seq Scan on (\\S+)(?: (\\S+))?"));
     QStringList scans;
-    for (const QString& line : lines) {
-        if (line.startsWith(QStringLiteral("EXPLAIN failed"))) {
-            scans << line;
-            continue;
+    QStringList candidates = lines;
+    if (!c.isSQLite()) {
+        // Whole in the first plan, and in the second where there is one.
+        const qsizetype second = lines.indexOf(kWithoutIndexWalks);
+        candidates = postgresWholeReads(c, second < 0 ? lines : lines.mid(0, second));
+        if (second >= 0) {
+            QStringList wholeInBoth;
+            for (const QString& read : postgresWholeReads(c, lines.mid(second + 1)))
+                wholeInBoth << readTable(read);
+            candidates.removeIf([&](const QString& read) { return !wholeInBoth.contains(readTable(read)); });
         }
+    }
+    for (const QString& line : lines)
+        if (line.startsWith(QStringLiteral("EXPLAIN failed")))
+            scans << line;
+    for (const QString& line : candidates) {
+        if (line.startsWith(QStringLiteral("EXPLAIN failed")))
+            continue;
         QStringList names;
         if (c.isSQLite()) {
             const auto m = sqliteScan.match(line.trimmed());
@@ -102,13 +297,11 @@ QStringList fullScans(Connection& c, const QString& plan, const QStringList& sma
                 continue;
             names << m.captured(1);
         } else {
-            const auto m = pgScan.match(line);
-            if (!m.hasMatch())
-                continue;
-            names << m.captured(1) << m.captured(2);
+            names = readTable(line).split(u' ');
         }
         const bool allowed = std::any_of(names.begin(), names.end(), [&](const QString& name) {
-            return !name.isEmpty() && (exempt.contains(name, Qt::CaseInsensitive) ||
+            // PostgreSQL's own catalogue (a column's existence asked) is no history.
+            return !name.isEmpty() && (exempt.contains(name, Qt::CaseInsensitive) || name.startsWith(QLatin1String("pg_")) ||
                                        exempt.contains(name.section(QLatin1Char('.'), -1), Qt::CaseInsensitive));
         });
         if (!allowed)

@@ -11,21 +11,25 @@
 namespace qx::test {
 
 struct SentStatement {
-    QString sql;       // as prepared, with its placeholders
-    QString withValues; // as run, the values written in
+    QString sql;        // as prepared, with its placeholders
+    QString withValues; // as run, the values written in (SQLite)
+    QString preparedAs; // PostgreSQL: the name under which the session holds it prepared again
 };
 
-// The statements `work` runs over a SQLite connection, in order (a trigger's inner statements
-// left out). Nothing on PostgreSQL: capture on SQLite and read the plans on either engine.
+// The statements `work` runs, in order. SQLite: a trigger's inner statements left out.
+// PostgreSQL: each text once, without its values; plain scripts (settings, schema) left out.
 QList<SentStatement> statementsOf(Connection& c, const std::function<void()>& work);
 
-// SQLite: the details of EXPLAIN QUERY PLAN, one a line. PostgreSQL: the text of EXPLAIN. Empty
+// SQLite: the details of EXPLAIN QUERY PLAN, one a line. PostgreSQL: the text of EXPLAIN; of a
+// statement captured there, the plan for any values with sequential scans priced out, so that it
+// shows whether an index can serve the statement, whatever few rows a test's tables hold. Empty
 // for a statement without a plan (transaction control, settings).
 QString queryPlan(Connection& c, const SentStatement& statement);
 
 // The lines of a plan that read a table whole (SQLite "SCAN t", also of a whole index;
-// PostgreSQL "Seq Scan on t"), leaving out the tables or aliases in `smallTables` and the
-// statement's own subqueries; an EXPLAIN that failed counts as such a line.
+// PostgreSQL "Seq Scan on t", and an index scan with no condition of its index), leaving out the
+// tables or aliases in `smallTables` and the statement's own subqueries; an EXPLAIN that failed
+// counts as such a line.
 QStringList fullScans(Connection& c, const QString& plan, const QStringList& smallTables = {});
 
 // Transactions that wrote, committed while `work` ran.
