@@ -9,7 +9,8 @@
 //   QX_HISTORY_SEED   the spread of patients, items and names (default 1)
 //   QX_HISTORY_ENGINE one engine only ("SQLite" or "PostgreSQL")
 //   QX_HISTORY_PLANS  print the plan of every statement at the largest size
-//   QX_HISTORY_KEEP   a folder that receives the embedded files at the end
+//   QX_HISTORY_KEEP   a folder that receives the SQLite files at the end; on PostgreSQL the
+//                     database is kept as qx_history_kept
 #include "BenchSupport.h"
 #include "Builders.h"
 #include "EngineProbes.h"
@@ -99,6 +100,27 @@ void printPlans(Connection& c, const char* engineName, const char* operation, co
     }
 }
 
+// The generated history outlives the run for reading plans by hand: SQLite's files copied into the
+// folder `kept`; on PostgreSQL the database renamed (its sessions, the bench's own included, ended
+// first and waited for), so the drop at the end finds nothing.
+void keepHistory(test::TestDatabase& database, const QString& kept) {
+    if (database.connection().isSQLite()) {
+        QDir().mkpath(kept);
+        const QDir files(database.url().mid(QStringLiteral("sqlite:").size()));
+        for (const QString& file : files.entryList(QDir::Files))
+            QFile::copy(files.filePath(file), QDir(kept).filePath(file));
+        return;
+    }
+    const QString name = database.connection().url().dbname, keptName = QStringLiteral("qx_history_kept");
+    auto admin = Connection::open(qEnvironmentVariable("QUILLAX_TEST_PG"));
+    admin->executeScript(QStringLiteral("SELECT pg_terminate_backend(pid, 10000) FROM pg_stat_activity "
+                                        "WHERE datname = '%1' AND pid <> pg_backend_pid()")
+                             .arg(name));
+    admin->executeScript(QStringLiteral("DROP DATABASE IF EXISTS %1").arg(keptName));
+    admin->executeScript(QStringLiteral("ALTER DATABASE %1 RENAME TO %2").arg(name, keptName));
+    std::printf("PostgreSQL history kept as database %s\n", qPrintable(keptName));
+}
+
 bool run(Engine engine, const char* engineName, ScriptedPlatform& platform, const QList<int>& sizes, double scale,
          quint32 seed) {
     test::TestDatabase database(engine, true);
@@ -129,6 +151,16 @@ bool run(Engine engine, const char* engineName, ScriptedPlatform& platform, cons
     const auto procedure = [&c](const char* name, QVariantMap values) {
         return [&c, name, values] { c.callProcedure(QString::fromLatin1(name), values); };
     };
+    const auto pickVisit = [&](const QString& typed) {
+        return [&, typed] {
+            platform.modal->onNextShow([typed](QWidget& w) {
+                auto& list = dynamic_cast<suite::PickListDialog&>(w);
+                list.setSearchText(typed);
+                list.cmdCancel->click();
+            });
+            visits.ShowList();
+        };
+    };
     const QDate yesterday = today.addDays(-1);
     const QList<Operation> operations{
         {"request screen look-ups, long stay", kWaitLimitMs,
@@ -139,15 +171,9 @@ bool run(Engine engine, const char* engineName, ScriptedPlatform& platform, cons
              drug.ListProfile(kLongStay, QStringLiteral("LS3"));
              drug.QuantityIssued(kLongStay, QStringLiteral("LS3"));
          }},
-        {"out-patient picker, a name typed", kWaitLimitMs,
-         [&] {
-             platform.modal->onNextShow([](QWidget& w) {
-                 auto& list = dynamic_cast<suite::PickListDialog&>(w);
-                 list.setSearchText(QStringLiteral("sn01"));
-                 list.cmdCancel->click();
-             });
-             visits.ShowList();
-         }},
+        {"out-patient picker, a name typed", kWaitLimitMs, pickVisit(QStringLiteral("sn01"))},
+        // Every surname of the history starts so: the first letter typed.
+        {"out-patient picker, a letter typed", kWaitLimitMs, pickVisit(QStringLiteral("s"))},
         {"Cash > Paid > Previous", kWaitLimitMs,
          procedure("Pharma_PaidAssessmentList", {{QStringLiteral("@Option"), 2}, {QStringLiteral("@Search"), QString()}})},
         {"Cash > Paid > Previous, searched", kWaitLimitMs,
@@ -190,16 +216,11 @@ bool run(Engine engine, const char* engineName, ScriptedPlatform& platform, cons
         measure(QStringLiteral("%1 y").arg(years));
     }
 
-    if (c.isSQLite() && qEnvironmentVariableIsSet("QX_HISTORY_KEEP")) {
-        const QString kept = qEnvironmentVariable("QX_HISTORY_KEEP");
-        QDir().mkpath(kept);
-        const QDir files(database.url().mid(QStringLiteral("sqlite:").size()));
-        for (const QString& file : files.entryList(QDir::Files))
-            QFile::copy(files.filePath(file), QDir(kept).filePath(file));
-    }
     if (qEnvironmentVariableIsSet("QX_HISTORY_PLANS"))
         for (const Operation& op : operations)
             printPlans(c, engineName, op.name, op.run);
+    if (qEnvironmentVariableIsSet("QX_HISTORY_KEEP"))
+        keepHistory(database, qEnvironmentVariable("QX_HISTORY_KEEP"));
     bool good = true;
     std::printf("\n%-11s %-40s", engineName, "operation (median of 5, ms)");
     for (const QString& label : labels)
