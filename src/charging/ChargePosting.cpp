@@ -231,14 +231,17 @@ std::optional<std::vector<ChargeSlipPosted>> PostChargeSlipsOrTell(
 }
 
 bool PrintPostedOrTell(const QString& document, const QString& reprintFrom, const std::function<void()>& print) {
+    const QString where = reprintFrom.isEmpty() ? QStringLiteral("it cannot be reprinted")
+                                                : QStringLiteral("reprint it from ") + reprintFrom;
+    return PrintOrTellWhatStands(document + QStringLiteral(" was posted but could not be printed; ") + where + QStringLiteral("."),
+                                 print);
+}
+
+bool PrintOrTellWhatStands(const QString& whatStands, const std::function<void()>& print) {
     bool failed = false;
     const auto tell = [&](const QString& reason) {
         failed = true;
-        const QString where = reprintFrom.isEmpty() ? QStringLiteral("it cannot be reprinted")
-                                                    : QStringLiteral("reprint it from ") + reprintFrom;
-        MsgBox(document + QStringLiteral(" was posted but could not be printed; ") + where + QStringLiteral(".") +
-                   (reason.isEmpty() ? QString() : QStringLiteral("\n\n") + reason),
-               vbExclamation);
+        MsgBox(whatStands + (reason.isEmpty() ? QString() : QStringLiteral("\n\n") + reason), vbExclamation);
     };
     try {
         // A preview's Print that fails is this document's failure too.

@@ -113,6 +113,10 @@ std::optional<ChargeSlipPosted> PostChargeSlipOrTell(Connection& con, const Char
 // cannot be reprinted.") and the reason, and gives false (what was saved stays), so the caller
 // shows no success message after it and goes on.
 bool PrintPostedOrTell(const QString& document, const QString& reprintFrom, const std::function<void()>& print);
+// The one print-failure path under PrintPostedOrTell, for a print after a write whose words are
+// not a posting's: any failure of `print` (a preview's Print included) is told as `whatStands`
+// followed by the reason, and gives false.
+bool PrintOrTellWhatStands(const QString& whatStands, const std::function<void()>& print);
 // PrintPostedOrTell for a save whose user-log line, written with the posting, claims no print:
 // once the print has run, one more line tells its outcome ("Printed <document>" or "<document>
 // was posted but not printed"), so the log never says a slip printed that did not.

@@ -1,5 +1,6 @@
 #include "charging/DoctorPrescription.h"
 
+#include "charging/ChargePosting.h"
 #include "components/Connection.h"
 #include "components/PlatformServices.h"
 #include "platform/FlexGrid.h"
@@ -84,6 +85,18 @@ int PrintDoctorPrescription(Connection& con, const QString& visit, const QString
         gCrystalReport.reset();
     }
     return rs->recordCount();
+}
+
+int PrintPrescriptionWritingBack(const QWidget& screen, Connection& con, const FlexGrid& grid,
+                                 const PrescriptionColumns& columns, const QString& visit, const QString& doctorCode,
+                                 const QString& option) {
+    if (!UpdateNurseRequestQuantity(screen, con, grid, columns, visit))
+        return 0;
+    int printed = 0;
+    PrintOrTellWhatStands(QStringLiteral("The issued quantities were written back to the requests, but the prescription "
+                                         "could not be printed; print it again with \"Print Prescription\"."),
+                          [&] { printed = PrintDoctorPrescription(con, visit, doctorCode, option); });
+    return printed;
 }
 
 } // namespace qx

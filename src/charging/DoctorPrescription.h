@@ -36,5 +36,11 @@ QString SaveDoctorSignature(Connection& con, const QString& doctorCode);
 // one, none otherwise. `option` is the prescription's kind: "0" the open requests of a visit,
 // "1" an admission's take-home lines. Returns the prescriptions printed.
 int PrintDoctorPrescription(Connection& con, const QString& visit, const QString& doctorCode, const QString& option);
+// "Print Prescription" of a request screen: UpdateNurseRequestQuantity, then
+// PrintDoctorPrescription. A print that fails after the write-back says that the quantities were
+// written back and that the button prints the prescription again. Returns the prescriptions printed.
+int PrintPrescriptionWritingBack(const QWidget& screen, Connection& con, const FlexGrid& grid,
+                                 const PrescriptionColumns& columns, const QString& visit, const QString& doctorCode,
+                                 const QString& option);
 
 } // namespace qx

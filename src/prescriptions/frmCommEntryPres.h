@@ -145,11 +145,9 @@ private:
     // ---- Saving (frmCommEntryPresSave.cpp) ----
     // True when the save got past its checks and its posting committed.
     bool saveDispensing();
-    // The doctor's prescription, with `writeBack` after the issued quantities were written back to
-    // the open requests; CancelledForm is cleared only when some prescription printed.
-    void printPrescription(bool writeBack);
     // The prescription Print/Save prints after its save: a failure after slips were posted is told
-    // as theirs, and the screen closes either way.
+    // as theirs, and the screen closes either way. CancelledForm is cleared only when some
+    // prescription printed.
     void printPrescriptionAfterSave();
     void connectSaveButtons();
 

@@ -104,7 +104,10 @@ void frmCommEntryPres::cmdPrintSave_Click() {
 }
 
 void frmCommEntryPres::printPrescriptionAfterSave() {
-    const auto print = [this] { printPrescription(false); };
+    const auto print = [this] {
+        if (PrintDoctorPrescription(SQLConnection(), Trim(lblPatInfo[7]->text()), txtDocCode->text(), QStringLiteral("1")) > 0)
+            cancelledForm_ = false;
+    };
     if (postedSlips_.isEmpty()) {
         tellingOrdinaryConditions(print);
         return;
@@ -115,15 +118,11 @@ void frmCommEntryPres::printPrescriptionAfterSave() {
 }
 
 void frmCommEntryPres::cmdPrintPrescription_Click() {
-    eventHandler(kPresSaveModule, QStringLiteral("cmdPrintPrescription_Click"), [&] { printPrescription(true); });
-}
-
-void frmCommEntryPres::printPrescription(bool writeBack) {
-    const QString admission = Trim(lblPatInfo[7]->text());
-    if (writeBack && !UpdateNurseRequestQuantity(*this, SQLConnection(), *flexMSEntry, prescriptionColumns(), admission))
-        return;
-    if (PrintDoctorPrescription(SQLConnection(), admission, txtDocCode->text(), QStringLiteral("1")) > 0)
-        cancelledForm_ = false;
+    eventHandler(kPresSaveModule, QStringLiteral("cmdPrintPrescription_Click"), [&] {
+        if (PrintPrescriptionWritingBack(*this, SQLConnection(), *flexMSEntry, prescriptionColumns(),
+                                         Trim(lblPatInfo[7]->text()), txtDocCode->text(), QStringLiteral("1")) > 0)
+            cancelledForm_ = false;
+    });
 }
 
 int frmCommEntryPres::InactiveDrugs() {

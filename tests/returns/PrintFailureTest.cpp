@@ -14,6 +14,7 @@
 #include "posting/frmEmployeeSaveFixture.h"
 #include "posting/frmEntryItemsFixture.h"
 #include "prescriptions/frmCommEntryPresFixture.h"
+#include "requests/frmCommEntryOPFixture.h"
 #include "requests/RequestServingFixture.h"
 #include "requests/frmUDEntryFixture.h"
 #include "shell/ReportOpeningFixture.h"
@@ -311,7 +312,52 @@ private:
     bool kelvar_;
 };
 
+// "Print Prescription" alone: the issued quantities are written back before the print.
+class TakeHomePrescriptionPrint : public WithoutPrinter<frmCommEntryPresTest> {
+    void act(PrintFailureOutcome& outcome) override {
+        addItem(db());
+        takeHome({.itemId = QStringLiteral("PARA500"), .quantity = 7, .requestNumber = QStringLiteral("RQ1")});
+        ship("DocPrescription.rpt");
+        frmCommEntryPres& f = open();
+        f.flexMSEntry->setTextMatrix(1, frmCommEntryPres::kColIssued, QStringLiteral("3"));
+        f.cmdPrintPrescription->click();
+        outcome.postedRows = rowsOf(QStringLiteral("SELECT COUNT(*) FROM station.tbNurseCommunicationFile WHERE Quantity = 3"));
+        EXPECT_TRUE(f.isVisible());
+    }
+};
+
+class OutpatientPrescriptionPrint : public WithoutPrinter<frmCommEntryOPTest> {
+    void act(PrintFailureOutcome& outcome) override {
+        gSiteCode = QStringLiteral("SIKE");
+        requests(QStringLiteral("5001A"), {{"PARA500", 7, "D001", false}});
+        ship("DocPrescription.rpt");
+        auto form = load();
+        form->grdItemList->setTextMatrix(1, OP::kColIssued, QStringLiteral("3"));
+        form->cmdPrintPrescription->click();
+        outcome.postedRows = rowsOf(QStringLiteral("SELECT COUNT(*) FROM station.tbNurseCommunicationFile WHERE Quantity = 3"));
+    }
+};
+
 class PrintFailureTest : public ::testing::TestWithParam<Engine> {};
+
+TEST_P(PrintFailureTest, APrescriptionFailingAfterItsWriteBackSaysTheQuantitiesStand) {
+    const std::pair<const char*, std::function<PrintFailureOutcome()>> cases[] = {
+        {"take-home medicines", [] { return TakeHomePrescriptionPrint().run(); }},
+        {"out-patient requests", [] { return OutpatientPrescriptionPrint().run(); }},
+    };
+    for (const auto& [screen, run] : cases) {
+        SCOPED_TRACE(screen);
+        const PrintFailureOutcome told = run();
+        if (IsSkipped())
+            return;
+        EXPECT_EQ(told.boxes, QStringList{QStringLiteral(
+                                  "The issued quantities were written back to the requests, but the prescription could "
+                                  "not be printed; print it again with \"Print Prescription\".\n\nNo printer is "
+                                  "installed on this workstation: DocPrescription was not printed.")});
+        EXPECT_EQ(told.postedRows, 1) << "the write-back stays";
+        EXPECT_EQ(told.programEnds, 0);
+    }
+}
 
 TEST_P(PrintFailureTest, APrintFailingAfterTheSaveIsToldOnceAndTheSaveStays) {
     struct Case {

@@ -14,11 +14,9 @@ namespace qx {
 
 void frmCommEntryOP::cmdPrintPrescription_Click() {
     eventHandler(QStringLiteral("frmCommEntryOP"), QStringLiteral("cmdPrintPrescription_Click"), [&] {
-        const QString visit = Trim(lblPatInfo[7]->text());
-        if (!UpdateNurseRequestQuantity(*this, SQLConnection(), *grdItemList, PrescriptionColumns{}, visit))
-            return;
         // The main window reloads its list only when something was printed.
-        if (PrintDoctorPrescription(SQLConnection(), visit, txtDocCode->text(), QStringLiteral("0")) > 0)
+        if (PrintPrescriptionWritingBack(*this, SQLConnection(), *grdItemList, PrescriptionColumns{},
+                                         Trim(lblPatInfo[7]->text()), txtDocCode->text(), QStringLiteral("0")) > 0)
             cancelledForm_ = false;
     });
 }
