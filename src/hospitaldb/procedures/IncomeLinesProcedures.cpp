@@ -45,12 +45,12 @@ QString lineMeasures(bool summed) {
 // discount total there, its lines keeping their gross): each slip's total shared out over its issue
 // lines by their gross, in whole centavos that add up to the total (each line takes the rounded
 // share of the gross up to it less that of the gross before it), and taken off their charge. The
-// running sums are window sums over the slip's lines, read once through the slip's index (on
-// SQLite the patient's id is compared as text, so that it does not read the patient's every line
-// instead; PostgreSQL needs the plain comparison to size the result). One row a line, grouped: the
-// shares are then worked out once and each line of the range looks its own up (SQLite indexes
-// them; a flattened join would read them all for each line).
-QString billedDiscountsSql(bool sqlite) {
+// running sums are window sums over the slip's lines, read once through the slip's index (the
+// patient's id is compared as text, so that neither engine reads the patient's every line as well:
+// on PostgreSQL that doubled a year's reading). One row a line, grouped: the shares are then worked
+// out once and each line of the range looks its own up (SQLite indexes them; a flattened join
+// would read them all for each line).
+QString billedDiscountsSql() {
     const QString lineCents =
         QStringLiteral("CAST(ROUND((COALESCE(x.Amount, 0) + COALESCE(x.Discount, 0)) * 100) AS BIGINT)");
     return QStringLiteral("SELECT w.LineID, MAX((w.Cents * w.UpTo + w.Gross / 2) / w.Gross - "
@@ -61,10 +61,10 @@ QString billedDiscountsSql(bool sqlite) {
                           "FROM (SELECT b.RefNum, b.IDNum, CAST(ROUND(SUM(b.Amount) * 100) AS BIGINT) AS Cents "
                           "FROM billing.tbBillCharges b WHERE b.DrCr = 'C' AND COALESCE(b.ItemID, '') = '' "
                           "AND b.TransDate >= :FromDay AND b.TransDate < :UntilDay GROUP BY b.RefNum, b.IDNum) bd "
-                          "CROSS JOIN tbInvStockCard x WHERE x.RefNum = bd.RefNum AND %2 = bd.IDNum "
+                          "CROSS JOIN tbInvStockCard x WHERE x.RefNum = bd.RefNum AND x.IdNum || '' = bd.IDNum "
                           "AND x.SummaryCode = 'PH') w "
                           "WHERE w.Gross > 0 GROUP BY w.LineID")
-        .arg(lineCents, sqlite ? QStringLiteral("x.IdNum || ''") : QStringLiteral("x.IdNum"));
+        .arg(lineCents);
 }
 
 // The lines are read with their document classified once (CashDocument); a cash line's patient
@@ -187,7 +187,7 @@ std::optional<Recordset> incomeLines(Connection& c, ProcArgs& a) {
     if (discount == QLatin1String("SC"))
         where << QStringLiteral("s.Senior = 1");
     else if (!discount.isEmpty())
-        classified << QStringLiteral("COALESCE(s.Discount, 0) <> 0");  // the billed discount included
+        classified << QStringLiteral("COALESCE(s.Discount, 0) + COALESCE(bd.Cents, 0) / 100.0 <> 0");  // the billed discount included
     const QString document = a.text(QStringLiteral("DOCUMENT")).trimmed().toUpper();
     if (!document.isEmpty()) {
         classified << QStringLiteral("s.CashDocument = :Document");
@@ -218,12 +218,14 @@ SELECT g.PatientKind,
           FROM (SELECT s.TransDate, s.Shift, s.LocationID, s.AcctNum, s.UserID, s.RevenueID, s.RefNum, s.IdNum,
                        s.CashName, s.ItemID, s.InOut, s.SummaryCode, s.Quantity,
                        COALESCE(s.Amount, 0) - COALESCE(bd.Cents, 0) / 100.0 AS Amount,
-                       COALESCE(s.Discount, 0) + COALESCE(bd.Cents, 0) / 100.0 AS Discount, s.VATAmount,
-                       %6 AS CashDocument
-                  FROM tbInvStockCard s
+                       COALESCE(s.Discount, 0) + COALESCE(bd.Cents, 0) / 100.0 AS Discount, s.VATAmount, s.CashDocument
+                  FROM (SELECT s.id, s.TransDate, s.Shift, s.LocationID, s.AcctNum, s.UserID, s.RevenueID, s.RefNum,
+                               s.IdNum, s.CashName, s.ItemID, s.InOut, s.SummaryCode, s.Quantity, s.Amount, s.Discount,
+                               s.VATAmount, %6 AS CashDocument
+                          FROM tbInvStockCard s
+                         WHERE %2 %7) s
                   LEFT OUTER JOIN (%9) bd ON bd.LineID = s.id
-                 WHERE %2 %7) s
-         WHERE %8
+                 WHERE %8) s
          %3) g
   LEFT OUTER JOIN tbInvMaster i ON i.ItemID = g.ItemID
   LEFT OUTER JOIN patient_data.tbPatient p ON p.IDNum = g.IdNum
@@ -239,8 +241,10 @@ SELECT g.PatientKind,
                             .arg(cashDocumentSql(QStringLiteral("s")),
                                  // Kept apart, or PostgreSQL pulls the lines up into the sums and
                                  // classifies a line again for every key and condition that names it.
+                                 // The conditions on the document come before the billed discounts,
+                                 // so that a report of one kind looks up only its own lines'.
                                  c.isSQLite() ? QString() : QStringLiteral("OFFSET 0"),
-                                 classified.join(QStringLiteral(" AND ")), billedDiscountsSql(c.isSQLite()));
+                                 classified.join(QStringLiteral(" AND ")), billedDiscountsSql());
     return c.query(sql, binds);
 }
 
