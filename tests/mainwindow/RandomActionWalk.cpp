@@ -5,6 +5,7 @@
 #include "ShownIsBilled.h"
 #include "ScriptedPlatform.h"
 #include "SourceTree.h"
+#include "cash/frmPostedOR.h"
 #include "charging/ChargeGrid.h"
 #include "components/CommandWrites.h"
 #include "components/ComponentFactory.h"
@@ -23,6 +24,7 @@
 #include "shell/Switches.h"
 #include "shell/WindowOpeners.h"
 #include "suite/DefaultComponents.h"
+#include "suite/PickListDialog.h"
 #include "suite/frmLogin.h"
 
 #include <QAbstractButton>
@@ -47,6 +49,7 @@
 #include <QTemporaryDir>
 #include <QSet>
 #include <QTabBar>
+#include <QTableWidget>
 #include <QTextEdit>
 #include <QThread>
 #include <QTimer>
@@ -211,6 +214,17 @@ public:
         return corpusValue();
     }
 
+    // A patient of the demo data; half the time one of a work list (requests open at a station, a
+    // transcription to sell, a station's return), so that the screens have lines to serve and save.
+    QString somePatient() {
+        if (!waiting.empty() && chance(50)) {
+            const QStringList pending = waiting[size_t(pick(int(waiting.size())))].keys();
+            if (!pending.isEmpty())
+                return pending[pick(int(pending.size()))];
+        }
+        return patients[pick(int(patients.size()))];
+    }
+
     // A window shown through the modal service.
     void onModal(QWidget& w) {
         const QString name = QString::fromLatin1(w.metaObject()->className());
@@ -246,13 +260,14 @@ public:
         if (!patients.isEmpty() && chance(60)) {
             // Half the time one with requests still open, and their station, so that a request
             // screen has lines to serve and save.
-            const QStringList pending = stations.keys();
-            patient = !pending.isEmpty() && chance(50) ? pending[pick(int(pending.size()))]
-                                                       : patients[pick(int(patients.size()))];
+            patient = somePatient();
             for (const char* key : {"PatientID", "IDNum", "txtIDNum"})
                 inputs.insert(QString::fromLatin1(key), patient);
-            if (stations.contains(patient))
-                inputs.insert(QStringLiteral("RequestedStationID"), stations.value(patient));
+            // What the main window's list rows hand with the patient: the requesting station, the
+            // transcription's room, the return request's slip.
+            for (const QMap<QString, WindowValues>& list : waiting)
+                for (auto [key, value] : list.value(patient).asKeyValueRange())
+                    inputs.insert(key, value);
         }
         guarded(QStringLiteral("open %1%2").arg(name, patient.isEmpty() ? QString() : QStringLiteral(" for ") + patient),
                 // As the program opens a window: from a command, under its guard.
@@ -373,6 +388,58 @@ private:
                             sendKey(box, Qt::Key_Return, QStringLiteral("\r"));
                     });
         }
+    }
+
+    void chooseFromList(suite::PickListDialog& list) {
+        const int row = pick(list.rowCount());
+        const bool twice = chance(50);
+        QPointer<QTableWidget> grid = list.grdList;
+        guarded(QStringLiteral("%1 row %2 of the pick list%3").arg(twice ? "double-click" : "click").arg(row)
+                    .arg(twice ? QString() : QStringLiteral(", Enter")),
+                [&] {
+                    if (!grid || !grid->isVisible())
+                        return;
+                    grid->scrollToItem(grid->item(row, 0));
+                    const QRect rect = grid->visualItemRect(grid->item(row, 0));
+                    if (rect.isEmpty())
+                        return;
+                    clickAt(grid->viewport(), rect.center(), twice);
+                    if (!twice && grid)
+                        sendKey(grid, Qt::Key_Return, QStringLiteral("\r"));
+                });
+    }
+
+    // A line of a picker's grid taken by a double-click, or a click and Enter.
+    void chooseFromGrid(FlexGrid& grid) {
+        int col = grid.fixedCols();
+        while (col < grid.cols() - 1 && grid.colWidth(col) == 0)
+            ++col;
+        const int row = grid.fixedRows() + pick(grid.rows() - grid.fixedRows());
+        const bool twice = chance(50);
+        clickCell(grid, row, col, twice);
+        QPointer<FlexGrid> guard(&grid);
+        if (!twice && guard && guard->isVisible())
+            guarded(QStringLiteral("key Return on the picker's line %1").arg(row),
+                    [&] { sendKey(guard, Qt::Key_Return, QStringLiteral("\r")); });
+    }
+
+    // Enter on a cell as it stands: the editor opens with the cell's text and takes it back.
+    void enterOn(ChargeGrid& entry, int row, int col) {
+        QPointer<FlexGrid> grid = entry.grid();
+        guarded(QStringLiteral("Enter on cell %1,%2 of %3").arg(row).arg(col).arg(describe(grid)), [&] {
+            if (!grid || !grid->isVisible() || !grid->isEnabled() || row >= grid->rows() || col >= grid->cols())
+                return;
+            grid->setFocus(Qt::MouseFocusReason);
+            grid->setRow(row);
+            grid->setCol(col);
+            entry.openEditor();
+            QCoreApplication::processEvents();
+            QPointer<QLineEdit> box = entry.editor()->textBox();
+            if (!box || !box->isVisible())
+                return;
+            box->setFocus(Qt::MouseFocusReason);
+            sendKey(box, Qt::Key_Return, QStringLiteral("\r"));
+        });
     }
 
     // After a print that failed once its save committed: the screen's save buttons pressed again
@@ -585,17 +652,25 @@ private:
     // One random action on the window; on a charging screen a save now and then, so that what it
     // posts is compared with what it showed.
     void step(QWidget& w, bool isMain) {
+        // A pick list: now and then a row of it taken, by a double-click or a click and Enter.
+        if (auto* list = qobject_cast<suite::PickListDialog*>(&w); list && list->rowCount() > 0 && chance(35)) {
+            chooseFromList(*list);
+            return;
+        }
+        if (auto* receipt = qobject_cast<frmPostedOR*>(&w); receipt && receipt->flexORDetails->rows() > 1 && chance(35)) {
+            chooseFromGrid(*receipt->flexORDetails);
+            return;
+        }
         if (oracle && chance(25)) {
             // A screen with no line to save gets one typed in as the user types it.
             const std::optional<ShownScreen> shown = oracle->shownOn(&w);
             QPointer<QLineEdit> patientBox = shown ? shown->patientBox : nullptr;
             if (patientBox && patientBox->isVisible() && patientBox->isEnabled() && !patients.isEmpty() &&
                 shown->lines.empty() && chance(40)) {
-                const QStringList pending = stations.keys();
-                const QString patient = !pending.isEmpty() && chance(50) ? pending[pick(int(pending.size()))]
-                                                                         : patients[pick(int(patients.size()))];
+                const QString patient = shown->looksUpReceipt ? (receipts.isEmpty() ? QString() : receipts[pick(int(receipts.size()))])
+                                                              : somePatient();
                 QPointer<QAbstractButton> find = shown->findPatient;
-                guarded(QStringLiteral("look up patient %1").arg(patient), [&] {
+                guarded(QStringLiteral("look up %1 %2").arg(shown->looksUpReceipt ? "receipt" : "patient", patient), [&] {
                     patientBox->setFocus(Qt::TabFocusReason);
                     patientBox->selectAll();
                     typeValue(patientBox, patient);
@@ -604,6 +679,11 @@ private:
                     else if (patientBox)
                         sendKey(patientBox, Qt::Key_Return, QStringLiteral("\r"));
                 });
+                return;
+            }
+            if (shown && shown->entry && !shown->waitingRows.empty() && chance(60)) {
+                const int row = shown->waitingRows[size_t(pick(int(shown->waitingRows.size())))];
+                enterOn(*shown->entry, row, shown->waitingCol);
                 return;
             }
             if (shown && shown->lines.empty() && shown->entry && !shown->aLine.empty() && chance(60)) {
@@ -617,15 +697,17 @@ private:
                 return;
             }
             const std::vector<QAbstractButton*> saves = oracle->savesOf(&w);
-            // A save that asks for the requesting doctor gets one of the demo data's first.
-            QPointer<QLineEdit> doctor = oracle->doctorBoxOf(&w);
-            if (doctor && doctor->isVisible() && doctor->isEnabled() && !doctor->isReadOnly() &&
-                Trim(doctor->text()).isEmpty() && chance(60)) {
-                guarded(QStringLiteral("type \"D001\" into the doctor's code, Enter"), [&] {
-                    doctor->setFocus(Qt::TabFocusReason);
-                    typeValue(doctor, QStringLiteral("D001"));
-                    if (doctor)
-                        sendKey(doctor, Qt::Key_Return, QStringLiteral("\r"));
+            // A box a save asks to be filled (the doctor, the remarks) gets what a user types there.
+            for (const auto& [asked, value] : oracle->askedBoxesOf(&w)) {
+                QPointer<QLineEdit> box = asked;
+                if (!box || !box->isVisible() || !box->isEnabled() || box->isReadOnly() || !Trim(box->text()).isEmpty() ||
+                    !chance(60))
+                    continue;
+                guarded(QStringLiteral("type %1 into %2, Enter").arg(Walker::shown(value), describe(box)), [&] {
+                    box->setFocus(Qt::TabFocusReason);
+                    typeValue(box, value);
+                    if (box)
+                        sendKey(box, Qt::Key_Return, QStringLiteral("\r"));
                 });
                 return;
             }
@@ -771,7 +853,9 @@ private:
 public:
     QWidget* mainWindow = nullptr;
     QStringList patients;  // in- and out-patient ids of the demo data
-    QMap<QString, QString> stations;  // the patients with requests open, and the requesting station
+    // The main window's work lists: each list's patients and what a row of theirs opens a window with.
+    std::vector<QMap<QString, WindowValues>> waiting;
+    QStringList receipts;  // the paid receipts of the demo data
     std::unique_ptr<ShownIsBilledOracle> oracle;
 
 private:
@@ -947,11 +1031,30 @@ RandomWalkResult RunRandomWalk(Engine engine, const RandomWalkOptions& options) 
                 for (int i = 0; i < rs.recordCount(); ++i)
                     walker.patients << rs.valueAt(i, 0).toString().trimmed();
             }
-            const Recordset open = demo.connection().query(QStringLiteral(
-                "SELECT DISTINCT IDNum, StationID FROM station.tbNurseCommunicationFile "
-                "WHERE TRIM(COALESCE(RecordStatus, '')) = '' ORDER BY IDNum"));
-            for (int i = 0; i < open.recordCount(); ++i)
-                walker.stations.insert(open.valueAt(i, 0).toString().trimmed(), open.valueAt(i, 1).toString().trimmed());
+            // Each list: its patient first, then the inputs its row hands, named.
+            const std::pair<const char*, QStringList> lists[] = {
+                {"SELECT DISTINCT IDNum, StationID FROM station.tbNurseCommunicationFile "
+                 "WHERE TRIM(COALESCE(RecordStatus, '')) = '' ORDER BY IDNum",
+                 {QStringLiteral("RequestedStationID")}},
+                {"SELECT DISTINCT IdNum, RoomID FROM tbPharmaTranscription WHERE TRIM(COALESCE(RecordStatus, '')) = '' "
+                 "ORDER BY IdNum",
+                 {QStringLiteral("RoomID")}},
+                {"SELECT DISTINCT IdNum, HospNum, CreditMemo FROM tbPharmaCommunication WHERE RevenueID = 'PC' "
+                 "AND TRIM(COALESCE(RecordStatus, '')) = '' AND COALESCE(isPosted, 0) = 0 ORDER BY IdNum",
+                 {QStringLiteral("HospNum"), QStringLiteral("CMSlip")}},
+            };
+            for (const auto& [sql, names] : lists) {
+                QMap<QString, WindowValues> list;
+                const Recordset rs = demo.connection().query(QString::fromLatin1(sql));
+                for (int i = 0; i < rs.recordCount(); ++i)
+                    for (int k = 0; k < names.size(); ++k)
+                        list[rs.valueAt(i, 0).toString().trimmed()].insert(names[k], rs.valueAt(i, k + 1).toString().trimmed());
+                walker.waiting.push_back(list);
+            }
+            const Recordset paid = demo.connection().query(QStringLiteral(
+                "SELECT DISTINCT ORNumber FROM billing.tbCashAssessment WHERE COALESCE(ORNumber, '') <> '' ORDER BY ORNumber"));
+            for (int i = 0; i < paid.recordCount(); ++i)
+                walker.receipts << paid.valueAt(i, 0).toString().trimmed();
             RegisterEveryWindowOpener();
             const Snapshot before = takeSnapshot(demo.connection());
             std::unique_ptr<ForeignLock> held;

@@ -2,6 +2,7 @@
 
 #include "cash/frmCashEntry.h"
 #include "cash/frmEntryCash.h"
+#include "cash/frmReturnCash.h"
 #include "components/Connection.h"
 #include "platform/FlexGrid.h"
 #include "platform/Values.h"
@@ -14,6 +15,7 @@
 #include "requests/inpatient/frmCommEntry.h"
 #include "requests/outpatient/frmCommEntryOP.h"
 #include "requests/unitdose/frmUDEntry.h"
+#include "returns/frmPostReturn.h"
 #include "returns/ReturnScreen.h"
 
 #include <QAbstractButton>
@@ -184,7 +186,7 @@ const std::vector<ChargingScreen>& ChargingScreens() {
                                                   C::kColPosted},
                                                  s->lblPatInfo[6], true);
              shown.saves = buttons({s->cmdSave, s->cmdPrintSave});
-             shown.doctor = s->txtDocCode;
+             shown.asked.push_back({s->txtDocCode, QStringLiteral("D001")});
              return shown;
          }},
         {"out-patient requests",
@@ -199,7 +201,7 @@ const std::vector<ChargingScreen>& ChargingScreens() {
                                                   C::kColPosted},
                                                  s->lblPatInfo[6], true);
              shown.saves = buttons({s->cmdSave, s->cmdPrintSave});
-             shown.doctor = s->txtDocCode;
+             shown.asked.push_back({s->txtDocCode, QStringLiteral("D001")});
              return shown;
          }},
         {"take-home medicines",
@@ -214,7 +216,7 @@ const std::vector<ChargingScreen>& ChargingScreens() {
                                                   C::kColPosted},
                                                  s->lblPatInfo[6], true);
              shown.saves = buttons({s->cmdSave, s->cmdPinrtPresSave});
-             shown.doctor = s->txtDocCode;
+             shown.asked.push_back({s->txtDocCode, QStringLiteral("D001")});
              return shown;
          }},
         {"manual posting, in-patient",
@@ -229,7 +231,7 @@ const std::vector<ChargingScreen>& ChargingScreens() {
                                                 {}, true, false);
              shown.total = shownNumber(s->lblPatInfo[6]->text());
              shown.saves = buttons({s->cmdSave, s->cmdPrintSave});
-             shown.doctor = s->txtDocCode;
+             shown.asked.push_back({s->txtDocCode, QStringLiteral("D001")});
              shown.entry = s->chargeGrid();
              shown.aLine = {{C::colCode, QStringLiteral("D0001")}, {C::colDosage, QStringLiteral("TID")}};
              shown.patientBox = s->txtFind;
@@ -249,7 +251,7 @@ const std::vector<ChargingScreen>& ChargingScreens() {
              addLineTotals(shown, s->lblGross, s->lblDiscount, s->lblNet,
                            lineDiscounts(*s->grdItemList, C::colCode, C::colDiscount));
              shown.saves = buttons({s->cmdSave, s->cmdPrintSave});
-             shown.doctor = s->txtDocCode;
+             shown.asked.push_back({s->txtDocCode, QStringLiteral("D001")});
              shown.entry = s->chargeGrid();
              shown.aLine = {{C::colCode, QStringLiteral("D0001")}, {C::colDosage, QStringLiteral("TID")}};
              shown.patientBox = s->txtIDNum;
@@ -313,6 +315,11 @@ const std::vector<ChargingScreen>& ChargingScreens() {
              shown.total = shownNumber(s->lblTotal->text());
              addTotal(shown, "Discount", s->lblDiscount, lineDiscounts(grid, C::colCode, C::colTypeDiscount));
              shown.saves = buttons({s->cmdPrintSave});
+             shown.entry = s->chargeGrid();
+             shown.waitingCol = C::colCode;
+             for (int row = 1; row < grid.rows(); ++row)
+                 if (Trim(cell(grid, row, C::colWaiting)) == QLatin1String("*"))
+                     shown.waitingRows.push_back(row);
              return shown;
          }},
         {"unit dose",
@@ -341,7 +348,7 @@ const std::vector<ChargingScreen>& ChargingScreens() {
                                                 {}, true, false);
              shown.total = shownNumber(s->lblPatInfo[6]->text());
              shown.saves = buttons({s->cmdSave, s->cmdPrintSave});
-             shown.doctor = s->txtDocCode;
+             shown.asked.push_back({s->txtDocCode, QStringLiteral("D001")});
              shown.entry = s->chargeGrid();
              shown.aLine = {{C::colCode, QStringLiteral("D0001")}, {C::colDosage, QStringLiteral("TID")},
                             {C::colQuantity, QStringLiteral("2")}};
@@ -364,7 +371,7 @@ const std::vector<ChargingScreen>& ChargingScreens() {
                                                 {}, true, false);
              addLineTotals(shown, s->lblGross, s->lblDiscount, s->lblNet, lineDiscounts(grid, C::colCode, C::colDiscount));
              shown.saves = buttons({s->cmdSave, s->cmdPrintSave});
-             shown.doctor = s->txtDocCode;
+             shown.asked.push_back({s->txtDocCode, QStringLiteral("D001")});
              shown.entry = s->chargeGrid();
              shown.aLine = {{C::colCode, QStringLiteral("D0001")}, {C::colDosage, QStringLiteral("TID")},
                             {C::colQuantity, QStringLiteral("2")}};
@@ -381,9 +388,52 @@ const std::vector<ChargingScreen>& ChargingScreens() {
              using C = ReturnScreen;
              ShownScreen shown = readPlainGrid(*s->flexMSEntry, C::colCode, C::colQuantity, C::colAmount);
              shown.saves = buttons({s->cmdSave, s->cmdPrintSave});
+             shown.asked.push_back({s->txtDocCode, QStringLiteral("D001")});
+             shown.patientBox = s->txtFind;
+             shown.findPatient = s->cmdFind;
+             // Enter on an empty code lists the patient's issues to take one back from.
+             shown.entry = s->chargeGrid();
+             shown.aLine = {{C::colCode, QString()}, {C::colQuantity, QStringLiteral("1")}};
              return shown;
          },
          {"tbInvStockCard", "CreditMemoNum", "SummaryCode IN ('PC', 'PA')"}},
+        {"station returns",
+         [](QWidget& w) -> std::optional<ShownScreen> {
+             auto* s = as<frmPostReturn>(w);
+             if (!s || !s->flexMSEntry)
+                 return std::nullopt;
+             using C = frmPostReturn;
+             ShownScreen shown = readManualGrid(*s->flexMSEntry, {C::colCode, C::colReturned, C::colAmount, -1, -1, -1, -1, -1},
+                                                [s](int row) { return s->CanSaveRow(row); }, false, false);
+             shown.total = shownNumber(s->txtTotal->text());
+             shown.saves = buttons({s->cmdSave, s->cmdPrintSave});
+             shown.asked.push_back({s->txtRemarks, QStringLiteral("RETURNED UNUSED")});
+             return shown;
+         },
+         {"tbInvStockCard", "CreditMemoNum", "SummaryCode IN ('PC', 'PA')"}},
+        {"credit advise",
+         [](QWidget& w) -> std::optional<ShownScreen> {
+             auto* s = as<frmReturnCash>(w);
+             if (!s || !s->flexMSEntry)
+                 return std::nullopt;
+             using C = frmReturnCash;
+             const FlexGrid& grid = *s->flexMSEntry;
+             ShownScreen shown = readPlainGrid(grid, C::colCode, C::colQuantity, C::colAmount);
+             for (ShownLine& line : shown.lines) {
+                 line.unitPrice = number(grid, line.row, C::colUnitPrice).value_or(0);
+                 line.discount = number(grid, line.row, C::colDiscount).value_or(0);
+             }
+             shown.total = shownNumber(s->lblTotal->text());
+             shown.saves = buttons({s->cmdSave, s->cmdPrintSave});
+             shown.patientBox = s->txtORNumber;
+             shown.findPatient = s->cmdORNumber;
+             shown.looksUpReceipt = true;
+             // Enter on an empty code lists the receipt's lines to take one back from.
+             shown.entry = s->chargeGrid();
+             shown.aLine = {{C::colCode, QString()}, {C::colQuantity, QStringLiteral("1")}};
+             return shown;
+         },
+         {"billing.tbCashCreditAdvise", "AdviseNo", "1 = 1", "UnitPrice", "DiscountAmount"}},
     };
     return screens;
 }
@@ -433,11 +483,11 @@ std::optional<ShownScreen> ShownIsBilledOracle::shownOn(QWidget* window) {
     return shown;
 }
 
-QLineEdit* ShownIsBilledOracle::doctorBoxOf(QWidget* window) {
+std::vector<std::pair<QLineEdit*, QString>> ShownIsBilledOracle::askedBoxesOf(QWidget* window) {
     std::optional<ShownScreen> shown;
     if (!screenOf(window, &shown) || !shown)
-        return nullptr;
-    return shown->doctor;
+        return {};
+    return shown->asked;
 }
 
 void ShownIsBilledOracle::before(QWidget* window) {
@@ -478,10 +528,12 @@ QStringList ShownIsBilledOracle::checkPosted(const Snapshot& snapshot) {
     const size_t which = size_t(snapshot.screen - screens.data());
     const PostedTable& table = snapshot.screen->posted;
     const qint64 after = std::max(snapshot.lastIds[which], checkedThrough_[which]);
-    const Recordset rows = c_.query(QStringLiteral("SELECT id, %1, ItemID, Quantity, Amount FROM %2 WHERE id > ? AND %3 "
+    const QString unitPriceCol = table.unitPrice ? QLatin1String(table.unitPrice) : QLatin1String("0");
+    const QString discountCol = table.discount ? QLatin1String(table.discount) : QLatin1String("0");
+    const Recordset rows = c_.query(QStringLiteral("SELECT id, %1, ItemID, Quantity, Amount, %4, %5 FROM %2 WHERE id > ? AND %3 "
                                                    "ORDER BY id")
                                         .arg(QLatin1String(table.document), QLatin1String(table.table),
-                                             QLatin1String(table.condition)),
+                                             QLatin1String(table.condition), unitPriceCol, discountCol),
                                     {after});
     if (rows.recordCount() == 0)
         return failures;
@@ -489,7 +541,11 @@ QStringList ShownIsBilledOracle::checkPosted(const Snapshot& snapshot) {
     std::vector<ShownLine> unmatched = snapshot.shown ? snapshot.shown->lines : std::vector<ShownLine>{};
     QStringList shownText;
     for (const ShownLine& line : unmatched)
-        shownText << QStringLiteral("%1 x %2 = %3").arg(line.code, Text(line.quantity), Format(line.posted, QStringLiteral("0.00")));
+        shownText << QStringLiteral("%1 x %2%4 = %3")
+                         .arg(line.code, Text(line.quantity), Format(line.posted, QStringLiteral("0.00")),
+                              line.unitPrice ? QStringLiteral(" at %1 less %2").arg(Format(*line.unitPrice, QStringLiteral("0.00")),
+                                                                                  Format(line.discount.value_or(0), QStringLiteral("0.00")))
+                                             : QString());
     QMap<QString, double> discountByDocument;
     QMap<QString, QStringList> postedByDocument;
     for (int r = 0; r < rows.recordCount(); ++r) {
@@ -497,15 +553,21 @@ QStringList ShownIsBilledOracle::checkPosted(const Snapshot& snapshot) {
         const QString item = Trim(Text(rows.valueAt(r, 2)));
         const double quantity = std::fabs(rows.valueAt(r, 3).toDouble());
         const double amount = std::fabs(rows.valueAt(r, 4).toDouble());
+        const double unitPrice = std::fabs(rows.valueAt(r, 5).toDouble());
+        const double discount = std::fabs(rows.valueAt(r, 6).toDouble());
         postedByDocument[document] << QStringLiteral("%1|%2|%3").arg(item, Text(quantity), Format(amount, QStringLiteral("0.00")));
         const auto match = std::find_if(unmatched.begin(), unmatched.end(), [&](const ShownLine& line) {
             return line.code.compare(item, Qt::CaseInsensitive) == 0 && std::fabs(line.quantity - quantity) < 1e-9 &&
-                   sameMoney(line.posted, amount);
+                   sameMoney(line.posted, amount) && (!table.unitPrice || !line.unitPrice || sameMoney(*line.unitPrice, unitPrice)) &&
+                   (!table.discount || !line.discount || sameMoney(*line.discount, discount));
         });
         if (match == unmatched.end()) {
-            failures << QStringLiteral("%1: %2 %3 posted %4 x %5 = %6, which the screen did not show (it showed: %7)")
+            const QString priced = table.unitPrice ? QStringLiteral(" at %1 less %2").arg(Format(unitPrice, QStringLiteral("0.00")),
+                                                                                          Format(discount, QStringLiteral("0.00")))
+                                                   : QString();
+            failures << QStringLiteral("%1: %2 %3 posted %4 x %5%8 = %6, which the screen did not show (it showed: %7)")
                             .arg(QLatin1String(snapshot.screen->name), QLatin1String(table.document), document, item,
-                                 Text(quantity), Format(amount, QStringLiteral("0.00")), shownText.join(QStringLiteral("; ")));
+                                 Text(quantity), Format(amount, QStringLiteral("0.00")), shownText.join(QStringLiteral("; ")), priced);
             continue;
         }
         discountByDocument[document] += match->billedDiscount;

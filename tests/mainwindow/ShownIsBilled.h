@@ -32,6 +32,9 @@ struct ShownLine {
     std::optional<double> ruleAmount;  // what the screen's rule makes of the shown values, unrounded; none: not checked
     double posted = 0;                // what a save posts for it (the gross where a discount is billed apart)
     double billedDiscount = 0;        // the discount a save bills apart for it
+    // Where the posting table keeps them beside the amount: the unit price and discount shown.
+    std::optional<double> unitPrice;
+    std::optional<double> discount;
 };
 
 // A total the screen shows beside its lines (Gross, Discount, Net) and what its lines make of it.
@@ -50,14 +53,21 @@ struct ShownScreen {
     int priceCol = -1;
     FlexGrid* grid = nullptr;
     std::vector<QAbstractButton*> saves;  // the buttons that save
-    QLineEdit* doctor = nullptr;          // the requesting doctor's code, where a save asks for one
+    // The boxes a save asks to be filled (the requesting doctor's code, the remarks), each with
+    // what a user types there.
+    std::vector<std::pair<QLineEdit*, QString>> asked;
     // Where the screen looks its patient up: the box a patient's id is typed into, then Enter or
     // the button that finds it; none where the screen opens on its patient.
     QLineEdit* patientBox = nullptr;
     QAbstractButton* findPatient = nullptr;
+    bool looksUpReceipt = false;  // the box takes a paid receipt's number, not a patient's
     // A line the screen can save, typed cell by cell (column, text) into `entry` on a blank row.
     ChargeGrid* entry = nullptr;
     std::vector<std::pair<int, QString>> aLine;
+    // Lines that wait for the user's choice (a transcribed generic's drug): Enter on their cell in
+    // column `waitingCol` of `entry` offers it.
+    std::vector<int> waitingRows;
+    int waitingCol = -1;
 };
 
 // Where a screen's saves post their lines: the rows after a known id, each with its document,
@@ -66,6 +76,9 @@ struct PostedTable {
     const char* table;
     const char* document;
     const char* condition;  // SQL on the table's rows
+    // The columns of a line's unit price and discount, where the table keeps them; none: not compared.
+    const char* unitPrice = nullptr;
+    const char* discount = nullptr;
 };
 
 struct ChargingScreen {
@@ -93,7 +106,7 @@ public:
     // Rows in the posting table of the screen of `window`, and its save buttons.
     qint64 postedRows(QWidget* window);
     std::vector<QAbstractButton*> savesOf(QWidget* window);
-    QLineEdit* doctorBoxOf(QWidget* window);
+    std::vector<std::pair<QLineEdit*, QString>> askedBoxesOf(QWidget* window);
     // The screen as the oracle reads it; none when `window` is not a charging screen.
     std::optional<ShownScreen> shownOn(QWidget* window);
     void clearPrintFailed() { printFailedOn_ = nullptr; }
