@@ -159,7 +159,11 @@ QString TypeABDiscounts::TotalDiscount() const {
     return Format(sum, QStringLiteral("###0.00"));
 }
 
-double TypeABDiscounts::percentage() const { return Val(txtDiscount->text()); }
+// A rate the box refuses (above 100, below 0, not a number) prices nothing, whether or not its
+// refusal was seen: a price rule reading it would make a negative line the save cannot post.
+double TypeABDiscounts::percentage() const {
+    return IsDiscountPercentage(txtDiscount->text(), true) ? Val(txtDiscount->text()) : 0;
+}
 
 void TypeABDiscounts::refreshTotals() {
     if (totalsChanged) {

@@ -94,7 +94,7 @@ public:
     void RemoveDiscounts();
     // Sum of the lines' discounts, "###0.00".
     QString TotalDiscount() const;
-    // The percentage in the box (0 when empty).
+    // The percentage in the box: 0 when it is empty or holds a rate the box refuses.
     double percentage() const;
 
     void chkTypeA_Click();

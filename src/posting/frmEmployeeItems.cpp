@@ -135,7 +135,7 @@ void frmEmployee::priceEmployeeLine(int row) {
                                                    .seniorDiscounted = drug.SeniorCitizenDiscounted(),
                                                    .markUpGroup = gMarkUpGroup,
                                                    .empOutPrice = gEmpOutPrice,
-                                                   .discountPercent = Val(txtDiscount->text()),
+                                                   .discountPercent = discounts_->percentage(),
                                                    .sellingPriceIn = invent.SellingPriceIn,
                                                    .sellingPriceOut = invent.SellingPriceOut,
                                                    .rateA = invent.RateA,

@@ -145,6 +145,11 @@ TEST_F(TypeABDiscountsTest, PercentageBox) {
     EXPECT_FALSE(discounts.txtDiscount_Validate());
     net->setFocus();
     EXPECT_TRUE(discounts.txtDiscount->hasFocus()) << "above 100 keeps the focus";
+    // While the box holds what it refused, the price rules read no rate from it.
+    for (const char* refused : {"150", "32768", "-5", "1e9", "12,5"}) {
+        discounts.txtDiscount->setText(QString::fromLatin1(refused));
+        EXPECT_EQ(discounts.percentage(), 0) << refused;
+    }
     discounts.txtDiscount->setText("50");
     gross->setText("200.00");
     net->setFocus();

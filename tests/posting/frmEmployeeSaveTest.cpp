@@ -327,6 +327,14 @@ TEST_P(frmEmployeeSaveTest, TheNetShownIsWhatIsPostedBilledAndPrinted) {
              type(1, 6, QStringLiteral("3"));
          },
          "192.00|192.00|0.00|192.00"},
+        // A rate the box refuses, still in it when the line is entered, prices nothing: the line
+        // showed a negative amount while the save posted the list price.
+        {"another site, a rate above 100 left in the percentage box", "", false,
+         [&] {
+             box("32768");
+             item(1, "1002", "2");
+         },
+         "160.00|160.00|0.00|160.00"},
         {"QVH, the employee rate with VAT", "QVH", false, [&] { item(1, "1003", "2"); }, "103.39|111.08|7.69|103.39"},
         {"QVH, senior item at the employee rate", "QVH", false, [&] { item(1, "1002", "2"); },
          "103.39|111.08|7.69|103.39"},
