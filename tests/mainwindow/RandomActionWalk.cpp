@@ -215,7 +215,8 @@ public:
     }
 
     // A patient of the demo data; half the time one of a work list (requests open at a station, a
-    // transcription to sell, a station's return), so that the screens have lines to serve and save.
+    // transcription to sell, a station's return, unit doses), so that the screens have lines to
+    // serve and save.
     QString somePatient() {
         if (!waiting.empty() && chance(50)) {
             const QStringList pending = waiting[size_t(pick(int(waiting.size())))].keys();
@@ -681,6 +682,21 @@ private:
                 });
                 return;
             }
+            // A box the screen asks to be filled (the mark-up, the doctor, the remarks) gets what a
+            // user types there.
+            for (const auto& [asked, value] : oracle->askedBoxesOf(&w)) {
+                QPointer<QLineEdit> box = asked;
+                if (!box || !box->isVisible() || !box->isEnabled() || box->isReadOnly() || !Trim(box->text()).isEmpty() ||
+                    !chance(60))
+                    continue;
+                guarded(QStringLiteral("type %1 into %2, Enter").arg(Walker::shown(value), describe(box)), [&] {
+                    box->setFocus(Qt::TabFocusReason);
+                    typeValue(box, value);
+                    if (box)
+                        sendKey(box, Qt::Key_Return, QStringLiteral("\r"));
+                });
+                return;
+            }
             if (shown && shown->entry && !shown->waitingRows.empty() && chance(60)) {
                 const int row = shown->waitingRows[size_t(pick(int(shown->waitingRows.size())))];
                 enterOn(*shown->entry, row, shown->waitingCol);
@@ -697,20 +713,6 @@ private:
                 return;
             }
             const std::vector<QAbstractButton*> saves = oracle->savesOf(&w);
-            // A box a save asks to be filled (the doctor, the remarks) gets what a user types there.
-            for (const auto& [asked, value] : oracle->askedBoxesOf(&w)) {
-                QPointer<QLineEdit> box = asked;
-                if (!box || !box->isVisible() || !box->isEnabled() || box->isReadOnly() || !Trim(box->text()).isEmpty() ||
-                    !chance(60))
-                    continue;
-                guarded(QStringLiteral("type %1 into %2, Enter").arg(Walker::shown(value), describe(box)), [&] {
-                    box->setFocus(Qt::TabFocusReason);
-                    typeValue(box, value);
-                    if (box)
-                        sendKey(box, Qt::Key_Return, QStringLiteral("\r"));
-                });
-                return;
-            }
             if (!saves.empty()) {
                 QPointer<QAbstractButton> save = saves[size_t(pick(int(saves.size())))];
                 if (save && save->isEnabled() && save->isVisible()) {
@@ -1042,13 +1044,16 @@ RandomWalkResult RunRandomWalk(Engine engine, const RandomWalkOptions& options) 
                 {"SELECT DISTINCT IdNum, HospNum, CreditMemo FROM tbPharmaCommunication WHERE RevenueID = 'PC' "
                  "AND TRIM(COALESCE(RecordStatus, '')) = '' AND COALESCE(isPosted, 0) = 0 ORDER BY IdNum",
                  {QStringLiteral("HospNum"), QStringLiteral("CMSlip")}},
+                {"SELECT DISTINCT IDNum FROM station.tbNurseUnitDose WHERE COALESCE(RecordStatus, '') <> 'R' ORDER BY IDNum", {}},
             };
             for (const auto& [sql, names] : lists) {
                 QMap<QString, WindowValues> list;
                 const Recordset rs = demo.connection().query(QString::fromLatin1(sql));
-                for (int i = 0; i < rs.recordCount(); ++i)
+                for (int i = 0; i < rs.recordCount(); ++i) {
+                    WindowValues& row = list[rs.valueAt(i, 0).toString().trimmed()];
                     for (int k = 0; k < names.size(); ++k)
-                        list[rs.valueAt(i, 0).toString().trimmed()].insert(names[k], rs.valueAt(i, k + 1).toString().trimmed());
+                        row.insert(names[k], rs.valueAt(i, k + 1).toString().trimmed());
+                }
                 walker.waiting.push_back(list);
             }
             const Recordset paid = demo.connection().query(QStringLiteral(

@@ -348,6 +348,7 @@ const std::vector<ChargingScreen>& ChargingScreens() {
                                                 {}, true, false);
              shown.total = shownNumber(s->lblPatInfo[6]->text());
              shown.saves = buttons({s->cmdSave, s->cmdPrintSave});
+             shown.asked.push_back({s->txtMarkUp, QStringLiteral("10")});
              shown.asked.push_back({s->txtDocCode, QStringLiteral("D001")});
              shown.entry = s->chargeGrid();
              shown.aLine = {{C::colCode, QStringLiteral("D0001")}, {C::colDosage, QStringLiteral("TID")},
@@ -371,6 +372,7 @@ const std::vector<ChargingScreen>& ChargingScreens() {
                                                 {}, true, false);
              addLineTotals(shown, s->lblGross, s->lblDiscount, s->lblNet, lineDiscounts(grid, C::colCode, C::colDiscount));
              shown.saves = buttons({s->cmdSave, s->cmdPrintSave});
+             shown.asked.push_back({s->txtMarkUp, QStringLiteral("10")});
              shown.asked.push_back({s->txtDocCode, QStringLiteral("D001")});
              shown.entry = s->chargeGrid();
              shown.aLine = {{C::colCode, QStringLiteral("D0001")}, {C::colDosage, QStringLiteral("TID")},
