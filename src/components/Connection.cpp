@@ -981,9 +981,35 @@ void Connection::runScript(const QString& sql) {
     settleCursor();
     if (!sql.trimmed().startsWith(QLatin1String("SET "), Qt::CaseInsensitive))
         forgetPreparedStatements();
-    if (isSQLite())
+    if (isSQLite()) {
         ++sqliteWritingStatements;
-    runPlain(sql);
+        runPlain(sql);
+        return;
+    }
+    runOneServerStatement(sql);
+}
+
+// The driver sends schema text as one simple query and reads only its first answer: of several
+// statements, a later one's failure would pass as success. The extended protocol takes exactly
+// one statement (the embedded engine refuses several too) and answers for that one.
+void Connection::runOneServerStatement(const QString& sql) {
+    settleCursor();
+    beforeStatement();
+    ++statements_;
+    ++roundTrips_;
+    PGconn* conn = postgresHandle(db_);
+    if (!conn)
+        fail(QStringLiteral("Unable to reach the database server's session"), sql, QString());
+    const std::unique_ptr<PGresult, void (*)(PGresult*)> result(
+        PQexecParams(conn, sql.toUtf8().constData(), 0, nullptr, nullptr, nullptr, nullptr, 0), &PQclear);
+    const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        const char* state = result ? PQresultErrorField(result.get(), PG_DIAG_SQLSTATE) : nullptr;
+        const QString message = QString::fromUtf8(result ? PQresultErrorMessage(result.get()) : PQerrorMessage(conn));
+        failStatement(sql, QSqlError(QString(), message.trimmed(), QSqlError::StatementError,
+                                     QString::fromLatin1(state ? state : "")));
+    }
+    noteAnswered();
 }
 
 void Connection::runPlain(const QString& sql) {

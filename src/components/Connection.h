@@ -122,7 +122,8 @@ public:
     int execute(const QString& sql, const QVariantMap& namedBinds);
     // Runs a statement that returns rows and gives them as they are read (see RowCursor).
     std::unique_ptr<RowCursor> openCursor(const QString& sql, const QVariantMap& namedBinds = {});
-    // Runs schema text as it stands (no binding: PostgreSQL refuses DDL through prepare).
+    // Runs one statement of schema text as it stands (no binding: PostgreSQL refuses DDL through
+    // prepare). Text of several statements is refused on both engines.
     void executeScript(const QString& sql);
 
     // Calls a registered stored procedure by name with values named as the caller names
@@ -184,6 +185,7 @@ private:
     void noteReachableAgain();
     std::unique_ptr<RowCursor> startCursor(const QString& sql, const QVariantMap& namedBinds);
     void runScript(const QString& sql);
+    void runOneServerStatement(const QString& sql);
     std::optional<Recordset> runProcedure(const QString& name, const QVariantMap& values, QVariantMap* outputs);
     void beginOutermost(bool readOnly);
     void commitOutermost();

@@ -26,6 +26,22 @@ protected:
     }
 };
 
+// Schema text runs one statement: text of several is refused whole on either engine, never run
+// in part with a later statement's failure passing as success.
+TEST_P(ConnectionTest, SchemaTextOfSeveralStatementsIsRefusedWhole) {
+    for (const char* script : {"CREATE TABLE tbProbeA (x INTEGER); INSERT INTO tbProbeMissing VALUES (1)",
+                               "CREATE TABLE tbProbeA (x INTEGER); CREATE TABLE tbProbeB (y INTEGER)"}) {
+        EXPECT_THROW(db().executeScript(QString::fromLatin1(script)), AppError) << script;
+        EXPECT_THROW(db().query(QStringLiteral("SELECT COUNT(*) FROM tbProbeA")), AppError) << script;
+    }
+    // One statement with semicolons of its own still runs, and its failure is told.
+    db().executeScript(db().isSQLite()
+                           ? QStringLiteral("CREATE TRIGGER tbProbe_Copy AFTER INSERT ON tbProbe BEGIN "
+                                            "INSERT INTO tbProbe (IDKey) SELECT 'copy' WHERE NEW.IDKey = 'x'; END")
+                           : QStringLiteral("DO $$ BEGIN PERFORM 1; PERFORM 2; END $$"));
+    EXPECT_THROW(db().executeScript(QStringLiteral("INSERT INTO tbProbeMissing VALUES (1)")), AppError);
+}
+
 TEST_P(ConnectionTest, BindsAwkwardTextExactly) {
     const QStringList values{QStringLiteral("O'Neil"), QStringLiteral("a\"b;--"), QStringLiteral("Peñafrancia Ñ 日本"),
                              QStringLiteral("x").repeated(5000), QStringLiteral("?"), QStringLiteral(":name")};
