@@ -374,15 +374,9 @@ private:
                 return;
             guarded(QStringLiteral("type %1 into cell %2,%3 of %4, Enter").arg(shown(text)).arg(row).arg(col).arg(describe(grid)),
                     [&] {
-                        grid->setFocus(Qt::MouseFocusReason);
-                        grid->setRow(row);
-                        grid->setCol(col);
-                        entry.openEditor();
-                        QCoreApplication::processEvents();
-                        QPointer<QLineEdit> box = entry.editor()->textBox();
-                        if (!box || !box->isVisible())
+                        QPointer<QLineEdit> box = openCellEditor(entry, row, col);
+                        if (!box)
                             return;
-                        box->setFocus(Qt::MouseFocusReason);
                         box->selectAll();
                         typeValue(box, text);
                         if (box)
@@ -391,6 +385,23 @@ private:
         }
     }
 
+    // The cell editor opened on a cell as a click there opens it, with the focus; none when it
+    // did not show.
+    QLineEdit* openCellEditor(ChargeGrid& entry, int row, int col) {
+        FlexGrid* grid = entry.grid();
+        grid->setFocus(Qt::MouseFocusReason);
+        grid->setRow(row);
+        grid->setCol(col);
+        entry.openEditor();
+        QCoreApplication::processEvents();
+        QPointer<QLineEdit> box = entry.editor()->textBox();
+        if (!box || !box->isVisible())
+            return nullptr;
+        box->setFocus(Qt::MouseFocusReason);
+        return box;
+    }
+
+    // A row of a pick list taken by a double-click, or a click and Enter.
     void chooseFromList(suite::PickListDialog& list) {
         const int row = pick(list.rowCount());
         const bool twice = chance(50);
@@ -430,16 +441,8 @@ private:
         guarded(QStringLiteral("Enter on cell %1,%2 of %3").arg(row).arg(col).arg(describe(grid)), [&] {
             if (!grid || !grid->isVisible() || !grid->isEnabled() || row >= grid->rows() || col >= grid->cols())
                 return;
-            grid->setFocus(Qt::MouseFocusReason);
-            grid->setRow(row);
-            grid->setCol(col);
-            entry.openEditor();
-            QCoreApplication::processEvents();
-            QPointer<QLineEdit> box = entry.editor()->textBox();
-            if (!box || !box->isVisible())
-                return;
-            box->setFocus(Qt::MouseFocusReason);
-            sendKey(box, Qt::Key_Return, QStringLiteral("\r"));
+            if (QPointer<QLineEdit> box = openCellEditor(entry, row, col))
+                sendKey(box, Qt::Key_Return, QStringLiteral("\r"));
         });
     }
 
