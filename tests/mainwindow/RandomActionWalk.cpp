@@ -474,6 +474,10 @@ private:
         const QPointer<QWidget> outer = stepping_;
         stepping_ = &w;
         for (int i = 0; i < steps && guard && guard->isVisible(); ++i) {
+            // A dialog closed over the window gives it the keyboard back, as the desktop does: its
+            // boxes' focus checks run as the user meets them.
+            if (!guard->isActiveWindow())
+                activate(*guard);
             step(*guard, false);
             if (oracle && guard && oracle->printFailedOn() == guard.data())
                 pressSavesAgain(*guard);
