@@ -257,16 +257,20 @@ bool frmLogOff::AllowEntry() {
     retryPause_->succeeded();
     // The login component holds the identity too: its checkusersettings must answer for the
     // employee now at the workstation, not for the one who started the program.
+    // The session's code is the stored spelling, as after the login, not the letters typed: the
+    // user log and every record name one employee one way.
+    QString storedCode = employee;
     try {
         if (gComponents.gCurrentUser) {
             gComponents.gCurrentUser->ChangeUser(employee);
             gEmployeePosition = gComponents.gCurrentUser->Position();
+            storedCode = gComponents.gCurrentUser->EmployeeCode();
         }
     } catch (...) {
         const AppError e = currentError();
         throw AppError(e.number(), QStringLiteral("frmLogOff.AllowEntry"), e.description()).keepConditionOf(e);
     }
-    gEmployeeCode = employee;
+    gEmployeeCode = storedCode;
     gEmployeeName = rs->text(QStringLiteral("Name"));
     gEmployeeInitial = rs->text(QStringLiteral("Initials"));
     rights_ = rs->text(QStringLiteral("Rights"));

@@ -30,7 +30,13 @@ public:
     QString UserID() const override { return QString(); }
     QString ServerPassword() const override { return QString(); }
     bool checkusersettings() override { return true; }
-    void ChangeUser(const QString& employeeCode) override { changedTo = employeeCode; }
+    // As the suite's component: the employee as stored, whatever the letters typed.
+    void ChangeUser(const QString& employeeCode) override {
+        const Recordset stored = conn_.query(QStringLiteral("SELECT EmployeeID FROM password.tbPasswordMain "
+                                                            "WHERE UPPER(TRIM(EmployeeID)) = UPPER(TRIM(?))"),
+                                             {employeeCode});
+        changedTo = stored.eof() ? employeeCode : stored.text(QStringLiteral("EmployeeID")).trimmed();
+    }
 
     bool logsIn = true;
     QString changedTo;  // the employee who last unlocked the workstation

@@ -19,6 +19,7 @@ protected:
         addEmployee(QStringLiteral("O'NEIL"), QStringLiteral("QUOTE"), QStringLiteral("15"), QString(), QString(),
                      QStringLiteral("O'NEIL"), QStringLiteral("ANA"), QString(), QStringLiteral("AO"));
         addEmployee(QStringLiteral("9001"), QStringLiteral("NURSE1"), QStringLiteral("22"));
+        addEmployee(QStringLiteral("ph07"), QStringLiteral("LOWER"), QStringLiteral("15"));
     }
     void type(frmLogOff& w, const QString& employee, const QString& password) {
         w.txtEmplNo->setText(employee);
@@ -75,6 +76,16 @@ TEST_P(frmLogOffTest, AnotherEmployeeUnlocksAndBecomesTheSessionsUser) {
     w.Image1_Click();
     EXPECT_EQ(gEmployeeCode, "O'NEIL");  // the boxes hold upper case whatever is put in
     EXPECT_EQ(w.Rights(), "");
+
+    // A code stored in small letters is the session's as stored, as the login has it, whatever
+    // the upper-case box held.
+    w.show();
+    type(w, QStringLiteral("ph07"), QStringLiteral("lower"));
+    w.Image1_Click();
+    EXPECT_TRUE(w.Entered());
+    EXPECT_EQ(gEmployeeCode, "ph07");
+    EXPECT_EQ(login->EmployeeCode(), "ph07");
+    EXPECT_EQ(loggedIn.value(loggedIn.size() - 1), "ph07");
 }
 
 TEST_P(frmLogOffTest, TypingIsUpperCaseAndEnterMovesOnOrLogsIn) {
