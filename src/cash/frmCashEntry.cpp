@@ -495,8 +495,7 @@ void frmCashEntry::clearFields(int row) {
         grdItemList->setCol(colCode);
         for (int r = 1; r <= last - 1; ++r)
             paintCodeCell(r);
-        txtTotal->setText(Text(GetTotalCharges()));
-        txtDiscount->setText(Text(GetTotalDiscount()));
+        showTotals();
         grdItemList->setRow(row);
         grdItemList->setCol(colCode);
     });

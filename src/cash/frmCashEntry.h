@@ -90,6 +90,10 @@ public:
     // ---- Totals, row checks and clearing ----
     double GetTotalCharges() const;
     double GetTotalDiscount() const;
+    // The Total and Discount boxes, always together from the lines (the sales invoice takes
+    // both); cleared together when the lines are.
+    void showTotals();
+    void clearTotals();
     bool BlankRow(int row) const;
     int BlankRows() const;
     bool CanSaveRow(int row) const;

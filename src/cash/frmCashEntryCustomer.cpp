@@ -183,7 +183,7 @@ void frmCashEntry::resetForCustomerType() {
     ClearInfo();
     setGrid();
     optNone->setChecked(true);
-    txtTotal->clear();
+    clearTotals();
 }
 
 void frmCashEntry::chkInPatient_Click() {
@@ -225,7 +225,7 @@ void frmCashEntry::chkDialysis_Click() {
         ComputeDialysisPatient();
         setGrid();
         optNone->setChecked(true);
-        txtTotal->clear();
+        clearTotals();
     });
 }
 
@@ -260,8 +260,7 @@ void frmCashEntry::ComputeDialysisPatient() {
         }
         // The choice still in force is taken from the repriced gross, whichever layout holds it.
         ComputeAllDiscounts();
-        txtTotal->setText(Text(GetTotalCharges()));
-        txtDiscount->setText(Text(GetTotalDiscount()));
+        showTotals();
     });
 }
 

@@ -213,8 +213,7 @@ void frmCashEntry::applyDiscountPass(const CashDiscountPass& pass, bool removing
     const int vatWidth = pass.vatExemptClass || pass.vatDeduction ? kVATColumnWidth : 0;
     grdItemList->setColWidth(colVAT, vatWidth);
     grdItemList->setColWidth(colTaxable, vatWidth);
-    txtTotal->setText(Text(GetTotalCharges()));
-    txtDiscount->setText(Text(GetTotalDiscount()));
+    showTotals();
 }
 
 // Every coded line goes back to its own gross amount, with the VAT split that no discount gives:

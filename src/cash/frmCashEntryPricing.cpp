@@ -222,7 +222,7 @@ void frmCashEntry::grdItemList_DblClick() {
         // A discount chosen is taken from the new gross; with none, no other line is asked about.
         if (discountChosen() && ValidateQuantity())
             ComputeAllDiscounts();
-        txtTotal->setText(Text(GetTotalCharges()));
+        showTotals();
     });
 }
 

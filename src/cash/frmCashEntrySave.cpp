@@ -188,8 +188,7 @@ bool frmCashEntry::SaveAssessment(bool print, bool preview) {
         const QStringList shown = lineCharges();
         ComputeAllDiscounts();
         if (!preview && lineCharges() != shown) {
-            txtTotal->setText(Text(GetTotalCharges()));
-            txtDiscount->setText(Text(GetTotalDiscount()));
+            showTotals();
             MsgBox(QStringLiteral("The discount chosen was applied to the lines. Please check their amounts and save again."),
                    vbInformation, QStringLiteral("Message"));
             return false;

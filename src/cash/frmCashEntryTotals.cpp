@@ -43,6 +43,16 @@ double frmCashEntry::GetTotalDiscount() const {
     });
 }
 
+void frmCashEntry::showTotals() {
+    txtTotal->setText(Text(GetTotalCharges()));
+    txtDiscount->setText(Text(GetTotalDiscount()));
+}
+
+void frmCashEntry::clearTotals() {
+    txtTotal->clear();
+    txtDiscount->clear();
+}
+
 bool frmCashEntry::BlankRow(int row) const { return chargeGrid_->isBlankRow(row, colCode); }
 
 int frmCashEntry::BlankRows() const {
@@ -145,10 +155,8 @@ void frmCashEntry::ClearAll(bool clearTotals) {
     generalProcedure(kCashTotalsModule, QStringLiteral("ClearAll"), [&] {
         setGrid();
         chargeGrid_->hideEditor();
-        if (clearTotals) {
-            txtTotal->clear();
-            txtDiscount->clear();
-        }
+        if (clearTotals)
+            this->clearTotals();
         grdItemList->setRow(1);
         grdItemList->setCol(colCode);
         txtIdNumber->setText(QStringLiteral("ASSESS"));

@@ -247,6 +247,11 @@ TEST_F(frmCashEntryCustomerTest, PatientTypeBoxesBySite) {
         openShown();
         fillLine(1, "AMX5", "2", "10.00");
         form->txtTotal->setText(QStringLiteral("10"));
+        // The line carries a discount, shown beside the total; the switch ticks no discount
+        // choice anew.
+        form->optNone->setChecked(true);
+        grid()->setTextMatrix(1, frmCashEntry::colDiscount, QStringLiteral("2.00"));
+        form->txtDiscount->setText(QStringLiteral("2"));
         c.act(*form);
         EXPECT_EQ(form->lblCaption->text(), c.caption);
         EXPECT_EQ(form->chkInPatient->isChecked(), c.in);
@@ -259,6 +264,8 @@ TEST_F(frmCashEntryCustomerTest, PatientTypeBoxesBySite) {
         EXPECT_EQ(form->chkVelmira->isVisible(), c.velmiraShown);
         EXPECT_EQ(grid()->textMatrix(1, frmCashEntry::colCode), "") << "the grid is emptied";
         EXPECT_EQ(form->txtTotal->text(), "");
+        // The emptied lines' discount goes with them: the sales invoice takes the box.
+        EXPECT_EQ(form->txtDiscount->text(), "");
         EXPECT_TRUE(form->optNone->isChecked());
     }
 }
