@@ -2,6 +2,7 @@
 
 #include "charging/ItemEntry.h"
 #include "charging/Numbering.h"
+#include "charging/RequestLineStates.h"
 #include "components/AppError.h"
 #include "components/Connection.h"
 #include "components/PlatformServices.h"
@@ -310,7 +311,11 @@ SaveCheck ZeroEntriesCheck(const ManualPostingGrid& screen, const QString& skipp
         for (int row = 1; row <= lastRow; ++row) {
             if (Trim(cell(row, screen.codeCol)).isEmpty())
                 continue;
-            if (!skippedAmountMark.isEmpty() && Trim(cell(row, screen.amountCol)) == skippedAmountMark)
+            // A cancelled or delayed line posts nothing. Its marks alone do not pass a line: one whose
+            // item changed since keeps them with nothing to post.
+            const QString state = Trim(cell(row, screen.dosageCol));
+            if (!skippedAmountMark.isEmpty() && Trim(cell(row, screen.amountCol)) == skippedAmountMark &&
+                (state == kCancelledLineState || state == kDelayedLineState))
                 continue;
             if (Val(cell(row, screen.quantityCol)) == 0 || Trim(cell(row, screen.amountCol)).isEmpty() ||
                 Val(cell(row, screen.amountCol)) == 0)

@@ -94,6 +94,7 @@ SaveCheck RequestZeroEntriesCheck(const RequestCheckGrid& s) {
     zero.codeCol = s.rowColumns.code;
     zero.quantityCol = s.rowColumns.issued;
     zero.amountCol = s.rowColumns.amount;
+    zero.dosageCol = s.rowColumns.dosage;
     return ZeroEntriesCheck(zero, kMarkedCell);
 }
 

@@ -115,6 +115,13 @@ protected:
             {"an issued quantity of XXX", [](const ServedScreen& s) { s.set(1, 10, QStringLiteral("XXX")); }, false,
              QStringLiteral("Please check the quantity or amount of the entered items. Some entries have zero value!"),
              vbCritical, QStringLiteral("WARNING")},
+            // The delay's marks left on a line whose item changed since: nothing of it would post.
+            {"a delayed line's marks on a line no longer delayed", [](const ServedScreen& s) {
+                 s.mark(1, kDelayedLineState);
+                 s.set(1, 8, QStringLiteral("1 TAB TID"));
+             },
+             false, QStringLiteral("Please check the quantity or amount of the entered items. Some entries have zero value!"),
+             vbCritical, QStringLiteral("WARNING")},
             {"the same drug twice", [](const ServedScreen& s) { s.set(2, 1, QStringLiteral("PARA500")); }, false,
              QStringLiteral("There are duplicate items. Please review the list"), vbOKOnly},
             {"the same drug twice, one delayed", [](const ServedScreen& s) {
