@@ -1,5 +1,6 @@
 #include "components/Procedures.h"
 #include "components/AppError.h"
+#include "components/Connection.h"
 
 namespace qx {
 
@@ -33,6 +34,14 @@ void ProcedureRegistry::add(ProcedureDecl decl) {
 const ProcedureDecl* ProcedureRegistry::find(const QString& name) const {
     auto it = procs_.constFind(normalName(name));
     return it == procs_.constEnd() ? nullptr : &it.value();
+}
+
+ProcedureDecl statementProcedure(QString name, QVector<ProcParam> params, ProcedureStatementMaker make) {
+    ProcedureBody body = [make](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
+        const ProcedureStatement statement = make(c, a);
+        return c.query(statement.sql, statement.binds);
+    };
+    return {std::move(name), std::move(params), std::move(body), true, std::move(make)};
 }
 
 QStringList ProcedureRegistry::names() const {

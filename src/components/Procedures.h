@@ -50,13 +50,25 @@ private:
 
 using ProcedureBody = std::function<std::optional<Recordset>(Connection&, ProcArgs&)>;
 
+// The one statement whose rows a procedure gives, with its named values.
+struct ProcedureStatement {
+    QString sql;
+    QVariantMap binds;
+};
+using ProcedureStatementMaker = std::function<ProcedureStatement(const Connection&, const ProcArgs&)>;
+
 struct ProcedureDecl {
     QString name;
     QVector<ProcParam> params;
     ProcedureBody body;
     // Only reads: called outside a transaction it takes no write lock; a write in it is refused.
     bool readOnly = false;
+    // Set when the rows are those of one statement, which a reader may then read as it needs them.
+    ProcedureStatementMaker statement;
 };
+
+// A read-only procedure whose rows are those of the one statement `make` gives.
+ProcedureDecl statementProcedure(QString name, QVector<ProcParam> params, ProcedureStatementMaker make);
 
 // Every stored procedure the hospital databases offer, by upper-cased name.
 class ProcedureRegistry {

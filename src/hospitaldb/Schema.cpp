@@ -181,6 +181,14 @@ void addMissingColumns(Connection& c, std::span<const ColumnAdd> columns) {
     }
 }
 
+bool temporaryTableExists(Connection& c, const QString& name) {
+    return !c.query(c.isSQLite() ? QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE type = 'table' AND LOWER(name) = ?")
+                                 : QStringLiteral("SELECT 1 FROM pg_catalog.pg_class WHERE relnamespace = pg_my_temp_schema() "
+                                                  "AND relname = ?"),
+                    {name})
+                .isEmpty();
+}
+
 void createIndex(Connection& c, const QString& schema, const QString& table, const QString& name,
                  const QString& columns, bool unique) {
     const QString u = unique ? QStringLiteral("UNIQUE ") : QString();

@@ -9,6 +9,11 @@
 #include "shell/HospitalSettings.h"
 #include "suite/TillNumbersCashNumbers.h"
 
+#include "SourceTree.h"
+#include "components/Procedures.h"
+#include "platform/report/ReportLoader.h"
+
+#include <QDir>
 #include <QRegularExpression>
 
 using namespace qx;
@@ -281,5 +286,25 @@ TEST_P(ReportCatalogueTest, SalesInvoiceRangeListsAndSumsTheInvoicesOfTheRange) 
 }
 
 QX_ON_BOTH_ENGINES(ReportCatalogueTest);
+
+// A report only reads: every procedure a shipped report file reads is declared read-only, so that
+// it runs in a transaction that takes no write lock (or, one statement's, in none at all) and a
+// report given up is never told as a save.
+TEST(ReportProcedures, EveryProcedureAReportReadsOnlyReads) {
+    const QDir folder(sourcePath(QStringLiteral("Reports")));
+    QStringList writing;
+    int procedures = 0;
+    for (const QString& file : folder.entryList({QStringLiteral("*.rpt")}, QDir::Files)) {
+        const report::ReportDefinition def = report::loadReportDefinition(folder.filePath(file));
+        if (def.data.kind != report::DataSource::Kind::Procedure)
+            continue;
+        ++procedures;
+        const ProcedureDecl* decl = ProcedureRegistry::instance().find(def.data.procedure);
+        if (!decl || !decl->readOnly)
+            writing << file + QStringLiteral(": ") + def.data.procedure;
+    }
+    EXPECT_GT(procedures, 50);
+    EXPECT_TRUE(writing.isEmpty()) << writing.join(u'\n').toStdString();
+}
 
 } // namespace

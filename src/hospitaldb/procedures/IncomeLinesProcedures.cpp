@@ -115,7 +115,7 @@ QList<int> namedKeys(const QString& list, const QList<IncomeKey>& keys) {
     return chosen;
 }
 
-std::optional<Recordset> incomeLines(Connection& c, ProcArgs& a) {
+ProcedureStatement incomeLines(const Connection& c, const ProcArgs& a) {
     const QList<IncomeKey>& keys = incomeKeys(c.isSQLite());
     const QString sumBy = a.text(QStringLiteral("SUMBY")).trimmed();
     QList<int> kept = namedKeys(sumBy, keys);
@@ -245,15 +245,16 @@ SELECT g.PatientKind,
                                  // so that a report of one kind looks up only its own lines'.
                                  c.isSQLite() ? QString() : QStringLiteral("OFFSET 0"),
                                  classified.join(QStringLiteral(" AND ")), billedDiscountsSql());
-    return c.query(sql, binds);
+    return {sql, binds};
 }
 
-const ProcedureRegistration incomeLinesProcedure{
-    {QStringLiteral("Pharma_IncomeLines"),
+// A report reads the lines as its pages need them, in a statement of its own that writes nothing.
+const ProcedureRegistration incomeLinesProcedure{statementProcedure(
+    QStringLiteral("Pharma_IncomeLines"),
      {typed("@StartDate", ParamType::DateTime), typed("@EndDate", ParamType::DateTime), text("@LocationID", 10),
       text("@PatientKind", 1), text("@Shift", 5), text("@DispenserCode", 20), text("@CompanyClass", 5),
       text("@Document", 2), text("@Discount", 3), integer("@InOrOut"), text("@SumBy", 200), text("@OrderBy", 200)},
-     incomeLines}};
+     incomeLines)};
 
 } // namespace
 } // namespace qx::hospitaldb

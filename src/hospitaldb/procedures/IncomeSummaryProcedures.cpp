@@ -8,6 +8,7 @@
 #include "components/AppError.h"
 #include "components/Connection.h"
 #include "components/Procedures.h"
+#include "hospitaldb/Schema.h"
 #include "hospitaldb/TextOrder.h"
 
 namespace qx::hospitaldb {
@@ -64,6 +65,10 @@ ProcedureBody loadSummary(SummaryPart part) {
     };
 }
 
+const QStringList kSummaryColumns{QStringLiteral("PatientKind"), QStringLiteral("KindName"), QStringLiteral("ReportDay"),
+                                  QStringLiteral("Amount"),      QStringLiteral("Discount"), QStringLiteral("VAT"),
+                                  QStringLiteral("Net"),         QStringLiteral("Lines")};
+
 const QVector<ProcParam> kRange{typed("@StartDate", ParamType::DateTime), typed("@EndDate", ParamType::DateTime)};
 
 const ProcedureRegistration summaryProcedures[] = {
@@ -80,11 +85,13 @@ const ProcedureRegistration summaryProcedures[] = {
     // What the summary files read: the rows this connection prepared, none before a preparation.
     ProcedureRegistration{{QStringLiteral("Pharma_IncomeSummaryRows"), {},
                            [](Connection& c, ProcArgs&) -> std::optional<Recordset> {
-                               ensureIncomeSummaryTable(c);
-                               return c.query(QStringLiteral(
-                                   "SELECT PatientKind, KindName, ReportDay, Amount, Discount, VAT, Net, Lines "
-                                   "FROM tbPharmaIncomeSummary ORDER BY CASE PatientKind WHEN 'I' THEN 1 WHEN 'O' THEN 2 ELSE 3 END, ReportDay"));
-                           }}},
+                               if (!temporaryTableExists(c, QStringLiteral("tbpharmaincomesummary")))
+                                   return Recordset(kSummaryColumns, {});
+                               return c.query(QStringLiteral("SELECT %1 FROM tbPharmaIncomeSummary ORDER BY CASE PatientKind "
+                                                             "WHEN 'I' THEN 1 WHEN 'O' THEN 2 ELSE 3 END, ReportDay")
+                                                  .arg(kSummaryColumns.join(QStringLiteral(", "))));
+                           },
+                           true}},
 };
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "components/CommandWrites.h"
 #include "components/Connection.h"
 #include "components/Procedures.h"
+#include "hospitaldb/Schema.h"
 #include "hospitaldb/TextOrder.h"
 
 namespace qx::hospitaldb {
@@ -15,6 +16,11 @@ using namespace procparams;
 QString incomeCashTable(Connection& c) {
     return c.isSQLite() ? QStringLiteral("temp.Pharma_IncomeCash") : QStringLiteral("pg_temp.Pharma_IncomeCash");
 }
+
+const QStringList kIncomeCashColumns{
+    QStringLiteral("ReportDate"), QStringLiteral("UserID"),   QStringLiteral("UserName"), QStringLiteral("RefNum"),
+    QStringLiteral("CustomerName"), QStringLiteral("ItemID"), QStringLiteral("Description"), QStringLiteral("Quantity"),
+    QStringLiteral("Amount"),     QStringLiteral("Discount"), QStringLiteral("Net")};
 
 void ensureIncomeCashTable(Connection& c) {
     c.executeScript(c.isSQLite()
@@ -106,7 +112,8 @@ const ProcedureRegistration reportPromptProcedures[] = {
     ProcedureRegistration{{QStringLiteral("Pharma_VerificationLines"), {text("@RefNum", 20)},
                            [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
                                return billingLinesOf(c, a.text(QStringLiteral("REFNUM")));
-                           }}},
+                           },
+                           true}},
     // The charge account's name and address; no row for an unknown account.
     ProcedureRegistration{{QStringLiteral("sp_Pars_GetAccountName"), {text("@AccountNum", 20)},
                            [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
@@ -128,12 +135,12 @@ const ProcedureRegistration reportPromptProcedures[] = {
     // What the cash-income file reads: this connection's rows, none before a preparation.
     ProcedureRegistration{{QStringLiteral("Pharma_IncomeCashRows"), {},
                            [](Connection& c, ProcArgs&) -> std::optional<Recordset> {
-                               ensureIncomeCashTable(c);
-                               return c.query(QStringLiteral("SELECT ReportDate, UserID, UserName, RefNum, CustomerName, ItemID, "
-                                                             "Description, Quantity, Amount, Discount, Net FROM %1 "
-                                                             "ORDER BY RefNum, ItemID")
-                                                  .arg(incomeCashTable(c)));
-                           }}},
+                               if (!temporaryTableExists(c, QStringLiteral("pharma_incomecash")))
+                                   return Recordset(kIncomeCashColumns, {});
+                               return c.query(QStringLiteral("SELECT %1 FROM %2 ORDER BY RefNum, ItemID")
+                                                  .arg(kIncomeCashColumns.join(QStringLiteral(", ")), incomeCashTable(c)));
+                           },
+                           true}},
 };
 
 } // namespace

@@ -59,39 +59,40 @@ SELECT s.TransDate,
   LEFT OUTER JOIN patient_data.tbMaster m ON m.HospNum = p.HospNum
   LEFT OUTER JOIN patient_data.tbOutPatient op ON op.IDNum = s.IdNum
   LEFT OUTER JOIN patient_data.tbMaster om ON om.HospNum = op.HospNum
- WHERE s.ItemID = ?
-   AND s.LocationID = ?
-   AND s.TransDate >= ?
-   AND s.TransDate < ?
+ WHERE s.ItemID = :ItemID
+   AND s.LocationID = :LocationID
+   AND s.TransDate >= :FromDay
+   AND s.TransDate < :UntilDay
  ORDER BY s.TransDate %1, s.id %1
 )";
 
-Recordset stockCardLines(Connection& c, const ProcArgs& a, const QString& procedure, bool newestFirst) {
+ProcedureStatement stockCardLines(const ProcArgs& a, const QString& procedure, bool newestFirst) {
     const QDateTime from(stockCardDay(a, "STARTDATE", procedure), QTime(0, 0));
     const QDateTime until(stockCardDay(a, "ENDDATE", procedure).addDays(1), QTime(0, 0));
-    return c.query(QString::fromLatin1(kStockCardListSql).arg(newestFirst ? QLatin1String("DESC") : QLatin1String("ASC")),
-                   {a.text(QStringLiteral("ITEMID")), a.text(QStringLiteral("LOCATIONID")).trimmed(), from, until});
-}
-
-ProcedureBody stockCardList(const QString& procedure, bool newestFirst) {
-    return [procedure, newestFirst](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
-        return stockCardLines(c, a, procedure, newestFirst);
-    };
+    return {QString::fromLatin1(kStockCardListSql).arg(newestFirst ? QLatin1String("DESC") : QLatin1String("ASC")),
+            {{QStringLiteral("ItemID"), a.text(QStringLiteral("ITEMID"))},
+             {QStringLiteral("LocationID"), a.text(QStringLiteral("LOCATIONID")).trimmed()},
+             {QStringLiteral("FromDay"), from},
+             {QStringLiteral("UntilDay"), until}}};
 }
 
 const QVector<ProcParam> kStockCardListParams{text("@LocationID", 10), text("@ItemID", 20), text("@StartDate", 30),
                                               text("@EndDate", 30)};
 
-const ProcedureRegistration newestFirst{
-    {QStringLiteral("sp_Inv_StockCardList"), kStockCardListParams, stockCardList(QStringLiteral("sp_Inv_StockCardList"), true)}};
-const ProcedureRegistration oldestFirst{{QStringLiteral("sp_Inv_StockCardList_ASC"), kStockCardListParams,
-                                         stockCardList(QStringLiteral("sp_Inv_StockCardList_ASC"), false)}};
+ProcedureDecl stockCardList(const QString& procedure, bool newestFirst) {
+    return statementProcedure(procedure, kStockCardListParams, [procedure, newestFirst](const Connection&, const ProcArgs& a) {
+        return stockCardLines(a, procedure, newestFirst);
+    });
+}
+
+const ProcedureRegistration newestFirst{stockCardList(QStringLiteral("sp_Inv_StockCardList"), true)};
+const ProcedureRegistration oldestFirst{stockCardList(QStringLiteral("sp_Inv_StockCardList_ASC"), false)};
 // The printed stock cards: the same lines in the order the inquiry shows them.
-const ProcedureRegistration printedCard{
-    {QStringLiteral("Pharma_StockCardReportLines"), kStockCardListParams + QVector<ProcParam>{flag("@Descending")},
-     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
-         return stockCardLines(c, a, QStringLiteral("Pharma_StockCardReportLines"), a.flag(QStringLiteral("DESCENDING")));
-     }}};
+const ProcedureRegistration printedCard{statementProcedure(
+    QStringLiteral("Pharma_StockCardReportLines"), kStockCardListParams + QVector<ProcParam>{flag("@Descending")},
+    [](const Connection&, const ProcArgs& a) {
+        return stockCardLines(a, QStringLiteral("Pharma_StockCardReportLines"), a.flag(QStringLiteral("DESCENDING")));
+    })};
 
 } // namespace
 } // namespace qx::hospitaldb

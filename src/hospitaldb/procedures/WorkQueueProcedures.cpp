@@ -70,7 +70,8 @@ const ProcedureRegistration creditMemoCommunication{{
         }
         sql += QStringLiteral(" ORDER BY r.TransDate, r.CreditMemo, r.ItemID, r.id");
         return c.query(sql, binds);
-    }}};
+    },
+    true}};
 
 // The department's package requests of one day: "1" only those still waiting, else all. The
 // search text is the start of a charge slip or of the patient's last name.

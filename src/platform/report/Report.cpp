@@ -1,5 +1,7 @@
 #include "platform/report/Report.h"
 #include "components/Connection.h"
+#include "components/ProcedureArgs.h"
+#include "components/RowCursor.h"
 #include "platform/Values.h"
 #include "platform/report/ReportError.h"
 #include "platform/report/ReportExport.h"
@@ -235,6 +237,12 @@ std::shared_ptr<const ReportDocument> Report::layOut(const QVariantList& given, 
             QString name = def_->parameters[i].name.trimmed();
             named.insert(name.startsWith(QLatin1Char('@')) ? name.mid(1) : name, bound(BindDef{name, i, 0, 0, QString()}));
         }
+    }
+    // A procedure whose rows are one statement's is read as the pages need them, so the first page
+    // does not wait for a long range's last row; any other gives its rows whole.
+    if (const ProcedureDecl* decl = ProcedureRegistry::instance().find(d.procedure); decl && decl->statement) {
+        const ProcedureStatement statement = decl->statement(*c, readProcedureArgs(*decl, named));
+        return document(c->openCursor(statement.sql, statement.binds));
     }
     return document(c->callProcedure(d.procedure, named).value_or(Recordset()));
 }

@@ -1,5 +1,6 @@
 #include "ReportTestSupport.h"
 #include "TestDatabase.h"
+#include "components/Procedures.h"
 #include "components/RowBatches.h"
 #include "platform/Values.h"
 #include "platform/report/ReportViewer.h"
@@ -50,6 +51,21 @@ pagefooter
 end
 )";
 
+// The same lines through a procedure whose rows are one statement's.
+const ProcedureRegistration pagingProbeLines{statementProcedure(
+    QStringLiteral("Test_PagingProbeLines"), {procparams::number("@LEAST")}, [](const Connection&, const ProcArgs& a) {
+        return ProcedureStatement{QStringLiteral("SELECT RefNum, Description, Amount FROM tbPagingProbe "
+                                                 "WHERE Amount >= :LEAST ORDER BY id"),
+                                  {{QStringLiteral("LEAST"), a.number(QStringLiteral("LEAST"))}}};
+    })};
+
+QString ledgerReadingTheProcedure() {
+    QString text = QString::fromLatin1(kLedgerReport);
+    const qsizetype from = text.indexOf(QStringLiteral("query\n"));
+    const qsizetype to = text.indexOf(QStringLiteral("end\n"), from) + 4;
+    return text.replace(from, to - from, QStringLiteral("procedure Test_PagingProbeLines\n"));
+}
+
 class ReportPagingTest : public qx::test::DbTest {
 protected:
     void SetUp() override {
@@ -69,8 +85,8 @@ protected:
                    rows);
         tx.commit();
     }
-    std::shared_ptr<Report> open() {
-        auto r = Report::open(file_.path());
+    std::shared_ptr<Report> open(const QString& path = {}) {
+        auto r = Report::open(path.isEmpty() ? file_.path() : path);
         r->setConnection(&db());
         r->setPrintTime(QDateTime(QDate(2026, 12, 10), QTime(9, 30)));
         return r;
@@ -117,6 +133,16 @@ TEST_P(ReportPagingTest, FirstPageFirstAndPagedToTheEndAsTheWhole) {
     EXPECT_EQ(withoutPageTotal(paged).toStdString(), withoutPageTotal(golden).toStdString());
     EXPECT_EQ(doc->toText().toStdString(), golden.toStdString());
     EXPECT_TRUE(golden.contains(QStringLiteral("All lines: %1").arg(kLines)));
+}
+
+// A report reading a procedure of one statement shows its first page before the rest is read too,
+// and reads as the whole.
+TEST_P(ReportPagingTest, AProcedureOfOneStatementPagesAsAQueryDoes) {
+    const QString golden = readAtOnce();
+    const ReportFile byProcedure{ledgerReadingTheProcedure(), QStringLiteral("ledgerproc.rpt")};
+    auto doc = open(byProcedure.path())->sharedDocument();
+    ASSERT_FALSE(doc->isComplete());
+    EXPECT_EQ(doc->toText().toStdString(), golden.toStdString());
 }
 
 // Whatever asks for a figure of the whole report first gets it right.
