@@ -109,54 +109,93 @@ QString claimMoment(const Connection& c) {
 // A null text binds as Null, which would blank every number built from it.
 QString textOf(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
 
-// SQL text that writes the integer expression `n` as the series writes its numbers; its binds go
-// to `binds` in order.
-QString numberText(const Connection& c, const DocumentSeries& s, const QString& n, QVariantList& binds) {
-    binds << textOf(s.prefix);
-    QString digits;
-    if (c.isSQLite()) {
-        digits = QStringLiteral("printf(?, %1)").arg(n);
-        binds << QStringLiteral("%0") + QString::number(s.width) + QStringLiteral("d");
-    } else {
-        digits = QStringLiteral("lpad(CAST(%1 AS TEXT), GREATEST(?, LENGTH(CAST(%1 AS TEXT))), '0')").arg(n);
-        binds << s.width;
-    }
-    binds << textOf(s.suffix);
-    return QStringLiteral("(? || %1 || ?)").arg(digits);
+// SQL text that writes the integer expression `n` as the series writes its numbers, with the named
+// values :Prefix, :Suffix and :Digits (seriesBinds).
+QString numberText(const Connection& c, const QString& n) {
+    const QString digits = c.isSQLite()
+                               ? QStringLiteral("printf(:Digits, %1)").arg(n)
+                               : QStringLiteral("lpad(CAST(%1 AS TEXT), GREATEST(:Digits, LENGTH(CAST(%1 AS TEXT))), '0')").arg(n);
+    return QStringLiteral("(:Prefix || %1 || :Suffix)").arg(digits);
+}
+
+QVariantMap seriesBinds(const Connection& c, const DocumentSeries& s) {
+    QVariantMap binds{{QStringLiteral("Prefix"), textOf(s.prefix)},
+                      {QStringLiteral("Suffix"), textOf(s.suffix)},
+                      {QStringLiteral("Kind"), s.kind},
+                      {QStringLiteral("Width"), s.width},
+                      {QStringLiteral("PrefixLength"), int(s.prefix.size())},
+                      {QStringLiteral("LettersLength"), int(s.prefix.size() + s.suffix.size())},
+                      {QStringLiteral("SuffixStart"), int(s.suffix.size()) - 1},
+                      {QStringLiteral("Nines"), QStringLiteral("999999999999999999")}};
+    binds.insert(QStringLiteral("Digits"),
+                 c.isSQLite() ? QVariant(QStringLiteral("%0") + QString::number(s.width) + QStringLiteral("d")) : QVariant(s.width));
+    return binds;
+}
+
+// How many numbers the claim tries one by one from the counter before it jumps past the highest
+// used number: enough for the numbers other workstations took meanwhile, few enough that a counter
+// left far behind (an old counter row restored, an import) costs no more than a near one.
+constexpr int kNumbersWalked = 64;
+
+// The highest number of the counter's width that `column` of `table` holds at or after the
+// counter's number `lower`, through the column's index read downwards and stopped at the first
+// number of the series' form; no row when none. `claims` narrows to the series' kind.
+QString highestUsedSql(const Connection& c, const QString& table, const QString& column, const QString& lower,
+                       bool claims) {
+    const QString value = QStringLiteral("u.") + column;
+    const QString digits = QStringLiteral("substr(%1, :PrefixLength + 1, LENGTH(%1) - :LettersLength)").arg(value);
+    return QStringLiteral("SELECT CAST(%1 AS BIGINT) AS v FROM (SELECT %2 FROM %3 u WHERE %4"
+                          "%2 >= %5 AND %2 <= (:Prefix || substr(:Nines, 1, LENGTH(%5) - :LettersLength) || :Suffix) "
+                          "AND LENGTH(%2) = LENGTH(%5) AND substr(%2, 1, :PrefixLength) = :Prefix "
+                          "AND substr(%2, LENGTH(%2) - :SuffixStart) = :Suffix AND %6 ORDER BY %2 DESC LIMIT 1) u")
+        .arg(digits, value, table, claims ? QStringLiteral("u.Kind = :Kind AND ") : QString(), lower,
+             c.isSQLite() ? QStringLiteral("%1 NOT GLOB '*[^0-9]*'").arg(digits) : QStringLiteral("%1 ~ '^[0-9]+$'").arg(digits));
 }
 
 // One statement: the counter moves to one past the smallest free number at or after it that is
 // the counter or follows a used number of the counter's width, and gives that number back (-2
-// when there is none). The numbers are tried upwards from the
-// counter, each with one probe of the stock-card column's index and one of the claims' key, up to
-// the first free one: a counter at the numbers' end costs one probe whatever history lies beyond.
+// when there is none). The numbers are tried upwards from the counter, each with one probe of the
+// stock-card column's index and one of the claims' key, up to the first free one; past
+// kNumbersWalked used ones the claim takes the number after the highest used one (a probe from
+// the top of each index), so a counter far behind costs no more than a near one.
 Recordset findAndAdvance(Connection& c, const DocumentSeries& s) {
     const CounterRow& r = s.counter;
     const QString self = r.table.section(QLatin1Char('.'), -1);
     const QString counter = QStringLiteral("COALESCE(%1.%2, %3)").arg(self, r.valueColumn).arg(r.initial);
-    QVariantList binds;
     // 1 when a stock-card line carries the number `n` or a save holds it, else 0.
     const auto usedFlag = [&](const QString& n) {
-        QString sql = QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM tbInvStockCard WHERE %1 = %2) ")
-                          .arg(s.stockCardColumn, numberText(c, s, n, binds));
-        binds << s.kind;
-        sql += QStringLiteral("OR EXISTS (SELECT 1 FROM tbInvDocumentClaim WHERE Kind = ? AND DocumentNumber = %1) "
+        return QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM tbInvStockCard WHERE %1 = %2) "
+                              "OR EXISTS (SELECT 1 FROM tbInvDocumentClaim WHERE Kind = :Kind AND DocumentNumber = %2) "
                               "THEN 1 ELSE 0 END")
-                   .arg(numberText(c, s, n, binds));
-        return sql;
+            .arg(s.stockCardColumn, numberText(c, n));
     };
     const QString first = QStringLiteral("CAST(%1 AS BIGINT)").arg(counter);
-    QString walk = QStringLiteral("SELECT %1, %2, ").arg(first, usedFlag(first));
     // The width of the counter's number: the series' own, or more once the counter outgrew it.
-    walk += QStringLiteral("CASE WHEN LENGTH(CAST(%1 AS TEXT)) > ? THEN LENGTH(CAST(%1 AS TEXT)) ELSE ? END ").arg(first);
-    binds << s.width << s.width;
-    walk += QStringLiteral("UNION ALL SELECT walk.n + 1, %1, walk.digits FROM walk "
-                           "WHERE walk.used = 1 AND LENGTH(CAST(walk.n AS TEXT)) <= walk.digits")
-                .arg(usedFlag(QStringLiteral("walk.n + 1")));
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 = COALESCE((WITH RECURSIVE walk(n, used, digits) AS (%3) "
-                                       "SELECT MIN(n) FROM walk WHERE used = 0) + 1, -1) WHERE %4 RETURNING %2 - 1")
-                            .arg(r.table, r.valueColumn, walk, whereKeys(r));
-    binds << r.keyValues;
+    const QString walk =
+        QStringLiteral("SELECT %1, %2, CASE WHEN LENGTH(CAST(%1 AS TEXT)) > :Width THEN LENGTH(CAST(%1 AS TEXT)) "
+                       "ELSE :Width END, 1 "
+                       "UNION ALL SELECT walk.n + 1, %3, walk.digits, walk.steps + 1 FROM walk "
+                       "WHERE walk.used = 1 AND LENGTH(CAST(walk.n AS TEXT)) <= walk.digits AND walk.steps < %4")
+            .arg(first, usedFlag(first), usedFlag(QStringLiteral("walk.n + 1")))
+            .arg(kNumbersWalked);
+    // Past the walk: the number after the highest used one, when that one is free.
+    const QString highest = QStringLiteral("SELECT MAX(v) AS m FROM (%1 UNION ALL %2) tops")
+                                .arg(highestUsedSql(c, QStringLiteral("tbInvStockCard"), s.stockCardColumn,
+                                                    numberText(c, first), false),
+                                     highestUsedSql(c, QStringLiteral("tbInvDocumentClaim"), QStringLiteral("DocumentNumber"),
+                                                    numberText(c, first), true));
+    const QString jump = QStringLiteral("(SELECT h.m + 1 FROM (%1) h WHERE h.m IS NOT NULL AND %2 = 0)")
+                             .arg(highest, usedFlag(QStringLiteral("h.m + 1")));
+    QVariantMap binds = seriesBinds(c, s);
+    QStringList keys;
+    for (int k = 0; k < r.keyColumns.size(); ++k) {
+        const QString name = QStringLiteral("CounterKey%1").arg(k);
+        keys << r.keyColumns[k] + QStringLiteral(" = :") + name;
+        binds.insert(name, r.keyValues.value(k));
+    }
+    const QString sql = QStringLiteral("UPDATE %1 SET %2 = COALESCE(COALESCE((WITH RECURSIVE walk(n, used, digits, steps) AS (%3) "
+                                       "SELECT MIN(n) FROM walk WHERE used = 0), %4) + 1, -1) WHERE %5 RETURNING %2 - 1")
+                            .arg(r.table, r.valueColumn, walk, jump, keys.join(QStringLiteral(" AND ")));
     return c.query(sql, binds);
 }
 

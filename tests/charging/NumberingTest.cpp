@@ -132,7 +132,9 @@ TEST_P(NumberingTest, ClaimMovesPastUsedNumbersAndLeavesTheCounterPastTheClaim) 
 }
 
 // A counter set below the used range (typed in, reset, or a booklet left numbers free) heals at
-// the next save: the claim takes the first free number at or after it, in one go.
+// the next save: the claim takes the first free number at or after it, in one go; a counter far
+// behind (an old counter row restored) takes the number after the highest used one, whatever lies
+// between.
 TEST_P(NumberingTest, ACounterBelowTheUsedRangeTakesTheFirstFreeNumber) {
     struct Case {
         const char* name;
@@ -150,6 +152,9 @@ TEST_P(NumberingTest, ACounterBelowTheUsedRangeTakesTheFirstFreeNumber) {
          {"C00010AM", "C0000010M", "X000010M", "C000010", "c000010m"}, "C000010M"},
         {"seven digits keep counting", 999999, 999999, 999999, {}, "C1000000M"},
         {"counter already free", 20, 19, 19, {"C000021M"}, "C000020M"},
+        {"far behind, a gap past the first used ones is left", 1, 1, 200, {"C000300M"}, "C000301M"},
+        {"far behind, the highest held by a save", 1, 1, 100, {"claim:C000101M"}, "C000102M"},
+        {"far behind, other series above are not this one", 1, 1, 100, {"C00020AM", "C0000300M", "X000300M"}, "C000101M"},
     };
     for (const Case& c : cases) {
         {
