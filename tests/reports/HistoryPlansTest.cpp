@@ -121,6 +121,11 @@ TEST_P(HistoryPlansTest, WhatThePharmacistWaitsForReadsNoHistoryTableWhole) {
          }},
         {"a company's employee by the start of his name",
          [&] { db().callProcedure(QStringLiteral("Pharma_CompanySearchEmp"), {{QStringLiteral("@Search"), QStringLiteral("santos")}}); }},
+        {"the Patient List's patients still in", [&] {
+             db().callProcedure(QStringLiteral("Pharma_CashAssessmentInfo"),
+                                {{QStringLiteral("@Option"), 0}, {QStringLiteral("@Option2"), 1},
+                                 {QStringLiteral("@Search"), QStringLiteral("SANTOS")}, {QStringLiteral("@IsCurrent"), QStringLiteral("1")}});
+         }},
         {"a charge slip's number", [&] {
              hospitaldb::claimDocumentNumber(db(), hospitaldb::terminalChargeSlipSeries(QStringLiteral("1001")),
                                              QStringLiteral("1001"), QStringLiteral("1001"));
