@@ -77,14 +77,15 @@ QHash<QString, AssessedItem> AssessedItems(Connection& con, const QStringList& i
     QHash<QString, AssessedItem> items;
     forEachRowChunk(int(codes.size()), [&](int first, int count) {
         const Recordset rs = con.query(
-            QStringLiteral("SELECT m.ItemID, COALESCE(m.isVATExempt, 0) AS isVATExempt, COALESCE(g.GenericName, '') AS Generic "
+            QStringLiteral("SELECT m.ItemID, COALESCE(m.isVATExempt, 0) AS isVATExempt, COALESCE(g.GenericName, '') AS Generic, "
+                           "COALESCE(m.isSeniorDiscounted, 0) AS isSeniorDiscounted "
                            "FROM tbInvMaster m LEFT JOIN tbForGeneric g ON g.GenericID = m.GenericID "
                            "WHERE m.ItemID IN (%1)")
                 .arg(placeholderList(count)),
             QVariantList(codes.begin() + first, codes.begin() + first + count));
         for (int r = 0; r < rs.recordCount(); ++r)
             if (const QString code = rs.valueAt(r, 0).toString(); !items.contains(code))
-                items.insert(code, {CBool(rs.valueAt(r, 1)), CStr(rs.valueAt(r, 2))});
+                items.insert(code, {CBool(rs.valueAt(r, 1)), CStr(rs.valueAt(r, 2)), CBool(rs.valueAt(r, 3))});
     });
     return items;
 }

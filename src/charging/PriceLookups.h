@@ -21,11 +21,13 @@ double GetMDRPDrugPrice(Connection& con, const QString& itemCode);
 qint16 GetMDRPFlag(Connection& con, const QString& itemCode);
 bool IsItemSeniorDiscounted(Connection& con, const QString& itemCode);
 bool IsItemVATExempt(Connection& con, const QString& itemCode);
-// What a cash assessment stages of each item, read once for all its lines: the VAT exemption as
-// IsItemVATExempt gives it and the generic name (empty when none). Codes are matched as given.
+// What a screen reads of each item once for all its lines (a cash assessment's staging, a posted
+// list's senior discounts): the VAT exemption and the senior discount as IsItemVATExempt and
+// IsItemSeniorDiscounted give them, and the generic name (empty when none). Codes are matched as given.
 struct AssessedItem {
     bool vatExempt = false;
     QString generic;
+    bool seniorDiscounted = false;
 };
 QHash<QString, AssessedItem> AssessedItems(Connection& con, const QStringList& itemCodes);
 double GetFixedEmployeePrice(Connection& con, const QString& itemCode);

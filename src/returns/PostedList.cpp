@@ -431,12 +431,16 @@ void PostedList::ComputeTotals() {
 
 void PostedList::SCDiscounter(bool IsDiscount) {
     generalProcedure(layout_.name, QStringLiteral("SCDiscounter"), [&] {
-        Connection& con = SQLConnection();
+        // The items are read at once: a long stay lists thousands of lines.
+        QStringList codes;
+        for (int row = 1; row < flexMSHList->rows(); ++row)
+            codes << flexMSHList->textMatrix(row, colItemID);
+        const QHash<QString, AssessedItem> items = AssessedItems(SQLConnection(), codes);
         const bool redraw = flexMSHList->redraw();
         flexMSHList->setRedraw(false);
         double net = 0, discountTotal = 0;
         for (int row = 1; row < flexMSHList->rows(); ++row) {
-            const bool discounted = IsItemSeniorDiscounted(con, flexMSHList->textMatrix(row, colItemID));
+            const bool discounted = items.value(flexMSHList->textMatrix(row, colItemID)).seniorDiscounted;
             const double gross =
                 colGross < flexMSHList->cols() ? cellAmount(flexMSHList->textMatrix(row, colGross)) : 0;
             const double discount = IsDiscount && discounted ? gross * gSeniorCitizenDiscount / 100.0 : 0;

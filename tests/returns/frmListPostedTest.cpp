@@ -110,6 +110,26 @@ TEST_P(frmListPostedTest, OnePatientUseListsTheAdmissionWithItsTotalsAndTheSenio
     EXPECT_FALSE(form->cmdPrintSeniorList->isVisible());
 }
 
+// A long stay lists thousands of lines: the senior discount reads their items at once, so ticking
+// it runs as many statements for forty more lines as for three.
+TEST_P(frmListPostedTest, TheSeniorDiscountReadsTheItemsOfEveryLineAtOnce) {
+    const auto statementsOfTicking = [&] {
+        auto form = open(QStringLiteral("1001"));
+        const qint64 before = db().statementCount();
+        form->chkSenior->click();
+        const qint64 ran = db().statementCount() - before;
+        form->chkSenior->click();
+        return ran;
+    };
+    const qint64 forThree = statementsOfTicking();
+    for (int line = 0; line < 40; ++line)
+        post({.itemId = line % 2 ? QStringLiteral("SENIOR1") : QStringLiteral("OTHER1"), .quantity = 1, .amount = 100});
+    EXPECT_EQ(statementsOfTicking(), forThree);
+    auto form = open(QStringLiteral("1001"));
+    form->chkSenior->click();
+    EXPECT_EQ(form->lblDiscount->text(), "580.00");
+}
+
 TEST_P(frmListPostedTest, TotalsCountEachTransactionWordAndTheRateApplies) {
     auto form = open(QString());
     FlexGrid& grid = *form->flexMSHList;
