@@ -30,15 +30,16 @@ public:
 
 private:
     // Acts once the window is on screen: a wait on the database while it loads runs the event loop
-    // before the window shows, and an action tried then would leave its modal loop waiting.
-    static void actWhenShown(QPointer<QWidget> guard, Action action, int triesLeft = 500) {
-        QTimer::singleShot(0, guard.data(), [guard, action, triesLeft] {
+    // before the window shows, and an action tried then would leave its modal loop waiting. It
+    // keeps trying however long that takes on a loaded machine, so that no window is left up with
+    // nobody to close it.
+    static void actWhenShown(QPointer<QWidget> guard, Action action, bool firstTry = true) {
+        QTimer::singleShot(firstTry ? 0 : 10, guard.data(), [guard, action] {
             QCoreApplication::processEvents();
             if (!guard)
                 return;
             if (!guard->isVisible()) {
-                if (triesLeft > 0)
-                    actWhenShown(guard, action, triesLeft - 1);
+                actWhenShown(guard, action, false);
                 return;
             }
             action(*guard);
