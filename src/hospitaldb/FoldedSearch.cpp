@@ -13,7 +13,7 @@ struct FoldedColumn {
     const char* folded;        // SQL of the folded value over the row, %1 naming the row ("NEW." or "")
     const char* column;
     const char* index;
-    const char* replacedIndex; // the upper() index this column replaces
+    const char* replacedIndex; // the upper() index this column replaces, if any
     bool prefixSearch;
     // PostgreSQL: the ordinary index of a prefix-searched column, which a start-of-text range
     // (startsWithFolded) searches; the pattern index serves LIKE only. SQLite's one index serves both.
@@ -29,6 +29,8 @@ const FoldedColumn kFoldedColumns[] = {
      "ix_tbPharmaCardMaster_CardNum", false, nullptr},
     {"patient_data", "tbMaster", "LastName", "upper(%1LastName)", "LastNameFolded", "ix_tbMaster_LastNameFolded",
      "ix_tbMaster_LastName", true, "ix_tbMaster_LastNameFoldedRange"},
+    {"billing", "tbCashAssessment", "Name", "upper(%1Name)", "NameFolded", "ix_tbCashAssessment_NameFolded", nullptr, true,
+     "ix_tbCashAssessment_NameFoldedRange"},
 };
 
 QString qualified(const FoldedColumn& f, const char* name) {
@@ -59,26 +61,36 @@ void addSqliteTriggers(Connection& c, const FoldedColumn& f) {
                         .arg(qualified(f, name.toLatin1().constData()), QString::fromLatin1(f.source), table, set));
 }
 
+void addFoldedColumn(Connection& c, const FoldedColumn& f) {
+    if (f.replacedIndex)
+        c.executeScript(QStringLiteral("DROP INDEX IF EXISTS ") + qualified(f, f.replacedIndex));
+    const QString table = qualified(f, f.table);
+    if (!c.columnExists(QString::fromLatin1(f.schema), QString::fromLatin1(f.table), QString::fromLatin1(f.column))) {
+        if (c.isSQLite())
+            c.executeScript(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT").arg(table, QString::fromLatin1(f.column)));
+        else
+            c.executeScript(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT COLLATE \"%3\" GENERATED ALWAYS AS (%4) STORED")
+                                .arg(table, QString::fromLatin1(f.column), codePointCollation(c), foldedOf(f, QString())));
+    }
+    if (c.isSQLite()) {
+        addSqliteTriggers(c, f);
+        c.execute(QStringLiteral("UPDATE %1 SET %2 = %3").arg(table, QString::fromLatin1(f.column), foldedOf(f, QString())));
+    }
+    createIndexes(c, QString::fromLatin1(f.schema), {{f.table, f.index, f.column, f.prefixSearch}});
+}
+
 } // namespace
 
 void addFoldedSearchColumns(Connection& c) {
-    const QString collation = codePointCollation(c);
-    for (const FoldedColumn& f : kFoldedColumns) {
-        c.executeScript(QStringLiteral("DROP INDEX IF EXISTS ") + qualified(f, f.replacedIndex));
-        const QString table = qualified(f, f.table);
-        if (!c.columnExists(QString::fromLatin1(f.schema), QString::fromLatin1(f.table), QString::fromLatin1(f.column))) {
-            if (c.isSQLite())
-                c.executeScript(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT").arg(table, QString::fromLatin1(f.column)));
-            else
-                c.executeScript(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT COLLATE \"%3\" GENERATED ALWAYS AS (%4) STORED")
-                                    .arg(table, QString::fromLatin1(f.column), collation, foldedOf(f, QString())));
-        }
-        if (c.isSQLite()) {
-            addSqliteTriggers(c, f);
-            c.execute(QStringLiteral("UPDATE %1 SET %2 = %3").arg(table, QString::fromLatin1(f.column), foldedOf(f, QString())));
-        }
-        createIndexes(c, QString::fromLatin1(f.schema), {{f.table, f.index, f.column, f.prefixSearch}});
-    }
+    for (const FoldedColumn& f : kFoldedColumns)
+        addFoldedColumn(c, f);
+    addFoldedRangeIndexes(c);
+}
+
+void addFoldedSearchColumnsOf(Connection& c, const QString& table) {
+    for (const FoldedColumn& f : kFoldedColumns)
+        if (table.compare(QLatin1String(f.table), Qt::CaseInsensitive) == 0)
+            addFoldedColumn(c, f);
     addFoldedRangeIndexes(c);
 }
 

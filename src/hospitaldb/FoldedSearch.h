@@ -19,6 +19,8 @@ namespace qx::hospitaldb {
 // upper() indexes they replace. A folded column dropped and made again (to change its collation)
 // gets every index of its own back from here.
 void addFoldedSearchColumns(Connection& c);
+// The same for the folded columns of one table only (a folded column added later).
+void addFoldedSearchColumnsOf(Connection& c, const QString& table);
 
 // PostgreSQL: the ordinary indexes that start-of-text ranges over the prefix-searched columns
 // search (startsWithFolded), beside their pattern indexes.

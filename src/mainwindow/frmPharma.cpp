@@ -190,6 +190,11 @@ void frmPharma::createStatusBar() {
     lblDatabaseState->setContentsMargins(4, 0, 4, 0);
     lblDatabaseState->hide();
     statusBar()->insertPermanentWidget(0, lblDatabaseState);
+    lblListReach = new QLabel(QStringLiteral("showing the newest 5,000 \u2014 narrow the search"), this);
+    lblListReach->setObjectName(QStringLiteral("lblListReach"));
+    lblListReach->setContentsMargins(4, 0, 4, 0);
+    lblListReach->hide();
+    statusBar()->insertPermanentWidget(0, lblListReach);
     showKeyboardState();
     auto* dateTimer = new QTimer(this);
     dateTimer->setInterval(60000);

@@ -203,6 +203,8 @@ public:
     QLabel* StatusBarPanel5 = nullptr;
     // Says while the database cannot be reached, and when it answers again (hidden before any outage).
     QLabel* lblDatabaseState = nullptr;
+    // Says that a cash list before today shows only its newest lines (hidden otherwise).
+    QLabel* lblListReach = nullptr;
     // Whether Caps Lock and Insert are on, as the panels show them.
     bool CapsLockOn() const { return capsLock_; }
     bool InsertOn() const { return insertMode_; }

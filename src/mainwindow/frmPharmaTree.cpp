@@ -156,6 +156,8 @@ bool frmPharma::LoadTreeView() {
 void frmPharma::treCategory_NodeClick(QTreeWidgetItem* node) {
     eventHandler(kTreeModule, QStringLiteral("treCategory_NodeClick"), [&] {
         nodeClicked_ = true;
+        // Only a cash list's load says again that it shows the newest lines alone.
+        lblListReach->hide();
         // From now on the node sets the process commands the load kept off.
         keptOffByLoad_.clear();
         // The pending-request indicator goes quiet; the detectors of the strip re-arm with it.

@@ -284,7 +284,9 @@ bool frmPharma::LoadListAssessment(int intWhat, int intType, const QString& strS
         } else {
             rsPatientList_ = cash.LoadPharmaAssessment(qint16(intType), strSearchPatient);
         }
-        return showWorkList(rsPatientList_, *headers, {}, false);
+        const bool shown = showWorkList(rsPatientList_, *headers, {}, false);
+        lblListReach->setVisible(intWhat != 5 && cash.ShowsNewestOnly());
+        return shown;
     });
 }
 

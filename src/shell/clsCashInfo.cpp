@@ -11,7 +11,10 @@ namespace qx {
 
 const Recordset& clsCashInfo::loadList(const QString& operation, const QString& procedure, const QVariantMap& values) {
     try {
-        list_ = SQLConnection().callProcedure(procedure, values).value_or(Recordset());
+        showsNewestOnly_ = false;
+        QVariantMap outputs;
+        list_ = SQLConnection().callProcedure(procedure, values, &outputs).value_or(Recordset());
+        showsNewestOnly_ = outputs.value(QStringLiteral("SHOWSNEWESTONLY")).toInt() != 0;
         return list_;
     } catch (...) {
         // The list loads pass an error on under their bare name, without a line.

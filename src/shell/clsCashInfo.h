@@ -37,11 +37,15 @@ public:
 
     // The one list the loads fill.
     const Recordset& list() const { return list_; }
+    // Whether the last assessment list loaded shows only the newest lines before today (a list
+    // before today without a search, where older lines exist).
+    bool ShowsNewestOnly() const { return showsNewestOnly_; }
 
 private:
     const Recordset& loadList(const QString& operation, const QString& procedure, const QVariantMap& values);
 
     Recordset list_;
+    bool showsNewestOnly_ = false;
     QString serverDate_;
     QString hospitalName_;
     QString hospitalAddress_;

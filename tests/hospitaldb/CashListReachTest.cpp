@@ -7,7 +7,8 @@ using namespace qx::test;
 namespace {
 
 // The cash lists before today reach back over the assessments of the pharmacy's newest 5,000
-// lines before today, whatever years lie behind them, and list each such assessment whole.
+// lines before today, whatever years lie behind them, and list each such assessment whole; they
+// say when that leaves older lines out, and a search reaches every year.
 class CashListReachTest : public DbTest {
 protected:
     // One assessment line as the assessment window saves it, at `when`.
@@ -26,12 +27,15 @@ protected:
         QVariantMap values{{QStringLiteral("@Option"), option}};
         if (search)
             values.insert(QStringLiteral("@Search"), QString::fromLatin1(search));
-        const Recordset rs = *db().callProcedure(QString::fromLatin1(procedure), values);
+        QVariantMap outputs;
+        const Recordset rs = *db().callProcedure(QString::fromLatin1(procedure), values, &outputs);
+        showsNewestOnly = outputs.value(QStringLiteral("SHOWSNEWESTONLY")).toInt() != 0;
         QStringList rows;
         for (int r = 0; r < rs.recordCount(); ++r)
             rows << rs.valueAt(r, QString::fromLatin1(column)).toString();
         return rows;
     }
+    bool showsNewestOnly = false;
 };
 
 TEST_P(CashListReachTest, ListsBeforeTodayReachTheNewestLinesAndShowTheirAssessmentsWhole) {
@@ -57,10 +61,15 @@ TEST_P(CashListReachTest, ListsBeforeTodayReachTheNewestLinesAndShowTheirAssessm
     const Recordset unpaid = *db().callProcedure(QStringLiteral("Pharma_AssessmentList"), {{QStringLiteral("@Option"), 2}});
     ASSERT_EQ(unpaid.recordCount(), 1);
     EXPECT_EQ(QString::number(unpaid.value(QStringLiteral("Amount")).toDouble(), 'f', 2), QStringLiteral("11.25"));
-    EXPECT_EQ(listed("Pharma_AssessmentList_WithSearch", 2, "PH-OLD", "AssessmentNum"), QStringList());
+    EXPECT_TRUE(showsNewestOnly);
+    EXPECT_EQ(listed("Pharma_AssessmentList_WithSearch", 2, "PH-OLD", "AssessmentNum"), QStringList{QStringLiteral("PH-OLD")});
+    EXPECT_FALSE(showsNewestOnly);
+    EXPECT_EQ(listed("Pharma_AssessmentList_WithSearch", 2, "dela c", "AssessmentNum"),
+              (QStringList{QStringLiteral("PH-OLD"), QStringLiteral("PH-EDGE")}));
     const QStringList paid = listed("Pharma_PaidAssessmentList", 2, "", "AssessmentNum");
     EXPECT_EQ(paid.size(), 1000);
     EXPECT_EQ(paid.value(0), QStringLiteral("PH-N0"));
+    EXPECT_TRUE(showsNewestOnly);
     EXPECT_EQ(listed("Pharma_PaidAssessmentList", 2, "OR-99", "ORNumber"),
               (QStringList{"OR-99", "OR-990", "OR-991", "OR-992", "OR-993", "OR-994", "OR-995", "OR-996", "OR-997", "OR-998",
                            "OR-999"}));
@@ -68,6 +77,7 @@ TEST_P(CashListReachTest, ListsBeforeTodayReachTheNewestLinesAndShowTheirAssessm
     assess("PH-TODAY", QDateTime(today, QTime(9, 30)), 3);
     db().pinClock(QDateTime(today, QTime(12, 0)));
     EXPECT_EQ(listed("Pharma_AssessmentList", 1, nullptr, "AssessmentNum"), QStringList{QStringLiteral("PH-TODAY")});
+    EXPECT_FALSE(showsNewestOnly);
 }
 
 QX_ON_BOTH_ENGINES(CashListReachTest);

@@ -2,6 +2,7 @@
 #include "EngineProbes.h"
 #include "MainWindowFixture.h"
 #include "components/InpatientFile.h"
+#include "components/RowBatches.h"
 #include "platform/FlexGrid.h"
 #include "shell/WindowOpeners.h"
 #include "suite/InpatientFilePatient.h"
@@ -380,6 +381,36 @@ TEST_P(WorkListEnginesTest, CashSearchNarrowsTheSelectedCashList) {
     w.flexMSHList->setTextMatrix(1, 0, QStringLiteral("kept"));
     w.LoadPatientSearch(QStringLiteral("LINDA"));
     EXPECT_EQ(w.flexMSHList->textMatrix(1, 0), QStringLiteral("kept"));
+}
+
+// A list before today that leaves older lines out says so, and a search finds those lines too.
+TEST_P(WorkListEnginesTest, APreviousCashListCutAtItsReachSaysSoAndASearchReachesBeyond) {
+    QVector<QVariantList> lines;
+    const QDateTime yesterday = db().serverNow().addDays(-1);
+    for (int line = 0; line <= 5000; ++line)
+        lines.push_back({QStringLiteral("PH%1").arg(line, 6, 10, QLatin1Char('0')), QStringLiteral("PH"),
+                         QStringLiteral("PARA500"), QStringLiteral("CASH"), QStringLiteral("WALK-IN: LINE %1").arg(line), 1, 10,
+                         yesterday.addSecs(line), QStringLiteral("CASH")});
+    {
+        Transaction tx(db());
+        insertRows(db(), QStringLiteral("billing.tbCashAssessment"),
+                   {QStringLiteral("RefNum"), QStringLiteral("RevenueID"), QStringLiteral("ItemID"), QStringLiteral("IDNum"),
+                    QStringLiteral("Name"), QStringLiteral("Quantity"), QStringLiteral("Amount"), QStringLiteral("TransDate"),
+                    QStringLiteral("HospNum")},
+                   lines);
+        tx.commit();
+    }
+    frmPharma& w = build();
+    click(QStringLiteral("_4.2.2"));
+    EXPECT_FALSE(w.lblListReach->isHidden());
+    EXPECT_EQ(w.lblListReach->text(), QStringLiteral("showing the newest 5,000 \u2014 narrow the search"));
+    EXPECT_FALSE(column(0).contains(QStringLiteral("PH000000")));
+    w.LoadPatientSearch(QStringLiteral("PH000000"));
+    EXPECT_EQ(column(0), QStringLiteral("PH000000"));
+    EXPECT_TRUE(w.lblListReach->isHidden());
+    click(QStringLiteral("_4.2.2"));
+    click(QStringLiteral("_1.1"));
+    EXPECT_TRUE(w.lblListReach->isHidden());
 }
 
 TEST_P(WorkListEnginesTest, ReturnsListShowsThePendingRequestsOfStations) {

@@ -113,6 +113,11 @@ TEST_P(HistoryPlansTest, WhatThePharmacistWaitsForReadsNoHistoryTableWhole) {
         {"paid before today, searched", [&] { cashList("Pharma_PaidAssessmentList", 2, "SANTOS"); }},
         {"unpaid before today", [&] { cashList("Pharma_AssessmentList", 2, nullptr); }},
         {"revoked before today, searched", [&] { cashList("Pharma_AssessmentList_WithSearch", 4, "SANTOS"); }},
+        {"unpaid before today, searched by number", [&] { cashList("Pharma_AssessmentList_WithSearch", 2, "PH000123"); }},
+        {"a receipt by the payer's name", [&] {
+             db().callProcedure(QStringLiteral("Pharma_SearchCashTransbyName"),
+                                {{QStringLiteral("@Search"), QStringLiteral("santos")}, {QStringLiteral("@RevenueID"), QStringLiteral("PH")}});
+         }},
         {"an item by the start of its name", [&] { frmItemLookup().LoadItemList(QStringLiteral("amox")); }},
         {"a card holder by the start of his name", [&] {
              frmLookup cards;

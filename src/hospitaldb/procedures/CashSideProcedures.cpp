@@ -21,7 +21,9 @@ QDateTime startOfToday(Connection& c) { return QDateTime(c.serverNow().date(), Q
 // The lists before today reach back over the assessments of the pharmacy's newest lines before
 // today, not over every year of them: at a busy hospital about a week, which is as far back as an
 // assessment still waits to be served or looked at. Whole assessments: every line before today of
-// an assessment in reach is listed, so its amount is its whole amount.
+// an assessment in reach is listed, so its amount is its whole amount. A search reaches every year
+// as well, through the indexes of the payer's name (its start), the assessment and the patient id;
+// a list cut at the reach says so (the output @ShowsNewestOnly).
 constexpr int kPreviousLines = 5000;
 
 // The lines `a` a cash list reads and the SQL of their revenue: today's through the index of the
@@ -31,19 +33,50 @@ constexpr int kPreviousLines = 5000;
 struct CashListLines {
     QString from, revenue, condition;
 };
-CashListLines cashListLines(Connection& c, bool beforeToday, const QDateTime& startOfToday, QVariantList& binds) {
+CashListLines cashListLines(Connection& c, bool beforeToday, const QDateTime& startOfToday, const QString& search,
+                            QVariantList& binds) {
     if (!beforeToday)
         return {QStringLiteral("billing.tbCashAssessment a"), QStringLiteral("a.RevenueID"), QString()};
     binds << kPharmacy << startOfToday;
-    const QString inReach = QStringLiteral("(SELECT DISTINCT w.RefNum FROM (SELECT x.RefNum FROM billing.tbCashAssessment x "
-                                           "WHERE x.RevenueID = ? AND x.TransDate < ? ORDER BY x.TransDate DESC LIMIT %1) w) r ")
-                                .arg(kPreviousLines);
+    QString inReach = QStringLiteral("SELECT x.RefNum FROM billing.tbCashAssessment x "
+                                     "WHERE x.RevenueID = ? AND x.TransDate < ? ORDER BY x.TransDate DESC LIMIT %1")
+                          .arg(kPreviousLines);
+    if (!search.trimmed().isEmpty()) {
+        // Found through the searched columns' indexes alone: SQLite would otherwise walk the
+        // pharmacy's days, which no year of history may cost.
+        const QString unindexed = c.isSQLite() ? QStringLiteral("+") : QString();
+        inReach = QStringLiteral("SELECT w.RefNum FROM (%1) w UNION SELECT y.RefNum FROM billing.tbCashAssessment y "
+                                 "WHERE %2y.RevenueID = ? AND %2y.TransDate < ? AND (%3 OR y.RefNum = ? OR y.IDNum = ? OR y.ORNumber = ?)")
+                      .arg(inReach, unindexed, startsWithFolded(QStringLiteral("y.NameFolded")));
+        const QString number = search.trimmed().toUpper();
+        binds << kPharmacy << startOfToday << startsWithFoldedBinds(search.trimmed()) << number << number << number;
+    } else {
+        inReach = QStringLiteral("SELECT DISTINCT w.RefNum FROM (%1) w").arg(inReach);
+    }
+    inReach = QStringLiteral("(%1) r ").arg(inReach);
     if (c.isSQLite())
         return {inReach + QStringLiteral("CROSS JOIN billing.tbCashAssessment a"), QStringLiteral("a.RevenueID || ''"),
                 QStringLiteral(" AND a.RefNum = r.RefNum")};
     return {inReach + QStringLiteral("CROSS JOIN LATERAL (SELECT * FROM billing.tbCashAssessment l WHERE l.RefNum = r.RefNum) a"),
             QStringLiteral("a.RevenueID"), QString()};
 }
+
+// Whether the pharmacy has more lines before today than a list before today reaches without a search.
+bool reachCutsOlderLines(Connection& c, const QDateTime& startOfToday) {
+    return !c.query(QStringLiteral("SELECT 1 FROM billing.tbCashAssessment x WHERE x.RevenueID = ? AND x.TransDate < ? "
+                                   "ORDER BY x.TransDate DESC LIMIT 1 OFFSET %1")
+                        .arg(kPreviousLines),
+                    {kPharmacy, startOfToday})
+                .isEmpty();
+}
+
+// Tells the caller whether the list is cut at the reach: a list before today without a search.
+void tellReach(Connection& c, ProcArgs& a, bool beforeToday, const QString& search, const QDateTime& startOfToday) {
+    a.set(QStringLiteral("SHOWSNEWESTONLY"),
+          beforeToday && search.trimmed().isEmpty() && reachCutsOlderLines(c, startOfToday) ? 1 : 0);
+}
+
+const ProcParam kShowsNewestOnly{QStringLiteral("@ShowsNewestOnly"), ParamType::Flag, 0, ParamDirection::Out};
 
 // A search text as a pattern found anywhere in the compared text.
 QString containing(const QString& search) { return likeContaining(search.trimmed()); }
@@ -103,10 +136,12 @@ const ProcedureRegistration searchCashTransByName{{
                                       "COALESCE(i.ItemName, '') AS Description, a.TransDate AS TransDate, "
                                       "'PAID' AS TransType FROM billing.tbCashAssessment a "
                                       "LEFT JOIN tbInvMaster i ON i.ItemID = a.ItemID "
-                                      "WHERE a.RevenueID = ? AND COALESCE(TRIM(a.ORNumber), '') <> '' "
-                                      "AND COALESCE(a.RecordStatus, '') <> 'R' AND UPPER(a.Name) LIKE UPPER(?) ESCAPE '\\' "
-                                      "ORDER BY a.TransDate, a.ORNumber"),
-                       {a.text(QStringLiteral("REVENUEID")).trimmed(), likeStartsWith(a.text(QStringLiteral("SEARCH")).trimmed())});
+                                      "WHERE a.RevenueID || '' = ? AND COALESCE(TRIM(a.ORNumber), '') <> '' "
+                                      "AND COALESCE(a.RecordStatus, '') <> 'R' AND %1 "
+                                      "ORDER BY a.TransDate, a.ORNumber")
+                           .arg(startsWithFolded(QStringLiteral("a.NameFolded"))),
+                       QVariantList{a.text(QStringLiteral("REVENUEID")).trimmed()}
+                           << startsWithFoldedBinds(a.text(QStringLiteral("SEARCH")).trimmed()));
     }}};
 
 // The admission's medicare type with its description; no row when it has none.
@@ -157,7 +192,8 @@ const ProcedureRegistration getRoomClassAndMarkUp{{
 // One row per pharmacy assessment. Columns, as the main window reads them: 0 the assessment
 // number, 1 the patient id, 2 the name, 3 the room, 6 the billing date (not empty once the bill is
 // closed). Options: 1 unpaid today, 2 unpaid before today, 3 revoked today, 4 revoked before today.
-Recordset assessmentList(Connection& c, qint64 option, const QString* search) {
+Recordset assessmentList(Connection& c, ProcArgs& a, const QString* search) {
+    const qint64 option = a.integer(QStringLiteral("OPTION"));
     const bool revoked = option == 3 || option == 4;
     const bool current = option == 1 || option == 3;
     QString sql = QStringLiteral(
@@ -167,8 +203,9 @@ Recordset assessmentList(Connection& c, qint64 option, const QString* search) {
         "FROM %3 LEFT JOIN patient_data.tbPatient p ON p.IDNum = a.IDNum "
         "WHERE %4 = ? AND a.TransDate %1 ? AND %2");
     const QDateTime today = startOfToday(c);
+    const QString searched = search ? *search : QString();
     QVariantList binds;
-    const CashListLines lines = cashListLines(c, !current, today, binds);
+    const CashListLines lines = cashListLines(c, !current, today, searched, binds);
     sql = sql.arg(current ? QStringLiteral(">=") : QStringLiteral("<"),
                   revoked ? QStringLiteral("a.RecordStatus = 'R'")
                           : QStringLiteral("COALESCE(TRIM(a.ORNumber), '') = '' AND COALESCE(a.RecordStatus, '') <> 'R'"),
@@ -181,31 +218,32 @@ Recordset assessmentList(Connection& c, qint64 option, const QString* search) {
         binds << containing(*search) << containing(*search) << containing(*search);
     }
     sql += QStringLiteral(" GROUP BY a.RefNum, a.IDNum ORDER BY MIN(a.TransDate), a.RefNum");
-    return c.query(sql, binds);
+    Recordset rows = c.query(sql, binds);
+    tellReach(c, a, !current, searched, today);
+    return rows;
 }
 
 const ProcedureRegistration assessmentListProc{{
     QStringLiteral("Pharma_AssessmentList"),
-    {integer("@Option")},
-    [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
-        return assessmentList(c, a.integer(QStringLiteral("OPTION")), nullptr);
-    },
+    {integer("@Option"), kShowsNewestOnly},
+    [](Connection& c, ProcArgs& a) -> std::optional<Recordset> { return assessmentList(c, a, nullptr); },
     true}};
 
 const ProcedureRegistration assessmentListWithSearch{{
     QStringLiteral("Pharma_AssessmentList_WithSearch"),
-    {integer("@Option"), text("@Search", 50)},
+    {integer("@Option"), text("@Search", 50), kShowsNewestOnly},
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
         const QString search = a.text(QStringLiteral("SEARCH"));
-        return assessmentList(c, a.integer(QStringLiteral("OPTION")), &search);
-    }}};
+        return assessmentList(c, a, &search);
+    },
+    true}};
 
 // One row per paid pharmacy assessment: 0 "*" once its medicines have been issued under its
 // number (it may not be processed again), 1 the patient id, 2 the name, 3 the room, 5 the receipt,
 // 6 the billing date, 8 the assessment number. Options: 1 paid today, 2 before today.
 const ProcedureRegistration paidAssessmentList{{
     QStringLiteral("Pharma_PaidAssessmentList"),
-    {integer("@Option"), text("@Search", 50)},
+    {integer("@Option"), text("@Search", 50), kShowsNewestOnly},
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
         QString sql = QStringLiteral(
             "SELECT CASE WHEN EXISTS (SELECT 1 FROM tbInvStockCard k WHERE k.RefNum = a.RefNum) THEN '*' ELSE '' END AS Issued, "
@@ -217,19 +255,22 @@ const ProcedureRegistration paidAssessmentList{{
             "AND COALESCE(a.RecordStatus, '') <> 'R'");
         const bool current = a.integer(QStringLiteral("OPTION")) == 1;
         const QDateTime today = startOfToday(c);
+        const QString search = a.text(QStringLiteral("SEARCH"));
         QVariantList binds;
-        const CashListLines lines = cashListLines(c, !current, today, binds);
+        const CashListLines lines = cashListLines(c, !current, today, search, binds);
         sql = sql.arg(current ? QStringLiteral(">=") : QStringLiteral("<"), lines.from, lines.revenue) + lines.condition;
         binds << kPharmacy << today;
-        const QString search = a.text(QStringLiteral("SEARCH"));
         if (!search.isEmpty()) {
             sql += QStringLiteral(" AND (UPPER(a.Name) LIKE UPPER(?) ESCAPE '\\' OR UPPER(a.ORNumber) LIKE UPPER(?) ESCAPE '\\' "
                                   "OR UPPER(a.RefNum) LIKE UPPER(?) ESCAPE '\\')");
             binds << containing(search) << containing(search) << containing(search);
         }
         sql += QStringLiteral(" GROUP BY a.RefNum, a.IDNum ORDER BY MIN(a.TransDate), a.RefNum");
-        return c.query(sql, binds);
-    }}};
+        Recordset rows = c.query(sql, binds);
+        tellReach(c, a, !current, search, today);
+        return rows;
+    },
+    true}};
 
 // The lines paid under one receipt.
 const ProcedureRegistration paidAssessmentItems{{
