@@ -11,8 +11,9 @@ OutpatientRosterOutpatientList::OutpatientRosterOutpatientList(ConnectionProvide
 namespace {
 
 // The list's length, and the newest visits a search looks through first: about a month of a
-// 300-bed hospital's out-patients.
-constexpr int kListedVisits = 500, kRecentVisits = 5000;
+// 300-bed hospital's out-patients. A text common enough there is looked for further back the same
+// way, as far as its share of those visits says the list needs, up to kWalkedVisits.
+constexpr int kListedVisits = 500, kRecentVisits = 5000, kWalkedVisits = 50000;
 
 // The conditions that a visit `v` matches the text: its patient's name ("LAST, FIRST MIDDLE") in
 // tbMaster `n` starts with it, or its visit or hospital number does.
@@ -56,18 +57,31 @@ Recordset newestVisitsMatching(Connection& c, const QString& search) {
     // The patient is looked up by key whatever the text: the name is tested inside the CASE,
     // where no engine takes it for a way into the names' index.
     const VisitMatch recent = visitMatch(search, QStringLiteral("o"), QStringLiteral("n"));
-    Recordset listed = namedVisits(
-        c,
-        QStringLiteral("SELECT o.IDNum, o.HospNum, o.AdmDate FROM (SELECT o.IDNum, o.HospNum, o.AdmDate "
-                       "FROM patient_data.tbOutPatient o ORDER BY o.AdmDate DESC, o.IDNum DESC LIMIT %1) o "
-                       "WHERE (SELECT CASE WHEN %2 THEN 1 END FROM patient_data.tbMaster n WHERE n.HospNum = o.HospNum) = 1 "
-                       "OR %3 OR %4")
-                .arg(kRecentVisits)
-                .arg(recent.name, recent.visitNumber, recent.hospitalNumber) +
-            newestFirst,
-        recent.nameBinds + recent.visitNumberBinds + recent.hospitalNumberBinds);
+    const auto newestOf = [&](int visits) {
+        return namedVisits(
+            c,
+            QStringLiteral("SELECT o.IDNum, o.HospNum, o.AdmDate FROM (SELECT o.IDNum, o.HospNum, o.AdmDate "
+                           "FROM patient_data.tbOutPatient o ORDER BY o.AdmDate DESC, o.IDNum DESC LIMIT %1) o "
+                           "WHERE (SELECT CASE WHEN %2 THEN 1 END FROM patient_data.tbMaster n WHERE n.HospNum = o.HospNum) = 1 "
+                           "OR %3 OR %4")
+                    .arg(visits)
+                    .arg(recent.name, recent.visitNumber, recent.hospitalNumber) +
+                newestFirst,
+            recent.nameBinds + recent.visitNumberBinds + recent.hospitalNumberBinds);
+    };
+    Recordset listed = newestOf(kRecentVisits);
     if (listed.recordCount() >= kListedVisits)
         return listed;
+    // One or two letters match too many patients for their index to be the shorter way: the
+    // newest visits, as many as the share found says the list needs (and a half again), are.
+    const qint64 needed = listed.recordCount() == 0
+                              ? qint64(kWalkedVisits) + 1
+                              : qint64(kRecentVisits) * kListedVisits * 3 / 2 / listed.recordCount();
+    if (needed <= kWalkedVisits) {
+        listed = newestOf(int(needed));
+        if (listed.recordCount() >= kListedVisits)
+            return listed;
+    }
 
     // The matches first (CROSS JOIN keeps SQLite from walking every visit instead, looking each
     // one's patient up), then the newest of them.

@@ -155,6 +155,24 @@ TEST_P(PickListPickersTest, VisitPickerListsTheNewestOfManyMatches) {
               QStringLiteral("V0009,V0008,V0007,V0006,V0005,V0004,V0003,V0002,V0001,V0000"));
 }
 
+// One or two letters that a share of the newest visits match: the picker looks further back the
+// same way, newest first, rather than through every match of the years.
+TEST_P(PickListPickersTest, VisitPickerLooksFurtherBackForACommonText) {
+    copyRow(db(), QStringLiteral("patient_data.tbOutPatient"), QStringLiteral("IDNum"), QStringLiteral("5001A"), 12000,
+            {{QStringLiteral("IDNum"), QStringLiteral("'V' || ") + zeroPaddedSql(db(), QStringLiteral("i"), 5), {}},
+             {QStringLiteral("HospNum"), QStringLiteral("CASE WHEN i % 20 = 0 THEN t.HospNum ELSE 'H-OTHER' END"), {}},
+             {QStringLiteral("AdmDate"), momentAfterSql(db(), QStringLiteral("i / 100"), QStringLiteral("i % 100")),
+              {QDateTime(QDate(2025, 1, 5), QTime(8, 0))}}});
+    auto visits = connected<OutpatientRosterOutpatientList>(db());
+    const qint64 before = db().statementCount();
+    const QStringList ids = visitsListed(*visits, QStringLiteral("re"));
+    // The list as it opens, the newest visits, then further back.
+    EXPECT_EQ(db().statementCount() - before, 3);
+    ASSERT_EQ(ids.size(), 500);
+    EXPECT_EQ(ids.first(), QStringLiteral("V11980"));
+    EXPECT_EQ(ids.last(), QStringLiteral("V02000"));
+}
+
 TEST_P(PickListPickersTest, IssuedMedicinesReportTheNetQuantityAndSlip) {
     auto issued = connected<IssueLedgerIssuedMedicines>(db());
     nextPick(QStringLiteral("bio"));
