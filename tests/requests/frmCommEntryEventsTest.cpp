@@ -197,12 +197,19 @@ TEST_P(frmCommEntryEventsTest, ActivationColoursLinesMedicareDoesNotCover) {
 
 TEST_P(frmCommEntryEventsTest, VIPBlinksThroughFourColours) {
     auto form = load();
+    // The test ticks the blink itself; on a loaded machine the real timer may have ticked while the
+    // screen loaded, so the colours are checked from wherever the cycle stands.
+    form->timerB->stop();
+    const QStringList cycle{"#ff0000", "#c00000", "#800000", "#ffc0c0"};
     QStringList seen;
     for (int i = 0; i < 5; ++i) {
         form->timerB_Timer();
         seen << form->lblVIP->palette().color(QPalette::Window).name();
     }
-    EXPECT_EQ(seen, (QStringList{"#ff0000", "#c00000", "#800000", "#ffc0c0", "#ff0000"}));
+    const qsizetype first = cycle.indexOf(seen.first());
+    ASSERT_GE(first, 0) << seen.join(u' ').toStdString();
+    for (qsizetype i = 0; i < seen.size(); ++i)
+        EXPECT_EQ(seen[i], cycle[(first + i) % cycle.size()]) << i;
 }
 
 TEST_P(frmCommEntryEventsTest, EscapeInTheEditorGivesUpTheEditThenOnTheGridLeavesLikeExit) {
