@@ -5,8 +5,8 @@ set -euo pipefail
 filter="$1"
 build=$(mktemp -d)
 trap 'rm -rf "$build"' EXIT
-mkdir -p "$build/CMakeFiles/qx_posting.dir/Unity"
-touch "$build/CMakeFiles/qx_posting.dir/Unity/unity_"{0,1,2,3}_cxx.cxx
+mkdir -p "$build/CMakeFiles/qx_posting.dir/Unity" "$build/tests/CMakeFiles/test_posting.dir/Unity"
+touch "$build/CMakeFiles/qx_posting.dir/Unity/unity_"{0,1,2,3}_cxx.cxx "$build/tests/CMakeFiles/test_posting.dir/Unity/unity_"{0,1}_cxx.cxx
 
 coproc progress { "$filter" "$build"; }
 # Bash unsets the coprocess's variables once it has ended; keep what is needed of them.
@@ -39,6 +39,12 @@ step '@@ 98%|347|349|904.1|cd /src/build && /usr/bin/cmake -E copy_directory /sr
      '[ 98%] 347 of 349 steps, 15m04s: copying the report definitions'
 step '@@ 99%|348|349|905.0|Linking CXX executable quillax|' \
      '[ 99%] 348 of 349 steps, 15m05s: linking quillax'
+step '@@ 50%|175|349|400.0|Building CXX object tests/CMakeFiles/test_posting.dir/Unity/unity_1_cxx.cxx.o|' \
+     '[ 50%] 175 of 349 steps, 6m40s: compiling the tests of posting (batch 2 of 2)'
+step '@@  3%|9|349|12.0|Building CXX object CMakeFiles/qx_hospitaldb_objs.dir/cmake_pch.hxx.gch|' \
+     '[  3%] 9 of 349 steps, 0m12s: precompiling the headers of hospitaldb'
+step '@@  4%|12|349|20.0|Building CXX object tests/CMakeFiles/test_posting.dir/test_posting_autogen/mocs_compilation.cpp.o|' \
+     '[  4%] 12 of 349 steps, 0m20s: compiling the Qt code of the tests of posting'
 step 'FAILED: CMakeFiles/qx_posting.dir/Unity/unity_1_cxx.cxx.o' \
      'FAILED: CMakeFiles/qx_posting.dir/Unity/unity_1_cxx.cxx.o'
 
@@ -56,6 +62,14 @@ got=$(printf '%s\n' '@@100%|1|1|0.1|cd /src/build && /usr/bin/cmake -E copy_dire
   "$filter" "$build")
 if [ "$got" != "$expected" ]; then
   printf 'FAIL: nothing to build\n  expected: %s\n  got:      %s\n' "$expected" "$got"
+  failures=$((failures + 1))
+fi
+# Nor does the look for new source files that starts every build.
+expected=$'[  0%] 0 of 2 steps, 0m00s: looking for new source files\n[100%] 1 of 1 steps, 0m00s: copying the report definitions\nQuillax: the build is up to date'
+got=$(printf '%s\n' '@@  0%|0|2|0.0|Re-checking globbed directories...|' 'ninja: no work to do.' \
+  '@@100%|1|1|0.1|cd /src/build && /usr/bin/cmake -E copy_directory /src/Reports /src/build/Reports|' | "$filter" "$build")
+if [ "$got" != "$expected" ]; then
+  printf 'FAIL: looked for new files only\n  expected: %s\n  got:      %s\n' "$expected" "$got"
   failures=$((failures + 1))
 fi
 got=$(printf '%s\n' 'ninja: no work to do.' | "$filter" "$build")
