@@ -30,6 +30,11 @@ void ensureVersionTable(Connection& c) {
 
 MigrationRegistration::MigrationRegistration(Migration m) {
     auto& list = migrationList();
+    // The databases record a migration by its number: a second one under it would never run where
+    // the first already had. Registrations run before main(), so stop the program there.
+    for (const Migration& known : list)
+        if (known.number == m.number)
+            qFatal("Migration %d is registered twice (%s; %s).", m.number, qPrintable(known.name), qPrintable(m.name));
     list.push_back(std::move(m));
     std::sort(list.begin(), list.end(), [](const Migration& a, const Migration& b) { return a.number < b.number; });
 }
