@@ -2,7 +2,9 @@
 
 #include "components/AppError.h"
 #include "components/PasswordScramble.h"
+#include "hospitaldb/WorkstationWrites.h"
 
+#include <QHash>
 #include <QRegularExpression>
 
 namespace qx::hospitaldb {
@@ -115,36 +117,32 @@ QStringList workstationGrants(const QString& role, const QString& owner) {
     const QStringList schemas = QStringList{QStringLiteral("inventory")} + hospitalDatabases();
     statements << QStringLiteral("GRANT USAGE ON SCHEMA %1 TO %2").arg(schemas.join(QStringLiteral(", ")), role);
     for (const QString& schema : schemas) {
-        if (schema == QLatin1String("password")) {
-            // Employees are read without their passwords; the server compares a typed password.
-            statements << QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA password FROM %1").arg(role);
-            statements << QStringLiteral("ALTER DEFAULT PRIVILEGES FOR ROLE %1 IN SCHEMA password REVOKE ALL ON TABLES FROM %2")
-                              .arg(owner, role);
-            statements << QStringLiteral("GRANT SELECT ON password.tbPasswordMaster TO %1").arg(role);
-            statements << QStringLiteral("GRANT SELECT (%1) ON password.tbPasswordMain TO %2")
-                              .arg(passwordTableReadableColumns().join(QStringLiteral(", ")), role);
-            statements << QStringLiteral("GRANT EXECUTE ON FUNCTION password.qx_password_matches(text, text), "
-                                         "password.qx_password_form_matches(text, text) TO %1")
-                              .arg(role);
+        if (schema == QLatin1String("password"))
             continue;
-        }
-        statements << QStringLiteral("GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA %1 TO %2")
-                          .arg(schema, role);
-        statements << QStringLiteral("GRANT USAGE, SELECT, UPDATE ON ALL SEQUENCES IN SCHEMA %1 TO %2").arg(schema, role);
-        // Tables and sequences a later migration creates.
-        statements << QStringLiteral("ALTER DEFAULT PRIVILEGES FOR ROLE %1 IN SCHEMA %2 GRANT SELECT, INSERT, UPDATE, "
-                                     "DELETE ON TABLES TO %3")
+        // What an earlier grant gave is taken back first, so that a grant again after an upgrade
+        // leaves exactly what this version needs.
+        statements << QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA %1 FROM %2").arg(schema, role);
+        statements << QStringLiteral("REVOKE ALL ON ALL SEQUENCES IN SCHEMA %1 FROM %2").arg(schema, role);
+        statements << QStringLiteral("ALTER DEFAULT PRIVILEGES FOR ROLE %1 IN SCHEMA %2 REVOKE ALL ON TABLES FROM %3")
                           .arg(owner, schema, role);
-        statements << QStringLiteral("ALTER DEFAULT PRIVILEGES FOR ROLE %1 IN SCHEMA %2 GRANT USAGE, SELECT, UPDATE "
-                                     "ON SEQUENCES TO %3")
+        statements << QStringLiteral("ALTER DEFAULT PRIVILEGES FOR ROLE %1 IN SCHEMA %2 REVOKE ALL ON SEQUENCES FROM %3")
                           .arg(owner, schema, role);
-        if (schema == QLatin1String("inventory")) {
-            // The audit trail is added to and read, never changed; the schema's history only read.
-            statements << QStringLiteral("REVOKE UPDATE, DELETE, TRUNCATE ON inventory.tbInvUserLog FROM %1").arg(role);
-            statements << QStringLiteral("REVOKE INSERT, UPDATE, DELETE, TRUNCATE ON inventory.qxSchemaMigrations FROM %1")
-                              .arg(role);
-        }
+        statements << QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA %1 TO %2").arg(schema, role);
+        // The serial ids of the rows it adds.
+        statements << QStringLiteral("GRANT USAGE ON ALL SEQUENCES IN SCHEMA %1 TO %2").arg(schema, role);
     }
+    // Employees are read without their passwords; the server compares a typed password.
+    statements << QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA password FROM %1").arg(role);
+    statements << QStringLiteral("ALTER DEFAULT PRIVILEGES FOR ROLE %1 IN SCHEMA password REVOKE ALL ON TABLES FROM %2")
+                      .arg(owner, role);
+    statements << QStringLiteral("GRANT SELECT ON password.tbPasswordMaster TO %1").arg(role);
+    statements << QStringLiteral("GRANT SELECT (%1) ON password.tbPasswordMain TO %2")
+                      .arg(passwordTableReadableColumns().join(QStringLiteral(", ")), role);
+    statements << QStringLiteral("GRANT EXECUTE ON FUNCTION password.qx_password_matches(text, text), "
+                                 "password.qx_password_form_matches(text, text) TO %1")
+                      .arg(role);
+    for (const TableWrites& writes : workstationWrites())
+        statements << QStringLiteral("GRANT %1 ON %2 TO %3").arg(writePrivileges(writes), QString::fromLatin1(writes.table), role);
     return statements;
 }
 
@@ -154,8 +152,9 @@ namespace {
     throw AppError(kDbErrorNumber, QStringLiteral("grantWorkstation"), why + QStringLiteral(" Nothing was granted."));
 }
 
-// Every privilege the statements give, read back: a statement the server only warned about (a
-// grant by a role that may not give it) is a failure, not a success.
+// Every privilege the role holds on the hospital's tables, read back and compared with what the
+// statements should give: a statement the server only warned about (a grant by a role that may
+// not give it) or a privilege given another way is a failure, not a success.
 void checkWorkstationPrivileges(Connection& c, const QString& role) {
     const QStringList schemas = QStringList{QStringLiteral("inventory")} + hospitalDatabases();
     for (const QString& schema : schemas)
@@ -163,32 +162,45 @@ void checkWorkstationPrivileges(Connection& c, const QString& role) {
                      {role, schema})
                  .number(QStringLiteral("Granted")))
             refuseGrant(QStringLiteral("The server did not give %1 the use of schema %2.").arg(role, schema));
-    const Recordset tables = c.query(
-        QStringLiteral("SELECT n.nspname || '.' || t.relname AS TableName, "
-                       "CASE WHEN has_table_privilege(?, t.oid, 'SELECT') THEN 1 ELSE 0 END AS CanRead, "
-                       "CASE WHEN has_table_privilege(?, t.oid, 'INSERT') THEN 1 ELSE 0 END AS CanAdd, "
-                       "CASE WHEN has_table_privilege(?, t.oid, 'UPDATE') THEN 1 ELSE 0 END AS CanChange, "
-                       "CASE WHEN has_table_privilege(?, t.oid, 'DELETE') THEN 1 ELSE 0 END AS CanDelete "
-                       "FROM pg_class t JOIN pg_namespace n ON n.oid = t.relnamespace "
-                       "WHERE t.relkind IN ('r', 'p') AND n.nspname IN ('inventory', 'billing', 'patient_data', "
-                       "'build_file', 'station', 'radiology')"),
-        {role, role, role, role});
-    for (int row = 0; row < tables.recordCount(); ++row) {
-        const QString table = tables.valueAt(row, QStringLiteral("TableName")).toString();
-        const bool readOnly = table.endsWith(QLatin1String(".qxschemamigrations"));
-        const bool appendOnly = table.endsWith(QLatin1String(".tbinvuserlog"));
-        const auto has = [&](const char* column) { return tables.valueAt(row, QString::fromLatin1(column)).toInt() != 0; };
-        if (!has("CanRead") || (!readOnly && !has("CanAdd")) || (!readOnly && !appendOnly && (!has("CanChange") || !has("CanDelete"))))
-            refuseGrant(QStringLiteral("The server did not give %1 the rights on %2.").arg(role, table));
+    QHash<QString, QString> expected;
+    for (const TableWrites& writes : workstationWrites())
+        expected.insert(QString::fromLatin1(writes.table).toLower(), writePrivileges(writes));
+    const Recordset held = workstationTablePrivileges(c, role);
+    for (int row = 0; row < held.recordCount(); ++row) {
+        const QString table = held.valueAt(row, QStringLiteral("TableName")).toString();
+        const QString privileges = held.valueAt(row, QStringLiteral("Privileges")).toString();
+        const QString writes = expected.value(table);
+        // Of the passwords' tables only the names are read (and the password table's other columns).
+        const QString wanted = table == QLatin1String("password.tbpasswordmaster") ? QStringLiteral("SELECT")
+                               : table.startsWith(QLatin1String("password."))    ? QString()
+                               : writes.isEmpty()                                ? QStringLiteral("SELECT")
+                                                                                 : QStringLiteral("SELECT, ") + writes;
+        if (privileges != wanted)
+            refuseGrant(QStringLiteral("%1 holds %2 on %3 instead of %4.")
+                            .arg(role, privileges.isEmpty() ? QStringLiteral("nothing") : privileges, table,
+                                 wanted.isEmpty() ? QStringLiteral("nothing") : wanted));
     }
-    if (!c.query(QStringLiteral("SELECT CASE WHEN has_function_privilege(?, 'password.qx_password_matches(text, text)', "
-                                "'EXECUTE') THEN 1 ELSE 0 END AS Granted"),
-                 {role})
-             .number(QStringLiteral("Granted")))
-        refuseGrant(QStringLiteral("The server did not let %1 ask for password checks.").arg(role));
 }
 
 } // namespace
+
+Recordset workstationTablePrivileges(Connection& c, const QString& role) {
+    // has_table_privilege counts what PUBLIC holds too.
+    return c.query(QStringLiteral(
+                       "SELECT TableName, TRIM(BOTH ', ' FROM "
+                       "CASE WHEN has_table_privilege(?, t, 'SELECT') THEN 'SELECT' ELSE '' END || "
+                       "CASE WHEN has_table_privilege(?, t, 'INSERT') THEN ', INSERT' ELSE '' END || "
+                       "CASE WHEN has_table_privilege(?, t, 'UPDATE') THEN ', UPDATE' ELSE '' END || "
+                       "CASE WHEN has_table_privilege(?, t, 'DELETE') THEN ', DELETE' ELSE '' END || "
+                       "CASE WHEN has_table_privilege(?, t, 'TRUNCATE') THEN ', TRUNCATE' ELSE '' END || "
+                       "CASE WHEN has_table_privilege(?, t, 'REFERENCES') THEN ', REFERENCES' ELSE '' END || "
+                       "CASE WHEN has_table_privilege(?, t, 'TRIGGER') THEN ', TRIGGER' ELSE '' END) AS Privileges "
+                       "FROM (SELECT c.oid AS t, CAST(n.nspname || '.' || c.relname AS TEXT) AS TableName "
+                       "FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                       "WHERE c.relkind IN ('r', 'p', 'v') AND n.nspname IN ('inventory', 'billing', 'patient_data', "
+                       "'build_file', 'station', 'password', 'radiology')) tables ORDER BY TableName"),
+                   {role, role, role, role, role, role, role});
+}
 
 void grantWorkstation(Connection& c, const QString& role) {
     const QStringList schemas = QStringList{QStringLiteral("inventory")} + hospitalDatabases();

@@ -35,10 +35,10 @@ struct EmployeeRecord {
 // (AppError otherwise). Returns whether he was added.
 bool writeEmployee(Connection& c, const EmployeeRecord& employee);
 
-// The statements that give a PostgreSQL role what a workstation uses, and no more: reading and
-// writing the rows of every hospital database, now and after later migrations by `owner` — except
-// the passwords, which it never reads (the server compares them), the audit trail, which it only
-// adds to and reads, and the schema's history, which it only reads. Run again after each migrate.
+// The statements that give a PostgreSQL role what a workstation uses, and no more: reading the rows
+// of every hospital database but the passwords (the server compares them), and on each table it
+// writes exactly the statements the program runs there (workstationWrites). What an earlier grant
+// gave beyond that is taken back. Run again after each migrate.
 QStringList workstationGrants(const QString& role, const QString& owner);
 // The columns of the password table a workstation may read: all but the password.
 QStringList passwordTableReadableColumns();
@@ -46,5 +46,9 @@ QStringList passwordTableReadableColumns();
 // Grants `role` what a workstation uses, as the schemas' owner (or a superuser) in one
 // transaction; throws AppError, granting nothing, when the connection's role may not grant it all.
 void grantWorkstation(Connection& c, const QString& role);
+
+// Every table of the hospital databases with the privileges `role` holds on it ("SELECT, INSERT"),
+// columns TableName (lower case, schema-qualified) and Privileges, in name order.
+Recordset workstationTablePrivileges(Connection& c, const QString& role);
 
 } // namespace qx::hospitaldb

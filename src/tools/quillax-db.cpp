@@ -219,6 +219,11 @@ int main(int argc, char** argv) {
                 err() << "quillax-db: grant is for a PostgreSQL server (--pg URL)\n";
                 return 2;
             }
+            // A newer version's tables would be granted by a list that does not know them.
+            if (hospitaldb::schemaFit(*c) == hospitaldb::SchemaFit::Newer) {
+                err() << "quillax-db: the databases are newer than this tool: use the quillax-db of the new version\n";
+                return 1;
+            }
             if (o.show) {
                 const QString owner = c->query(QStringLiteral("SELECT CAST(pg_get_userbyid(nspowner) AS TEXT) AS Owner "
                                                               "FROM pg_namespace WHERE nspname = 'inventory'"))

@@ -121,7 +121,7 @@ TEST_P(CashAssessmentSaveTest, NumbersFromTheCounterRow) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        db().execute(QStringLiteral("DELETE FROM billing.tbCashAssessment"));
+        OwnerExecute(db(), QStringLiteral("DELETE FROM billing.tbCashAssessment"));
         db().execute(QStringLiteral("DELETE FROM tbInvDocumentClaim"));
         for (const QString& ref : c.posted)
             db().execute(QStringLiteral("INSERT INTO billing.tbCashAssessment (RefNum, RevenueID, ItemID) VALUES (?, 'PH', 'X')"), {ref});
@@ -368,7 +368,7 @@ TEST_P(CashAssessmentSaveTest, SaveByItsKeyChecksTheRefundStillInTheFocus) {
                          QStringLiteral("0.00")),
                   c.refund);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard")), *c.message ? 0 : 3);
-        db().execute(QStringLiteral("DELETE FROM tbInvStockCard"));
+        OwnerExecute(db(), QStringLiteral("DELETE FROM tbInvStockCard"));
         db().execute(QStringLiteral("DELETE FROM tbInvSalesInvoice"));
         form.reset();
     }
@@ -430,7 +430,7 @@ TEST_P(CashAssessmentSaveTest, CommandChecksBySite) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         gSiteCode = QString::fromLatin1(c.site);
-        db().execute(QStringLiteral("DELETE FROM billing.tbCashAssessment"));
+        OwnerExecute(db(), QStringLiteral("DELETE FROM billing.tbCashAssessment"));
         platform.messages->clear();
         openShown();
         fillThree();
@@ -511,7 +511,7 @@ TEST_P(CashAssessmentSaveTest, LineVariantsBySwitchSiteAndSupervisor) {
     answerSupervisorWindow(*platform.modal, db(), QStringLiteral("SUP1"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        db().execute(QStringLiteral("DELETE FROM billing.tbCashAssessment"));
+        OwnerExecute(db(), QStringLiteral("DELETE FROM billing.tbCashAssessment"));
         gSiteCode = QString::fromLatin1(c.site);
         for (const char* key : {"13", "17", "206", "207"})
             setPharmaSwitch(QString::fromLatin1(key), c.pharmaSwitches.contains(QString::fromLatin1(key)));
@@ -618,7 +618,7 @@ TEST_P(CashAssessmentSaveTest, DoctorLicenceCheckedUnderEachCommandsOwnSwitch) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        db().execute(QStringLiteral("DELETE FROM billing.tbCashAssessment"));
+        OwnerExecute(db(), QStringLiteral("DELETE FROM billing.tbCashAssessment"));
         db().execute(QStringLiteral("DELETE FROM tbInvSwitch WHERE IDKey = '93'"));
         db().execute(QStringLiteral("INSERT INTO tbInvSwitch (IDKey, KeyValue) VALUES ('93', ?)"), {c.invSwitch ? 1 : 0});
         setPharmaSwitch(QStringLiteral("93"), c.pharmaSwitch);

@@ -140,7 +140,7 @@ TEST_P(CashEntryDiscountUndoTest, ApplyRemoveSaveGivesBackEachLinesOwnAmount) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        db().execute(QStringLiteral("DELETE FROM billing.tbCashAssessment"));
+        OwnerExecute(db(), QStringLiteral("DELETE FROM billing.tbCashAssessment"));
         gPharmaOptDiscountType = c.optionLayout;
         gDefaultDiscount = 0;
         gInvSwitchVATExemptItems = c.switch106;
@@ -196,7 +196,7 @@ TEST_P(CashEntryDiscountUndoTest, RatesAbove100AreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        db().execute(QStringLiteral("DELETE FROM billing.tbCashAssessment"));
+        OwnerExecute(db(), QStringLiteral("DELETE FROM billing.tbCashAssessment"));
         gPharmaOptDiscountType = c.optionLayout;
         gDefaultDiscount = 0;
         openShown();

@@ -56,7 +56,7 @@ protected:
         return s;
     }
     void setNumbers(double cash, double drug, double nonDrug) {
-        db().execute(QStringLiteral("DELETE FROM billing.tbCashNumbers"));
+        OwnerExecute(db(), QStringLiteral("DELETE FROM billing.tbCashNumbers"));
         db().execute(QStringLiteral("INSERT INTO billing.tbCashNumbers (id, CashNumber, DrugNumber, NonDrugNumber) VALUES (1, ?, ?, ?)"),
                      {cash, drug, nonDrug});
     }

@@ -63,7 +63,7 @@ protected:
         drug = std::make_shared<suite::DrugCatalogComponent>([this] { return &db(); });
         ASSERT_TRUE(drug->InitConnect(db().connectionString()));
         gComponents.gDrug = drug;
-        db().execute(QStringLiteral("DELETE FROM billing.tbCashNumbers"));
+        OwnerExecute(db(), QStringLiteral("DELETE FROM billing.tbCashNumbers"));
         db().execute(QStringLiteral("INSERT INTO billing.tbCashNumbers (id, CashNumber, DrugNumber, NonDrugNumber) VALUES (1, 7, 1, 1)"));
         today = db().serverNow().date();
         frmSISequence::setSISequenceNumber(QString());

@@ -227,7 +227,7 @@ TEST_P(frmCashEntryPreNumberTest, ShowsTheNextPreNumberedAssessment) {
 
 TEST_P(frmCashEntryPreNumberTest, MissingCounterRowIsCreated) {
     gPreNumberAssessment = true;
-    db().execute(QStringLiteral("DELETE FROM billing.tbAssessmentNum"));
+    OwnerExecute(db(), QStringLiteral("DELETE FROM billing.tbAssessmentNum"));
     frmCashEntry& w = open();
     EXPECT_EQ(w.txtRefNum->text(), "PH00000001");
     EXPECT_EQ(platform.programEnd->ended(), 0);

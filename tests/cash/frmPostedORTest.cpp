@@ -79,8 +79,8 @@ TEST_P(frmPostedORTest, SelectRefusesPointsToAdvisesOrHandsTheLineBack) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        db().execute(QStringLiteral("DELETE FROM billing.tbCashAssessment"));
-        db().execute(QStringLiteral("DELETE FROM billing.tbCashCreditAdvise"));
+        OwnerExecute(db(), QStringLiteral("DELETE FROM billing.tbCashAssessment"));
+        OwnerExecute(db(), QStringLiteral("DELETE FROM billing.tbCashCreditAdvise"));
         setPharmaSwitch(QStringLiteral("30"), c.switch30 ? 1 : 0);
         for (const PaidLine& l : c.lines)
             addPaidLine(QStringLiteral("OR-5"), l);

@@ -171,8 +171,8 @@ TEST_P(frmReturnCashTest, SavesOneAdviseWithItsCreditMemosInOneTransaction) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        db().execute(QStringLiteral("DELETE FROM billing.tbCashCreditAdvise WHERE AdviseNo <> 'PH3'"));
-        db().execute(QStringLiteral("DELETE FROM tbInvStockCard"));
+        OwnerExecute(db(), QStringLiteral("DELETE FROM billing.tbCashCreditAdvise WHERE AdviseNo <> 'PH3'"));
+        OwnerExecute(db(), QStringLiteral("DELETE FROM tbInvStockCard"));
         db().execute(QStringLiteral("DELETE FROM tbInvDocumentClaim"));
         setCounter("CMAdviseNum", c.adviseCounter);
         setCounter("CMNumber", c.memoCounter);

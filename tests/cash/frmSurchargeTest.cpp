@@ -130,7 +130,7 @@ TEST_P(frmSurchargeTest, SavesUnderSUNumbersOfTheAssessmentCounter) {
                           {"57", qint64(57), "SU57", 58}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        db().execute(QStringLiteral("DELETE FROM billing.tbCashAssessment"));
+        OwnerExecute(db(), QStringLiteral("DELETE FROM billing.tbCashAssessment"));
         db().execute(QStringLiteral("DELETE FROM tbInvDocumentClaim"));
         setCounter(c.counter);
         shownNumbers.clear();

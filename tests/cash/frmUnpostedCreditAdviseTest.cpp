@@ -137,7 +137,7 @@ TEST_P(frmUnpostedCreditAdviseTest, AtOxbenTheRemarksAreAskedUntilGivenAndReachT
 TEST_P(frmUnpostedCreditAdviseTest, AnAdviseGoneSinceListingIsToldAndNothingPrints) {
     frmUnpostedCreditAdvise w;
     open(w, QStringLiteral("OR-1"), QStringLiteral("PARA"));
-    db().execute(QStringLiteral("DELETE FROM billing.tbCashCreditAdvise WHERE AdviseNo = 'PH12'"));
+    OwnerExecute(db(), QStringLiteral("DELETE FROM billing.tbCashCreditAdvise WHERE AdviseNo = 'PH12'"));
     EXPECT_EQ(printedSlip([&] { w.cmdReprint->click(); }), QString());
     EXPECT_EQ(platform.messages->texts(), QStringList{"Not successfully saved. pls check the encoded data."});
     EXPECT_EQ(platform.messages->last().style, 80);

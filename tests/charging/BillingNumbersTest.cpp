@@ -46,7 +46,7 @@ TEST_P(BillingNumbersTest, ClaimsOfManyNumbersGiveWhatClaimsOneByOneGive) {
         const BillingNumberSeries& series = c.series == Series::CreditMemo ? CashCreditMemoNumberSeries()
                                             : c.series == Series::Advise   ? CreditAdviseNumberSeries()
                                                                            : AssessmentNumberSeries();
-        db().execute(QStringLiteral("DELETE FROM billing.tbCashAssessment"));
+        OwnerExecute(db(), QStringLiteral("DELETE FROM billing.tbCashAssessment"));
         db().execute(QStringLiteral("DELETE FROM tbInvDocumentClaim"));
         for (const QString& ref : c.posted)
             db().execute(QStringLiteral("INSERT INTO billing.tbCashAssessment (RefNum, RevenueID, ItemID) VALUES (?, 'PH', 'X')"),
@@ -98,7 +98,7 @@ TEST_P(BillingNumbersTest, ATypedNumberIsTakenOnlyWhenNeitherPostedNorHeld) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        db().execute(QStringLiteral("DELETE FROM billing.tbCashAssessment"));
+        OwnerExecute(db(), QStringLiteral("DELETE FROM billing.tbCashAssessment"));
         db().execute(QStringLiteral("DELETE FROM tbInvDocumentClaim"));
         if (*c.posted)
             db().execute(QStringLiteral("INSERT INTO billing.tbCashAssessment (RefNum, RevenueID, ItemID) VALUES (?, 'PH', 'X')"),

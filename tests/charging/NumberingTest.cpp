@@ -159,7 +159,7 @@ TEST_P(NumberingTest, ACounterBelowTheUsedRangeTakesTheFirstFreeNumber) {
     for (const Case& c : cases) {
         {
             Transaction fill(db());
-            db().execute(QStringLiteral("DELETE FROM tbInvStockCard"));
+            OwnerExecute(db(), QStringLiteral("DELETE FROM tbInvStockCard"));
             db().execute(QStringLiteral("DELETE FROM tbInvDocumentClaim"));
             db().execute(QStringLiteral("DELETE FROM tbChargeSlipTerminal"));
             setCounter("E7", c.counter);

@@ -276,7 +276,7 @@ TEST_P(IdentityBoxesTest, WritesForTheLoadedIdentityWhateverTheBoxHolds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        db().execute(QStringLiteral("DELETE FROM tbInvStockCard"));
+        OwnerExecute(db(), QStringLiteral("DELETE FROM tbInvStockCard"));
         for (const char* table : {"tbPatient", "tbOutPatient"})
             db().execute(
                 QStringLiteral("UPDATE patient_data.%1 SET PharmaSeniorDiscounted = 0").arg(QString::fromLatin1(table)));

@@ -255,7 +255,7 @@ TEST_P(frmEmployeeSaveTest, QVHBillsTheEmployeeRateUnderItsRowOfEitherType) {
         const QStringList credits = billing();
         ASSERT_EQ(credits.size(), 1);
         EXPECT_EQ(credits.front().section(u'|', 4, 5), "EX|7.69");
-        db().execute(QStringLiteral("DELETE FROM billing.tbBillCharges"));
+        OwnerExecute(db(), QStringLiteral("DELETE FROM billing.tbBillCharges"));
         form.reset();
     }
 }

@@ -125,7 +125,7 @@ TEST_P(frmEntrySaveTest, AnAccountClosedSinceTheLookUpAsksOrRefusesAsTheLookUpWo
         SCOPED_TRACE(std::string(c.change) + " " + c.approver);
         db().execute(QStringLiteral("UPDATE patient_data.tbPatient SET BillingDate = NULL WHERE IDNum = '1001'"));
         db().execute(QStringLiteral("DELETE FROM patient_data.tbDischargeNotice"));
-        db().execute(QStringLiteral("DELETE FROM tbInvStockCard"));
+        OwnerExecute(db(), QStringLiteral("DELETE FROM tbInvStockCard"));
         twoLines();
         const QString shown = form->lblPatInfo[5]->text();
         if (QString::fromLatin1(c.change) == QLatin1String("cleared"))

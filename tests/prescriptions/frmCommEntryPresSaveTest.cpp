@@ -198,7 +198,7 @@ TEST_P(frmCommEntryPresSaveTest, LinesArePostedInPassesOfTheReceiptLimit) {
                                       "ON s.ItemID = h.ItemID AND s.RefNum = h.ReferenceNum ORDER BY h.ItemID"),
                        {"ItemID"}),
                   (QStringList{"AMOX500", "CEF1G", "PARA500"}));
-        db().execute(QStringLiteral("DELETE FROM tbInvStockCard"));
+        OwnerExecute(db(), QStringLiteral("DELETE FROM tbInvStockCard"));
         db().execute(QStringLiteral("UPDATE station.tbNurseHomeMeds SET RecordStatus = NULL, ReferenceNum = NULL"));
         db().execute(QStringLiteral("UPDATE station.tbNurseCommunicationFile SET RecordStatus = NULL"));
     }
@@ -257,7 +257,7 @@ TEST_P(frmCommEntryPresSaveTest, TheSlipNumberComesFromAFreeReferenceOrTheCounte
             EXPECT_TRUE(slip.startsWith(u'C') && slip.endsWith(u'M')) << slip.toStdString();
         }
         EXPECT_EQ(homeMeds(), (QStringList{"AMOX500|" + slip + "|P", "CEF1G|" + slip + "|P", "PARA500|" + slip + "|P"}));
-        db().execute(QStringLiteral("DELETE FROM tbInvStockCard"));
+        OwnerExecute(db(), QStringLiteral("DELETE FROM tbInvStockCard"));
         db().execute(QStringLiteral("UPDATE station.tbNurseHomeMeds SET RecordStatus = NULL, ReferenceNum = NULL"));
         db().execute(QStringLiteral("UPDATE station.tbNurseCommunicationFile SET RecordStatus = NULL"));
     }
@@ -371,7 +371,7 @@ TEST_P(frmCommEntryPresSaveTest, BalancesAreRecomputedExceptAtTZNH) {
     for (const char* site : {"", "TZNH"}) {
         SCOPED_TRACE(site);
         gSiteCode = QString::fromLatin1(site);
-        db().execute(QStringLiteral("DELETE FROM tbInvStockCard"));
+        OwnerExecute(db(), QStringLiteral("DELETE FROM tbInvStockCard"));
         db().execute(QStringLiteral("UPDATE tbInvent SET OnHand = 5 WHERE ItemID = 'PARA500' AND LocationID = '20'"));
         // An older line of the item the repair works from (a return leaving 10), then the slip's
         // line, whose balance (and the stock with it) a posting of another workstation has left wrong.
@@ -435,7 +435,7 @@ TEST_P(frmCommEntryPresSaveTest, PrintSavePrintsEachPassAndThePrescription) {
                   1);
         EXPECT_FALSE(f.CancelledForm());
         EXPECT_FALSE(f.isVisible());
-        db().execute(QStringLiteral("DELETE FROM tbInvStockCard"));
+        OwnerExecute(db(), QStringLiteral("DELETE FROM tbInvStockCard"));
         db().execute(QStringLiteral("UPDATE station.tbNurseHomeMeds SET RecordStatus = NULL, ReferenceNum = NULL"));
         db().execute(QStringLiteral("UPDATE station.tbNurseCommunicationFile SET RecordStatus = NULL, Quantity = 3 "
                                     "WHERE RequestNumber = 'RQ2'"));

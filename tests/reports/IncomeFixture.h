@@ -67,7 +67,7 @@ inline void addIncomeDay(Connection& db, ScriptedPlatform& platform) {
     invoice("502", QDateTime(day, QTime(14, 0)), "OCAMPO, RAFAEL", "1001", 2, "D0002", 1, 41.5, false);
     invoice("503", QDateTime(day, QTime(15, 20)), "TAN, SUSAN", "1002", 2, "D0001", 5, 11.25, false);
 
-    db.execute(QStringLiteral("DELETE FROM billing.tbCashNumbers"));
+    OwnerExecute(db, QStringLiteral("DELETE FROM billing.tbCashNumbers"));
     db.execute(QStringLiteral("INSERT INTO billing.tbCashNumbers (id, CashNumber, DrugNumber, NonDrugNumber) VALUES (1, 101, 1, 1)"));
     suite::TillNumbersCashNumbers numbers([&db] { return &db; });
     numbers.InitConnection(db.connectionString());

@@ -256,7 +256,7 @@ TEST_P(ReportCatalogueTest, SalesInvoiceRangeListsAndSumsTheInvoicesOfTheRange) 
     invoice("100", d9, {{QStringLiteral("PARA500"), 2, 25}, {QStringLiteral("IVF1L"), 1, 1234.56}});
     invoice("101", d10, {{QStringLiteral("PARA500"), 3, 37.5}});
     invoice("102", d10, {{QStringLiteral("PARA500"), 1, 12.5}});
-    db().execute(QStringLiteral("DELETE FROM billing.tbCashNumbers"));
+    OwnerExecute(db(), QStringLiteral("DELETE FROM billing.tbCashNumbers"));
     db().execute(QStringLiteral("INSERT INTO billing.tbCashNumbers (id, CashNumber, DrugNumber, NonDrugNumber) VALUES (1, 100, 1, 1)"));
     suite::TillNumbersCashNumbers numbers([this] { return &db(); });
     numbers.InitConnection(db().connectionString());

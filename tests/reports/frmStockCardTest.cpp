@@ -248,7 +248,7 @@ TEST_P(frmStockCardTest, InquiryListsTheLinesInEitherOrderAndRefusesABackwardPer
 TEST_P(frmStockCardTest, AFailingQueryIsToldAndTheWindowStays) {
     chooseLocation(QStringLiteral("MAIN PHARMACY"));
     enterItem(QStringLiteral("D0001"));
-    db().execute(QStringLiteral("DELETE FROM tbInvStockCard"));
+    OwnerExecute(db(), QStringLiteral("DELETE FROM tbInvStockCard"));
     db().executeScript(QStringLiteral("DROP TABLE tbInvStockCard"));
     form->cmdOK->click();
     ASSERT_EQ(platform.messages->boxes().size(), 1u);

@@ -190,7 +190,7 @@ TEST_P(RequestSaveTest, AFailureLeavesNoTraceAndTheRetryPostsOnce) {
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard")), 2);
         EXPECT_FALSE(s.window()->isVisible());
         AsDatabaseOwner(db(), [&](Connection& owner) { owner.execute(QStringLiteral("DELETE FROM tbInvUserLog")); });
-        db().execute(QStringLiteral("DELETE FROM tbInvStockCard"));
+        OwnerExecute(db(), QStringLiteral("DELETE FROM tbInvStockCard"));
         db().execute(QStringLiteral("UPDATE tbInvent SET OnHand = 100"));
     }
 }

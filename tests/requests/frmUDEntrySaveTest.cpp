@@ -241,7 +241,7 @@ TEST_P(frmUDEntrySaveTest, RefusedSavesTellTheLineAndPostNothing) {
         EXPECT_EQ(form->isVisible(), !c.laterSaveWorks);
         form->DataSaved = true;
         form->close();
-        db().execute(QStringLiteral("DELETE FROM tbInvStockCard"));
+        OwnerExecute(db(), QStringLiteral("DELETE FROM tbInvStockCard"));
         db().execute(QStringLiteral("DELETE FROM tbPharmaChargePrint"));
     }
 }

@@ -481,7 +481,7 @@ TEST_P(frmListPostedReprintTest, TheChargeSlipPrintsTheHeaderOfThePostedSlip) {
                              .requestNumber = QStringLiteral("RQ77"),
                              .requestDate = QDateTime(QDate(2026, 1, 5), QTime(9, 15))});
     // The slip's issues as the serving save posts them: to the station NIC, for the request.
-    db().execute(QStringLiteral("DELETE FROM tbInvStockCard WHERE RefNum = 'CS0001' AND SummaryCode = 'PH'"));
+    OwnerExecute(db(), QStringLiteral("DELETE FROM tbInvStockCard WHERE RefNum = 'CS0001' AND SummaryCode = 'PH'"));
     for (const auto& [item, quantity, amount] : {std::tuple{"SENIOR1", 10, 1000}, std::tuple{"OTHER1", 5, 250}})
         postAsTheScreensDo(gComponents.gDrug->Drug(),
                            {.hospNum = QStringLiteral("H000001"), .idNum = QStringLiteral("1001"),

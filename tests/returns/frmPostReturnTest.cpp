@@ -104,7 +104,7 @@ TEST_P(PostReturnTest, ReturnedQuantityIsAWholeNumberUpToTheIssuedOne) {
     EXPECT_TRUE(form->txtRemarks->hasFocus());
 
     // A slip that never charged the item gives the line no amount.
-    db().execute(QStringLiteral("DELETE FROM tbInvStockCard WHERE RefNum = 'CS0002'"));
+    OwnerExecute(db(), QStringLiteral("DELETE FROM tbInvStockCard WHERE RefNum = 'CS0002'"));
     enterQuantity(*form, 1, QStringLiteral("1"));
     EXPECT_EQ(lines(*form).first(), QStringLiteral("CS0002|AMOX500|AMOXICILLIN 500 MG CAP||3|1|40|0|"));
     EXPECT_EQ(form->txtTotal->text(), QStringLiteral("125.5"));

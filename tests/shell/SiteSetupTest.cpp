@@ -6,6 +6,7 @@
 #include "components/PasswordCheck.h"
 #include "hospitaldb/Schema.h"
 #include "hospitaldb/SiteSetup.h"
+#include "hospitaldb/WorkstationWrites.h"
 #include "shell/HospitalSettings.h"
 #include "shell/UserLog.h"
 #include "shell/frmDeletePassword.h"
@@ -129,8 +130,16 @@ TEST_P(SiteSetupTest, AnOlderToolRefusesNewerDatabases) {
     const QStringList at = GetParam() == Engine::SQLite
                                ? QStringList{"--sqlite", DatabaseUrl::parse(testDatabase().url()).sqliteDir}
                                : QStringList{"--pg", testDatabase().url()};
-    for (const char* command : {"migrate", "init"}) {
-        const ToolRun run = runTool(QStringList{QString::fromLatin1(command)} + at);
+    if (GetParam() == Engine::PostgreSQL)
+        AsDatabaseOwner(db(), [](Connection& owner) {
+            owner.executeScript(QStringLiteral("DO $$ BEGIN CREATE ROLE qx_later_ws LOGIN; "
+                                               "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$"));
+        });
+    for (const char* command : {"migrate", "init", "grant"}) {
+        if (command == QLatin1String("grant") && GetParam() == Engine::SQLite)
+            continue;
+        const QStringList role = command == QLatin1String("grant") ? QStringList{"qx_later_ws"} : QStringList{};
+        const ToolRun run = runTool(QStringList{QString::fromLatin1(command)} + role + at);
         EXPECT_EQ(run.exitCode, 1) << command;
         EXPECT_EQ(run.err, QStringLiteral("quillax-db: the databases are newer than this tool: use the quillax-db of "
                                           "the new version\n"))
@@ -318,11 +327,15 @@ TEST(SharedServerWalkTest, ReadmeSectionRunsFromAFreshServerToALogin) {
     EXPECT_EQ(hospitaldb::schemaFit(workstation), hospitaldb::SchemaFit::Same);
     ASSERT_TRUE(LoadHospitalInfo(workstation));
     EXPECT_EQ(gHospitalName, QStringLiteral("ST. RAPHAEL HOSPITAL"));
-    // It writes rows, and cannot change the schema, read or change a password, rewrite the audit
-    // trail or the schema's history.
-    EXPECT_EQ(workstation.execute("UPDATE tbPharmaSwitch SET KeyValue = 0 WHERE IDKey = '1'"), 1);
+    // It writes the rows the program writes, and cannot change the schema, read or change a
+    // password, switch a site's feature, erase the ledgers, rewrite the audit trail or the schema's
+    // history.
+    EXPECT_EQ(workstation.execute("UPDATE tbPharmaOptions SET CommunicationTimer = 5"), 1);
     for (const char* refused :
-         {"CREATE TABLE inventory.qxNotAllowed (x INTEGER)", "SELECT EmployeeID, Password FROM password.tbPasswordMain",
+         {"UPDATE tbPharmaSwitch SET KeyValue = 1 WHERE IDKey = '1'", "DELETE FROM inventory.tbInvStockCard",
+          "TRUNCATE inventory.tbInvStockCard", "DELETE FROM billing.tbBillCharges", "TRUNCATE inventory.tbPharmaChargePrint",
+          "DELETE FROM billing.tbCashAssessment", "UPDATE tbInvMaster SET ItemName = 'X'",
+          "CREATE TABLE inventory.qxNotAllowed (x INTEGER)", "SELECT EmployeeID, Password FROM password.tbPasswordMain",
           "SELECT * FROM password.tbPasswordMain",
           "UPDATE password.tbPasswordMain SET Right_Code1 = 'A', Right_Code2 = 'S' WHERE EmployeeID = '8'",
           "UPDATE password.tbPasswordMain SET Password = '5B' WHERE EmployeeID = '8'",
@@ -376,8 +389,10 @@ TEST(SharedServerWalkTest, ReadmeSectionRunsFromAFreshServerToALogin) {
     };
     const QStringList readmeGrants = listedBetween(QStringLiteral("grants"));
     const QStringList readmePasswordGrants = listedBetween(QStringLiteral("password grants"));
+    const QStringList readmeWriteGrants = listedBetween(QStringLiteral("write grants"));
     ASSERT_FALSE(readmeGrants.isEmpty());
     ASSERT_FALSE(readmePasswordGrants.isEmpty());
+    ASSERT_EQ(readmeWriteGrants.size(), hospitaldb::workstationWrites().size());
     const ToolRun shown = runTool({"grant", "quillax_ws", "--show", "--pg",
                                    onTestServer(QStringLiteral("postgresql://quillax_owner@dbhost/hospital"))});
     ASSERT_EQ(shown.exitCode, 0) << shown.err.toStdString();
@@ -386,8 +401,9 @@ TEST(SharedServerWalkTest, ReadmeSectionRunsFromAFreshServerToALogin) {
     const qsizetype passwordFirst = toolGrants.indexOf(readmePasswordGrants.first());
     ASSERT_GE(passwordFirst, 0);
     EXPECT_EQ(toolGrants.mid(passwordFirst, readmePasswordGrants.size()), readmePasswordGrants);
-    // The first line, inventory's six, four for each of the other five schemas, the passwords' five.
-    EXPECT_EQ(toolGrants.size(), 1 + 6 + 4 * 5 + 5);
+    EXPECT_EQ(toolGrants.mid(toolGrants.size() - readmeWriteGrants.size()), readmeWriteGrants);
+    // The first line, six for each of the six schemas, the passwords' lines, the writes.
+    EXPECT_EQ(toolGrants.size(), 1 + 6 * 6 + readmePasswordGrants.size() + readmeWriteGrants.size());
 }
 
 } // namespace

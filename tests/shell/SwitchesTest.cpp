@@ -96,7 +96,7 @@ TEST_P(SwitchesTest, CashierVATDeductionNeedsTheTextOne) {
                           {QStringLiteral("0"), false}, {QVariant(), false}};
     EXPECT_FALSE(loaded().ActivateCashierRegularVATDeduction(QString()));  // no row
     for (const Case& c : cases) {
-        db().execute(QStringLiteral("DELETE FROM billing.tbHospitalInfo"));
+        OwnerExecute(db(), QStringLiteral("DELETE FROM billing.tbHospitalInfo"));
         db().execute(QStringLiteral("INSERT INTO billing.tbHospitalInfo (ActivateCashierRegularVATDeduction) VALUES (?)"),
                      {c.value});
         EXPECT_EQ(loaded().ActivateCashierRegularVATDeduction(QString()), c.expected)

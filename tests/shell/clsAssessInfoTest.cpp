@@ -139,7 +139,7 @@ TEST_P(clsAssessInfoTest, LookUpsByIdentifierAndItem) {
         {{1234567.891, 1000.0}, QStringLiteral("1235567.89")},
     };
     for (const Case& c : cases) {
-        db().execute(QStringLiteral("DELETE FROM billing.tbBillCharges"));
+        OwnerExecute(db(), QStringLiteral("DELETE FROM billing.tbBillCharges"));
         for (const QVariant& amount : c.amounts)
             db().execute(QStringLiteral("INSERT INTO billing.tbBillCharges (IDNum, Amount) VALUES ('1001', ?)"), {amount});
         EXPECT_EQ(info.GetPatientTotalCharges(QStringLiteral("1001")), c.total);

@@ -51,9 +51,7 @@ void addRoom(Connection& c, const QString& roomId, const QString& roomClassId, c
               {roomId, roomClassId, stationId});
 }
 
-} // namespace
-
-void addItem(Connection& c, const ItemSpec& item) {
+void addItemRows(Connection& c, const ItemSpec& item) {
     if (!item.genericId.isEmpty() && !exists(c, QStringLiteral("tbForGeneric"), QStringLiteral("GenericID"), item.genericId))
         c.execute(QStringLiteral("INSERT INTO tbForGeneric (GenericID, GenericName) VALUES (?, ?)"),
                   {item.genericId, item.genericName});
@@ -80,7 +78,7 @@ void addItem(Connection& c, const ItemSpec& item) {
     }
 }
 
-void addAdmittedPatient(Connection& c, const AdmissionSpec& a) {
+void addAdmittedPatientRows(Connection& c, const AdmissionSpec& a) {
     addPerson(c, a.person);
     addStation(c, a.stationId);
     addRoom(c, a.roomId, a.roomClassId, a.stationId);
@@ -94,7 +92,7 @@ void addAdmittedPatient(Connection& c, const AdmissionSpec& a) {
               {a.idNum});
 }
 
-void addOutPatientVisit(Connection& c, const VisitSpec& v) {
+void addOutPatientVisitRows(Connection& c, const VisitSpec& v) {
     addPerson(c, v.person);
     addDoctor(c, v.doctorId);
     c.execute(QStringLiteral("INSERT INTO patient_data.tbOutPatient (IDNum, HospNum, AdmDate, DoctorID, AccountNum, "
@@ -104,7 +102,7 @@ void addOutPatientVisit(Connection& c, const VisitSpec& v) {
                int(v.seniorDiscounted)});
 }
 
-void addPendingRequest(Connection& c, const RequestSpec& r) {
+void addPendingRequestRows(Connection& c, const RequestSpec& r) {
     const bool admitted = !r.idNum.isEmpty() && r.idNum.back().isDigit();
     const QString inOut = r.inOut.isEmpty() ? (admitted ? QStringLiteral("I") : QStringLiteral("O")) : r.inOut;
     c.execute(QStringLiteral("INSERT INTO station.tbNurseCommunicationFile (IDNum, HospNum, ItemID, Quantity, "
@@ -112,6 +110,26 @@ void addPendingRequest(Connection& c, const RequestSpec& r) {
                              "DoctorID, Dosage, Remarks, UserID) VALUES (?, ?, ?, ?, '', 'PH', ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
               {r.idNum, r.hospNum, r.itemId, r.quantity, inOut, r.stationId, r.requestNumber, int(r.stat),
                r.requestDate, r.doctorId, r.dosage, r.remarks, r.userId});
+}
+
+} // namespace
+
+// Master data and the other hospital departments' rows no save of the program writes: laid as the
+// databases' owner when the test works as the workstation role.
+void addItem(Connection& c, const ItemSpec& item) {
+    AsDatabaseOwner(c, [&](Connection& owner) { addItemRows(owner, item); });
+}
+
+void addAdmittedPatient(Connection& c, const AdmissionSpec& a) {
+    AsDatabaseOwner(c, [&](Connection& owner) { addAdmittedPatientRows(owner, a); });
+}
+
+void addOutPatientVisit(Connection& c, const VisitSpec& v) {
+    AsDatabaseOwner(c, [&](Connection& owner) { addOutPatientVisitRows(owner, v); });
+}
+
+void addPendingRequest(Connection& c, const RequestSpec& r) {
+    AsDatabaseOwner(c, [&](Connection& owner) { addPendingRequestRows(owner, r); });
 }
 
 void addPharmacyEmployee(Connection& c, const QString& id, const QString& password, const QString& first,

@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <QUuid>
 #include <stdexcept>
 
@@ -54,6 +55,19 @@ void grantWorkstationRole(Connection& owner) {
                                        "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$")
                             .arg(kWorkstationRole));
     hospitaldb::grantWorkstation(owner, kWorkstationRole);
+    // The fixtures lay rows no save of the program writes (items, patients, other departments'
+    // requests and notices) on the test's own connection, and those tables take their writes too.
+    // The ledgers, the rights and the rates keep exactly what the grant gives: a fixture writes
+    // there as the owner (AsDatabaseOwner).
+    static const QRegularExpression keptExact(QStringLiteral(
+        "^(billing\\..*|inventory\\.(tbinvstockcard|tbpharmacashstockcard|tbinvuserlog|tbinvdocumentclaim|"
+        "tbinvsalesinvoice|tbpharmausersettings|tbpharmadiscounttype|qxschemamigrations)|password\\..*)$"));
+    const Recordset held = hospitaldb::workstationTablePrivileges(owner, kWorkstationRole);
+    for (int row = 0; row < held.recordCount(); ++row) {
+        const QString table = held.valueAt(row, QStringLiteral("TableName")).toString();
+        if (!keptExact.match(table).hasMatch())
+            owner.executeScript(QStringLiteral("GRANT INSERT, UPDATE, DELETE ON %1 TO %2").arg(table, kWorkstationRole));
+    }
 }
 } // namespace
 
@@ -62,8 +76,15 @@ void AsDatabaseOwner(Connection& con, const std::function<void(Connection&)>& wo
         work(con);
         return;
     }
-    auto owner = Connection::open(DatabaseUrl::parse(adminUrl()).withDatabase(con.url().dbname).toString());
+    // One owner's connection serves a test's fixtures (each test has a database of its own).
+    static std::unique_ptr<Connection> owner;
+    if (!owner || owner->url().dbname != con.url().dbname)
+        owner = Connection::open(DatabaseUrl::parse(adminUrl()).withDatabase(con.url().dbname).toString());
     work(*owner);
+}
+
+void OwnerExecute(Connection& con, const QString& sql) {
+    AsDatabaseOwner(con, [&](Connection& owner) { owner.execute(sql); });
 }
 
 void ChangeSchema(Connection& con, const QString& ddl) {

@@ -38,6 +38,8 @@ void ChangeSchema(Connection& con, const QString& ddl);
 // clearing the audit trail) on the databases of `con`: as their owner when the test works as the
 // workstation role.
 void AsDatabaseOwner(Connection& con, const std::function<void(Connection&)>& work);
+// One such write: a fixture clearing a ledger between its cases, which the workstation may not.
+void OwnerExecute(Connection& con, const QString& sql);
 
 inline std::string engineName(const ::testing::TestParamInfo<Engine>& info) {
     return info.param == Engine::SQLite ? "SQLite" : "PostgreSQL";
