@@ -122,7 +122,7 @@ TEST_P(CashAssessmentSaveTest, NumbersFromTheCounterRow) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OwnerExecute(db(), QStringLiteral("DELETE FROM billing.tbCashAssessment"));
-        db().execute(QStringLiteral("DELETE FROM tbInvDocumentClaim"));
+        OwnerExecute(db(), QStringLiteral("DELETE FROM tbInvDocumentClaim"));
         for (const QString& ref : c.posted)
             db().execute(QStringLiteral("INSERT INTO billing.tbCashAssessment (RefNum, RevenueID, ItemID) VALUES (?, 'PH', 'X')"), {ref});
         const QString column = QString::fromLatin1(c.column);
@@ -369,7 +369,7 @@ TEST_P(CashAssessmentSaveTest, SaveByItsKeyChecksTheRefundStillInTheFocus) {
                   c.refund);
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard")), *c.message ? 0 : 3);
         OwnerExecute(db(), QStringLiteral("DELETE FROM tbInvStockCard"));
-        db().execute(QStringLiteral("DELETE FROM tbInvSalesInvoice"));
+        OwnerExecute(db(), QStringLiteral("DELETE FROM tbInvSalesInvoice"));
         form.reset();
     }
 }

@@ -173,7 +173,7 @@ TEST_P(frmReturnCashTest, SavesOneAdviseWithItsCreditMemosInOneTransaction) {
         SCOPED_TRACE(c.name);
         OwnerExecute(db(), QStringLiteral("DELETE FROM billing.tbCashCreditAdvise WHERE AdviseNo <> 'PH3'"));
         OwnerExecute(db(), QStringLiteral("DELETE FROM tbInvStockCard"));
-        db().execute(QStringLiteral("DELETE FROM tbInvDocumentClaim"));
+        OwnerExecute(db(), QStringLiteral("DELETE FROM tbInvDocumentClaim"));
         setCounter("CMAdviseNum", c.adviseCounter);
         setCounter("CMNumber", c.memoCounter);
         setSwitch23(c.switch23);

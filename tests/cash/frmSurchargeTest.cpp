@@ -131,7 +131,7 @@ TEST_P(frmSurchargeTest, SavesUnderSUNumbersOfTheAssessmentCounter) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OwnerExecute(db(), QStringLiteral("DELETE FROM billing.tbCashAssessment"));
-        db().execute(QStringLiteral("DELETE FROM tbInvDocumentClaim"));
+        OwnerExecute(db(), QStringLiteral("DELETE FROM tbInvDocumentClaim"));
         setCounter(c.counter);
         shownNumbers.clear();
         const int before = printed();

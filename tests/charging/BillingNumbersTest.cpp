@@ -47,7 +47,7 @@ TEST_P(BillingNumbersTest, ClaimsOfManyNumbersGiveWhatClaimsOneByOneGive) {
                                             : c.series == Series::Advise   ? CreditAdviseNumberSeries()
                                                                            : AssessmentNumberSeries();
         OwnerExecute(db(), QStringLiteral("DELETE FROM billing.tbCashAssessment"));
-        db().execute(QStringLiteral("DELETE FROM tbInvDocumentClaim"));
+        OwnerExecute(db(), QStringLiteral("DELETE FROM tbInvDocumentClaim"));
         for (const QString& ref : c.posted)
             db().execute(QStringLiteral("INSERT INTO billing.tbCashAssessment (RefNum, RevenueID, ItemID) VALUES (?, 'PH', 'X')"),
                          {ref});
@@ -99,7 +99,7 @@ TEST_P(BillingNumbersTest, ATypedNumberIsTakenOnlyWhenNeitherPostedNorHeld) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         OwnerExecute(db(), QStringLiteral("DELETE FROM billing.tbCashAssessment"));
-        db().execute(QStringLiteral("DELETE FROM tbInvDocumentClaim"));
+        OwnerExecute(db(), QStringLiteral("DELETE FROM tbInvDocumentClaim"));
         if (*c.posted)
             db().execute(QStringLiteral("INSERT INTO billing.tbCashAssessment (RefNum, RevenueID, ItemID) VALUES (?, 'PH', 'X')"),
                          {QString::fromLatin1(c.posted)});

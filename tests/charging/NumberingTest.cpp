@@ -160,7 +160,7 @@ TEST_P(NumberingTest, ACounterBelowTheUsedRangeTakesTheFirstFreeNumber) {
         {
             Transaction fill(db());
             OwnerExecute(db(), QStringLiteral("DELETE FROM tbInvStockCard"));
-            db().execute(QStringLiteral("DELETE FROM tbInvDocumentClaim"));
+            OwnerExecute(db(), QStringLiteral("DELETE FROM tbInvDocumentClaim"));
             db().execute(QStringLiteral("DELETE FROM tbChargeSlipTerminal"));
             setCounter("E7", c.counter);
             for (int n = c.runFrom; n <= c.runTo; ++n)
