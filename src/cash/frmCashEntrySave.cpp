@@ -46,6 +46,8 @@ const QString kCashSaveModule = QStringLiteral("frmCashEntry");
 const QString kCashCustomerId = QStringLiteral("CASH");
 const QString kPreviewNumber = QStringLiteral("PREVIEW");
 const QString kSeniorClass = QStringLiteral("CF-SENIOR CITIZENS DISCOUNT");
+// A typed or sequenced number another save holds: the transaction rolls back before it is told.
+struct NumberAlreadyUsed {};
 
 QString trimmedEnd(const QString& text) {
     QString s = text;
@@ -219,11 +221,8 @@ bool frmCashEntry::SaveAssessment(bool print, bool preview) {
                 save.number = kPreviewNumber;
             } else if (save.standAlone) {
                 save.number = QStringLiteral("SI") + Format(Val(frmSISequence::SISequenceNumber()), QStringLiteral("000000"));
-                if (!ClaimSalesInvoiceNumber(con, save.number, kCashCustomerId, gEmployeeCode)) {
-                    MsgBox(QStringLiteral("SI Sequence Number already used."), vbInformation);
-                    mSaveValidated = false;
-                    return false;
-                }
+                if (!ClaimSalesInvoiceNumber(con, save.number, kCashCustomerId, gEmployeeCode))
+                    throw NumberAlreadyUsed{};
             } else {
                 save.number = ClaimBillingNumber(
                     con, gPreNumberAssessment ? PreNumberedAssessmentSeries() : AssessmentNumberSeries(),
@@ -249,6 +248,12 @@ bool frmCashEntry::SaveAssessment(bool print, bool preview) {
             if (save.standAlone)
                 SaveSI(save.lastDiscountType);
             tx.commit();
+        } catch (const NumberAlreadyUsed&) {
+            // Told once the transaction is rolled back: no box holds its locks.
+            frmSISequence::setSISequenceNumber(previousSequence);
+            MsgBox(QStringLiteral("SI Sequence Number already used."), vbInformation);
+            mSaveValidated = false;
+            return false;
         } catch (...) {
             frmSISequence::setSISequenceNumber(previousSequence);
             throw;
@@ -440,13 +445,10 @@ bool frmCashEntry::SaveAssessmentPreNum(bool print) {
                                            : (optSeniorCitizen->isChecked() ? kSeniorClass : QString());
         const QString rateText = typeA ? (chkTypeA->isChecked() ? cmbA->currentText() : QString())
                                        : (optSeniorCitizen->isChecked() ? Text(gDiscountSeniorCitizen) : QString());
-        {
+        try {
             Transaction tx(con);
-            if (!ClaimTypedPreNumber(con, number, Trim(txtIdNumber->text()), postingUser)) {
-                MsgBox(QStringLiteral("Cash slip number already exists! Please check your series number."), vbInformation,
-                       QStringLiteral("Message"));
-                return false;
-            }
+            if (!ClaimTypedPreNumber(con, number, Trim(txtIdNumber->text()), postingUser))
+                throw NumberAlreadyUsed{};
             mPreNumberRefNum = number;
             ClearChargePrint(con, gEmployeeCode, kCashCustomerId, number, false);
             QStringList codes;
@@ -506,6 +508,10 @@ bool frmCashEntry::SaveAssessmentPreNum(bool print) {
             if (!mSaveLogActivity.isEmpty())
                 SaveUserLog(con, mSaveLogActivity + Trim(txtPatName->text()) + QStringLiteral(" | Assessment# : ") + number);
             tx.commit();
+        } catch (const NumberAlreadyUsed&) {
+            MsgBox(QStringLiteral("Cash slip number already exists! Please check your series number."), vbInformation,
+                   QStringLiteral("Message"));
+            return false;
         }
         const std::optional<qint64> next = BillingCounterValue(con, QStringLiteral("PreNumberAssessment"));
         txtRefNum->setText(QStringLiteral("PH") + Format(next.value_or(0), QStringLiteral("00000000")));

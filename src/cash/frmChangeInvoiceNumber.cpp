@@ -117,17 +117,20 @@ bool frmChangeInvoiceNumber::UpdateRefNum(const QString& number) {
     if (!WorkingEmployeeMayWrite(QStringLiteral("frmChangeInvoiceNumber")))
         return false;
     Connection& con = SQLConnection();
-    Transaction claim(con);
-    hospitaldb::lockCounter(con, slipCounter());
-    if (CheckSlipExists(kSlipPrefix + lastEightDigits(number))) {
-        MsgBox(QStringLiteral("Cash slip number already exists! Please check your series number."), vbInformation,
-               QStringLiteral("Message"));
-        return false;
+    {
+        Transaction claim(con);
+        hospitaldb::lockCounter(con, slipCounter());
+        if (!CheckSlipExists(kSlipPrefix + lastEightDigits(number))) {
+            con.execute(QStringLiteral("UPDATE billing.tbAssessmentNum SET PreNumberAssessment = ? WHERE id = 1"),
+                        {number.toLongLong()});
+            claim.commit();
+            return true;
+        }
     }
-    con.execute(QStringLiteral("UPDATE billing.tbAssessmentNum SET PreNumberAssessment = ? WHERE id = 1"),
-                {number.toLongLong()});
-    claim.commit();
-    return true;
+    // Told once the claim is rolled back: no box holds the counter's lock.
+    MsgBox(QStringLiteral("Cash slip number already exists! Please check your series number."), vbInformation,
+           QStringLiteral("Message"));
+    return false;
 }
 
 void frmChangeInvoiceNumber::cmdOK_Click() {

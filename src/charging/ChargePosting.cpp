@@ -7,6 +7,7 @@
 #include "components/Connection.h"
 #include "components/PlatformServices.h"
 #include "components/RowBatches.h"
+#include "components/SaveKeys.h"
 #include "platform/report/PrintFailure.h"
 #include "platform/ErrorHandling.h"
 #include "platform/FlexGrid.h"
@@ -96,41 +97,16 @@ std::vector<ChargeSlipPosted> PostChargeSlips(
 
 namespace {
 
-enum class SaveOutcome { Posted, NotPosted, Unknown };
-
-// After a COMMIT whose answer was lost: once the database answers again, the save stands exactly
-// when the numbers it claimed are on the stock card.
-SaveOutcome outcomeOfUnconfirmedSave(const QStringList& claimed) {
-    if (claimed.isEmpty())
-        return SaveOutcome::Unknown;
-    try {
-        Connection& con = SQLConnection();
-        QVariantList binds;
-        for (const QString& number : claimed)
-            binds << number;
-        const Recordset rs = con.query(QStringLiteral("SELECT COUNT(DISTINCT RefNum) AS Found FROM tbInvStockCard "
-                                                      "WHERE RefNum IN (%1)")
-                                           .arg(placeholderList(int(claimed.size()))),
-                                       binds);
-        const qint64 found = rs.value(QStringLiteral("Found")).toLongLong();
-        if (found == claimed.size())
-            return SaveOutcome::Posted;
-        return found == 0 ? SaveOutcome::NotPosted : SaveOutcome::Unknown;
-    } catch (...) {
-        return SaveOutcome::Unknown;
-    }
-}
-
-// Tells what became of a save whose COMMIT answer was lost; true when it was posted and the caller
-// took it as saved.
-bool tellUnconfirmedSave(const AppError& error, const QStringList& claimed,
-                         const std::function<bool(const QStringList&)>& takePosted) {
+// Tells what became of a save whose COMMIT answer was lost, looked up by its key; true when it was
+// posted and the caller took it as saved.
+bool tellUnconfirmedSave(const AppError& error, const std::function<bool(const QStringList&)>& takePosted) {
     const QString lost = QStringLiteral("The connection to the database server was lost while the save was being "
                                         "committed. Once it was back, ");
-    const QString numbers = claimed.join(QStringLiteral(", "));
-    switch (outcomeOfUnconfirmedSave(claimed)) {
-    case SaveOutcome::Posted:
-        if (takePosted && takePosted(claimed)) {
+    const SaveKeys::Outcome found = SaveKeys::instance().lookUpLastLost(SQLConnection());
+    const QString numbers = found.numbers.join(QStringLiteral(", "));
+    switch (found.found) {
+    case SaveKeys::Found::Posted:
+        if (takePosted && takePosted(found.numbers)) {
             MsgBox(lost + numbers + QStringLiteral(" was found on the stock card: the entries were posted."),
                    vbInformation);
             return true;
@@ -139,21 +115,35 @@ bool tellUnconfirmedSave(const AppError& error, const QStringList& claimed,
                                                "them again."),
                vbExclamation);
         return false;
-    case SaveOutcome::NotPosted:
+    case SaveKeys::Found::NotPosted:
         MsgBox(lost + numbers + QStringLiteral(" was not on the stock card: the entries were not posted; nothing was "
                                                "saved. The entries are kept: save again."),
                vbExclamation);
         return false;
-    case SaveOutcome::Unknown:
+    case SaveKeys::Found::Unknown:
         break;
     }
     MsgBox(unreachableDatabaseText(error, true), vbExclamation);
     return false;
 }
 
+// A Save of entries an earlier save posted while its answer was lost: told as posted, and taken as
+// saved when the screen can take what it posted.
+bool tellSavedBefore(const AppError& error, const std::function<bool(const QStringList&)>& takePosted) {
+    const SaveKeys::Outcome found = SaveKeys::instance().refusedAsSavedBefore(SQLConnection());
+    if (!found.numbers.isEmpty() && takePosted && takePosted(found.numbers)) {
+        MsgBox(QStringLiteral("These entries were posted as %1 by the save whose confirmation was lost; they were not "
+                              "posted again.")
+                   .arg(SaveKeys::documentsText(found.kind, found.numbers)),
+               vbInformation);
+        return true;
+    }
+    MsgBox(plainDescription(error.description()), vbExclamation);
+    return false;
+}
+
 bool runSaveOrTell(const std::function<void()>& save, const std::function<bool(const QStringList&)>& takePosted) {
     markCommandAsSave();
-    SaveClaims claims;
     try {
         save();
         return true;
@@ -162,8 +152,10 @@ bool runSaveOrTell(const std::function<void()>& save, const std::function<bool(c
         return false;
     } catch (...) {
         const AppError error = currentError();
+        if (error.savedBefore())
+            return tellSavedBefore(error, takePosted);
         if (error.commitUnconfirmed())
-            return tellUnconfirmedSave(error, claims.numbers(), takePosted);
+            return tellUnconfirmedSave(error, takePosted);
         if (error.databaseUnreachable()) {
             tellIfOrdinary();
             return false;

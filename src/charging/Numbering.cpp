@@ -98,19 +98,10 @@ std::unique_ptr<NumberSeries> ChargeSlipSeriesFor(Connection& con, DrugCatalog::
     return std::make_unique<DrugChargeSlipSeries>(numbers);
 }
 
-namespace {
-thread_local SaveClaims* currentSaveClaims = nullptr;
-} // namespace
-
-SaveClaims::SaveClaims() : outer_(currentSaveClaims) { currentSaveClaims = this; }
-SaveClaims::~SaveClaims() { currentSaveClaims = outer_; }
-
 QString ClaimNumber(Connection& con, NumberSeries& series, const QString& idNum, const QString& claimedBy) {
     Transaction tx(con);
     const QString number = series.claim(idNum, claimedBy);
     tx.commit();
-    if (currentSaveClaims)
-        currentSaveClaims->numbers_.append(number);
     return number;
 }
 

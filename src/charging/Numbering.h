@@ -107,20 +107,4 @@ std::unique_ptr<NumberSeries> ChargeSlipSeriesFor(Connection& con, DrugCatalog::
 // statements; a counter set low or reset costs no more. Throws AppError when no number is free.
 QString ClaimNumber(Connection& con, NumberSeries& series, const QString& idNum, const QString& claimedBy);
 
-// The numbers ClaimNumber gave while the innermost object of this class on the thread lived, in
-// their order: what a save whose COMMIT answer was lost looks for on the stock card afterwards.
-class SaveClaims {
-public:
-    SaveClaims();
-    ~SaveClaims();
-    SaveClaims(const SaveClaims&) = delete;
-    SaveClaims& operator=(const SaveClaims&) = delete;
-    const QStringList& numbers() const { return numbers_; }
-
-private:
-    friend QString ClaimNumber(Connection&, NumberSeries&, const QString&, const QString&);
-    QStringList numbers_;
-    SaveClaims* outer_;
-};
-
 } // namespace qx

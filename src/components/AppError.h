@@ -37,11 +37,19 @@ public:
         unconfirmed_ = true;
         return *this;
     }
+    // The entries of the save were posted already, by an earlier save whose answer was lost: told
+    // plainly, nothing posted again.
+    bool savedBefore() const { return savedBefore_; }
+    AppError& markSavedBefore() {
+        ordinary_ = savedBefore_ = true;
+        return *this;
+    }
     // Takes over what `inner` says of the condition, when raised again under another name.
     AppError& keepConditionOf(const AppError& inner) {
         ordinary_ = inner.ordinary_;
         unreachable_ = inner.unreachable_;
         unconfirmed_ = inner.unconfirmed_;
+        savedBefore_ = inner.savedBefore_;
         return *this;
     }
 
@@ -52,6 +60,7 @@ private:
     bool ordinary_ = false;
     bool unreachable_ = false;
     bool unconfirmed_ = false;
+    bool savedBefore_ = false;
 };
 
 // Errors of the database layer carry the number a data provider gave for a failed command.

@@ -1,63 +1,27 @@
+// What runs on the connection's session and thread: statements and their rows, cursors, schema
+// text, stored procedures and transactions.
 #include "components/Connection.h"
-#include "components/CommandWrites.h"
 #include "components/AppError.h"
-#include "components/PlatformServices.h"
+#include "components/CommandWrites.h"
+#include "components/EngineHandles.h"
 #include "components/PostgresRows.h"
 #include "components/ProcedureArgs.h"
 #include "components/RowCursor.h"
+#include "components/SaveKeys.h"
 #include "components/StatementCache.h"
 #include "components/TextCut.h"
 
-#include <QAbstractEventDispatcher>
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QSettings>
-#include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
-#include <QSysInfo>
-#include <QThread>
-#include <QTimer>
-#include <atomic>
-#include <chrono>
 #include <climits>
 #include <libpq-fe.h>
 #include <sqlite3.h>
-#include <sys/socket.h>
 
 namespace qx {
 
 namespace {
-
-std::atomic<int> connectionSerial{0};
-
-// The engine's own handle under a SQLite connection; nullptr on another engine.
-sqlite3* sqliteHandle(const QSqlDatabase& db) {
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    return handle.isValid() && qstrcmp(handle.typeName(), "sqlite3*") == 0 ? *static_cast<sqlite3* const*>(handle.constData())
-                                                                          : nullptr;
-}
-
-// The libpq connection under a PostgreSQL connection; nullptr on another engine or when closed.
-PGconn* postgresHandle(const QSqlDatabase& db) {
-    const QVariant handle = db.driver() ? db.driver()->handle() : QVariant();
-    return handle.isValid() && qstrcmp(handle.typeName(), "pg_conn*") == 0 ? *static_cast<PGconn* const*>(handle.constData())
-                                                                           : nullptr;
-}
-
-// libpq's options of every session: a server that does not answer is given up in seconds, and an
-// idle connection whose server or network went away is noticed by TCP keepalives rather than after
-// the operating system's time-out (Unix sockets ignore the TCP ones).
-QString postgresConnectOptions(const DatabaseUrl& url) {
-    // The address's own options come last: the server library lets a later one win.
-    const QString own = url.connectOptionsText();
-    return QStringLiteral("connect_timeout=3;keepalives=1;keepalives_idle=10;keepalives_interval=3;"
-                          "keepalives_count=3;tcp_user_timeout=15000") +
-           (own.isEmpty() ? QString() : QStringLiteral(";") + own);
-}
 
 // Statements run on SQLite that may have written (anything not known to only read), on any
 // connection of this thread. A procedure call during which it did not move wrote nothing.
@@ -126,6 +90,24 @@ QVariant toBindValue(const QVariant& v) {
     }
 }
 
+// A NUL in a text cuts the server's statement short and the embedded engine drops the rest of the
+// value: refused plainly before anything is bound, on both engines.
+void refuseUnstorableText(const QVariant& v) {
+    if (v.typeId() == QMetaType::QString && v.toString().contains(QChar(0)))
+        throw AppError(kDbErrorNumber, QStringLiteral("Connection"),
+                       QStringLiteral("The text holds a character the database cannot store."))
+            .markOrdinary();
+}
+
+void refuseUnstorableTexts(const QVariantList* binds, const QVariantMap* named) {
+    if (binds)
+        for (const QVariant& v : *binds)
+            refuseUnstorableText(v);
+    if (named)
+        for (const QVariant& v : *named)
+            refuseUnstorableText(v);
+}
+
 QDateTime readDateTimeParam(const QVariant& v) {
     if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
         return parseDbDateTime(v);
@@ -139,625 +121,7 @@ QDateTime readDateTimeParam(const QVariant& v) {
     return parseDbDateTime(s);
 }
 
-// SQLite's own upper() and lower() fold ASCII only, so "PEÑA" would never find "Peña" there while
-// the server finds it: both are replaced on every embedded connection by Qt's Unicode case mapping.
-void foldCase(sqlite3_context* ctx, sqlite3_value* value, bool toUpper) {
-    if (sqlite3_value_type(value) == SQLITE_NULL) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    const auto* text = reinterpret_cast<const char*>(sqlite3_value_text(value));
-    const QString s = QString::fromUtf8(text, sqlite3_value_bytes(value));
-    const QByteArray folded = (toUpper ? s.toUpper() : s.toLower()).toUtf8();
-    sqlite3_result_text(ctx, folded.constData(), int(folded.size()), SQLITE_TRANSIENT);
-}
-void upperCase(sqlite3_context* ctx, int, sqlite3_value** argv) { foldCase(ctx, argv[0], true); }
-void lowerCase(sqlite3_context* ctx, int, sqlite3_value** argv) { foldCase(ctx, argv[0], false); }
-
-// The engine's memory statistics take a process-wide lock on every allocation, and a work list
-// of many rows allocates for each value; nothing here reads them. Only possible before the engine
-// starts, so done before the first database is opened (refused harmlessly after).
-void switchOffMemoryStatistics() {
-    static const bool once = [] {
-        sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0);
-        return true;
-    }();
-    Q_UNUSED(once);
-}
-
 } // namespace
-
-DatabaseFault classifyDatabaseFault(Engine engine, const QString& nativeCode, const QString& text) {
-    const QString code = nativeCode.trimmed();
-    if (engine == Engine::SQLite) {
-        bool ok = false;
-        const int primary = code.toInt(&ok) & 0xFF;
-        if (ok) {
-            switch (primary) {
-            case SQLITE_BUSY:
-            case SQLITE_LOCKED:
-                return DatabaseFault::Locked;
-            case SQLITE_FULL:
-                return DatabaseFault::DiskFull;
-            case SQLITE_IOERR:
-            case SQLITE_CANTOPEN:
-                return DatabaseFault::ReadWrite;
-            default:
-                break;
-            }
-        }
-        return text.contains(QLatin1String("database is locked"), Qt::CaseInsensitive) ? DatabaseFault::Locked
-                                                                                      : DatabaseFault::None;
-    }
-    if (code == QLatin1String("08001") || code == QLatin1String("08004") || code == QLatin1String("57P03"))
-        return DatabaseFault::ServerUnreachable;
-    if (code.startsWith(QLatin1String("08")) || code == QLatin1String("57P01") || code == QLatin1String("57P02"))
-        return DatabaseFault::ConnectionLost;
-    if (code == QLatin1String("53100"))
-        return DatabaseFault::DiskFull;
-    const QString lower = text.toLower();
-    for (const char* unreachable : {"could not connect", "connection refused", "could not translate host name",
-                                    "timeout expired"})
-        if (lower.contains(QLatin1String(unreachable)))
-            return DatabaseFault::ServerUnreachable;
-    for (const char* lost : {"no connection to the server", "server closed the connection", "terminating connection",
-                             "could not send data to server", "could not receive data from server",
-                             "connection to server", "not connected"})
-        if (lower.contains(QLatin1String(lost)))
-            return DatabaseFault::ConnectionLost;
-    return DatabaseFault::None;
-}
-
-QString databaseFaultText(DatabaseFault fault) {
-    switch (fault) {
-    case DatabaseFault::ConnectionLost:
-        return QStringLiteral("The connection to the database server was lost.");
-    case DatabaseFault::ServerUnreachable:
-        return QStringLiteral("The database server cannot be reached.");
-    case DatabaseFault::Locked:
-        return QStringLiteral("The database is in use by another program and did not become free in time.");
-    case DatabaseFault::DiskFull:
-        return QStringLiteral("The disk that holds the database is full.");
-    case DatabaseFault::ReadWrite:
-        return QStringLiteral("The database files could not be read or written.");
-    case DatabaseFault::NotAnswering:
-        return QStringLiteral("The database server did not answer in time.");
-    case DatabaseFault::Cancelled:
-        return QStringLiteral("The wait for the database was cancelled.");
-    case DatabaseFault::None:
-        break;
-    }
-    return QString();
-}
-
-QString defaultHostId() {
-    const QByteArray env = qgetenv("QUILLAX_HOST_ID");
-    if (!env.isNull())
-        return leftWholeChars(QString::fromLocal8Bit(env).trimmed().toUpper(), 10);
-    QSettings s(QStringLiteral("Quillax"), QStringLiteral("Quillax"));
-    QString id = s.value(QStringLiteral("Workstation/HostID")).toString().trimmed();
-    if (id.isEmpty())
-        id = QSysInfo::machineHostName().section(QLatin1Char('.'), 0, 0);
-    if (id.isEmpty())
-        id = QStringLiteral("WORKSTATN");
-    return leftWholeChars(id.toUpper(), 10);
-}
-
-Connection::Connection(const DatabaseUrl& url)
-    : url_(url), name_(QStringLiteral("qx%1").arg(connectionSerial.fetch_add(1))), hostId_(defaultHostId()),
-      cache_(std::make_unique<StatementCache>(kStatementCacheSize)), thread_(std::make_unique<StatementThread>()) {
-    const QSettings site(QStringLiteral("Quillax"), QStringLiteral("Quillax"));
-    bool ok = false;
-    const int seconds = site.value(QStringLiteral("Database/WaitSeconds")).toInt(&ok);
-    if (ok && seconds > 0)
-        waitLimitMs_ = int(qMin<qint64>(qint64(seconds) * 1000, INT_MAX));
-}
-
-std::unique_ptr<Connection> Connection::open(const QString& url) {
-    std::unique_ptr<Connection> c(new Connection(DatabaseUrl::parse(url)));
-    c->onConnectionThread([connection = c.get()] { connection->openDatabases(); });
-    return c;
-}
-
-std::unique_ptr<Connection> Connection::openExisting(const QString& url) {
-    const DatabaseUrl address = DatabaseUrl::parse(url);
-    if (address.engine == Engine::SQLite) {
-        const QDir dir(address.sqliteDir);
-        QStringList files{QStringLiteral("inventory.db")};
-        for (const QString& schema : hospitalDatabases())
-            files << schema + QStringLiteral(".db");
-        for (const QString& file : files)
-            if (!dir.exists(file))
-                throw AppError(kDbErrorNumber, QStringLiteral("Connection"),
-                               QStringLiteral("No databases at %1: create them with quillax-db init, or set "
-                                              "Database/Url in %2.")
-                                   .arg(QDir::toNativeSeparators(address.sqliteDir),
-                                        QDir::toNativeSeparators(databaseSettingsFile())));
-    }
-    std::unique_ptr<Connection> c(new Connection(address));
-    c->onConnectionThread([connection = c.get()] { connection->openDatabases(); });
-    return c;
-}
-
-Connection::~Connection() {
-    // Closed on its own thread, waited for without an event loop: the window may be going away.
-    auto job = std::make_shared<StatementJob>();
-    job->work = [this] { closeDatabases(); };
-    thread_->post(job);
-    thread_.reset();
-}
-
-void Connection::openDatabases() {
-    if (isSQLite())
-        openSqlite();
-    else
-        openPostgres();
-    open_ = true;
-    rememberHandles();
-}
-
-void Connection::rememberHandles() {
-    std::lock_guard lock(handleMutex_);
-    if (isSQLite()) {
-        sqliteEngine_ = sqliteHandle(db_);
-        return;
-    }
-    PGconn* conn = postgresHandle(db_);
-    serverSocket_ = conn ? PQsocket(conn) : -1;
-    serverCancel_.reset(conn ? PQgetCancel(conn) : nullptr, [](PGcancel* cancel) {
-        if (cancel)
-            PQfreeCancel(cancel);
-    });
-}
-
-void Connection::forgetHandles() {
-    std::lock_guard lock(handleMutex_);
-    sqliteEngine_ = nullptr;
-    serverSocket_ = -1;
-    serverCancel_.reset();
-}
-
-void Connection::perform(const std::shared_ptr<StatementJob>& job) {
-    // The caller's kind of statement goes with the work: a poll's waits are set on the other thread.
-    const bool poll = PollScope::active();
-    job->work = [work = underThisCommand(std::move(job->work)), poll] {
-        std::optional<PollScope> scope;
-        if (poll)
-            scope.emplace();
-        work();
-    };
-    // A poll never joins a command's transaction, and inside one nothing is abandoned.
-    if (poll && txDepth_ == 0)
-        waitForPoll(job);
-    else
-        waitForCommand(job);
-    if (job->error)
-        std::rethrow_exception(job->error);
-}
-
-void Connection::waitForPoll(const std::shared_ptr<StatementJob>& job) {
-    // A poll never queues behind a command or an abandoned poll: it looks again at its next tick.
-    if (commandWaiting_ || !thread_->idle())
-        throw AppError(kDbErrorNumber, QStringLiteral("Connection"),
-                       QStringLiteral("The connection is still busy with an earlier statement."));
-    thread_->post(job);
-    if (thread_->waitFor(*job, kPollAnswerMs))
-        return;
-    giveUp(*job, WaitEnd::Abandoned, true);
-    noteNotAnswering();
-    throw AppError(kDbErrorNumber, QStringLiteral("Connection"), databaseFaultText(DatabaseFault::NotAnswering))
-        .markDatabaseUnreachable();
-}
-
-namespace {
-
-// A command's wait shorter than this holds the window without an event loop (nearly every statement).
-constexpr int kQuietWaitMs = 100;
-// After this the command's wait shows what it waits for.
-constexpr int kWaitNoticeAfterMs = 1000;
-// A server that does not answer its cancel within this is dropped.
-constexpr int kDropAfterCancelMs = 1000;
-
-class CommandWaitFlag {
-public:
-    explicit CommandWaitFlag(bool& flag) : flag_(flag) { flag_ = true; }
-    ~CommandWaitFlag() { flag_ = false; }
-    CommandWaitFlag(const CommandWaitFlag&) = delete;
-    CommandWaitFlag& operator=(const CommandWaitFlag&) = delete;
-
-private:
-    bool& flag_;
-};
-
-} // namespace
-
-void Connection::waitForCommand(const std::shared_ptr<StatementJob>& job) {
-    if (commandWaiting_)
-        throw AppError(kDbErrorNumber, QStringLiteral("Connection"),
-                       QStringLiteral("Another command is still waiting for the database: try again when it is done."))
-            .markOrdinary();
-    CommandWaitFlag waiting(commandWaiting_);
-    QAbstractEventDispatcher* const dispatcher =
-        QCoreApplication::instance() && QThread::currentThread() == QCoreApplication::instance()->thread()
-            ? QThread::currentThread()->eventDispatcher()
-            : nullptr;
-    if (dispatcher)
-        job->wake = [dispatcher] { dispatcher->wakeUp(); };
-    QElapsedTimer waited;
-    waited.start();
-    thread_->post(job);
-    if (thread_->waitFor(*job, kQuietWaitMs))
-        return;
-    // The window paints and its timers run while the statement waits; input waits for the notice.
-    std::unique_ptr<QTimer> heartbeat;
-    if (dispatcher) {
-        heartbeat = std::make_unique<QTimer>();
-        heartbeat->start(50);
-    }
-    const std::shared_ptr<WaitNotice> notice = platformServices().waitNotice;
-    bool shown = false;
-    qint64 givenUpAt = -1;
-    bool dropped = false;
-    // The embedded engine's own lock wait ends first and is told as a lock.
-    const qint64 limit = qint64(waitLimitMs_) + (isSQLite() ? 1000 : 0);
-    while (!job->done) {
-        const qint64 ms = waited.elapsed();
-        if (job->ended == WaitEnd::None && ms >= limit)
-            giveUp(*job, WaitEnd::TimedOut, false);
-        if (job->ended != WaitEnd::None && givenUpAt < 0)
-            givenUpAt = ms;
-        if (givenUpAt >= 0 && !dropped && ms - givenUpAt >= kDropAfterCancelMs) {
-            dropped = true;
-            dropSession();
-        }
-        if (!shown && dispatcher && notice && ms >= kWaitNoticeAfterMs) {
-            shown = true;
-            notice->show(kWaitingForDatabaseText, [this, job] { giveUp(*job, WaitEnd::Cancelled, false); });
-        }
-        if (dispatcher)
-            QCoreApplication::processEvents((shown ? QEventLoop::AllEvents : QEventLoop::ExcludeUserInputEvents) |
-                                            QEventLoop::WaitForMoreEvents);
-        else
-            thread_->waitFor(*job, 50);
-    }
-    if (shown)
-        notice->hide();
-    const WaitEnd ended = job->ended;
-    if (ended == WaitEnd::None || !job->error)
-        return;
-    // A lost COMMIT answer keeps its own word; any other failure of a wait given up is told as such.
-    try {
-        std::rethrow_exception(job->error);
-    } catch (const AppError& e) {
-        if (e.commitUnconfirmed())
-            return;
-    } catch (...) {
-    }
-    if (ended == WaitEnd::TimedOut)
-        noteNotAnswering();
-    job->error = std::make_exception_ptr(
-        AppError(kDbErrorNumber, QStringLiteral("Connection"),
-                 databaseFaultText(ended == WaitEnd::Cancelled ? DatabaseFault::Cancelled : DatabaseFault::NotAnswering))
-            .markDatabaseUnreachable());
-}
-
-void Connection::giveUp(StatementJob& job, WaitEnd why, bool dropNow) {
-    WaitEnd none = WaitEnd::None;
-    if (!job.ended.compare_exchange_strong(none, why))
-        return;
-    std::lock_guard lock(handleMutex_);
-    if (sqliteEngine_) {
-        sqlite3_interrupt(sqliteEngine_);
-        return;
-    }
-    if (dropNow) {
-        if (serverSocket_ >= 0)
-            ::shutdown(serverSocket_, SHUT_RDWR);
-        return;
-    }
-    // The server is asked to cancel the statement on a connection of the cancel's own, which a server
-    // that does not answer holds: never on this thread, one at a time.
-    if (!serverCancel_ || cancelSent_->exchange(true))
-        return;
-    std::thread([cancel = serverCancel_, sent = cancelSent_] {
-        char error[256];
-        PQcancel(cancel.get(), error, int(sizeof error));
-        *sent = false;
-    }).detach();
-}
-
-void Connection::dropSession() {
-    std::lock_guard lock(handleMutex_);
-    if (serverSocket_ >= 0)
-        ::shutdown(serverSocket_, SHUT_RDWR);
-}
-
-// What the session's failure after it was dropped said is not what happened: the server did not answer.
-void Connection::noteNotAnswering() {
-    std::lock_guard lock(stateMutex_);
-    if (!unreachableSince_.isValid())
-        unreachableSince_ = QDateTime::currentDateTime();
-    unreachableFault_ = DatabaseFault::NotAnswering;
-}
-
-// On the connection's thread: a statement of a wait given up is not sent at all.
-void Connection::refuseIfGivenUp() {
-    const StatementJob* job = thread_->running();
-    if (!job)
-        return;
-    const WaitEnd ended = job->ended;
-    if (ended != WaitEnd::None)
-        failUnreachable(ended == WaitEnd::Cancelled ? DatabaseFault::Cancelled : DatabaseFault::NotAnswering);
-}
-
-int Connection::sqliteBusyWait(void* connection, int attempt) {
-    auto* c = static_cast<Connection*>(connection);
-    if (attempt == 0)
-        c->busyWaited_.start();
-    const StatementJob* job = c->thread_->running();
-    if (job && job->ended != WaitEnd::None)
-        return 0;
-    const qint64 left = c->appliedWaitMs_ - c->busyWaited_.elapsed();
-    if (left <= 0)
-        return 0;
-    std::this_thread::sleep_for(std::chrono::milliseconds(qMin<qint64>(left, 10)));
-    return 1;
-}
-
-QDateTime Connection::unreachableSince() const {
-    std::lock_guard lock(stateMutex_);
-    return unreachableSince_;
-}
-
-QDateTime Connection::reachableAgainAt() const {
-    std::lock_guard lock(stateMutex_);
-    return reachableAgainAt_;
-}
-
-DatabaseFault Connection::unreachableFault() const {
-    std::lock_guard lock(stateMutex_);
-    return unreachableSince_.isValid() ? unreachableFault_ : DatabaseFault::None;
-}
-
-// The session ends before its kept statements are freed: the server forgets them with the session,
-// so none costs a request, and none outlives the driver it was prepared on.
-void Connection::closeDatabases() {
-    forgetHandles();
-    open_ = false;
-    settleCursor();
-    if (db_.isValid()) {
-        if (txDepth_ > 0)
-            rollbackTransaction();
-        db_.close();
-    }
-    db_ = QSqlDatabase();
-    QSqlDatabase::removeDatabase(name_);
-    cache_->clear();
-}
-
-void Connection::reconnect() {
-    if (txDepth_ > 0)
-        throw AppError(kDbErrorNumber, QStringLiteral("Connection"),
-                       QStringLiteral("The databases cannot be opened again inside a transaction."));
-    onConnectionThread([this] {
-        closeDatabases();
-        lost_ = false;
-        appliedWaitMs_ = -1;
-        openDatabases();
-    });
-}
-
-void Connection::reopenLost() {
-    closeDatabases();
-    lost_ = false;
-    appliedWaitMs_ = -1;
-    try {
-        openDatabases();
-    } catch (const AppError&) {
-        closeDatabases();
-        lost_ = true;
-        failUnreachable(DatabaseFault::ServerUnreachable);
-    }
-}
-
-bool Connection::checkReachable() {
-    try {
-        return onConnectionThread([this] { return readEveryDatabase(); });
-    } catch (const AppError& e) {
-        if (e.databaseUnreachable())
-            return false;
-        throw;
-    }
-}
-
-bool Connection::readEveryDatabase() {
-    // The explicit retry: never held back as the polls of one tick are.
-    if (lost_ && txDepth_ == 0) {
-        lastReopenTry_.start();
-        reopenLost();
-    }
-    if (!isSQLite()) {
-        runPlain(QStringLiteral("SELECT 1"));
-        return true;
-    }
-    // Another program's lock is on a file, not on the engine: every file is read.
-    QStringList reads{QStringLiteral("(SELECT COUNT(*) FROM main.sqlite_master)")};
-    for (const QString& schema : hospitalDatabases())
-        reads << QStringLiteral("(SELECT COUNT(*) FROM %1.sqlite_master)").arg(schema);
-    runPlain(QStringLiteral("SELECT ") + reads.join(QStringLiteral(" + ")));
-    noteReachableAgain();
-    return true;
-}
-
-void Connection::beforeStatement() {
-    refuseIfGivenUp();
-    if (txDepth_ > 0)
-        return;
-    if (lost_) {
-        // The polls of one timer tick try the server once: the others give up at once.
-        if (PollScope::active() && lastReopenTry_.isValid() && lastReopenTry_.elapsed() < kPollWaitMs * 2)
-            failUnreachable(DatabaseFault::ServerUnreachable);
-        lastReopenTry_.start();
-        reopenLost();
-    }
-    applyWaits();
-}
-
-void Connection::applyWaits() {
-    int wanted = isSQLite() ? lockWaitMs_.load() : int(qMin<qint64>(qint64(commandTimeout_) * 1000, INT_MAX));
-    if (PollScope::active())
-        wanted = qMin(wanted, kPollWaitMs);
-    // While the files are known to be held, a poll only looks whether they are free again: the
-    // window waits on one lock a tick at most, not on each of the tick's statements.
-    if (PollScope::active() && isSQLite() && unreachableSince().isValid())
-        wanted = 0;
-    // The embedded engine's lock wait ends within the command's wait.
-    if (isSQLite())
-        wanted = qMin(wanted, int(waitLimitMs_));
-    if (wanted == appliedWaitMs_ || !db_.isOpen())
-        return;
-    appliedWaitMs_ = wanted;
-    if (isSQLite())
-        return;  // sqliteBusyWait reads it
-    runPlain(QStringLiteral("SET statement_timeout TO %1").arg(wanted));
-}
-
-void Connection::noteAnswered() {
-    // One embedded file read says nothing of another held by someone else: there only
-    // checkReachable, which reads them all, says the database is back.
-    if (!isSQLite())
-        noteReachableAgain();
-}
-
-void Connection::noteReachableAgain() {
-    std::lock_guard lock(stateMutex_);
-    if (unreachableSince_.isValid()) {
-        unreachableSince_ = QDateTime();
-        unreachableFault_ = DatabaseFault::None;
-        reachableAgainAt_ = QDateTime::currentDateTime();
-    }
-}
-
-bool Connection::sessionBroken() const {
-    if (isSQLite())
-        return false;
-    PGconn* conn = postgresHandle(db_);
-    return conn && PQstatus(conn) == CONNECTION_BAD;
-}
-
-void Connection::failStatement(const QString& sql, const QSqlError& error) {
-    DatabaseFault fault = classifyDatabaseFault(engine(), error.nativeErrorCode(), error.text());
-    if (fault == DatabaseFault::None && sessionBroken())
-        fault = DatabaseFault::ConnectionLost;
-    if (fault == DatabaseFault::None)
-        fail(QStringLiteral("Statement failed"), sql, error.text());
-    failUnreachable(fault);
-}
-
-void Connection::failUnreachable(DatabaseFault fault) {
-    if (!isSQLite() && (fault == DatabaseFault::ConnectionLost || fault == DatabaseFault::ServerUnreachable ||
-                        sessionBroken()))
-        lost_ = true;
-    {
-        std::lock_guard lock(stateMutex_);
-        if (!unreachableSince_.isValid()) {
-            unreachableSince_ = QDateTime::currentDateTime();
-            unreachableFault_ = fault;
-        }
-    }
-    throw AppError(kDbErrorNumber, QStringLiteral("Connection"), databaseFaultText(fault)).markDatabaseUnreachable();
-}
-
-int Connection::cachedStatementCount() const { return cache_->size(); }
-
-bool Connection::isOpen() const { return open_; }
-
-void Connection::openSqlite() {
-    QDir dir(url_.sqliteDir);
-    // Patients and stored passwords are the user's own: a folder and files created here are
-    // readable by nobody else.
-    if (!dir.exists()) {
-        if (!QDir().mkpath(url_.sqliteDir))
-            fail(QStringLiteral("Cannot create the database folder"), url_.sqliteDir, QString());
-        QFile::setPermissions(url_.sqliteDir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    QStringList newFiles;
-    for (const QString& name : QStringList{QStringLiteral("inventory")} + hospitalDatabases())
-        if (!dir.exists(name + QStringLiteral(".db")))
-            newFiles << dir.filePath(name + QStringLiteral(".db"));
-    switchOffMemoryStatistics();
-    db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
-    db_.setDatabaseName(dir.filePath(QStringLiteral("inventory.db")));
-    if (!db_.open())
-        fail(QStringLiteral("Unable to open the inventory database"), db_.databaseName(), db_.lastError().text());
-    registerUnicodeCaseFolding();
-    // Another program's lock is waited for in steps that a given-up wait can end.
-    sqlite3_busy_handler(sqliteHandle(db_), &Connection::sqliteBusyWait, this);
-    // Rollback journal (not WAL): a transaction over several attached files stays atomic.
-    executeScript(QStringLiteral("PRAGMA journal_mode=DELETE"));
-    executeScript(QStringLiteral("PRAGMA synchronous=FULL"));
-    for (const QString& schema : hospitalDatabases()) {
-        execute(QStringLiteral("ATTACH DATABASE ? AS ") + schema, {dir.filePath(schema + QStringLiteral(".db"))});
-        executeScript(QStringLiteral("PRAGMA %1.journal_mode=DELETE").arg(schema));
-        executeScript(QStringLiteral("PRAGMA %1.synchronous=FULL").arg(schema));
-    }
-    // The engine gives its journals the mode of their database file.
-    for (const QString& file : newFiles)
-        QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner);
-}
-
-void Connection::registerUnicodeCaseFolding() {
-    sqlite3* sqlite = sqliteHandle(db_);
-    if (!sqlite)
-        fail(QStringLiteral("Unable to reach the embedded database engine"), db_.databaseName(), QString());
-    constexpr int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
-    const int upper = sqlite3_create_function_v2(sqlite, "upper", 1, flags, nullptr, &upperCase,
-                                                 nullptr, nullptr, nullptr);
-    const int lower = sqlite3_create_function_v2(sqlite, "lower", 1, flags, nullptr, &lowerCase,
-                                                 nullptr, nullptr, nullptr);
-    if (upper != SQLITE_OK || lower != SQLITE_OK)
-        fail(QStringLiteral("Unable to register the case functions"), db_.databaseName(),
-             QString::fromUtf8(sqlite3_errmsg(sqlite)));
-}
-
-void Connection::openPostgres() {
-    db_ = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), name_);
-    db_.setDatabaseName(url_.dbname);
-    db_.setUserName(url_.user);
-    db_.setPassword(url_.password);
-    if (!url_.host.isEmpty())
-        db_.setHostName(url_.host);
-    db_.setPort(url_.port);
-    db_.setConnectOptions(postgresConnectOptions(url_));
-    if (!db_.open())
-        fail(QStringLiteral("Unable to connect to the database server"), url_.displayText(), db_.lastError().text());
-    executeScript(QStringLiteral("SET client_min_messages TO warning"));
-    executeScript(QStringLiteral("SET search_path TO inventory, public"));
-    // The server's compiler of statements (on unless a site turns it off) spent 1.2 s of a month's
-    // income report's 1.5 s compiling; none of the program's statements runs long enough to repay it.
-    executeScript(QStringLiteral("SET jit TO off"));
-    nameSession();
-}
-
-// The server's administrator sees which workstation holds each session.
-void Connection::nameSession() {
-    // A setting takes no bound value; the name is quoted as a literal instead (standard strings).
-    QString name = QStringLiteral("Quillax ") + hostId_;
-    name.replace(QLatin1Char('\''), QStringLiteral("''"));
-    executeScript(QStringLiteral("SET application_name TO '%1'").arg(name));
-}
-
-void Connection::setHostId(const QString& id) {
-    hostId_ = id;
-    if (!isSQLite() && isOpen())
-        onConnectionThread([this] { nameSession(); });
-}
-
-void Connection::setCommandTimeout(int seconds) {
-    commandTimeout_ = seconds;
-    if (!isSQLite() && isOpen() && txDepth_ == 0)
-        onConnectionThread([this] { applyWaits(); });
-}
 
 void Connection::fail(const QString& what, const QString& sql, const QString& detail) const {
     QString text = what;
@@ -795,8 +159,11 @@ QSqlQuery& Connection::prepared(const QString& sql, bool* wasKept) {
 }
 
 QSqlQuery& Connection::run(const QString& sql, const QVariantList* binds, const QVariantMap* named) {
+    refuseUnstorableTexts(binds, named);
     settleCursor();
     beforeStatement();
+    if (statementFault_ && statementFault_(sql))
+        failUnreachable(DatabaseFault::ConnectionLost);
     bool wasKept = false;
     QSqlQuery& q = prepared(sql, &wasKept);
     ++statements_;
@@ -848,6 +215,7 @@ std::unique_ptr<RowCursor> Connection::openCursor(const QString& sql, const QVar
 }
 
 std::unique_ptr<RowCursor> Connection::startCursor(const QString& sql, const QVariantMap& namedBinds) {
+    refuseUnstorableTexts(nullptr, &namedBinds);
     settleCursor();
     beforeStatement();
     // A statement of its own: the kept one of the same text may run while this one is still read.
@@ -870,22 +238,36 @@ std::unique_ptr<RowCursor> Connection::startCursor(const QString& sql, const QVa
         failStatement(sql, q->lastError());
     noteAnswered();
     std::unique_ptr<RowCursor> cursor(new RowCursor(this, std::move(q)));
-    cursor_ = cursor.get();
+    cursor_ = cursor->state_;
+    cursorOpen_ = true;
     return cursor;
 }
 
 void Connection::settleCursor() {
-    if (RowCursor* open = cursor_) {
-        cursor_ = nullptr;
+    if (const std::shared_ptr<RowCursor::State> open = std::move(cursor_)) {
+        cursor_.reset();
+        cursorOpen_ = false;
         open->readAhead();
-        open->connection_ = nullptr;
+        open->connection = nullptr;
     }
 }
 
-void Connection::releaseCursor(RowCursor* cursor) {
-    if (cursor_ == cursor)
-        cursor_ = nullptr;
-    cursor->connection_ = nullptr;
+void Connection::releaseCursor(const std::shared_ptr<RowCursor::State>& cursor) {
+    const auto release = [this, cursor] {
+        if (cursor_ == cursor) {
+            cursor_.reset();
+            cursorOpen_ = false;
+        }
+        cursor->statement.reset();
+        cursor->connection = nullptr;
+    };
+    if (thread_->isCurrent()) {
+        release();
+        return;
+    }
+    auto job = std::make_shared<StatementJob>();
+    job->work = release;
+    thread_->post(job);
 }
 
 Recordset Connection::fetchAll(QSqlQuery& q) {
@@ -1171,6 +553,7 @@ void Connection::beginOutermost(bool readOnly) {
     txDepth_ = 1;
     rollbackOnly_ = false;
     readOnlyTx_ = readOnly;
+    txByPoll_ = PollScope::active();
     try {
         if (isSQLite())
             runPlain(readOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
@@ -1193,25 +576,65 @@ void Connection::commitTransaction() {
         throw AppError(kDbErrorNumber, QStringLiteral("Connection"),
                        QStringLiteral("The transaction was rolled back by an inner step that did not complete."));
     }
-    onConnectionThread([this] { commitOutermost(); });
+    try {
+        onConnectionThread([this] { commitOutermost(); });
+    } catch (const AppError& e) {
+        SaveKeys::instance().transactionEnded(e.commitUnconfirmed() ? SaveKeys::End::Unconfirmed : SaveKeys::End::RolledBack);
+        throw;
+    } catch (...) {
+        SaveKeys::instance().transactionEnded(SaveKeys::End::RolledBack);
+        throw;
+    }
+    SaveKeys::instance().transactionEnded(SaveKeys::End::Committed);
 }
 
+namespace {
+
+AppError commitUnconfirmedError() {
+    return AppError(kDbErrorNumber, QStringLiteral("Connection"),
+                    QStringLiteral("The connection to the database server was lost while the save was being "
+                                   "committed, so whether it was saved could not be confirmed."))
+        .markCommitUnconfirmed();
+}
+
+} // namespace
+
 void Connection::commitOutermost() {
-    txDepth_ = 0;
     readOnlyTx_ = false;
+    // A session lost took its transaction with it: the COMMIT is never sent to a session reopened
+    // for it, where it would commit nothing and answer as if it had.
+    if (lost_) {
+        txDepth_ = 0;
+        failUnreachable(DatabaseFault::ConnectionLost);
+    }
+    const CommitAnswer answer = commitAnswer_ ? commitAnswer_() : CommitAnswer::Given;
     try {
-        runPlain(QStringLiteral("COMMIT"));
+        // Still inside the transaction while COMMIT runs: no wait is set before it.
+        if (answer == CommitAnswer::LostBeforeCommitting)
+            runPlain(QStringLiteral("ROLLBACK"));
+        else
+            runPlain(QStringLiteral("COMMIT"));
+        txDepth_ = 0;
     } catch (const AppError& e) {
+        txDepth_ = 0;
         // The server may have committed before its answer was lost: the save cannot be told failed.
         if (e.databaseUnreachable() && lost_)
-            throw AppError(kDbErrorNumber, QStringLiteral("Connection"),
-                           QStringLiteral("The connection to the database server was lost while the save was being "
-                                          "committed, so whether it was saved could not be confirmed."))
-                .markCommitUnconfirmed();
+            throw commitUnconfirmedError();
         QSqlQuery q(db_);
         q.exec(QStringLiteral("ROLLBACK"));
         throw;
     }
+    if (answer == CommitAnswer::Given)
+        return;
+    lost_ = true;
+    {
+        std::lock_guard lock(stateMutex_);
+        if (!unreachableSince_.isValid()) {
+            unreachableSince_ = QDateTime::currentDateTime();
+            unreachableFault_ = DatabaseFault::ConnectionLost;
+        }
+    }
+    throw commitUnconfirmedError();
 }
 
 void Connection::rollbackTransaction() {
@@ -1220,6 +643,7 @@ void Connection::rollbackTransaction() {
         rollbackOnly_ = true;
         return;
     }
+    SaveKeys::instance().transactionEnded(SaveKeys::End::RolledBack);
     // Never refused: a transaction left open would hold its locks. A session lost took its
     // transaction with it.
     const auto rollback = [this] {

@@ -2,6 +2,7 @@
 #include "components/DatabaseUrl.h"
 #include "components/PollScope.h"
 #include "components/Recordset.h"
+#include "components/RowCursor.h"
 #include "components/StatementThread.h"
 
 #include <QDateTime>
@@ -21,7 +22,6 @@ struct pg_cancel;
 
 namespace qx {
 
-class RowCursor;
 class StatementCache;
 
 // The hospital databases, by the schema names that SQL text qualifies them with.
@@ -155,10 +155,19 @@ public:
     int cachedStatementCount() const;
     static constexpr int kStatementCacheSize = 200;
     bool inTransaction() const { return txDepth_ > 0; }
+    // Whether any connection of the program has a transaction open now.
+    static bool anyTransactionOpen();
 
     // Tests: told the text of each statement run through query, execute, a procedure or a cursor,
     // on the connection's thread (none set: nothing).
     void setStatementSeen(std::function<void(const QString& sql)> seen) { statementSeen_ = std::move(seen); }
+    // Tests: asked at each outermost COMMIT whether its answer is lost, after the server committed
+    // or before it did; a lost answer leaves the session lost, as a network cut would.
+    enum class CommitAnswer { Given, LostAfterCommitting, LostBeforeCommitting };
+    void setCommitAnswer(std::function<CommitAnswer()> answer) { commitAnswer_ = std::move(answer); }
+    // Tests: a statement run through query or execute for which `fault` says true fails as on a
+    // lost connection, on the connection's thread.
+    void setStatementFault(std::function<bool(const QString& sql)> fault) { statementFault_ = std::move(fault); }
 
     // Whether `column` exists on `table` of `schema` ("" for INVENTORY).
     bool columnExists(const QString& schema, const QString& table, const QString& column);
@@ -173,7 +182,10 @@ private:
     void waitForPoll(const std::shared_ptr<StatementJob>& job);
     void waitForCommand(const std::shared_ptr<StatementJob>& job);
     // Gives up waiting for `job`: the engine is interrupted (and the session dropped when `dropNow`).
-    void giveUp(StatementJob& job, WaitEnd why, bool dropNow);
+    void giveUp(const std::shared_ptr<StatementJob>& job, WaitEnd why, bool dropNow);
+    // On the connection's thread, before a statement: a cancel sent for an earlier statement has
+    // reached the server (or was given up), so that it never falls on this one.
+    void awaitCancelSettled();
     void dropSession();
     void noteNotAnswering();
     void refuseIfGivenUp();
@@ -216,7 +228,9 @@ private:
     void bindNamed(QSqlQuery& q, const QVariantMap& named);
     // Reads the open cursor's remaining rows ahead so that the connection can run something else.
     void settleCursor();
-    void releaseCursor(RowCursor* cursor);
+    // Lets go of a cursor's statement on the connection's thread (from another thread: queued there,
+    // not waited for).
+    void releaseCursor(const std::shared_ptr<RowCursor::State>& cursor);
     [[noreturn]] void fail(const QString& what, const QString& sql, const QString& detail) const;
     void beginTransaction(bool readOnly = false);
     void commitTransaction();
@@ -231,12 +245,17 @@ private:
     qint64 statements_ = 0;
     qint64 roundTrips_ = 0;
     std::unique_ptr<StatementCache> cache_;
-    RowCursor* cursor_ = nullptr;
+    std::shared_ptr<RowCursor::State> cursor_;  // the connection's thread's only
+    std::atomic<bool> cursorOpen_{false};
     std::function<void(const QString& sql)> statementSeen_;
+    std::function<CommitAnswer()> commitAnswer_;
+    std::function<bool(const QString& sql)> statementFault_;
     std::atomic<int> txDepth_{0};
     bool rollbackOnly_ = false;
     bool lost_ = false;
     bool readOnlyTx_ = false;
+    bool txByPoll_ = false;  // the open transaction is a poll's own
+    QElapsedTimer pollAbandoned_;  // since the last poll was given up (window's thread)
     mutable std::mutex stateMutex_;  // the outage's state, read by the window while the thread works
     QDateTime unreachableSince_;
     QDateTime reachableAgainAt_;
@@ -246,7 +265,7 @@ private:
     std::atomic<int> waitLimitMs_{30000};
     int appliedWaitMs_ = -1;  // the wait the session has now; -1: not known
     QElapsedTimer busyWaited_;
-    bool commandWaiting_ = false;
+    std::atomic<bool> commandWaiting_{false};
     std::atomic<bool> open_{false};
     // What the window's thread needs to interrupt the engine while the connection's thread waits in it.
     std::mutex handleMutex_;

@@ -1,4 +1,5 @@
 #include "components/PlatformServices.h"
+#include "components/Connection.h"
 #include "components/AppError.h"
 
 #include <cstdio>
@@ -48,7 +49,21 @@ PlatformServices installPlatformServices(PlatformServices services) {
     return services;
 }
 
+namespace {
+BoxInTransactionObserver& boxInTransactionObserver() {
+    static BoxInTransactionObserver observer;
+    return observer;
+}
+} // namespace
+
+BoxInTransactionObserver setBoxInTransactionObserver(BoxInTransactionObserver observer) {
+    std::swap(boxInTransactionObserver(), observer);
+    return observer;
+}
+
 MsgBoxResult MsgBox(const QString& prompt, int style, const QString& title) {
+    if (boxInTransactionObserver() && Connection::anyTransactionOpen())
+        boxInTransactionObserver()(prompt);
     return require(current().messages, "message box")
         .show(prompt, style, title.isEmpty() ? kProductTitle : title);
 }

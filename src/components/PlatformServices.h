@@ -167,6 +167,11 @@ private:
 
 // A message box; an empty title becomes "Quillax".
 MsgBoxResult MsgBox(const QString& prompt, int style = vbOKOnly, const QString& title = QString());
+// Called with the text of each message box shown while a database transaction is open (its locks
+// would be held until the user answers: a screen rolls back, then tells); none set: nothing is
+// checked. The tests set it. Answers the observer set before.
+using BoxInTransactionObserver = std::function<void(const QString& text)>;
+BoxInTransactionObserver setBoxInTransactionObserver(BoxInTransactionObserver observer);
 // The one way to ask whether entries not yet saved may be thrown away (`icon`: the question's
 // own, vbInformation or vbQuestion): No, keeping them, is the default, so an Enter pressed out
 // of habit after Escape loses nothing. True when the answer is Yes.

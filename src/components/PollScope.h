@@ -17,6 +17,19 @@ public:
     PollScope& operator=(const PollScope&) = delete;
     static bool active() { return depth() > 0; }
 
+    // While one exists, the statements run are commands again inside a poll's handler: a window a
+    // timer opens (the lock screen) waits as the user's commands do.
+    class Command {
+    public:
+        Command() : saved_(depth()) { depth() = 0; }
+        ~Command() { depth() = saved_; }
+        Command(const Command&) = delete;
+        Command& operator=(const Command&) = delete;
+
+    private:
+        int saved_;
+    };
+
 private:
     static int& depth() {
         static thread_local int d = 0;

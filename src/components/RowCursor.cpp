@@ -1,64 +1,78 @@
 #include "components/RowCursor.h"
+#include "components/AppError.h"
 #include "components/Connection.h"
 
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 namespace qx {
 
-RowCursor::RowCursor(Connection* connection, std::unique_ptr<QSqlQuery> statement)
-    : connection_(connection), statement_(std::move(statement)) {
-    const QSqlRecord rec = statement_->record();
+RowCursor::RowCursor(Connection* connection, std::unique_ptr<QSqlQuery> statement) : state_(std::make_shared<State>()) {
+    const QSqlRecord rec = statement->record();
     for (int i = 0; i < rec.count(); ++i)
         names_ << rec.fieldName(i);
+    state_->fields = int(names_.size());
+    state_->statement = std::move(statement);
+    state_->connection = connection;
 }
 
 RowCursor::~RowCursor() {
-    if (connection_)
-        connection_->releaseCursor(this);
+    if (Connection* connection = state_->connection.load())
+        connection->releaseCursor(state_);
 }
 
-bool RowCursor::readRow(QVariantList& row) {
-    if (!statement_ || !statement_->next()) {
-        statement_.reset();
-        if (connection_)
-            connection_->releaseCursor(this);
+bool RowCursor::State::readRow(QVariantList& row) {
+    if (!statement)
+        return false;
+    if (!statement->next()) {
+        const QSqlError error = statement->lastError();
+        if (error.isValid())
+            failure = error.text().trimmed().isEmpty() ? QStringLiteral("A row of the report could not be read.")
+                                                       : error.text().trimmed();
+        statement.reset();
         return false;
     }
     row.clear();
-    row.reserve(names_.size());
-    for (int i = 0; i < names_.size(); ++i)
-        row << statement_->value(i);
+    row.reserve(fields);
+    for (int i = 0; i < fields; ++i)
+        row << statement->value(i);
     return true;
 }
 
-QVector<QVariantList> RowCursor::fetch(int count) {
+void RowCursor::State::readAhead() {
+    QVariantList row;
+    while (readRow(row))
+        ahead << row;
+}
+
+QVector<QVariantList> RowCursor::State::take(int count) {
     QVector<QVariantList> rows;
-    while (rows.size() < count && aheadRead_ < ahead_.size())
-        rows << std::move(ahead_[aheadRead_++]);
-    if (aheadRead_ == ahead_.size() && aheadRead_ > 0) {
-        ahead_.clear();
-        aheadRead_ = 0;
+    while (rows.size() < count && aheadRead < ahead.size())
+        rows << std::move(ahead[aheadRead++]);
+    if (aheadRead == ahead.size() && aheadRead > 0) {
+        ahead.clear();
+        aheadRead = 0;
     }
-    // The rows still on the server are read on the connection's thread, as every statement is.
-    const auto readMore = [&] {
-        QVariantList row;
-        while (rows.size() < count && readRow(row))
-            rows << row;
-    };
-    if (rows.size() < count && statement_ && connection_)
-        connection_->onConnectionThread(readMore);
-    else
-        readMore();
+    QVariantList row;
+    while (rows.size() < count && readRow(row))
+        rows << row;
+    if (rows.isEmpty() && !failure.isEmpty())
+        throw AppError(kDbErrorNumber, QStringLiteral("RowCursor"), failure);
+    ended = !statement && aheadRead >= ahead.size() && failure.isEmpty();
     return rows;
 }
 
-bool RowCursor::atEnd() const { return !statement_ && aheadRead_ >= ahead_.size(); }
-
-void RowCursor::readAhead() {
-    QVariantList row;
-    while (readRow(row))
-        ahead_ << row;
+QVector<QVariantList> RowCursor::fetch(int count) {
+    // The rows still on the server are read on the connection's thread, as every statement is.
+    if (Connection* connection = state_->connection.load())
+        return connection->onConnectionThread([connection, state = state_, count] {
+            QVector<QVariantList> rows = state->take(count);
+            if (!state->statement)
+                connection->releaseCursor(state);
+            return rows;
+        });
+    return state_->take(count);
 }
 
 } // namespace qx

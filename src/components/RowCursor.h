@@ -2,6 +2,7 @@
 #include <QStringList>
 #include <QVariantList>
 #include <QVector>
+#include <atomic>
 #include <memory>
 
 class QSqlQuery;
@@ -13,6 +14,8 @@ class Connection;
 // The rows of a statement read as they are asked for, for results too large to wait for (reports).
 // Before its connection runs anything else it reads the rest of the rows ahead, so the cursor never
 // loses a row and never holds the connection up; the same happens when the connection closes.
+// Its statement belongs to the connection's thread: read, advanced and freed there only. A row
+// that cannot be read is an error, never the end of the rows.
 class RowCursor {
 public:
     ~RowCursor();
@@ -20,22 +23,30 @@ public:
     RowCursor& operator=(const RowCursor&) = delete;
 
     const QStringList& fieldNames() const { return names_; }
-    // Up to `count` more rows in order; fewer at the end, none once all are read.
+    // Up to `count` more rows in order; fewer at the end, none once all are read. Raises AppError
+    // once the rows read before a failed read are taken.
     QVector<QVariantList> fetch(int count);
-    bool atEnd() const;
+    bool atEnd() const { return state_->ended; }
 
 private:
     friend class Connection;
+    // What the cursor holds, touched on the connection's thread only while `connection` is set.
+    struct State {
+        std::unique_ptr<QSqlQuery> statement;  // null once every row is read or a read failed
+        QVector<QVariantList> ahead;
+        qsizetype aheadRead = 0;
+        QString failure;  // why a row could not be read
+        int fields = 0;
+        std::atomic<bool> ended{false};
+        std::atomic<Connection*> connection{nullptr};  // null once settled or released
+        bool readRow(QVariantList& row);
+        void readAhead();
+        QVector<QVariantList> take(int count);
+    };
     RowCursor(Connection* connection, std::unique_ptr<QSqlQuery> statement);
-    // Reads every remaining row into the cursor and lets go of the statement and the connection.
-    void readAhead();
-    bool readRow(QVariantList& row);
 
-    Connection* connection_;
-    std::unique_ptr<QSqlQuery> statement_;  // null once every row is read
+    std::shared_ptr<State> state_;
     QStringList names_;
-    QVector<QVariantList> ahead_;
-    qsizetype aheadRead_ = 0;
 };
 
 } // namespace qx

@@ -2,6 +2,7 @@
 #include "components/AppError.h"
 #include "components/CommandWrites.h"
 #include "components/RowBatches.h"
+#include "components/SaveKeys.h"
 
 #include <QRegularExpression>
 #include <QSet>
@@ -283,6 +284,7 @@ QStringList reserveDocumentNumbers(Connection& c, const QString& kind, const QSt
             if (inserted.contains(numbers[i].trimmed()))
                 reserved << numbers[i].trimmed();
     });
+    SaveKeys::instance().noteClaimed(c, kind, reserved, idNum);
     return reserved;
 }
 
@@ -293,11 +295,15 @@ bool reserveUnpostedDocumentNumber(Connection& c, const QString& kind, const QSt
     if (claimMomentBound(c))
         binds << c.serverNow();
     binds << trimmed;
-    return c.execute(QStringLiteral("INSERT INTO tbInvDocumentClaim (Kind, DocumentNumber, IdNum, ClaimedBy, ClaimedAt) "
-                                    "SELECT ?, ?, ?, ?, %1 WHERE NOT EXISTS (SELECT 1 FROM %2 WHERE %3 = ?) "
-                                    "ON CONFLICT (Kind, DocumentNumber) DO NOTHING")
-                         .arg(claimMoment(c), posted.table, posted.column),
-                     binds) == 1;
+    const bool reserved =
+        c.execute(QStringLiteral("INSERT INTO tbInvDocumentClaim (Kind, DocumentNumber, IdNum, ClaimedBy, ClaimedAt) "
+                                 "SELECT ?, ?, ?, ?, %1 WHERE NOT EXISTS (SELECT 1 FROM %2 WHERE %3 = ?) "
+                                 "ON CONFLICT (Kind, DocumentNumber) DO NOTHING")
+                      .arg(claimMoment(c), posted.table, posted.column),
+                  binds) == 1;
+    if (reserved)
+        SaveKeys::instance().noteClaimed(c, kind, {trimmed}, idNum);
+    return reserved;
 }
 
 bool documentNumberReserved(Connection& c, const QString& kind, const QString& number) {

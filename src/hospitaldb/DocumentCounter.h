@@ -76,7 +76,8 @@ DocumentSeries terminalChargeSlipSeries(const QString& employeeCode);
 // "C001201M"); nullopt for anything else.
 std::optional<qint64> parseTerminalChargeSlip(const QString& typed);
 
-// Records that `number` of `kind` ('CS', 'CM', 'AS') belongs to this save of patient `idNum`.
+// Records that `number` of `kind` ('CS', 'CM', 'AS') belongs to this save of patient `idNum`, and
+// writes it under the save's key (SaveKeys), which may refuse the save as posted before.
 // False when another save holds it already: the number is used.
 bool reserveDocumentNumber(Connection& c, const QString& kind, const QString& number, const QString& idNum,
                            const QString& claimedBy);

@@ -347,8 +347,11 @@ bool frmPharma::workingEmployeeMayRun(const QString& controlName) {
 
 void frmPharma::TimerAutoLock_Timer() {
     ignoringErrors([this] {
-        if (IdleSeconds() <= lngIdleLimit_)
+        // Never over a command that waits for the database; the lock screen's look-ups are the
+        // user's commands, not the timer's polls.
+        if (IdleSeconds() <= lngIdleLimit_ || SQLConnection().commandWaiting())
             return;
+        const PollScope::Command lockScreen;
         lockWorkstation();
     });
 }

@@ -5,6 +5,7 @@
 #include "charging/frmView.h"
 #include "components/Connection.h"
 #include "components/PlatformServices.h"
+#include "components/SaveKeys.h"
 #include "mainwindow/frmClearPatient.h"
 #include "mainwindow/frmDischargeNotice.h"
 #include "platform/ErrorHandling.h"
@@ -230,12 +231,18 @@ void frmPharma::tmrPeedyNotice_Timer() {
 void frmPharma::tmrDatabase_Timer() {
     // A retry that cannot even be sent (the connection still busy with a poll given up) leaves the
     // state as it is shown.
-    ignoringErrors([] {
+    QStringList resolved;
+    ignoringErrors([&resolved] {
         Connection& con = SQLConnection();
         if (con.unreachableSince().isValid())
             con.checkReachable();
+        // A save whose answer was lost is looked up at the first contact after.
+        if (!con.unreachableSince().isValid())
+            resolved = SaveKeys::instance().lookUpPending(con);
     });
     ignoringErrors([this] { showDatabaseState(); });
+    for (const QString& told : resolved)
+        MsgBox(told, vbInformation);
 }
 
 void frmPharma::showDatabaseState() {

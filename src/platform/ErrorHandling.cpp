@@ -1,6 +1,11 @@
 #include "platform/ErrorHandling.h"
 #include "components/CommandWrites.h"
 #include "components/PlatformServices.h"
+#include "components/SaveKeys.h"
+#include "platform/FlexGrid.h"
+
+#include <QApplication>
+#include <QCryptographicHash>
 
 #include <QStringList>
 #include <cstdio>
@@ -38,8 +43,9 @@ CommandScope::CommandScope(const QString& handler) {
     }
     if (command.depth > 0)
         outer_ = command;
-    command = State{1, false, false, modalDepth()};
+    command = State{1, false, false, modalDepth(), handler.section(u'.', 0, 0)};
     setCommandMetUnreachableDatabase(false);
+    SaveKeys::instance().setSite(command.site);
 }
 
 CommandScope::~CommandScope() {
@@ -48,9 +54,36 @@ CommandScope::~CommandScope() {
         return;
     command = outer_.value_or(State{});
     setCommandMetUnreachableDatabase(command.depth > 0 && command.toldUnreachable);
+    SaveKeys::instance().setSite(command.site);
 }
 
-void markCommandAsSave() { command.save = true; }
+namespace {
+
+// What the window being worked in shows in its grids: the entries a save posts.
+QString entriesShown() {
+    QWidget* window = QApplication::activeWindow();
+    if (!window && QApplication::focusWidget())
+        window = QApplication::focusWidget()->window();
+    if (!window)
+        return QString();
+    QCryptographicHash digest(QCryptographicHash::Sha1);
+    for (const FlexGrid* grid : window->findChildren<FlexGrid*>()) {
+        for (int row = 0; row < grid->rows(); ++row)
+            for (int col = 0; col < grid->cols(); ++col) {
+                digest.addData(grid->textMatrix(row, col).toUtf8());
+                digest.addData(QByteArrayView("\x1f"));
+            }
+        digest.addData(QByteArrayView("\x1e"));
+    }
+    return QString::fromLatin1(digest.result().toHex());
+}
+
+} // namespace
+
+void markCommandAsSave() {
+    command.save = true;
+    SaveKeys::instance().setEntries(entriesShown());
+}
 
 void passOnUnreachableDatabase() {
     if (currentError().databaseUnreachable())
@@ -62,7 +95,8 @@ bool tellIfDatabaseUnreachable() { return currentError().databaseUnreachable() &
 QString unreachableDatabaseText(const AppError& error, bool inSave) {
     const QString reason = plainDescription(error.description());
     if (error.commitUnconfirmed())
-        return reason + QStringLiteral(" Look the entries up once the database is back before saving them again.");
+        return reason + QStringLiteral(" The save is looked up once the database answers again, and you are told "
+                                       "whether it was posted; saving the same entries again never posts them twice.");
     if (inSave)
         return QStringLiteral("The entries were not posted; nothing was saved.\n\n") + reason +
                QStringLiteral(" The entries are kept: save again when the database is back.");

@@ -78,12 +78,14 @@ public:
         bool save = false;
         bool toldUnreachable = false;
         int modalDepth = 0;  // the modal showings open when the command began
+        QString site;        // the screen whose handler began it
     };
 
 private:
     std::optional<State> outer_;
 };
-// Marks the command being handled as a save (its checks or its posting have begun).
+// Marks the command being handled as a save (its checks or its posting have begun): what its window
+// shows are the entries the save's key is kept for.
 void markCommandAsSave();
 
 // Call first inside a catch block of a step that tells its own error (or none) and goes on: a

@@ -1,5 +1,6 @@
 #include "platform/QtKeySender.h"
 #include "components/AppError.h"
+#include "components/WaitHold.h"
 
 #include <QApplication>
 #include <QHash>
@@ -138,7 +139,8 @@ void QtKeySender::schedule() {
     if (scheduled_ || pending_.empty())
         return;
     scheduled_ = true;
-    QTimer::singleShot(0, this, [this] {
+    // Held while a command waits, so that no key moves the focus before the command's look-up answered.
+    postToWindow(this, [this] {
         scheduled_ = false;
         deliverNext();
         schedule();

@@ -35,6 +35,7 @@ TEST(DatabaseFaultTest, ClassifiesWhatTheDriversSay) {
         {Engine::PostgreSQL, "53100", "could not extend file: No space left on device", DatabaseFault::DiskFull},
         {Engine::PostgreSQL, "42P01", "relation \"tbx\" does not exist", DatabaseFault::None},
         {Engine::PostgreSQL, "57014", "canceling statement due to statement timeout", DatabaseFault::None},
+        {Engine::PostgreSQL, "57014", "ERROR:  canceling statement due to user request", DatabaseFault::Cancelled},
         {Engine::PostgreSQL, "23505", "duplicate key value violates unique constraint", DatabaseFault::None},
         {Engine::SQLite, "5", "database is locked", DatabaseFault::Locked},
         {Engine::SQLite, "13", "database or disk is full", DatabaseFault::DiskFull},
@@ -114,6 +115,13 @@ TEST_P(ConnectionOutageTest, ALostSessionReopensOutsideATransactionOnly) {
         EXPECT_THROW(db().execute(QStringLiteral("INSERT INTO tbOutageProbe (Name) VALUES ('c')")), AppError);
         EXPECT_THROW(db().execute(QStringLiteral("INSERT INTO tbOutageProbe (Name) VALUES ('d')")), AppError)
             << "no new session inside the transaction";
+        try {
+            tx.commit();
+            ADD_FAILURE() << "a COMMIT on a session reopened for it answered as if it had committed";
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.databaseUnreachable());
+            EXPECT_FALSE(e.commitUnconfirmed()) << "the session was known lost before the COMMIT";
+        }
     }
     EXPECT_FALSE(db().inTransaction());
     EXPECT_EQ(rows(), 1) << "nothing of the transaction stays, nothing replayed";

@@ -118,33 +118,31 @@ TEST_P(DatabaseNotAnsweringTest, AFileLockedPastTheWaitNeverHoldsTheWindow) {
     }
 }
 
-// A statement asked for while a command waits is refused in plain words (a poll at once), and the
-// waiting command goes on.
+// A timer due while a command waits runs only after the wait, where its statements answer; the
+// waiting command goes on alone.
 TEST_P(DatabaseNotAnsweringTest, NothingElseRunsOnTheConnectionWhileACommandWaits) {
     if (onPostgres())
         GTEST_SKIP() << "the embedded lock keeps the command waiting";
     ForeignLock lock(QDir(db().url().sqliteDir).filePath(QStringLiteral("inventory.db")));
     ASSERT_TRUE(lock.held());
-    QString refused;
-    bool pollRefused = false;
+    bool ran = false;
+    QString failed;
     QTimer during;
     during.setSingleShot(true);
     QObject::connect(&during, &QTimer::timeout, [&] {
+        ran = true;
         try {
             db().query(QStringLiteral("SELECT 1"));
         } catch (const AppError& e) {
-            refused = e.ordinary() ? e.description() : QStringLiteral("not ordinary");
+            failed = e.description();
         }
-        QElapsedTimer poll;
-        poll.start();
-        ignoringErrors([&] { db().query(QStringLiteral("SELECT 1")); });
-        pollRefused = poll.elapsed() < 100;
     });
     during.start(300);
     EXPECT_THROW(db().query(QStringLiteral("SELECT COUNT(*) FROM tbInvent")), AppError);
-    EXPECT_EQ(refused, QStringLiteral("Another command is still waiting for the database: try again when it is done."));
-    EXPECT_TRUE(pollRefused);
+    EXPECT_FALSE(ran) << "the timer ran inside the wait";
     lock.release();
+    EXPECT_TRUE(within(2000, [&] { return ran; }));
+    EXPECT_EQ(failed, QString());
     EXPECT_EQ(db().query(QStringLiteral("SELECT 1 AS one")).value(0).toInt(), 1);
 }
 

@@ -15,7 +15,10 @@
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QTimer>
+#include <atomic>
+#include <chrono>
 #include <functional>
+#include <thread>
 
 namespace qx::test {
 
@@ -134,17 +137,33 @@ protected:
                             : QStringLiteral("The database is in use by another program and did not become free in time.");
     }
 
-    // The longest stretch the window's event loop went without running a 20 ms timer while `body` ran.
+    // The longest stretch the window's event loop went without taking an event posted to it every
+    // 20 ms from another thread (as the windowing system's paint requests come) while `body` ran. No
+    // timer measures it: a command's wait runs none.
     static qint64 longestHoldMs(const std::function<void()>& body) {
-        QElapsedTimer sinceBeat;
-        qint64 longest = 0;
-        QTimer beat;
-        beat.setInterval(20);
-        QObject::connect(&beat, &QTimer::timeout, [&] { longest = qMax(longest, sinceBeat.restart()); });
-        beat.start();
-        sinceBeat.start();
+        struct Beat : QObject {
+            QElapsedTimer since;
+            qint64 longest = 0;
+            bool event(QEvent* e) override {
+                if (e->type() != QEvent::User)
+                    return QObject::event(e);
+                longest = qMax(longest, since.restart());
+                return true;
+            }
+        } beat;
+        std::atomic<bool> done{false};
+        beat.since.start();
+        std::thread beats([&] {
+            while (!done) {
+                QCoreApplication::postEvent(&beat, new QEvent(QEvent::User));
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
         body();
-        return qMax(longest, sinceBeat.elapsed());
+        done = true;
+        beats.join();
+        QCoreApplication::removePostedEvents(&beat, QEvent::User);
+        return qMax(beat.longest, beat.since.elapsed());
     }
     // Every poll of the main window, then its database-state tick, each from the event loop.
     static void pollOnce(frmPharma& mainWindow) {

@@ -5,6 +5,8 @@
 // save of the same session posts.
 #include "DatabaseOutageFixture.h"
 
+#include "components/SaveKeys.h"
+
 namespace qx::test {
 namespace {
 
@@ -73,12 +75,70 @@ TEST_P(DatabaseOutageTest, CommitAnswerLostIsFoundOutAfterReconnecting) {
                                             "committed. Once it was back, ") +
                                  slip +
                                  QStringLiteral(" was not on the stock card: the entries were not posted; nothing was "
-                                                "saved. The entries are kept: save again."));
+                                                "saved. The entries are kept: save again."))
+        << lastMessage().toStdString();
     EXPECT_EQ(ChargeScreenTest::column(*form, frmEntry::colCode).mid(0, 2), (QStringList{"1001", "1002"}));
     killSessionOn(true, false);
     EXPECT_EQ(stockCardLines(), 0);
     form->cmdSave->click();
     EXPECT_EQ(stockCardLines(), 2);
+}
+
+// The answer to COMMIT lost and the look-up right after failing too: the main window's status poll
+// looks the save up by its key once the database answers and tells what became of it; the next
+// Save then takes posted entries off the screen or posts them, never twice. On both engines, the
+// server committing or not.
+TEST_P(DatabaseOutageTest, ASaveWhoseAnswerWasLostIsToldAtTheNextContact) {
+    struct Case {
+        const char* name;
+        Connection::CommitAnswer answer;
+        const char* poll;  // what the status poll tells
+        qint64 linesAfterNextSave;
+    };
+    const Case cases[] = {
+        {"the server committed", Connection::CommitAnswer::LostAfterCommitting,
+         "The save whose confirmation was lost was posted as charge slip %1. Its entries are not posted again: the "
+         "next Save of them takes them off the screen.",
+         2},
+        {"the server did not commit", Connection::CommitAnswer::LostBeforeCommitting,
+         "The save whose confirmation was lost was not posted; its entries are kept: save them again.", 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        frmPharma mainWindow;
+        for (QTimer* timer : mainWindow.findChildren<QTimer*>())
+            timer->stop();
+        twoLines();
+        const QString slip = form->lblPatInfo[5]->text();
+        bool lose = true;
+        bool lookUpsFail = true;
+        db().setCommitAnswer([&] {
+            if (!lose || !SaveKeys::instance().saveInFlight())
+                return Connection::CommitAnswer::Given;
+            lose = false;
+            return c.answer;
+        });
+        db().setStatementFault([&](const QString& sql) { return lookUpsFail && sql.contains(QLatin1String("FROM tbInvSaveKey")); });
+        platform.messages->clear();
+        form->cmdSave->click();
+        EXPECT_TRUE(lastMessage().endsWith(QStringLiteral(" saving the same entries again never posts them twice.")))
+            << lastMessage().toStdString();
+        EXPECT_EQ(ChargeScreenTest::column(*form, frmEntry::colCode).mid(0, 2), (QStringList{"1001", "1002"}));
+        lookUpsFail = false;
+        platform.messages->clear();
+        mainWindow.tmrDatabase_Timer();
+        EXPECT_EQ(platform.messages->texts(), QStringList{QString::fromLatin1(c.poll).arg(slip)});
+        mainWindow.tmrDatabase_Timer();
+        EXPECT_EQ(platform.messages->texts().size(), 1) << "told once";
+        form->cmdSave->click();
+        EXPECT_EQ(stockCardLines(), c.linesAfterNextSave) << "posted once";
+        form->cmdSave->click();
+        EXPECT_EQ(stockCardLines(), c.linesAfterNextSave) << "nothing left on the screen to post again";
+        EXPECT_EQ(platform.programEnd->ended(), 0);
+        db().setCommitAnswer({});
+        db().setStatementFault({});
+        db().execute(QStringLiteral("DELETE FROM tbInvStockCard WHERE ItemID IN ('1001', '1002')"));
+    }
 }
 
 // A look-up while the database is away is told plainly, as a look-up: the screen stays as it was.

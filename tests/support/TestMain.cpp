@@ -1,10 +1,21 @@
 #include "components/CommandWrites.h"
+#include "components/PlatformServices.h"
+#include "components/SaveKeys.h"
 #include "platform/TwipsControls.h"
 #include "platform/report/PageCollisions.h"
 #include "platform/report/ReportPrinter.h"
 
 #include <QApplication>
 #include <gmock/gmock.h>
+
+namespace {
+
+// The keys of saves whose answer was lost belong to one test's databases.
+class ForgetSaveKeys : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override { qx::SaveKeys::instance().reset(); }
+};
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -31,5 +42,10 @@ int main(int argc, char** argv) {
     qx::setUndecidedWriteObserver([](const QString& handler, const QString& statement) {
         ADD_FAILURE() << handler.toStdString() << " wrote before asking WorkingEmployeeMayWrite: " << statement.simplified().left(160).toStdString();
     });
+    // A box shown while a transaction is open holds its locks until the user answers.
+    qx::setBoxInTransactionObserver([](const QString& text) {
+        ADD_FAILURE() << "a message box shown inside a transaction: " << text.left(160).toStdString();
+    });
+    ::testing::UnitTest::GetInstance()->listeners().Append(new ForgetSaveKeys);
     return RUN_ALL_TESTS();
 }

@@ -141,8 +141,17 @@ void ReportViewer::viewReport() {
 
 void ReportViewer::readInBackground() {
     constexpr int kRowsPerTurn = 20000;  // a few tens of milliseconds, so the window stays responsive
-    if (!doc_ || !doc_->readMore(kRowsPerTurn))
+    if (!doc_)
         return;
+    try {
+        if (!doc_->readMore(kRowsPerTurn))
+            return;
+    } catch (...) {
+        // Rows that could not be read are told, never taken for the end of the report.
+        reader_->stop();
+        tellCurrentError();
+        return;
+    }
     reader_->stop();
     fillGroupTree();
     view_->update();  // the page count printed on the page is known now

@@ -1,0 +1,241 @@
+#include "components/SaveKeys.h"
+#include "components/AppError.h"
+#include "components/Connection.h"
+#include "components/RowBatches.h"
+
+#include <QUuid>
+#include <algorithm>
+
+namespace qx {
+
+SaveKeys& SaveKeys::instance() {
+    static SaveKeys keys;
+    return keys;
+}
+
+void SaveKeys::setSite(const QString& site) {
+    std::lock_guard lock(mutex_);
+    site_ = site;
+    entries_.clear();
+}
+
+void SaveKeys::setEntries(const QString& digest) {
+    std::lock_guard lock(mutex_);
+    entries_ = digest;
+}
+
+QString SaveKeys::documentsText(const QString& kind, const QStringList& numbers) {
+    static const QHash<QString, std::pair<const char*, const char*>> words{
+        {QStringLiteral("CS"), {"charge slip", "charge slips"}},
+        {QStringLiteral("CM"), {"credit memo", "credit memos"}},
+        {QStringLiteral("CC"), {"credit memo", "credit memos"}},
+        {QStringLiteral("AS"), {"adjustment slip", "adjustment slips"}},
+        {QStringLiteral("PA"), {"assessment", "assessments"}},
+        {QStringLiteral("SI"), {"sales invoice", "sales invoices"}},
+        {QStringLiteral("CA"), {"credit advise", "credit advises"}},
+        {QStringLiteral("SU"), {"surcharge slip", "surcharge slips"}},
+    };
+    const auto word = words.value(kind, {"document", "documents"});
+    return QString::fromLatin1(numbers.size() == 1 ? word.first : word.second) + u' ' +
+           numbers.join(QStringLiteral(", "));
+}
+
+SaveKeys::Outcome SaveKeys::lookUp(Connection& c, const QString& key) {
+    const Recordset rs = c.query(QStringLiteral("SELECT Kind, DocumentNumber FROM tbInvSaveKey WHERE SaveKey = ? ORDER BY Seq"),
+                                 {key});
+    Outcome found;
+    found.found = rs.isEmpty() ? Found::NotPosted : Found::Posted;
+    for (int r = 0; r < rs.recordCount(); ++r) {
+        found.kind = rs.valueAt(r, 0).toString();
+        found.numbers << rs.valueAt(r, 1).toString();
+    }
+    return found;
+}
+
+void SaveKeys::refuseAsSavedBefore(const QString& key, const Outcome& found) {
+    {
+        std::lock_guard lock(mutex_);
+        std::erase_if(pending_, [&](const Pending& p) { return p.key == key; });
+        refusedKey_ = key;
+        refused_ = found;
+    }
+    const QString posted = found.numbers.isEmpty()
+                               ? QStringLiteral("These entries were posted")
+                               : QStringLiteral("These entries were posted as ") + documentsText(found.kind, found.numbers);
+    throw AppError(kDbErrorNumber, QStringLiteral("SaveKeys"),
+                   posted + QStringLiteral(" by the save whose confirmation was lost; they were not posted again."))
+        .markSavedBefore();
+}
+
+void SaveKeys::noteClaimed(Connection& c, const QString& kind, const QStringList& numbers, const QString& idNum) {
+    if (numbers.isEmpty() || !c.inTransaction())
+        return;
+    const QString patient = idNum.trimmed();
+    std::optional<InFlight> writing;
+    std::optional<Pending> earlier;
+    {
+        std::lock_guard lock(mutex_);
+        writing = inFlight_;
+        if (!writing) {
+            for (const Pending& p : pending_)
+                if (p.site == site_ && p.entries == entries_ && p.idNum == patient)
+                    earlier = p;
+            writing.emplace();
+            writing->site = site_;
+            writing->entries = entries_;
+            writing->idNum = patient;
+            writing->kind = kind;
+        }
+    }
+    if (writing->key.isEmpty()) {
+        if (earlier) {
+            // Read inside this save's transaction: what the lost save committed is seen here.
+            const Outcome found = lookUp(c, earlier->key);
+            if (found.found == Found::Posted)
+                refuseAsSavedBefore(earlier->key, found);
+            writing->key = earlier->key;
+            writing->reused = true;
+        } else {
+            writing->key = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        }
+    }
+    QVector<QVariantList> rows;
+    for (const QString& number : numbers)
+        rows.push_back({writing->key, ++writing->seq, kind, number.trimmed(), patient, c.hostId(),
+                        QDateTime::currentDateTime()});
+    try {
+        insertRows(c, QStringLiteral("tbInvSaveKey"),
+                   {QStringLiteral("SaveKey"), QStringLiteral("Seq"), QStringLiteral("Kind"), QStringLiteral("DocumentNumber"),
+                    QStringLiteral("IdNum"), QStringLiteral("HostID"), QStringLiteral("SavedAt")},
+                   rows);
+    } catch (const AppError& e) {
+        // The key is taken: the lost save committed after all, while this one waited for it.
+        if (e.databaseUnreachable() || !writing->reused)
+            throw;
+        refuseAsSavedBefore(writing->key, Outcome{});
+    }
+    writing->numbers += numbers;
+    std::lock_guard lock(mutex_);
+    inFlight_ = writing;
+}
+
+void SaveKeys::transactionEnded(End end) {
+    std::lock_guard lock(mutex_);
+    if (!inFlight_)
+        return;
+    const InFlight done = *inFlight_;
+    inFlight_.reset();
+    switch (end) {
+    case End::Committed:
+        std::erase_if(pending_, [&](const Pending& p) { return p.key == done.key; });
+        return;
+    case End::RolledBack:
+        return;
+    case End::Unconfirmed:
+        break;
+    }
+    for (Pending& p : pending_)
+        if (p.key == done.key) {
+            p.claimed = done.numbers;
+            p.resolved = false;
+            return;
+        }
+    pending_.push_back({done.site, done.entries, done.idNum, done.key, done.kind, done.numbers, false});
+}
+
+SaveKeys::Outcome SaveKeys::lookUpLastLost(Connection& c) {
+    QString key;
+    Outcome lost;
+    {
+        std::lock_guard lock(mutex_);
+        for (const Pending& p : pending_)
+            if (!p.resolved) {
+                key = p.key;
+                lost.kind = p.kind;
+                lost.numbers = p.claimed;
+            }
+    }
+    if (key.isEmpty())
+        return {};
+    Outcome found;
+    try {
+        found = lookUp(c, key);
+    } catch (const AppError&) {
+        return {};
+    }
+    if (found.found == Found::NotPosted) {
+        found.kind = lost.kind;
+        found.numbers = lost.numbers;
+    }
+    std::lock_guard lock(mutex_);
+    if (found.found == Found::Posted)
+        std::erase_if(pending_, [&](const Pending& p) { return p.key == key; });
+    for (Pending& p : pending_)
+        if (p.key == key)
+            p.resolved = true;
+    return found;
+}
+
+SaveKeys::Outcome SaveKeys::refusedAsSavedBefore(Connection& c) {
+    QString key;
+    Outcome found;
+    {
+        std::lock_guard lock(mutex_);
+        key = refusedKey_;
+        found = refused_;
+    }
+    if (!found.numbers.isEmpty() || key.isEmpty())
+        return found;
+    try {
+        found = lookUp(c, key);
+    } catch (const AppError&) {
+        return {};
+    }
+    std::lock_guard lock(mutex_);
+    refused_ = found;
+    return found;
+}
+
+QStringList SaveKeys::lookUpPending(Connection& c) {
+    std::vector<Pending> open;
+    {
+        std::lock_guard lock(mutex_);
+        for (const Pending& p : pending_)
+            if (!p.resolved)
+                open.push_back(p);
+    }
+    QStringList told;
+    for (const Pending& p : open) {
+        const Outcome found = lookUp(c, p.key);
+        {
+            std::lock_guard lock(mutex_);
+            for (Pending& kept : pending_)
+                if (kept.key == p.key)
+                    kept.resolved = true;
+        }
+        told << (found.found == Found::Posted
+                     ? QStringLiteral("The save whose confirmation was lost was posted as %1. Its entries are not "
+                                      "posted again: the next Save of them takes them off the screen.")
+                           .arg(documentsText(found.kind, found.numbers))
+                     : QStringLiteral("The save whose confirmation was lost was not posted; its entries are kept: "
+                                      "save them again."));
+    }
+    return told;
+}
+
+bool SaveKeys::saveInFlight() const {
+    std::lock_guard lock(mutex_);
+    return inFlight_.has_value();
+}
+
+void SaveKeys::reset() {
+    std::lock_guard lock(mutex_);
+    pending_.clear();
+    inFlight_.reset();
+    refusedKey_.clear();
+    refused_ = {};
+    site_.clear();
+    entries_.clear();
+}
+
+} // namespace qx

@@ -1,0 +1,86 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+namespace qx {
+
+class Connection;
+
+// A save knows whether it happened. Every document number a save claims is written, inside the
+// save's transaction, with the save's key (tbInvSaveKey, unique on key and place). A save whose
+// COMMIT answer was lost keeps its key for its screen and patient: at the next contact the key is
+// looked up (the status poll, or the next Save of the same screen and patient, inside its own
+// transaction); found, the entries are told posted and are not posted again; not found, the next
+// Save posts them under the same key, which the server refuses should the lost save commit after
+// all. One place for every saving screen: the claims of document numbers call it.
+class SaveKeys {
+public:
+    static SaveKeys& instance();
+
+    // The screen whose command runs now ("" outside any command) and, once the command saves, a
+    // digest of the entries it shows: a key is kept for one screen's entries.
+    void setSite(const QString& site);
+    void setEntries(const QString& digest);
+    // Called by every claim of document numbers, inside the save's transaction: writes them under
+    // the save's key. Raises AppError::savedBefore (the transaction then rolls back) when the same
+    // entries were posted by an earlier save whose answer was lost.
+    void noteClaimed(Connection& c, const QString& kind, const QStringList& numbers, const QString& idNum);
+
+    // How the connection's outermost transaction ended.
+    enum class End { Committed, RolledBack, Unconfirmed };
+    void transactionEnded(End end);
+
+    // What a key was found to be.
+    enum class Found { Posted, NotPosted, Unknown };
+    struct Outcome {
+        Found found = Found::Unknown;
+        QString kind;         // of the numbers ('CS', 'CM', ...)
+        QStringList numbers;  // posted under the key, in the order claimed (not posted: claimed)
+    };
+    // Looks up the save whose answer was lost last (none: Unknown). Posted: it is forgotten, its
+    // entries are the caller's to take as saved.
+    Outcome lookUpLastLost(Connection& c);
+    // The numbers of the save a Save was just refused for (looked up when the refusal did not know
+    // them); empty when not known.
+    Outcome refusedAsSavedBefore(Connection& c);
+    // Looks up every save whose answer was lost and is not yet resolved (the status poll); gives
+    // what to tell of those resolved now.
+    QStringList lookUpPending(Connection& c);
+
+    // Whether a save is writing keys in the transaction now (tests: which COMMIT is a save's).
+    bool saveInFlight() const;
+    // Tests: forgets every key.
+    void reset();
+
+    // "charge slip C000123M", "assessments PH000001, PH000002".
+    static QString documentsText(const QString& kind, const QStringList& numbers);
+
+private:
+    struct Pending {
+        QString site, entries, idNum, key;
+        QString kind;
+        QStringList claimed;  // in the save whose answer was lost
+        bool resolved = false;
+    };
+    struct InFlight {
+        QString key, site, entries, idNum, kind;
+        QStringList numbers;
+        int seq = 0;
+        bool reused = false;
+    };
+    Outcome lookUp(Connection& c, const QString& key);
+    [[noreturn]] void refuseAsSavedBefore(const QString& key, const Outcome& found);
+
+    mutable std::mutex mutex_;
+    QString site_;
+    QString entries_;
+    std::vector<Pending> pending_;
+    std::optional<InFlight> inFlight_;
+    QString refusedKey_;
+    Outcome refused_;
+};
+
+} // namespace qx

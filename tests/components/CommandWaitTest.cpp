@@ -1,0 +1,182 @@
+// Nothing runs inside a command's wait for the database: the program's timers and the calls it
+// posts wait for the statement's end; what fails inside the wait ends it plainly; a poll never
+// joins a command's transaction nor reads a report's rows ahead; a COMMIT never goes to a session
+// reopened for it; a NUL in a text is refused plainly; a row that cannot be read is an error.
+#include "ForeignLock.h"
+#include "ScriptedPlatform.h"
+#include "TestDatabase.h"
+#include "components/AppError.h"
+#include "components/RowBatches.h"
+#include "components/RowCursor.h"
+#include "components/WaitHold.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <stdexcept>
+
+using namespace qx;
+using namespace qx::test;
+
+namespace {
+
+// Raises from inside the event loop, as a slot or an event handler that fails would.
+class FailingReceiver : public QObject {
+public:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::User)
+            throw std::runtime_error("failed inside the wait");
+        return QObject::event(e);
+    }
+};
+
+class CommandWaitTest : public DbTest {
+protected:
+    void SetUp() override {
+        DbTest::SetUp();
+        if (IsSkipped())
+            return;
+        db().executeScript(QStringLiteral("CREATE TABLE tbWaitProbe (N INTEGER, Name TEXT)"));
+    }
+    // A command that waits about `ms` for the database and then fails plainly (the embedded files
+    // held by another program) or succeeds (a server statement that sleeps).
+    void waitingCommand(int ms) {
+        if (!db().isSQLite()) {
+            db().query(QStringLiteral("SELECT pg_sleep(?)"), {ms / 1000.0});
+            return;
+        }
+        db().setLockWaitMs(ms);
+        ForeignLock lock(QDir(db().url().sqliteDir).filePath(QStringLiteral("inventory.db")));
+        EXPECT_TRUE(lock.held());
+        EXPECT_THROW(db().query(QStringLiteral("SELECT COUNT(*) FROM tbWaitProbe")), AppError);
+    }
+    static void settle() {
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+    }
+    ScriptedPlatform platform;
+};
+
+TEST_P(CommandWaitTest, TimersAndPostedCallsRunAfterTheWaitNeverInsideIt) {
+    int ticks = 0;
+    int calls = 0;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    QObject context;
+    timer.start();
+    int ticksInside = -1, callsInside = -1;
+    QTimer::singleShot(0, &context, [&] {
+        // Posted before the wait and due inside it: held.
+        postToWindow(&context, [&] { ++calls; });
+        waitingCommand(300);
+        ticksInside = ticks;
+        callsInside = calls;
+        postToWindow(&context, [&] { ++calls; });
+    });
+    QElapsedTimer clock;
+    clock.start();
+    while (ticksInside < 0 && clock.elapsed() < 5000)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(ticksInside, 0) << "a timer ran inside the wait";
+    EXPECT_EQ(callsInside, 0) << "a posted call ran inside the wait";
+    settle();
+    EXPECT_GT(ticks, 0) << "the timer runs once the wait is over";
+    EXPECT_EQ(calls, 2) << "the held calls run once the wait is over";
+}
+
+TEST_P(CommandWaitTest, AFailureInsideTheWaitEndsItPlainlyAndTheNoticeGoes) {
+    FailingReceiver receiver;
+    QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+    db().setWaitLimitMs(20000);
+    try {
+        if (db().isSQLite()) {
+            db().query(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000000000) "
+                                      "SELECT COUNT(*) FROM n"));
+        } else {
+            db().query(QStringLiteral("SELECT pg_sleep(20)"));
+        }
+        ADD_FAILURE() << "the statement ran to its end";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "failed inside the wait");
+    }
+    EXPECT_FALSE(db().commandWaiting());
+    EXPECT_FALSE(platform.waitNotice->showing());
+    EXPECT_EQ(db().query(QStringLiteral("SELECT 1 AS one")).value(0).toInt(), 1) << "the connection works on";
+}
+
+TEST_P(CommandWaitTest, APollNeverJoinsACommandsTransaction) {
+    Transaction tx(db());
+    db().execute(QStringLiteral("INSERT INTO tbWaitProbe (N) VALUES (1)"));
+    {
+        PollScope poll;
+        try {
+            db().query(QStringLiteral("SELECT COUNT(*) FROM tbWaitProbe"));
+            ADD_FAILURE() << "the poll read inside the command's transaction";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.description(), QStringLiteral("The connection is still busy with an earlier statement."));
+        }
+    }
+    tx.commit();
+    EXPECT_EQ(db().query(QStringLiteral("SELECT COUNT(*) FROM tbWaitProbe")).value(0).toInt(), 1);
+}
+
+TEST_P(CommandWaitTest, ANulInATextIsRefusedPlainly) {
+    const QString typed = QStringLiteral("JUAN") + QChar(0) + QStringLiteral("X");
+    const auto refused = [&](const std::function<void()>& statement) {
+        try {
+            statement();
+            ADD_FAILURE() << "the text was taken";
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.ordinary());
+            EXPECT_FALSE(e.databaseUnreachable());
+            EXPECT_EQ(e.description(), QStringLiteral("The text holds a character the database cannot store."));
+        }
+    };
+    const QString insert = QStringLiteral("INSERT INTO tbWaitProbe (N, Name) VALUES (?, ?)");
+    refused([&] { db().execute(insert, {1, typed}); });
+    const QVariantMap named{{QStringLiteral("name"), typed}};
+    refused([&] { db().query(QStringLiteral("SELECT N FROM tbWaitProbe WHERE Name = :name"), named); });
+    refused([&] { db().openCursor(QStringLiteral("SELECT N FROM tbWaitProbe WHERE Name = :name"), named); });
+    db().execute(insert, {2, QStringLiteral("JUAN")});
+    EXPECT_EQ(db().query(QStringLiteral("SELECT Name FROM tbWaitProbe")).value(0).toString(), QStringLiteral("JUAN"));
+}
+
+// A report's rows: a poll never reads them ahead (it is refused at once, the rows kept), and a
+// row that cannot be read is an error once the rows before it are taken, never the end.
+TEST_P(CommandWaitTest, ACursorsRowsAreNeverCutShort) {
+    QVector<QVariantList> rows;
+    for (int i = 0; i < 2000; ++i)
+        rows.push_back({i, QStringLiteral("row %1").arg(i)});
+    insertRows(db(), QStringLiteral("tbWaitProbe"), {QStringLiteral("N"), QStringLiteral("Name")}, rows);
+    {
+        auto cursor = db().openCursor(QStringLiteral("SELECT N FROM tbWaitProbe ORDER BY N"));
+        int read = int(cursor->fetch(10).size());
+        {
+            PollScope poll;
+            EXPECT_THROW(db().query(QStringLiteral("SELECT 1")), AppError);
+        }
+        while (!cursor->atEnd())
+            read += int(cursor->fetch(300).size());
+        EXPECT_EQ(read, 2000);
+    }
+    // The 1500th row cannot be computed (the rows in the order they were written).
+    const QString failing = db().isSQLite()
+                                ? QStringLiteral("SELECT N, CASE WHEN N = 1500 THEN abs(-9223372036854775807 - 1) ELSE N END AS q "
+                                                 "FROM tbWaitProbe")
+                                : QStringLiteral("SELECT N, 1 / (1500 - N) AS q FROM tbWaitProbe");
+    int read = 0;
+    try {
+        auto cursor = db().openCursor(failing);
+        for (int turn = 0; turn < 100 && !cursor->atEnd(); ++turn)
+            read += int(cursor->fetch(100).size());
+        ADD_FAILURE() << "the failed read was taken for the end of the rows";
+    } catch (const AppError&) {
+    }
+    EXPECT_LE(read, 1500);
+    EXPECT_EQ(db().query(QStringLiteral("SELECT COUNT(*) FROM tbWaitProbe")).value(0).toInt(), 2000);
+}
+
+QX_ON_BOTH_ENGINES(CommandWaitTest);
+
+} // namespace
