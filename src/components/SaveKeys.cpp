@@ -3,6 +3,8 @@
 #include "components/Connection.h"
 #include "components/RowBatches.h"
 
+#include <QEvent>
+#include <QThread>
 #include <QUuid>
 #include <algorithm>
 
@@ -16,12 +18,25 @@ SaveKeys& SaveKeys::instance() {
 void SaveKeys::setSite(const QString& site) {
     std::lock_guard lock(mutex_);
     site_ = site;
-    entries_.clear();
+    window_.clear();
 }
 
-void SaveKeys::setEntries(const QString& digest) {
+void SaveKeys::setWindow(QObject* window) {
     std::lock_guard lock(mutex_);
-    entries_ = digest;
+    window_ = window;
+}
+
+bool SaveKeys::WindowWatch::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Hide) {
+        SaveKeys& keys = instance();
+        std::lock_guard lock(keys.mutex_);
+        for (Pending& p : keys.pending_)
+            if (p.window == watched)
+                p.entriesGone = true;
+        // Told already: nothing is left to look up or to take.
+        std::erase_if(keys.pending_, [](const Pending& p) { return p.entriesGone && p.resolved; });
+    }
+    return false;
 }
 
 QString SaveKeys::documentsText(const QString& kind, const QStringList& numbers) {
@@ -78,11 +93,11 @@ void SaveKeys::noteClaimed(Connection& c, const QString& kind, const QStringList
         writing = inFlight_;
         if (!writing) {
             for (const Pending& p : pending_)
-                if (p.site == site_ && p.entries == entries_ && p.idNum == patient)
+                if (p.site == site_ && p.idNum == patient && !p.entriesGone)
                     earlier = p;
             writing.emplace();
             writing->site = site_;
-            writing->entries = entries_;
+            writing->window = window_;
             writing->idNum = patient;
             writing->kind = kind;
         }
@@ -140,7 +155,12 @@ void SaveKeys::transactionEnded(End end) {
             p.resolved = false;
             return;
         }
-    pending_.push_back({done.site, done.entries, done.idNum, done.key, done.kind, done.numbers, false});
+    pending_.push_back({done.site, done.idNum, done.key, done.kind, done.numbers, false, done.window, false});
+    if (done.window && done.window->thread() == QThread::currentThread()) {
+        if (!watch_)
+            watch_ = std::make_unique<WindowWatch>();
+        done.window->installEventFilter(watch_.get());
+    }
 }
 
 SaveKeys::Outcome SaveKeys::lookUpLastLost(Connection& c) {
@@ -212,6 +232,7 @@ QStringList SaveKeys::lookUpPending(Connection& c) {
             for (Pending& kept : pending_)
                 if (kept.key == p.key)
                     kept.resolved = true;
+            std::erase_if(pending_, [](const Pending& kept) { return kept.entriesGone && kept.resolved; });
         }
         told << (found.found == Found::Posted
                      ? QStringLiteral("The save whose confirmation was lost was posted as %1. Its entries are not "
@@ -235,7 +256,7 @@ void SaveKeys::reset() {
     refusedKey_.clear();
     refused_ = {};
     site_.clear();
-    entries_.clear();
+    window_.clear();
 }
 
 } // namespace qx

@@ -1,6 +1,9 @@
 #pragma once
+#include <QObject>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
@@ -20,10 +23,11 @@ class SaveKeys {
 public:
     static SaveKeys& instance();
 
-    // The screen whose command runs now ("" outside any command) and, once the command saves, a
-    // digest of the entries it shows: a key is kept for one screen's entries.
+    // The screen whose command runs now ("" outside any command) and, once the command saves, the
+    // window that shows its entries (none when not known): a key is kept for one screen's entries
+    // of one patient until they are posted, or gone with the window closed.
     void setSite(const QString& site);
-    void setEntries(const QString& digest);
+    void setWindow(QObject* window);
     // Called by every claim of document numbers, inside the save's transaction: writes them under
     // the save's key. Raises AppError::savedBefore (the transaction then rolls back) when the same
     // entries were posted by an earlier save whose answer was lost.
@@ -60,13 +64,16 @@ public:
 
 private:
     struct Pending {
-        QString site, entries, idNum, key;
+        QString site, idNum, key;
         QString kind;
         QStringList claimed;  // in the save whose answer was lost
         bool resolved = false;
+        QPointer<QObject> window;
+        bool entriesGone = false;  // the window closed: still told, never taken for new entries
     };
     struct InFlight {
-        QString key, site, entries, idNum, kind;
+        QString key, site, idNum, kind;
+        QPointer<QObject> window;
         QStringList numbers;
         int seq = 0;
         bool reused = false;
@@ -76,7 +83,13 @@ private:
 
     mutable std::mutex mutex_;
     QString site_;
-    QString entries_;
+    QPointer<QObject> window_;
+    // Notes a watched window closing.
+    class WindowWatch : public QObject {
+    public:
+        bool eventFilter(QObject* watched, QEvent* event) override;
+    };
+    std::unique_ptr<WindowWatch> watch_;  // made on the windows' thread
     std::vector<Pending> pending_;
     std::optional<InFlight> inFlight_;
     QString refusedKey_;

@@ -2,10 +2,8 @@
 #include "components/CommandWrites.h"
 #include "components/PlatformServices.h"
 #include "components/SaveKeys.h"
-#include "platform/FlexGrid.h"
 
 #include <QApplication>
-#include <QCryptographicHash>
 
 #include <QStringList>
 #include <cstdio>
@@ -57,32 +55,12 @@ CommandScope::~CommandScope() {
     SaveKeys::instance().setSite(command.site);
 }
 
-namespace {
-
-// What the window being worked in shows in its grids: the entries a save posts.
-QString entriesShown() {
+void markCommandAsSave() {
+    command.save = true;
     QWidget* window = QApplication::activeWindow();
     if (!window && QApplication::focusWidget())
         window = QApplication::focusWidget()->window();
-    if (!window)
-        return QString();
-    QCryptographicHash digest(QCryptographicHash::Sha1);
-    for (const FlexGrid* grid : window->findChildren<FlexGrid*>()) {
-        for (int row = 0; row < grid->rows(); ++row)
-            for (int col = 0; col < grid->cols(); ++col) {
-                digest.addData(grid->textMatrix(row, col).toUtf8());
-                digest.addData(QByteArrayView("\x1f"));
-            }
-        digest.addData(QByteArrayView("\x1e"));
-    }
-    return QString::fromLatin1(digest.result().toHex());
-}
-
-} // namespace
-
-void markCommandAsSave() {
-    command.save = true;
-    SaveKeys::instance().setEntries(entriesShown());
+    SaveKeys::instance().setWindow(window);
 }
 
 void passOnUnreachableDatabase() {
@@ -90,7 +68,10 @@ void passOnUnreachableDatabase() {
         throw;
 }
 
-bool tellIfDatabaseUnreachable() { return currentError().databaseUnreachable() && tellIfOrdinary(); }
+bool tellIfDatabaseUnreachable() {
+    const AppError error = currentError();
+    return (error.databaseUnreachable() || error.savedBefore()) && tellIfOrdinary();
+}
 
 QString unreachableDatabaseText(const AppError& error, bool inSave) {
     const QString reason = plainDescription(error.description());

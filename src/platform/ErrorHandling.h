@@ -84,16 +84,16 @@ public:
 private:
     std::optional<State> outer_;
 };
-// Marks the command being handled as a save (its checks or its posting have begun): what its window
-// shows are the entries the save's key is kept for.
+// Marks the command being handled as a save (its checks or its posting have begun): the entries of
+// the window worked in are those the save's key is kept for.
 void markCommandAsSave();
 
 // Call first inside a catch block of a step that tells its own error (or none) and goes on: a
 // database that cannot be reached is raised again instead, so that it ends the whole command and is
 // told once, by the command's guard.
 void passOnUnreachableDatabase();
-// Inside a catch block of a command's own failure message: a database that cannot be reached is
-// told in its plain words (once a command) instead; true when it was.
+// Inside a catch block of a command's own failure message: a database that cannot be reached (or a
+// save refused as posted before) is told in its plain words (once a command) instead; true when it was.
 bool tellIfDatabaseUnreachable();
 
 // What the user is told when the database cannot be reached (`error` is databaseUnreachable): in a

@@ -177,6 +177,24 @@ TEST_P(CommandWaitTest, ACursorsRowsAreNeverCutShort) {
     EXPECT_EQ(db().query(QStringLiteral("SELECT COUNT(*) FROM tbWaitProbe")).value(0).toInt(), 2000);
 }
 
+// Cancel pressed as the statement ends: the cancel belongs to that statement. Whether it still
+// cancelled it or came too late, it is told as a cancelled wait, and no later statement meets it.
+TEST_P(CommandWaitTest, ACancelNeverFallsOnTheNextStatement) {
+    if (db().isSQLite())
+        GTEST_SKIP() << "the server's cancel is PostgreSQL's";
+    platform.waitNotice->cancelOnShow = true;
+    for (int round = 0; round < 3; ++round) {
+        try {
+            db().query(QStringLiteral("SELECT pg_sleep(1.0 + ? / 1000.0)"), {round * 5});
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.databaseUnreachable()) << e.description().toStdString();
+            EXPECT_EQ(e.description(), QStringLiteral("The wait for the database was cancelled."));
+        }
+        for (int next = 0; next < 16; ++next)
+            EXPECT_NO_THROW(db().query(QStringLiteral("SELECT pg_sleep(0.002)"))) << "statement " << next;
+    }
+}
+
 QX_ON_BOTH_ENGINES(CommandWaitTest);
 
 } // namespace
