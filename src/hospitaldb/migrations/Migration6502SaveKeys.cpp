@@ -12,7 +12,7 @@ void applySaveKeys(Connection& c) {
                           "SavedAt {DATETIME}, PRIMARY KEY (SaveKey, Seq))"));
 }
 
-const MigrationRegistration saveKeysMigration{{6500, QStringLiteral("The keys of saves"), applySaveKeys}};
+const MigrationRegistration saveKeysMigration{{6502, QStringLiteral("The keys of saves"), applySaveKeys}};
 
 } // namespace
 } // namespace qx::hospitaldb
