@@ -179,7 +179,8 @@ TEST_P(NumberingTest, ACounterBelowTheUsedRangeTakesTheFirstFreeNumber) {
         Transaction save(db());
         const qint64 before = db().statementCount();
         const QString claimed = ClaimNumber(db(), series, "1001", "E7");
-        EXPECT_EQ(db().statementCount() - before, 2) << c.name;
+        // The claim, the number's reservation and its line under the save's key.
+        EXPECT_EQ(db().statementCount() - before, 3) << c.name;
         save.commit();
         EXPECT_EQ(claimed, c.claimed) << c.name;
         EXPECT_EQ(QStringLiteral("C%1M").arg(counter("E7") - 1, 6, 10, QLatin1Char('0')), claimed) << c.name;
