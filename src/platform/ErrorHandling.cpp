@@ -6,6 +6,7 @@
 #include <QApplication>
 
 #include <QStringList>
+#include <QWidget>
 #include <cstdio>
 #include <exception>
 
