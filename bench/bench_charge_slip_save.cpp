@@ -27,6 +27,7 @@ QString benchItem(int i) { return QStringLiteral("B%1").arg(i, 3, 10, QLatin1Cha
 
 PostingLine benchLine(int row) {
     PostingLine line;
+    line.location = QStringLiteral("20");
     line.row = row;
     line.itemCode = benchItem(row - 1);
     line.quantity = QStringLiteral("2");
@@ -43,7 +44,6 @@ PostingLine benchLine(int row) {
     a[8] = 25.0;
     a[9] = QStringLiteral("E0001");
     a[10] = QStringLiteral("TID");
-    a[12] = QStringLiteral("20");
     a[13] = QString();
     a[14] = QStringLiteral("301");
     a[15] = 1;

@@ -27,10 +27,7 @@ constexpr double kSpinnerLimit = 32767;
 
 ChargeGrid::ChargeGrid(FlexGrid* grid, ChargeGridConfig config)
     : QObject(grid), grid_(grid), editor_(new CellEditor(grid)), config_(std::move(config)) {
-    connect(grid_, &FlexGrid::click, this, [this] {
-        caretAfterValueAt_.reset();
-        openEditor();
-    });
+    connect(grid_, &FlexGrid::click, this, [this] { openEditor(); });
     connect(grid_, &FlexGrid::enterCell, this, &ChargeGrid::onEnterCell);
     connect(grid_, &FlexGrid::keyDown, this, &ChargeGrid::onGridKeyDown);
     connect(grid_, &FlexGrid::keyPress, this, &ChargeGrid::onGridKeyPress);
@@ -56,7 +53,10 @@ ChargeGrid::ChargeGrid(FlexGrid* grid, ChargeGridConfig config)
         selectForTyping();
     });
     connect(text, &ControlEvents::lostFocus, this, &ChargeGrid::onEditorLostFocus);
-    connect(editor_->textBox(), &QLineEdit::textEdited, this, &ChargeGrid::editorTextEdited);
+    connect(editor_->textBox(), &QLineEdit::textEdited, this, [this](const QString& text) {
+        typed_ = TypedValue{grid_->row(), grid_->col(), text};
+        emit editorTextEdited(text);
+    });
     connect(editor_->lookupButton(), &QPushButton::clicked, this,
             [this] { emit lookupRequested(grid_->row(), grid_->col(), editor_->text()); });
     connect(editor_->spinner(), &UpDown::upClick, this, [this] { setEditorText(spinUp(editorText())); });
@@ -73,6 +73,8 @@ void ChargeGrid::layout() {
     grid_->setFixedRows(1);
     grid_->setFixedCols(config_.fixedCols);
     grid_->clear();
+    for (int r = 0; r < grid_->rows(); ++r)
+        grid_->setRowData(r, QVariant());
     grid_->setBackColor(config_.backColor);
     grid_->setFormatString(config_.formatString);
     for (int c = 0; c < static_cast<int>(config_.colWidths.size()) && c < grid_->cols(); ++c)
@@ -94,12 +96,12 @@ void ChargeGrid::putTextBox(int row, int col, double editorKind, int maxLength) 
     selectForTyping();
 }
 
-// A cell the editor reaches by moving on after a committed value keeps its value with the caret
-// after it, so that the next key typed does not wipe it (a drug code after its quantity); any
-// other cell's value is selected, to be typed over.
+// A value the program put in a cell (a quantity a frequency gives, a loaded code, a committed
+// value) is selected, so that typing replaces it; only what the user typed into this very cell and
+// has not committed keeps the caret after it, so that coming back to it (after a message) extends it.
 void ChargeGrid::selectForTyping() {
     QLineEdit* box = editor_->textBox();
-    if (caretAfterValueAt_ == std::pair{grid_->row(), grid_->col()}) {
+    if (typed_ && typed_->row == grid_->row() && typed_->col == grid_->col() && typed_->text == box->text()) {
         box->deselect();
         box->end(false);
     } else {
@@ -129,6 +131,7 @@ void ChargeGrid::hideEditor() { editor_->hide(); }
 void ChargeGrid::cancelEdit() {
     const int row = grid_->row();
     const int col = grid_->col();
+    typed_.reset();
     if (row >= 0 && col >= 0)
         editor_->setText(editorTextFor ? editorTextFor(row, col) : grid_->textMatrix(row, col));
     emit editCancelled(row, col);
@@ -146,6 +149,7 @@ QString ChargeGrid::editorText() const { return editor_->text(); }
 void ChargeGrid::setEditorText(const QString& text) { editor_->setText(text); }
 
 void ChargeGrid::acceptCommit(const std::optional<QString>& cellText) {
+    typed_.reset();
     if (cellText)
         grid_->setTextMatrix(grid_->row(), grid_->col(), *cellText);
     pending_.set(PendingGridMove::MoveRight);
@@ -193,9 +197,7 @@ void ChargeGrid::carryOutPendingMoves() {
     }
     const M::Cell here{grid_->row(), grid_->col()};
     if (pending_.take(M::MoveRight)) {
-        const M::Cell next = M::rightOf(here, grid_->rows() - 1, config_);
-        caretAfterValueAt_ = std::pair{next.row, next.col};
-        moveTo(next);
+        moveTo(M::rightOf(here, grid_->rows() - 1, config_));
         openEditor();
     }
     if (pending_.take(M::MoveLeft)) {
@@ -248,7 +250,6 @@ void ChargeGrid::onEnterCell() {
 }
 
 void ChargeGrid::onGridKeyDown(int& keyCode, int) {
-    caretAfterValueAt_.reset();
     if (keyCode == keys::Escape) {
         keyCode = 0;
         emit escapePressed();
@@ -285,7 +286,6 @@ void ChargeGrid::onEditorKeyDown(int& keyCode, int) {
     }
     if (grid_->rows() > 1 && pending_.setForEditorKey(keyCode)) {
         keyCode = 0;
-        caretAfterValueAt_.reset();
         returnToGrid();
     }
 }
@@ -354,6 +354,13 @@ bool ChargeGrid::canSave() const {
     return any;
 }
 
+bool ChargeGrid::hasEntries() const {
+    for (int row = grid_->fixedRows(); row < grid_->rows(); ++row)
+        if (!isBlankRow(row))
+            return true;
+    return false;
+}
+
 void ChargeGrid::clearLine(int row, int firstCol, int lastCol) {
     for (int col = firstCol; col <= lastCol && col < grid_->cols(); ++col)
         grid_->setTextMatrix(row, col, QString());
@@ -363,7 +370,9 @@ void ChargeGrid::removeLine(int row, int firstCol) {
     const int last = grid_->rows() - 1;
     if (row < grid_->fixedRows() || row > last)
         return;
-    for (int r = row; r <= last; ++r)
+    for (int r = row; r <= last; ++r) {
+        // What the program keeps with a line (where its item was taken) moves with it.
+        grid_->setRowData(r, r < last ? grid_->rowData(r + 1) : QVariant());
         for (int col = firstCol; col < grid_->cols(); ++col) {
             const bool below = r < last;
             grid_->setTextMatrix(r, col, below ? grid_->textMatrix(r + 1, col) : QString());
@@ -371,6 +380,7 @@ void ChargeGrid::removeLine(int row, int firstCol) {
             grid_->setCellForeColorAt(r, col, below ? grid_->cellForeColorAt(r + 1, col) : grid_->foreColor());
             grid_->setCellFontBoldAt(r, col, below && grid_->cellFontBoldAt(r + 1, col));
         }
+    }
 }
 
 double ChargeGrid::sumColumn(int col) const { return SumGridColumn(*grid_, col, grid_->fixedRows()); }

@@ -84,6 +84,8 @@ public:
     bool canSaveRow(int row) const;
     // Some line of the grid is saveable (every line is looked at).
     bool canSave() const;
+    // Some line holds anything from column 1 on: entries a change of patient would throw away.
+    bool hasEntries() const;
     // Empties the cells of the row from `firstCol` to `lastCol`; the line keeps its place.
     void clearLine(int row, int firstCol, int lastCol);
     // Removes a line: the lines below move up one row from `firstCol` on, texts and cell colours
@@ -141,7 +143,14 @@ private:
     ChargeGridConfig config_;
     PendingGridMove pending_;
     bool carryOutQueued_ = false;
-    std::optional<std::pair<int, int>> caretAfterValueAt_;
+    // What the user last typed into the open editor and in which cell, until it is committed or
+    // given up.
+    struct TypedValue {
+        int row = 0;
+        int col = 0;
+        QString text;
+    };
+    std::optional<TypedValue> typed_;
     bool editCancelledJustNow_ = false;
 };
 

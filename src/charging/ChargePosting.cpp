@@ -1,6 +1,7 @@
 #include "charging/ChargePosting.h"
 
 #include "charging/ItemEntry.h"
+#include "charging/LineLocation.h"
 #include "charging/Numbering.h"
 #include "charging/RequestLineStates.h"
 #include "components/AppError.h"
@@ -49,6 +50,12 @@ ChargeSlipPosted PostChargeSlip(Connection& con, const ChargeSlipSave& save) {
         save.stillChargeable(con);
     if (save.beforePosting)
         save.beforePosting(con);
+    for (const PostingLine& line : save.lines)
+        if (Trim(line.location).isEmpty())
+            throw SaveRefused{{QStringLiteral("Line ") + QString::number(line.row) + QStringLiteral(" (") +
+                                   Trim(line.itemCode) +
+                                   QStringLiteral(") has no dispensing location.  Please enter its item again."),
+                               vbExclamation, QString(), nullptr}};
     if (!save.lines.empty()) {
         posted.slipNumber = ClaimNumber(con, *save.series, save.idNum, save.claimedBy);
         if (!save.stagingKey.isEmpty())
@@ -65,6 +72,7 @@ ChargeSlipPosted PostChargeSlip(Connection& con, const ChargeSlipSave& save) {
             for (const PostingLine& line : save.lines) {
                 DrugCatalog::StockCardArgs args = line.args;
                 args[save.slipPosition] = QVariant(posted.slipNumber);
+                args[kStockCardLocation] = QVariant(Trim(line.location));
                 lines.push_back(args);
             }
             save.drug->AppendStockCards(lines);
@@ -353,17 +361,17 @@ std::vector<SaveCheck> ManualPostingChecks(Connection& con, DrugCatalog::Drug& d
     });
     checks.push_back(LinesStillFoundCheck(
         screen, [screen](int row) { return isUnpostedLine(screen, row); },
-        [=, &con, &drug](int row) {
-            return SearchItemAt(con, drug, Trim(cell(row, screen.codeCol)), gLocationID, screen.patientKey);
+        [=, &con, &drug](int row, const QString& location) {
+            return SearchItemAt(con, drug, Trim(cell(row, screen.codeCol)), location, screen.patientKey);
         }));
     return checks;
 }
 
 SaveCheck LinesStillFoundCheck(const ManualPostingGrid& screen, const std::function<bool(int row)>& posts,
-                               const std::function<bool(int row)>& found) {
+                               const std::function<bool(int row, const QString& location)>& found) {
     return [=]() -> std::optional<SaveRefusal> {
         for (int row = 1; row < screen.grid->rows(); ++row)
-            if (posts(row) && !found(row))
+            if (posts(row) && !found(row, LineLocation(*screen.grid, row, screen.codeCol)))
                 return SaveRefusal{postingLineName(screen, row) +
                                        QStringLiteral(" is no longer found at this location.  Please check."),
                                    vbExclamation, QString(), const_cast<FlexGrid*>(screen.grid)};
@@ -396,7 +404,8 @@ PostingLine ManualPostingLine(const ManualPostingGrid& screen, int row, const QS
     a[8] = Val(cell(screen.amountCol));
     a[9] = gEmployeeCode;
     a[10] = cell(screen.dosageCol);
-    a[12] = gLocationID;
+    line.location = LineLocation(*screen.grid, row, screen.codeCol);
+    a[kStockCardLocation] = line.location;
     a[13] = QString();
     a[15] = int(frmShift::Default().Shift());
     a[26] = 0;

@@ -49,6 +49,9 @@ bool RunSaveOrTell(const std::function<void()>& save);
 
 // ---- The save ----
 
+// The stock-card value that names where a line's stock moves.
+inline constexpr int kStockCardLocation = 12;
+
 // One line to post: its stock-card values (the slip number is filled in by the save) and what the
 // follow-up statements need of it.
 struct PostingLine {
@@ -58,6 +61,8 @@ struct PostingLine {
     QString quantity;    // texts of the line, for the over-stock log
     QString stockOnHand;
     QString overStockChoice;  // "" when no over-stock prompt was answered
+    // Where the line's item was taken: its stock moves there. A line without one is refused.
+    QString location;
 };
 
 struct ChargeSlipSave {
@@ -90,8 +95,9 @@ struct ChargeSlipPosted {
     std::vector<int> rows;  // the rows posted, to be marked
 };
 
-// Posts the save in one transaction: the number is claimed only when there is a line to post.
-// Errors are raised after everything is rolled back.
+// Posts the save in one transaction: the number is claimed only when there is a line to post,
+// each line at its own location (stock-card value 12), and a line that names none refuses the
+// whole save. Errors are raised after everything is rolled back.
 ChargeSlipPosted PostChargeSlip(Connection& con, const ChargeSlipSave& save);
 
 // Posts the slips of one save (its passes) in one transaction, each under its own claimed number,
@@ -166,14 +172,15 @@ SaveCheck SupervisorApproval(QString& verifyId, const QString& title = QStringLi
 // A line with a code whose quantity or amount is 0 or empty: the "WARNING" refusal. Lines whose
 // amount reads `skippedAmountMark` (trimmed; none when empty) are left out.
 SaveCheck ZeroEntriesCheck(const ManualPostingGrid& screen, const QString& skippedAmountMark = QString());
-// Every line the save would post (`posts`) must still find its item (`found`); the first that
-// does not is named: "Line n (code) is no longer found at this location.  Please check."
+// Every line the save would post (`posts`) must still find its item (`found`, given the line's
+// location); the first that does not is named: "Line n (code) is no longer found at this
+// location.  Please check."
 SaveCheck LinesStillFoundCheck(const ManualPostingGrid& screen, const std::function<bool(int row)>& posts,
-                               const std::function<bool(int row)>& found);
+                               const std::function<bool(int row, const QString& location)>& found);
 // The rows a save posts: complete, with a code and without the posted mark.
 std::vector<int> UnpostedCompleteRows(const ManualPostingGrid& screen);
 // The line of a row with the stock-card values both manual screens give alike: item (3), date
-// (4), quantity (6), nothing received (7), amount (8), employee (9), dosage (10), location (12),
+// (4), quantity (6), nothing received (7), amount (8), employee (9), dosage (10), the line's location (12),
 // no target (13), shift (15), dispenser 0 (26) and workstation (28); `valueCount` values in all.
 PostingLine ManualPostingLine(const ManualPostingGrid& screen, int row, const QString& transDate, int valueCount);
 // The follow-up statements of a manual posting: the supervisor's id on the slip's lines (on every

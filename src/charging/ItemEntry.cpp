@@ -5,6 +5,7 @@
 #include "charging/frmOverStock.h"
 #include "charging/frmPriceInOut.h"
 #include "components/DrugCatalog.h"
+#include "components/Locations.h"
 #include "components/PlatformServices.h"
 #include "platform/TypedValues.h"
 #include "platform/Values.h"
@@ -37,6 +38,7 @@ ItemCodeOutcome ResolveItemCode(Connection& con, DrugCatalog::Drug& drug, const 
     std::optional<QString> location = request.location;
     if (request.chooseLocation)
         location = ChooseDispensingLocation(request.parent);
+    outcome.location = location.value_or(kMainPharmacyLocation);
     if (!IsNumeric(code) && request.pick)
         code = request.pick(code);
     outcome.code = code;

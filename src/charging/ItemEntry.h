@@ -55,6 +55,9 @@ enum class ItemCodeResult {
 struct ItemCodeOutcome {
     ItemCodeResult result = ItemCodeResult::Empty;
     QString code;  // what the editor holds afterwards: the resolved code, the picker's answer
+    // Where the item was looked for (the chooser's answer, else the request's): the line that
+    // takes the item is posted there.
+    QString location;
 };
 
 // Barcode, location chooser, picker for non-numeric text, duplicate test, generic conversion and

@@ -1,6 +1,7 @@
 #include "charging/ManualItemEntry.h"
 
 #include "charging/ChargeGrid.h"
+#include "charging/LineLocation.h"
 #include "components/AppError.h"
 #include "components/Connection.h"
 #include "components/DoseForms.h"
@@ -95,7 +96,10 @@ bool ManualItemEntry::lookUpCode(int row) {
     }
     if (outcome.result != ItemCodeResult::Found)
         return false;  // an unknown code is left in the editor without a word
-    return config_.itemFound(row);
+    if (!config_.itemFound(row))
+        return false;
+    SetLineLocation(grid(), row, CurrentDrug().DrugCode(), outcome.location);
+    return true;
 }
 
 // The dosage column: true when a dosage was taken. Its frequency goes through the quantity check,
@@ -196,13 +200,15 @@ bool ManualItemEntry::findSubstitute(int row) {
     // A generic picker answers a generic: the line takes its first item, as on the code column.
     if (gDrugListByGeneric)
         code = GetItemIDByGeneric(con, Trim(code));
-    if (!SearchItemAt(con, CurrentDrug(), code, gLocationID, patientKey())) {
+    const QString location = gLocationID;
+    if (!SearchItemAt(con, CurrentDrug(), code, location, patientKey())) {
         config_.substituteNotFound();
         return false;
     }
     if (!AcceptSubstitute(CurrentDrug(), grid(), config_.cols.code, 1, config_.refusal))
         return false;
     config_.substituteFound(row);
+    SetLineLocation(grid(), row, CurrentDrug().DrugCode(), location);
     return true;
 }
 
@@ -221,6 +227,7 @@ void ManualItemEntry::changePrice(int row, const LinePrice& line) {
         return;
     grid().setTextMatrix(row, config_.cols.amount, Format(changed->totalAmount, QStringLiteral("#######0.00")));
     grid().setTextMatrix(row, config_.cols.unitPrice, Format(changed->itemPrice, QStringLiteral("#######0.00")));
+    config_.linePriced(row);
 }
 
 bool CloseChargeEntryWindow(QDialog& window, QCloseEvent* event, const QString& module,

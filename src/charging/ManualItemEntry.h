@@ -71,6 +71,9 @@ struct ManualItemEntryConfig {
     // drug component) to be put on the line.
     std::function<void()> substituteNotFound;
     std::function<void(int row)> substituteFound;
+    // A line's price was changed (its amount and unit price written): the screen shows its totals
+    // from the lines again. Every screen that offers the price change gives it.
+    std::function<void(int row)> linePriced;
     // The screen's words for an item refused on a line: a typed code another line carries, and a
     // substitute that another line carries or that is inactive.
     LineItemRefusal refusal;
@@ -90,8 +93,8 @@ public:
     QuantityVerdict commitQuantity(int row, const QString& typed, QString& logChoice);
     // The price change may open on the current cell (switch rule of site JAWKC included).
     bool priceChangeOpen(int row) const;
-    // Asks the change of the line's price; the amount and unit price written back only when the
-    // dialog was proceeded with.
+    // Asks the change of the line's price; the amount and unit price written back, and the totals
+    // shown again (linePriced), only when the dialog was proceeded with.
     void changePrice(int row, const LinePrice& line);
 
 private:

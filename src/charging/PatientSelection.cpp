@@ -1,6 +1,7 @@
 #include "charging/PatientSelection.h"
 
 #include "charging/ChargeEligibility.h"
+#include "charging/ChargeGrid.h"
 #include "charging/InpatientBanner.h"
 #include "components/AccountFirms.h"
 #include "components/Connection.h"
@@ -34,6 +35,18 @@ bool askSupervisor(QString& verifyID) {
     return supervisor.OKCharge();
 }
 } // namespace
+
+bool TakeChargedPatient(const ChargeGrid& grid, const QString& shown, const QString& found,
+                        const std::function<void()>& clearLines) {
+    if (!grid.hasEntries())
+        return true;
+    if (!Trim(shown).isEmpty() && Trim(shown).compare(Trim(found), Qt::CaseInsensitive) == 0)
+        return true;
+    if (!MayDiscardEntries(QStringLiteral("You have unsaved entry.  Do you wish to discard it?"), vbQuestion))
+        return false;
+    clearLines();
+    return true;
+}
 
 AdmissionFind FindAdmission(InpatientFile::Patient& patient, InpatientRoster::InpatientList& picker, QString& box,
                             const std::optional<int>& pickerMode) {

@@ -5,6 +5,7 @@
 
 namespace qx {
 
+class ChargeGrid;
 class Connection;
 
 namespace InpatientFile {
@@ -27,6 +28,16 @@ class FirmList;
 // Choosing whom a charging screen charges: an admission with its account checks, an out-patient
 // visit or a patient of the master record (a new visit), and the company account. Every refusal is
 // told here with the system's own texts; the screens only fill or restore their banners.
+
+// ---- The patient a screen charges ----
+
+// The one rule of every charge-entry screen whose patient or visit changes: the lines entered are
+// the shown one's, at his prices, and never go to another. Before `found` takes the place of
+// `shown` (either may be empty), lines on the grid are thrown away after the one discard
+// question (No by default), `clearLines` emptying them. False when the user keeps them: the
+// screen then stays on the one shown.
+bool TakeChargedPatient(const ChargeGrid& grid, const QString& shown, const QString& found,
+                        const std::function<void()>& clearLines);
 
 // ---- Admissions ----
 

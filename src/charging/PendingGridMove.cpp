@@ -30,8 +30,10 @@ PendingGridMove::Cell PendingGridMove::rightOf(Cell from, int lastRow, const Cha
                 return {from.row, c};
         return from;
     }
-    const int row = from.row < lastRow ? from.row + 1 : from.row;
-    return {row, config.firstEditableColumn};
+    // Never back to the same line's first cell, where a key typed next would go into its code.
+    if (from.row >= lastRow)
+        return from;
+    return {from.row + 1, config.firstEditableColumn};
 }
 
 PendingGridMove::Cell PendingGridMove::leftOf(Cell from, const ChargeGridConfig& config) {

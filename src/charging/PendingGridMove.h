@@ -39,7 +39,7 @@ public:
     bool setForEditorKey(int keyCode);
 
     // The cell a move right reaches: the next editable column up to the wrap column, or from the
-    // wrap column on the first editable column of the next line (of the same line on the last).
+    // wrap column on the first editable column of the next line (on the last line, the cell itself).
     static Cell rightOf(Cell from, int lastRow, const ChargeGridConfig& config);
     // The cell a move left reaches: from a column above the configured minimum, the previous
     // editable column down to the first; otherwise (or with none) the cell itself.

@@ -2,6 +2,7 @@
 
 #include "charging/ChargeGrid.h"
 #include "charging/ItemEntry.h"
+#include "charging/LineLocation.h"
 #include "charging/RequestBarcodeWalk.h"
 #include "charging/RequestItemEntry.h"
 #include "charging/RequestLineEntry.h"
@@ -112,7 +113,8 @@ bool RequestCellEntry::findSubstitute(int row) const {
     if (gDrugListByGeneric)
         code = GetItemIDByGeneric(con, code);
     DrugCatalog::Drug& drug = gComponents.gDrug->Drug();
-    const bool found = GetInvSwitch(con, QStringLiteral("89")) ? drug.SearchDrug(code, gLocationID, patientKey)
+    const QString location = gLocationID;
+    const bool found = GetInvSwitch(con, QStringLiteral("89")) ? drug.SearchDrug(code, location, patientKey)
                                                                : drug.SearchDrug(code);
     if (!found) {
         if (!outPatientSubstitute)
@@ -124,6 +126,7 @@ bool RequestCellEntry::findSubstitute(int row) const {
     // is not committed, on every request screen.
     if (!AcceptSubstitute(drug, *chargeGrid->grid(), columns.code, 1, RequestItemRefusal()))
         return false;
+    SetLineLocation(*chargeGrid->grid(), row, drug.DrugCode(), location);
     describeLine(row);
     priceSubstitute(row);
     return true;
@@ -137,6 +140,7 @@ void RequestCellEntry::enterItemCode(int row) const {
                          : LookUpRequestItem(SQLConnection(), drug, *chargeGrid->grid(), columns.code, picked.text,
                                              false, patientKey);
     if (found == RequestItemLookUp::Taken) {
+        SetLineLocation(*chargeGrid->grid(), row, drug.DrugCode(), gLocationID);
         describeLine(row);
         priceItemLine(row, false);
         total->setText(totalCharges());
@@ -168,6 +172,7 @@ void RequestCellEntry::scanItemCode(int row) const {
         if (!changeable || LookUpRequestItem(SQLConnection(), gComponents.gDrug->Drug(), *chargeGrid->grid(),
                                              columns.code, scanned, true, patientKey) != RequestItemLookUp::Taken)
             return false;
+        SetLineLocation(*chargeGrid->grid(), line, gComponents.gDrug->Drug().DrugCode(), gLocationID);
         describeLine(line);
         priceItemLine(line, true);
         total->setText(totalCharges());

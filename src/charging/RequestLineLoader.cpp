@@ -1,5 +1,6 @@
 #include "charging/RequestLineLoader.h"
 
+#include "charging/LineLocation.h"
 #include "charging/PriceLookups.h"
 #include "charging/RequestLineEntry.h"
 #include "components/DrugCatalog.h"
@@ -142,6 +143,8 @@ RequestLineLoader::Result RequestLineLoader::load(Connection& con, DrugCatalog::
             if (priceItemLine)
                 priceItemLine(n, rs, i);
         }
+        // A loaded line is served from the location the screen loaded it at.
+        SetLineLocation(grid, n, grid.textMatrix(n, c.code), settings_.location);
         if (lineWritten)
             lineWritten(n);
         lastWasGeneric = generic;

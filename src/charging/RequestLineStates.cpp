@@ -21,10 +21,18 @@ bool RequestLineActions::cancelLine() const {
                         const int row = grid.row();
                         const QString requested =
                             columns.requestedCode < 0 ? QString() : Trim(grid.textMatrix(row, columns.requestedCode));
-                        CancelNursingRequest(SQLConnection(), patientId(), QStringLiteral("PH"),
-                                             requested.isEmpty() ? itemCode : requested,
-                                             gComponents.gCurrentUser->EmployeeCode(), cancelMode,
-                                             Trim(grid.textMatrix(row, columns.requestNumber)));
+                        const QString request = Trim(grid.textMatrix(row, columns.requestNumber));
+                        if (CancelNursingRequest(SQLConnection(), patientId(), QStringLiteral("PH"),
+                                                 requested.isEmpty() ? itemCode : requested,
+                                                 gComponents.gCurrentUser->EmployeeCode(), cancelMode, request) > 0)
+                            return true;
+                        // Nothing was pending any more: the line is neither marked nor logged as cancelled.
+                        MsgBox((request.isEmpty() ? QStringLiteral("The request of ") + itemCode
+                                                  : QStringLiteral("Request ") + request) +
+                                   QStringLiteral(" is no longer pending: it was served or cancelled at another "
+                                                  "workstation."),
+                               vbExclamation);
+                        return false;
                     });
 }
 
@@ -34,7 +42,7 @@ bool RequestLineActions::delayLine() const {
 }
 
 bool RequestLineActions::markLine(const QString& question, const QString& state, const QString& logText,
-                                  const std::function<void(const QString& itemCode)>& beforeMarks) const {
+                                  const std::function<bool(const QString& itemCode)>& beforeMarks) const {
     // A screen that has not loaded a patient has no grid yet: nothing to mark.
     if (!chargeGrid || !chargeGrid->grid())
         return false;
@@ -51,8 +59,8 @@ bool RequestLineActions::markLine(const QString& question, const QString& state,
     if (MsgBox(question, vbYesNo | vbQuestion) != vbYes)
         return false;
     const QString itemCode = Trim(grid.textMatrix(row, c.code));
-    if (beforeMarks)
-        beforeMarks(itemCode);
+    if (beforeMarks && !beforeMarks(itemCode))
+        return false;
     grid.setTextMatrix(row, c.dosage, state);
     grid.setTextMatrix(row, c.remarks, state);
     if (writeUserLog)

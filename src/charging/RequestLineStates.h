@@ -38,15 +38,16 @@ struct RequestLineActions {
     bool requireRequestNumber = true;
 
     // Asks, cancels at once the request the line shows (its request number and the item asked
-    // for, not a substitute's), marks the line "CANCELLED" and logs it. False when nothing was done: the user said No, or the line is blank or has no
-    // request behind it (where a request number is required).
+    // for, not a substitute's), marks the line "CANCELLED" and logs it. False when nothing was
+    // done: the user said No, the line is blank or has no request behind it (where a request
+    // number is required), or the request was no longer pending (told; nothing marked or logged).
     bool cancelLine() const;
     // Asks, then marks the line "DELAYED" and logs it; the request stays pending.
     bool delayLine() const;
 
 private:
     bool markLine(const QString& question, const QString& state, const QString& logText,
-                  const std::function<void(const QString& itemCode)>& beforeMarks) const;
+                  const std::function<bool(const QString& itemCode)>& beforeMarks) const;
 };
 
 } // namespace qx

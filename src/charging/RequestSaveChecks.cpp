@@ -1,5 +1,7 @@
 #include "charging/RequestSaveChecks.h"
 
+#include "charging/LineLocation.h"
+
 #include "charging/RequestLineStates.h"
 #include "components/Connection.h"
 #include "components/DrugCatalog.h"
@@ -99,12 +101,14 @@ SaveCheck RequestZeroEntriesCheck(const RequestCheckGrid& s) {
 }
 
 int FirstInactiveDrugRow(const FlexGrid& grid, const RequestRowColumns& columns, bool checkBarcode,
-                         DrugCatalog::Drug& drug, const std::function<bool(const QString& code)>& search) {
+                         DrugCatalog::Drug& drug,
+                         const std::function<bool(const QString& code, const QString& location)>& search) {
     for (int row = 1; row < grid.rows(); ++row) {
         if (!CanSaveRequestRow(grid, row, columns, checkBarcode) ||
             Trim(grid.textMatrix(row, columns.dosage)) == kCancelledLineState)
             continue;
-        if (search(Trim(grid.textMatrix(row, columns.code))) && drug.Status() == 1)
+        if (search(Trim(grid.textMatrix(row, columns.code)), LineLocation(grid, row, columns.code)) &&
+            drug.Status() == 1)
             return row;
     }
     return 0;

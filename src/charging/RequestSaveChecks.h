@@ -41,10 +41,11 @@ SaveCheck StockOnHandRefusalCheck(const RequestCheckGrid& screen);
 SaveCheck RequestZeroEntriesCheck(const RequestCheckGrid& screen);
 
 // The first row (from 1) whose saveable, not cancelled line names a drug the drug component
-// reports inactive; `search` finds the line's drug (trimmed code) as the screen searches it.
-// 0 when there is none.
+// reports inactive; `search` finds the line's drug (trimmed code) as the screen searches it, given
+// the line's location. 0 when there is none.
 int FirstInactiveDrugRow(const FlexGrid& grid, const RequestRowColumns& columns, bool checkBarcode,
-                         DrugCatalog::Drug& drug, const std::function<bool(const QString& code)>& search);
+                         DrugCatalog::Drug& drug,
+                         const std::function<bool(const QString& code, const QString& location)>& search);
 // "Drug in line n was set to inactive." with the advice line, for the row `firstInactive`
 // answers (0: none), the number after two blanks with `leadingBlank`; `refused` runs before the
 // message.

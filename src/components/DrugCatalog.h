@@ -94,7 +94,9 @@ public:
 
     virtual Recordset ListPendingRequests(const QString& patientId, const QString& requestedStationId,
                                           const std::optional<QString>& inOut = std::nullopt) = 0;
-    virtual void RevokePendingRequest(const QString& requestNumber, const QString& employeeCode) = 0;
+    // Revokes the open lines of the request, only its line of the item when one is given.
+    virtual void RevokePendingRequest(const QString& requestNumber, const QString& employeeCode,
+                                      const QString& itemId = QString()) = 0;
     virtual Recordset ListUnitDose(const QString& patientId) = 0;
     virtual Recordset ListProfile(const QString& patientKey, const QString& itemCode) = 0;
     virtual Recordset ListProfileGeneric(const QString& patientKey, double genericId) = 0;

@@ -100,6 +100,7 @@ struct FlexGrid::Row {
     std::unique_ptr<std::vector<CellFormat>> formats;  // made on the first formatted cell
     int heightTwips = -1;                              // -1: the grid's default
     bool merge = false;
+    QVariant data;
 };
 
 FlexGrid::FlexGrid(QWidget* parent) : QAbstractScrollArea(parent) {
@@ -496,6 +497,16 @@ FlexGrid::MergeCells FlexGrid::mergeCells() const { return mergeCells_; }
 void FlexGrid::setMergeCells(MergeCells mode) {
     mergeCells_ = mode;
     refresh();
+}
+
+QVariant FlexGrid::rowData(int row) const {
+    checkRow(row, kInvalidRow);
+    return rows_[static_cast<size_t>(row)].data;
+}
+
+void FlexGrid::setRowData(int row, const QVariant& data) {
+    checkRow(row, kInvalidRow);
+    rows_[static_cast<size_t>(row)].data = data;
 }
 
 bool FlexGrid::mergeRow(int row) const {

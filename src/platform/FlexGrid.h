@@ -3,6 +3,7 @@
 
 #include <QAbstractScrollArea>
 #include <QPixmap>
+#include <QVariant>
 #include <memory>
 #include <vector>
 
@@ -161,6 +162,10 @@ public:
     void setMergeCells(MergeCells mode);
     bool mergeRow(int row) const;
     void setMergeRow(int row, bool merge);
+    // A value the program keeps with a row, never shown; it goes with the row when rows are added
+    // or removed (addItem, removeItem) and stays when its cells are emptied.
+    QVariant rowData(int row) const;
+    void setRowData(int row, const QVariant& data);
     // Adds a row at the end or before index; tabs in item separate its cells from column 0 on.
     void addItem(const QString& item, int index = -1);
     void removeItem(int index);

@@ -1,6 +1,7 @@
 #include "posting/CompanyMarkupScreen.h"
 
 #include "charging/ChargeGrid.h"
+#include "charging/PatientSelection.h"
 #include "charging/ItemEntry.h"
 #include "components/PlatformServices.h"
 #include "platform/CellEditor.h"
@@ -111,6 +112,15 @@ void CompanyMarkupScreen::resetEntry() {
     cmdPrintSave->setEnabled(false);
     cmdSave->setEnabled(false);
     cmdClearRow->setEnabled(false);
+}
+
+bool CompanyMarkupScreen::takePatient(const QString& shown, const QString& found) {
+    return TakeChargedPatient(*chargeGrid_, shown, found, [this] {
+        chargeGrid_->hideEditor();
+        chargeGrid_->layout();
+        chargeGrid_->setEditorText(QString());
+        refreshTotalsAfterClearing();
+    });
 }
 
 void CompanyMarkupScreen::patientAccepted(const QString& verifyID) {

@@ -157,6 +157,9 @@ protected:
     // A patient was accepted: the flags of a fresh patient, with the approval given for it.
     void patientAccepted(const QString& verifyID);
     // The screen's totals after a line was cleared.
+    // A change of patient or visit: the lines entered go only after the one discard question
+    // (TakeChargedPatient); false when the user keeps them.
+    bool takePatient(const QString& shown, const QString& found);
     virtual void refreshTotalsAfterClearing() = 0;
     // A line's price was changed through the dialog.
     virtual void linePriceChanged(int row);

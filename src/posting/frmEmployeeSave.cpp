@@ -161,7 +161,7 @@ bool frmEmployee::IsSaved(int mode) {
             // The charge with its discount is posted; the discounts go to billing as one line.
             double amount = postedGross(row);
             if (gSiteCode != QLatin1String("BELQ") && gSiteCode != QLatin1String("QVH") && !(amount > 0)) {
-                if (byLocation ? drug.SearchDrug(code, gLocationID, visitBox) : drug.SearchDrug(code))
+                if (byLocation ? drug.SearchDrug(code, line.location, visitBox) : drug.SearchDrug(code))
                     amount = (gEmpOutPrice ? drug.Invent().SellingPriceOut : drug.Invent().SellingPriceIn) *
                              Val(flexMSEntry->textMatrix(row, colQuantity));
             }

@@ -75,6 +75,7 @@ ManualItemEntryConfig frmEntry::itemEntryConfig() {
     };
     c.substituteNotFound = [] { MsgBox(QStringLiteral("Drug code not found!"), vbExclamation); };
     c.refusal.inactive = tellEntryInactive;
+    c.linePriced = [this](int) { lblPatInfo[6]->setText(TotalCharges()); };
     c.substituteFound = [this](int row) {
         if (ProceedCharge()) {
             grdItemList->setRow(row);
@@ -144,7 +145,6 @@ void frmEntry::grdItemList_DblClick() {
         line.newItemPrice = CDbl(cell(colUnitPrice));
         line.totalAmount = CDbl(cell(colAmount));
         itemEntry_->changePrice(row, line);
-        lblPatInfo[6]->setText(TotalCharges());
     });
 }
 

@@ -162,6 +162,10 @@ void frmEntryMarkup::cmdFind_Click() {
             focusIfEnabled(txtFind);
             return;
         }
+        if (!takePatient(shownAdmission_, patient.AdmissionNumber())) {
+            restoreShownPatient(patient);
+            return;
+        }
         if (!outcome.verifyID.isEmpty()) {
             chargeGrid_->setEditorText(QString());
             for (int index : {0, 2, 3, 5, 7})

@@ -59,6 +59,11 @@ ManualItemEntryConfig frmEntryOP::itemEntryConfig() {
             grdItemList->setTextMatrix(row, colQuantity, frequency);
     };
     c.substituteNotFound = [] { ShowInfo(QStringLiteral("Drug code not found.")); };
+    // Net follows the lines after a price change as after a quantity.
+    c.linePriced = [this](int row) {
+        grdItemList->setTextMatrix(row, colGross, grdItemList->textMatrix(row, colAmount));
+        refreshTotals(1000, QStringLiteral("##000.00"), QStringLiteral("###000.00"), QStringLiteral("###000.00"));
+    };
     c.refusal.inactive = tellOPInactive;
     // The picked item replaces the line's and is priced as if it had been typed on the code column.
     c.substituteFound = [this](int row) {
@@ -156,7 +161,6 @@ void frmEntryOP::grdItemList_DblClick() {
         line.newItemPrice = Val(cell(colUnitPrice));
         line.totalAmount = Val(cell(colAmount));
         itemEntry_->changePrice(row, line);
-        grdItemList->setTextMatrix(row, colGross, cell(colAmount));
     });
 }
 

@@ -213,6 +213,17 @@ void frmEntryOPMarkUp::cmdHospNum_Click() {
                                  .sex = lblPatInfo[2], .age = lblPatInfo[3], .doctorCode = txtDocCode,
                                  .doctor = lblDoctor, .accountNumber = txtAcctNum, .accountName = lblAccount,
                                  .suffix = QStringLiteral(" ")};
+        if (found.kind == VisitLookupResult::Registered || found.kind == VisitLookupResult::Master) {
+            const QString newVisit = QStringLiteral("NEW ");
+            const QString shown = fromMasterRecord_ ? newVisit + shownHospNum_ : shownVisit_;
+            const QString taken = found.kind == VisitLookupResult::Registered
+                                      ? visit.OPDNumber()
+                                      : newVisit + gPatientInfo().HospitalNumber();
+            if (!takePatient(shown, taken)) {
+                restoreShownVisit();
+                return;
+            }
+        }
         switch (found.kind) {
         case VisitLookupResult::Cancelled:
             if (found.id.isEmpty())

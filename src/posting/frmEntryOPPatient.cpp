@@ -8,6 +8,7 @@
 #include "charging/InpatientBanner.h"
 #include "charging/OutPatientPricing.h"
 #include "charging/PatientLookupBoxes.h"
+#include "charging/PatientSelection.h"
 #include "components/AccountFirms.h"
 #include "components/Connection.h"
 #include "components/OutpatientFile.h"
@@ -61,6 +62,21 @@ void frmEntryOP::cmdHospNum_Click() {
         if (gSiteCode != QLatin1String("QVH") && gSiteCode != QLatin1String("JAWKC"))
             options.picker = [](const QString& typed) { return gComponents.gOPDList->ShowList(typed); };
         const VisitLookupResult found = LookUpVisit(con, visit, *gComponents.gOPDRecentList, txtIDNum->text(), options);
+        // Lines are the shown visit's, at its prices: another visit takes them only as nothing.
+        if ((found.kind == VisitLookupResult::Registered || found.kind == VisitLookupResult::Master) &&
+            !TakeChargedPatient(*chargeGrid_, shownVisit_,
+                                found.kind == VisitLookupResult::Registered ? visit.OPDNumber() : txtIDNum->text(),
+                                [this] {
+                                    chargeGrid_->hideEditor();
+                                    setGrid();
+                                    refreshTotals(1000, QStringLiteral("####000.00"), QStringLiteral("###000.00"),
+                                                  QStringLiteral("###000.00"));
+                                })) {
+            txtIDNum->setText(shownVisit_);
+            if (!isNewVisit_ && !shownVisit_.isEmpty())
+                visit.Search(shownVisit_);
+            return;
+        }
         const VisitBanner banner{.visitBox = txtIDNum, .name = lblPatInfo[0], .hospitalNumber = lblPatInfo[1],
                                  .sex = lblPatInfo[2], .age = lblPatInfo[3], .doctorCode = txtDocCode,
                                  .doctor = lblDoctor, .accountNumber = txtAcctNum, .accountName = lblAccount};

@@ -5,6 +5,7 @@
 #include "charging/ChargeGrid.h"
 #include "charging/InpatientBanner.h"
 #include "charging/PatientLookupBoxes.h"
+#include "charging/PatientSelection.h"
 #include "charging/ColorLegend.h"
 #include "components/Connection.h"
 #include "components/PlatformServices.h"
@@ -84,6 +85,13 @@ void frmEntry::cmdFind_Click() {
                 txtFind->setFocus(Qt::OtherFocusReason);
             return;
         }
+        if (!TakeChargedPatient(*chargeGrid_, shownAdmission_, patient.AdmissionNumber(), [this] {
+                chargeGrid_->hideEditor();
+                setGrid();
+            })) {
+            restoreShownPatient(patient);
+            return;
+        }
         useECartLocation_ = useECartLocation_ || outcome.useECartLocation;
         restrictedItemsOnly_ = outcome.restrictedItemsOnly;
         showPatient(con, patient);
@@ -92,11 +100,6 @@ void frmEntry::cmdFind_Click() {
 }
 
 void frmEntry::showPatient(Connection& con, InpatientFile::Patient& patient) {
-    // Lines entered for the patient shown before are his, at his prices: they never go to another.
-    if (!shownAdmission_.isEmpty() && Trim(shownAdmission_) != Trim(patient.AdmissionNumber())) {
-        chargeGrid_->hideEditor();
-        setGrid();
-    }
     txtFind->setText(patient.AdmissionNumber());
     shownAdmission_ = patient.AdmissionNumber();
     lblPatInfo[0]->setText(patient.HospitalNumber());

@@ -4,6 +4,7 @@
 
 #include "charging/ChargeGrid.h"
 #include "charging/ItemEntry.h"
+#include "charging/LineLocation.h"
 #include "charging/PriceLookups.h"
 #include "charging/RequestBarcodeWalk.h"
 #include "charging/RequestLineEntry.h"
@@ -84,6 +85,7 @@ bool frmCommEntryPres::takeItem(int row, const ItemCodeRequest& request) {
         return false;
     // The line is posted under column 1: it names the item its prices and names describe.
     flexMSEntry->setTextMatrix(row, kColCode, drug.DrugCode());
+    SetLineLocation(*flexMSEntry, row, drug.DrugCode(), outcome.location);
     fillLine(row);
     return true;
 }

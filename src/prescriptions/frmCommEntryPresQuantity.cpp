@@ -4,6 +4,7 @@
 
 #include "charging/ChargeGrid.h"
 #include "charging/ItemEntry.h"
+#include "charging/LineLocation.h"
 #include "charging/RequestLineEntry.h"
 #include "charging/RequestScreenGrid.h"
 #include "charging/SeniorDiscountToggle.h"
@@ -92,6 +93,7 @@ bool frmCommEntryPres::findSubstitute(int row) {
     if (!AcceptRequestItem(outcome, drug))
         return false;
     writeItem(row);
+    SetLineLocation(*flexMSEntry, row, drug.DrugCode(), outcome.location);
     return true;
 }
 

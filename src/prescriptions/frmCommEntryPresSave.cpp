@@ -4,6 +4,7 @@
 
 #include "charging/ChargePosting.h"
 #include "charging/DoctorPrescription.h"
+#include "charging/LineLocation.h"
 #include "charging/Numbering.h"
 #include "charging/RequestSaveChecks.h"
 #include "charging/SlipPrinting.h"
@@ -129,7 +130,7 @@ int frmCommEntryPres::InactiveDrugs() {
     return generalProcedure(kPresSaveModule, QStringLiteral("InactiveDrugs"), [&] {
         DrugCatalog::Drug& drug = gComponents.gDrug->Drug();
         return FirstInactiveDrugRow(*flexMSEntry, rowColumns(), gCheckBarCode, drug,
-                                    [&drug](const QString& code) { return drug.SearchDrug(code); });
+                                    [&drug](const QString& code, const QString&) { return drug.SearchDrug(code); });
     });
 }
 
@@ -161,7 +162,8 @@ bool frmCommEntryPres::saveDispensing() {
             if (code.isEmpty())
                 continue;
             const auto posted = slipOfRow.find(row);
-            RecomputeStockCardBalance(c, code, gLocationID, posted != slipOfRow.end() ? posted->second : shown,
+            RecomputeStockCardBalance(c, code, LineLocation(*flexMSEntry, row, kColCode),
+                                      posted != slipOfRow.end() ? posted->second : shown,
                                       hospitalNumber, admission);
         }
     };
@@ -188,7 +190,9 @@ bool frmCommEntryPres::saveDispensing() {
                                flexMSEntry->setCol(kColCode);
                            }),
          LinesStillFoundCheck(named, posts,
-                              [&](int row) { return drug.SearchDrug(cell(row, kColCode), gLocationID); })});
+                              [&](int row, const QString& location) {
+                                  return drug.SearchDrug(cell(row, kColCode), location);
+                              })});
     if (!passed) {
         Transaction tx(con);
         recompute(con, {}, Trim(lblPatInfo[5]->text()));
@@ -204,12 +208,14 @@ bool frmCommEntryPres::saveDispensing() {
     const int shift = frmShift::Default().Shift();
     const int linesPerSlip = gMaximumReceiptEntry < 1 ? kDefaultLinesPerSlip : gMaximumReceiptEntry;
     std::vector<PostingLine> postable;
-    QStringList revoked;
+    // The cancelled lines' requests, each with the item asked for: only that line is revoked.
+    std::vector<std::pair<QString, QString>> revoked;
     for (int row = 1; row < flexMSEntry->rows(); ++row) {
         if (Trim(cell(row, kColDosage)) == kCancelledLineState) {
             const QString request = Trim(cell(row, kColRequestNumber));
+            const QString requested = Trim(cell(row, kColRequestedCode));
             if (!request.isEmpty())
-                revoked << request;
+                revoked.emplace_back(request, requested.isEmpty() ? Trim(cell(row, kColCode)) : requested);
             continue;
         }
         if (!posts(row))
@@ -220,8 +226,9 @@ bool frmCommEntryPres::saveDispensing() {
         line.quantity = cell(row, kColIssued);
         line.stockOnHand = cell(row, kColStock);
         line.overStockChoice = cell(row, kColLogChoice);
+        line.location = LineLocation(*flexMSEntry, row, kColCode);
         double amount = Val(cell(row, kColAmount));
-        if (!(amount > 0) && drug.SearchDrug(cell(row, kColCode), gLocationID))
+        if (!(amount > 0) && drug.SearchDrug(cell(row, kColCode), line.location))
             amount = drug.Invent().SellingPriceIn * Val(line.quantity);
         DrugCatalog::StockCardArgs& a = line.args;
         a.count = 28;
@@ -235,7 +242,7 @@ bool frmCommEntryPres::saveDispensing() {
         a[9] = gEmployeeCode;
         a[10] = Trim(cell(row, kColDosage));
         a[11] = doctor;
-        a[12] = gLocationID;
+        a[kStockCardLocation] = line.location;
         a[13] = targetLocation;
         a[14] = patient.RoomNumber();
         a[15] = shift;
@@ -267,8 +274,8 @@ bool frmCommEntryPres::saveDispensing() {
             pass.beforePosting = [&, revoked, writeBack](Connection& c) {
                 if (writeBack)
                     WriteIssuedQuantitiesBack(c, *flexMSEntry, prescriptionColumns(), admission);
-                for (const QString& request : revoked)
-                    drug.RevokePendingRequest(request, gEmployeeCode);
+                for (const auto& [request, item] : revoked)
+                    drug.RevokePendingRequest(request, gEmployeeCode, item);
             };
         pass.afterPosting = [&, patientId](Connection& c, const QString& slip, const std::vector<PostingLine>& done) {
             LogOverStockChoices(c, done, gEmployeeCode);

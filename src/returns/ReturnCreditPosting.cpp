@@ -41,7 +41,7 @@ IssuedItem issueOf(const CreditLine& line) {
 // Every line's item still in the catalogue, and no issue credited beyond what is left of it; each
 // read once for all lines, the first line at fault named.
 void checkLines(Connection& con, DrugCatalog::Drug& drug, const CreditMemoSave& save) {
-    if (save.itemLocation) {
+    if (save.itemsStillFound) {
         QStringList codes;
         for (const CreditLine& line : save.lines)
             codes << line.itemCode();
@@ -194,6 +194,7 @@ CreditMemoPosted PostCreditMemo(Connection& con, DrugCatalog::Drug& drug, const 
         posting.row = line.row;
         posting.args = line.args;
         posting.itemCode = line.itemCode();
+        posting.location = argText(line.args, kStockCardLocation);
         slip.lines.push_back(posting);
     }
     slip.postLines = [&](Connection& c, const QString& number, const std::vector<PostingLine>&) {

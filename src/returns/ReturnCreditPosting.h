@@ -53,9 +53,8 @@ struct CreditMemoSave {
     CreditNumberPolicy numberPolicy = CreditNumberPolicy::NextFree;
     QString requestNumber;  // with RequestNumberFirst
     QString shownNumber;    // answered when no line is posted
-    // Every line's item must be found at this location, else the save stops naming the line;
-    // none: not looked up.
-    std::optional<QString> itemLocation;
+    // Every line's item must still be in the catalogue, else the save stops naming the line.
+    bool itemsStillFound = false;
     // No line may credit more than its issue's net quantity (issued less what was credited since),
     // read inside the transaction; else the save stops naming the line.
     bool withinNetIssued = true;

@@ -4,6 +4,7 @@
 
 #include "charging/ChargeGrid.h"
 #include "charging/ItemEntry.h"
+#include "charging/LineLocation.h"
 #include "charging/PriceLookups.h"
 #include "components/DrugCatalog.h"
 #include "components/IssueLedger.h"
@@ -111,11 +112,14 @@ bool ReturnScreen::fillNewLine(int row, const QString& code, const QString& slip
     if (gPharmaSwitches.IsKelvarHospital())
         ChooseDispensingLocation(this);
     DrugCatalog::Drug& drug = SlotComponent(gComponents.gDrug).Drug();
-    if (!drug.SearchDrug(code, gLocationID))
+    const QString location = gLocationID;
+    if (!drug.SearchDrug(code, location))
         return false;
     IssueLedger::IssuedMedicines& issues = SlotComponent(gComponents.gIssuedMedicines);
     Connection& con = SQLConnection();
     FlexGrid& g = *flexMSEntry;
+    // The item goes back to the stock it was looked up in.
+    SetLineLocation(g, row, code, location);
     g.setTextMatrix(row, colDescription, drug.DrugName() + QStringLiteral(" ") + drug.Description());
     g.setTextMatrix(row, colBrandName, GetBrandName(con, code));
     g.setTextMatrix(row, colStock, Text(drug.Invent().StockOnHand));

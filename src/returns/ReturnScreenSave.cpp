@@ -3,6 +3,7 @@
 #include "returns/ReturnScreen.h"
 
 #include "charging/ChargePosting.h"
+#include "charging/LineLocation.h"
 #include "charging/SlipPrinting.h"
 #include "components/Connection.h"
 #include "components/InpatientFile.h"
@@ -108,7 +109,7 @@ CreditLine creditLine(const ReturnScreen& form, int row, const QString& transDat
     a[9] = gEmployeeCode;
     a[10] = QString();
     a[11] = Trim(form.txtDocCode->text());
-    a[12] = gLocationID;
+    a[kStockCardLocation] = LineLocation(g, row, ReturnScreen::colCode);
     a[13] = QString();
     a[15] = int(frmShift::Default().Shift());
     if (isReturn) {
@@ -175,7 +176,7 @@ ReturnScreen::SaveOutcome ReturnScreen::saveEntry() {
     save.claimedBy = gEmployeeCode;
     save.stagingKey = gHostID;
     save.shownNumber = Trim(numberLabel()->text());
-    save.itemLocation = gLocationID;
+    save.itemsStillFound = true;
     for (int row = 1; row < flexMSEntry->rows(); ++row)
         if (CanSaveRow(row))
             save.lines.push_back(creditLine(*this, row, transDate));

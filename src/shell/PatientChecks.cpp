@@ -154,8 +154,8 @@ bool IsSatelliteLocation(Connection& con) {
     return !rs.isEmpty() && flagOf(rs.value(QStringLiteral("isSatelite")));
 }
 
-void CancelNursingRequest(Connection& con, const QString& idNum, const QString& revenueId, const QString& itemId,
-                          const QString& userId, qint16 mode, bool sendMode, const QString& requestNumber) {
+int CancelNursingRequest(Connection& con, const QString& idNum, const QString& revenueId, const QString& itemId,
+                         const QString& userId, qint16 mode, bool sendMode, const QString& requestNumber) {
     QVariantMap args{{QStringLiteral("@IDNum"), idNum},
                      {QStringLiteral("@RevenueID"), revenueId},
                      {QStringLiteral("@ItemID"), itemId},
@@ -164,12 +164,14 @@ void CancelNursingRequest(Connection& con, const QString& idNum, const QString& 
         args.insert(QStringLiteral("@RequestNumber"), requestNumber.trimmed());
     if (sendMode)
         args.insert(QStringLiteral("@Mode"), mode);
-    con.callProcedure(QStringLiteral("Pharma_CancelNursingRequest"), args);
+    const std::optional<Recordset> rs = con.callProcedure(QStringLiteral("Pharma_CancelNursingRequest"), args);
+    return rs && !rs->isEmpty() ? rs->value(QStringLiteral("Cancelled")).toInt() : 0;
 }
 
-void CancelNursingRequest(Connection& con, const QString& idNum, const QString& revenueId, const QString& itemId,
-                          const QString& userId, qint16 mode, const QString& requestNumber) {
-    CancelNursingRequest(con, idNum, revenueId, itemId, userId, mode, gPharmaSwitches.IsKelvarHospital(), requestNumber);
+int CancelNursingRequest(Connection& con, const QString& idNum, const QString& revenueId, const QString& itemId,
+                         const QString& userId, qint16 mode, const QString& requestNumber) {
+    return CancelNursingRequest(con, idNum, revenueId, itemId, userId, mode, gPharmaSwitches.IsKelvarHospital(),
+                                requestNumber);
 }
 
 } // namespace qx

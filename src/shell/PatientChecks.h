@@ -56,9 +56,11 @@ bool IsSatelliteLocation(Connection& con);
 // Cancels the patient's pending request lines of the item at once: with a request number, only
 // that request's line of the item (a screen cancels the line it shows, never another station's).
 // The mode (0 request screens, 1 take-home prescriptions) is sent only at the hospitals that have it.
-void CancelNursingRequest(Connection& con, const QString& idNum, const QString& revenueId, const QString& itemId,
-                          const QString& userId, qint16 mode, bool sendMode, const QString& requestNumber = QString());
-void CancelNursingRequest(Connection& con, const QString& idNum, const QString& revenueId, const QString& itemId,
-                          const QString& userId, qint16 mode, const QString& requestNumber = QString());
+// Answers how many lines were cancelled: 0 when none was pending any more (served or cancelled at
+// another workstation).
+int CancelNursingRequest(Connection& con, const QString& idNum, const QString& revenueId, const QString& itemId,
+                         const QString& userId, qint16 mode, bool sendMode, const QString& requestNumber = QString());
+int CancelNursingRequest(Connection& con, const QString& idNum, const QString& revenueId, const QString& itemId,
+                         const QString& userId, qint16 mode, const QString& requestNumber = QString());
 
 } // namespace qx

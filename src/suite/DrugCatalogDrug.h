@@ -38,7 +38,8 @@ public:
 
     Recordset ListPendingRequests(const QString& patientId, const QString& requestedStationId,
                                   const std::optional<QString>& inOut = std::nullopt) override;
-    void RevokePendingRequest(const QString& requestNumber, const QString& employeeCode) override;
+    void RevokePendingRequest(const QString& requestNumber, const QString& employeeCode,
+                              const QString& itemId = QString()) override;
     Recordset ListUnitDose(const QString& patientId) override;
     Recordset ListProfile(const QString& patientKey, const QString& itemCode) override;
     Recordset ListProfileGeneric(const QString& patientKey, double genericId) override;

@@ -60,12 +60,19 @@ Recordset DrugCatalogDrug::ListPendingRequests(const QString& patientId, const Q
     return Recordset(rs.fieldNames(), rows);
 }
 
-void DrugCatalogDrug::RevokePendingRequest(const QString& requestNumber, const QString& employeeCode) {
+void DrugCatalogDrug::RevokePendingRequest(const QString& requestNumber, const QString& employeeCode,
+                                           const QString& itemId) {
     Connection& c = c_("RevokePendingRequest");
-    c.execute(QStringLiteral("UPDATE station.tbNurseCommunicationFile SET RecordStatus = 'R', ProcessBy = ?, "
-                              "ProcessDate = ? WHERE RequestNumber = ? AND ") +
-                   QString(kOpenRequest).replace(QStringLiteral("r."), QString()),
-               {employeeCode, c.serverNow(), requestNumber.trimmed()});
+    QString sql = QStringLiteral("UPDATE station.tbNurseCommunicationFile SET RecordStatus = 'R', ProcessBy = ?, "
+                                 "ProcessDate = ? WHERE RequestNumber = ? AND ") +
+                  QString(kOpenRequest).replace(QStringLiteral("r."), QString());
+    QVariantList binds{employeeCode, c.serverNow(), requestNumber.trimmed()};
+    // Another item of the same request stays pending, to be served.
+    if (!itemId.trimmed().isEmpty()) {
+        sql += QStringLiteral(" AND ItemID = ?");
+        binds << itemId.trimmed();
+    }
+    c.execute(sql, binds);
 }
 
 // Every unit-dose request of the admission in list order; the screen skips the discontinued ("R").

@@ -39,7 +39,7 @@ TEST_F(frmCashEntryGridTest, KeysMoveTheEditorOverTheEditableCells) {
         {"End on Code goes to Quantity", 4, 1, Qt::Key_End, 4, 8, true},
         {"End on Quantity goes to Amount", 4, 8, Qt::Key_End, 4, 14, true},
         {"End on Amount goes to the next line's Code", 4, 14, Qt::Key_End, 5, 1, true},
-        {"End on the last line's Amount stays on that line", 39, 14, Qt::Key_End, 39, 1, true},
+        {"End on the last line's Amount stays on it", 39, 14, Qt::Key_End, 39, 14, true},
         {"Home on Amount goes to Quantity", 4, 14, Qt::Key_Home, 4, 8, true},
         {"Home on Quantity goes to Code", 4, 8, Qt::Key_Home, 4, 1, true},
         {"Home on Code stays", 4, 1, Qt::Key_Home, 4, 1, true},

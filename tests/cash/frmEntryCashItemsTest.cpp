@@ -167,7 +167,8 @@ TEST_F(frmEntryCashItemsTest, QuantityCommitAndTheOverStockChoice) {
         EXPECT_EQ(cell(1, C::colQuantity), QString::fromLatin1(c.quantity));
         EXPECT_EQ(cell(1, C::colAmount), QString::fromLatin1(c.amount));
         if (c.committed) {
-            EXPECT_EQ(grid()->col(), C::colCode);
+            // The prescription's only line: the editor stays on it, never back on its code.
+            EXPECT_EQ(grid()->col(), C::colQuantity);
         } else {
             EXPECT_EQ(form->txtEntry()->text(), QStringLiteral("5"));
             EXPECT_TRUE(form->chargeGrid()->isEditorVisible());

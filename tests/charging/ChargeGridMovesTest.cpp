@@ -29,7 +29,9 @@ TEST(ChargeGridMovesTest, RightAndLeftFollowEachScreensTables) {
         {"posting code", &posting, {4, 1}, {4, 5}, {4, 1}},
         {"posting quantity", &posting, {4, 6}, {5, 1}, {4, 6}},
         {"posting remarks", &posting, {4, 9}, {5, 1}, {4, 6}},
-        {"posting last line", &posting, {30, 6}, {30, 1}, {30, 6}},
+        // The last line's last cell keeps the editor: never back to that line's code.
+        {"posting last line", &posting, {30, 6}, {30, 6}, {30, 6}},
+        {"request last line", &request, {30, 10}, {30, 10}, {30, 8}},
         {"request code", &request, {2, 1}, {2, 8}, {2, 1}},
         {"request dosage", &request, {2, 8}, {2, 10}, {2, 1}},
         {"request issued", &request, {2, 10}, {3, 1}, {2, 8}},

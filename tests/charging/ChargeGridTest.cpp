@@ -88,7 +88,7 @@ TEST_F(ChargeGridTest, EditorKeysMoveThroughTheEditableCells) {
         {"End on code goes to the dosage", 3, 1, Qt::Key_End, 3, 8, true},
         {"End on the dosage goes to the issued quantity", 3, 8, Qt::Key_End, 3, 10, true},
         {"End on the wrap column goes to the next line", 3, 10, Qt::Key_End, 4, 1, true},
-        {"End on the last line stays on it", 40, 10, Qt::Key_End, 40, 1, true},
+        {"End on the last line stays on it", 40, 10, Qt::Key_End, 40, 10, true},
         {"Home on the issued quantity goes back to the dosage", 3, 10, Qt::Key_Home, 3, 8, true},
         {"Home on code reopens where it was", 3, 1, Qt::Key_Home, 3, 1, true},
         {"Up moves a line up", 3, 8, Qt::Key_Up, 2, 8, true},
@@ -250,9 +250,9 @@ TEST_F(ChargeGridTest, EscapeLookupAndSpaceReachTheScreen) {
 }
 
 // Escape cancels the edit and puts the cell's value back in the editor; Enter commits and moves
-// on without offering the next cell's value for overwriting, while a cell reached any other way
-// offers its value to be typed over.
-TEST_F(ChargeGridTest, EscapeCancelsOnlyTheEditAndEnterMovesOnWithoutSelectingTheNextValue) {
+// on to a cell whose value (filled in by the program) is selected, so typing replaces it; only a
+// value the user typed into the cell, not yet committed, keeps the caret after it.
+TEST_F(ChargeGridTest, EscapeCancelsOnlyTheEditAndAFilledInValueIsTypedOver) {
     QObject::connect(charge, &ChargeGrid::commitRequested, [this](int, int, const QString& text) { charge->acceptCommit(text); });
     grid->setTextMatrix(2, 10, "4");
     grid->setTextMatrix(3, 1, "AMOX1");
@@ -268,13 +268,30 @@ TEST_F(ChargeGridTest, EscapeCancelsOnlyTheEditAndEnterMovesOnWithoutSelectingTh
     test::pressKey(box(), Qt::Key_Return, "\r");
     QCoreApplication::processEvents();
     EXPECT_EQ(grid->textMatrix(2, 10), "7");
-    // After the quantity the next line's code: shown, not offered for overwriting.
+    // After the quantity the next line's code, offered to be typed over.
     ASSERT_TRUE(charge->isEditorVisible());
     EXPECT_EQ(std::pair(grid->row(), grid->col()), std::pair(3, 1));
-    EXPECT_EQ(box()->text(), "AMOX1");
-    EXPECT_EQ(box()->selectedText(), "");
+    EXPECT_EQ(box()->selectedText(), "AMOX1");
     test::typeText(box(), "2");
-    EXPECT_EQ(box()->text(), "AMOX12");
+    EXPECT_EQ(box()->text(), "2");
+
+    // What the user typed here keeps the caret after it when the editor gets the focus back.
+    grid->setFocus();
+    box()->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(box()->selectedText(), "");
+    test::typeText(box(), "5");
+    EXPECT_EQ(box()->text(), "25");
+
+    // The last line's last cell: Enter keeps the editor there, its value offered to be typed
+    // over, never back on that line's code.
+    goTo(40, 10);
+    test::typeText(box(), "3");
+    test::pressKey(box(), Qt::Key_Return, "\r");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(std::pair(grid->row(), grid->col()), std::pair(40, 10));
+    ASSERT_TRUE(charge->isEditorVisible());
+    EXPECT_EQ(box()->selectedText(), "3");
 }
 
 TEST_F(ChargeGridTest, GridKeysOpenTheEditorAndTheTooltipFollowsThePointer) {

@@ -25,6 +25,7 @@ PostingLine inpatientLine(int row, const QString& item, double quantity, double 
     line.itemCode = item;
     line.quantity = QString::number(quantity);
     line.stockOnHand = QStringLiteral("100");
+    line.location = QStringLiteral("20");
     DrugCatalog::StockCardArgs& a = line.args;
     a.count = 28;
     a[1] = QStringLiteral("H000001");
@@ -35,7 +36,6 @@ PostingLine inpatientLine(int row, const QString& item, double quantity, double 
     a[8] = amount;
     a[9] = QStringLiteral("E001");
     a[10] = QStringLiteral("TID");
-    a[12] = QStringLiteral("20");
     a[14] = QStringLiteral("301");
     a[15] = 1;
     a[26] = 0;
@@ -116,6 +116,23 @@ TEST_P(ChargePostingTest, ASaveWithoutLinesClaimsNothing) {
     EXPECT_EQ(PostChargeSlip(db(), save).slipNumber, "SHOWN");
     EXPECT_EQ(series.current(), before);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvUserLog")), 0) << "no save is logged without a line";
+}
+
+// Each line moves the stock of the location it names; a line that names none refuses the whole
+// save before a number is claimed.
+TEST_P(ChargePostingTest, EachLineIsPostedAtItsOwnLocationAndOneWithoutNoneIs) {
+    DrugChargeSlipSeries series(drug.Drug().Chargeslip());
+    const QString before = series.current();
+    ChargeSlipSave save = threeLines(series);
+    save.lines[1].location = QString();
+    EXPECT_THROW(PostChargeSlip(db(), save), SaveRefused);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard")), 0);
+    EXPECT_EQ(series.current(), before);
+
+    save.lines[1].location = QStringLiteral("109");
+    PostChargeSlip(db(), save);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE LocationID = '109'")), 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE LocationID = '20'")), 2);
 }
 
 TEST_P(ChargePostingTest, AFailureAtTheThirdLineLeavesNothing) {

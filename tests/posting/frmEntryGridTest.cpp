@@ -82,7 +82,7 @@ TEST_F(frmEntryGridTest, EditorKeysFollowTheScreensNavigation) {
         {"End on Code moves to Dosage Frq.", 4, 1, Qt::Key_End, 4, 5, true},
         {"End on Dosage Frq. moves to Quantity", 4, 5, Qt::Key_End, 4, 6, true},
         {"End on Quantity moves to Code of the next line", 4, 6, Qt::Key_End, 5, 1, true},
-        {"End on Quantity of line 30 returns to its Code", 30, 6, Qt::Key_End, 30, 1, true},
+        {"End on Quantity of line 30 stays there", 30, 6, Qt::Key_End, 30, 6, true},
         {"End on Remarks moves to Code of the next line", 4, 9, Qt::Key_End, 5, 1, true},
         {"Home on Remarks moves to Quantity", 4, 9, Qt::Key_Home, 4, 6, true},
         {"Home on Dosage Frq. reopens there", 4, 5, Qt::Key_Home, 4, 5, true},

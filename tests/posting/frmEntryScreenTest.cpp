@@ -109,9 +109,11 @@ TEST_P(frmEntryScreenTest, RoomClassAndMarkUpOnlyWithSocializedPricingAndARow) {
     EXPECT_EQ(form->lblMarkUp->text(), QStringLiteral("10"));
     EXPECT_EQ(form->lblRoomClass->text(), QStringLiteral("PRIVATE"));
     // A line entered for him stays his: finding the next patient, who has no room row, leaves
-    // neither his mark-up nor his line for that patient.
+    // neither his mark-up nor his line (let go at the discard question) for that patient.
     form->grdItemList->setTextMatrix(1, 1, QStringLiteral("PARA500"));
+    platform.messages->answer(vbYes);
     find(*form, QStringLiteral("1002"));
+    EXPECT_EQ(platform.messages->last().text, QStringLiteral("You have unsaved entry.  Do you wish to discard it?"));
     EXPECT_EQ(form->txtFind->text(), QStringLiteral("1002"));
     EXPECT_EQ(form->lblMarkUp->text(), QString());
     EXPECT_FALSE(form->lblMarkUp->isVisible());

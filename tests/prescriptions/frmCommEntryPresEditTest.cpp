@@ -77,7 +77,7 @@ TEST_P(frmCommEntryPresEditTest, NavigationAndTheCellsThatTakeTheEditor) {
         {"End on the code goes to the dosage", 1, 1, Qt::Key_End, 1, 3, true},
         {"End on the dosage goes to the issued quantity", 1, 3, Qt::Key_End, 1, 5, true},
         {"End on the issued quantity goes to the next line", 1, 5, Qt::Key_End, 2, 1, true},
-        {"End on the last line goes back to its code", 2, 5, Qt::Key_End, 2, 1, true},
+        {"End on the last line stays on it, never back to its code", 2, 5, Qt::Key_End, 2, 5, true},
         {"Home on the issued quantity goes to the dosage", 1, 5, Qt::Key_Home, 1, 3, true},
         {"Home on the code stays", 1, 1, Qt::Key_Home, 1, 1, true},
         {"Up on the first line stays", 1, 3, Qt::Key_Up, 1, 3, false},

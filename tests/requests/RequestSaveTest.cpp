@@ -130,6 +130,24 @@ TEST_P(RequestSaveTest, NothingLeftToPostNamesNoSlipAndUsesNoNumber) {
     }
 }
 
+// One request number over several items: a cancelled line revokes its own item only; the other
+// items of the request are served by the same save, not refused as served elsewhere.
+TEST_P(RequestSaveTest, ACancelledLineRevokesOnlyItsItemOfTheRequest) {
+    db().execute(QStringLiteral("UPDATE station.tbNurseCommunicationFile SET RequestNumber = 'RQ1' "
+                                "WHERE RequestNumber IN ('RQ2', 'RQ3')"));
+    ServedScreen s = open(true);
+    ASSERT_EQ(s.grid()->rows(), 4);
+    s.mark(2, kCancelledLineState);
+    platform.messages->clear();
+    s.press(s.save());
+    EXPECT_EQ(rows(QStringLiteral("SELECT RequestNumber, ItemID, COALESCE(RecordStatus, '') AS S "
+                                  "FROM station.tbNurseCommunicationFile WHERE IDNum = '1001' ORDER BY ItemID"),
+                   {QStringLiteral("RequestNumber"), QStringLiteral("ItemID"), QStringLiteral("S")}),
+              (QStringList{"RQ1|AMOX500|R", "RQ1|CEF1G|P", "RQ1|PARA500|P"}));
+    EXPECT_EQ(rows(QStringLiteral("SELECT ItemID FROM tbInvStockCard ORDER BY ItemID"), {QStringLiteral("ItemID")}),
+              (QStringList{"CEF1G", "PARA500"}));
+}
+
 // Both request screens opened by one employee and saved by another after a hand-over: refused
 // without the right to serve requests, whatever his other rights; served under his code with it.
 TEST_P(RequestSaveTest, AfterAHandOverTheSaveAsksTheRightToServeRequests) {

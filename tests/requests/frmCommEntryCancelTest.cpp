@@ -27,6 +27,14 @@ protected:
                           .requestDate = QDateTime(QDate(2026, 1, 5), QTime(11, 0))}});
     }
     QString cell(const frmCommEntry& form, int row, int col) const { return form.grdItemList->textMatrix(row, col); }
+    // Every request pending again, the user log empty, at a hospital with the mode value or not.
+    void startOver(bool kelvar) {
+        db().execute(QStringLiteral("UPDATE station.tbNurseCommunicationFile SET RecordStatus = NULL, ProcessBy = NULL"));
+        AsDatabaseOwner(db(), [&](Connection& owner) { owner.execute(QStringLiteral("DELETE FROM tbInvUserLog")); });
+        db().execute(QStringLiteral("DELETE FROM patient_data.tbHospitalInfo"));
+        db().execute(QStringLiteral("INSERT INTO patient_data.tbHospitalInfo (Kelvarin) VALUES (?)"), {kelvar ? 1 : 0});
+        gPharmaSwitches.Load(db(), gSiteCode);
+    }
     QStringList statuses() {
         QStringList list;
         for (Recordset rs = db().query(QStringLiteral("SELECT COALESCE(RecordStatus, '') AS S, COALESCE(ProcessBy, '') AS P "
@@ -53,11 +61,7 @@ protected:
 TEST_P(frmCommEntryCancelTest, CancelRevokesTheRequestAtOnceAndMarksTheLine) {
     for (const bool kelvar : {false, true}) {
         SCOPED_TRACE(kelvar ? "Kelvar mode, with the mode value" : "four values");
-        db().execute(QStringLiteral("UPDATE station.tbNurseCommunicationFile SET RecordStatus = NULL, ProcessBy = NULL"));
-        AsDatabaseOwner(db(), [&](Connection& owner) { owner.execute(QStringLiteral("DELETE FROM tbInvUserLog")); });
-        db().execute(QStringLiteral("DELETE FROM patient_data.tbHospitalInfo"));
-        db().execute(QStringLiteral("INSERT INTO patient_data.tbHospitalInfo (Kelvarin) VALUES (?)"), {kelvar ? 1 : 0});
-        gPharmaSwitches.Load(db(), gSiteCode);
+        startOver(kelvar);
         auto form = load();
         showActive(form.get());
         openEditorAt(*form->chargeGrid(), 1, C::kColIssued);
@@ -103,6 +107,27 @@ TEST_P(frmCommEntryCancelTest, CancelRevokesOnlyTheLinesOwnRequest) {
     platform.messages->answer(vbYes);
     form->cmdCancel->click();
     EXPECT_EQ(statuses(), (QStringList{"/", "/", "C/" + login->EmployeeCode()}));
+}
+
+// A request another workstation served (or cancelled) after the screen loaded is told so: the
+// line is neither marked cancelled nor logged, and the request stays as the other left it.
+TEST_P(frmCommEntryCancelTest, ACancelThatFindsNothingPendingSaysSoAndMarksNothing) {
+    for (const bool kelvar : {false, true}) {
+        SCOPED_TRACE(kelvar ? "Kelvar mode, with the mode value" : "four values");
+        startOver(kelvar);
+        auto form = load();
+        showActive(form.get());
+        db().execute(QStringLiteral("UPDATE station.tbNurseCommunicationFile SET RecordStatus = 'S', ProcessBy = 'OTHER' "
+                                    "WHERE RequestNumber = 'RQ1'"));
+        openEditorAt(*form->chargeGrid(), 1, C::kColIssued);
+        platform.messages->answer(vbYes);
+        form->cmdCancel->click();
+        EXPECT_EQ(platform.messages->last().text,
+                  QStringLiteral("Request RQ1 is no longer pending: it was served or cancelled at another workstation."));
+        EXPECT_EQ(statuses(), (QStringList{"S/OTHER", "/"}));
+        EXPECT_EQ(cell(*form, 1, C::kColDosage), QStringLiteral("1 TAB Q4H"));
+        EXPECT_EQ(userLog(), QStringList{});
+    }
 }
 
 TEST_P(frmCommEntryCancelTest, DelayMarksTheScreenOnly) {

@@ -117,9 +117,10 @@ TEST_P(frmCommEntryCommitTest, IssuedQuantityCommit) {
         EXPECT_EQ(cell(C::kColAmount), c.amount);
         // A message stops before the over-stock text; any other commit writes its own.
         EXPECT_EQ(cell(C::kColLogChoice), c.message.isEmpty() ? c.logChoice : QStringLiteral("earlier"));
-        // Refused, the editor keeps the text on the line; committed, it moves on to the code.
+        // Refused, the editor keeps the text on the line; committed on the only line, it stays
+        // there too (never back on the line's code).
         EXPECT_TRUE(form->chargeGrid()->isEditorVisible());
-        EXPECT_EQ(form->grdItemList->col(), c.editorOpen ? C::kColIssued : C::kColCode);
+        EXPECT_EQ(form->grdItemList->col(), C::kColIssued);
         if (c.editorOpen)
             EXPECT_EQ(form->txtEntry()->text(), c.typed);
         else
@@ -249,7 +250,7 @@ TEST_P(frmCommEntryCommitTest, EditorOpensTypesAndMovesAsConfigured) {
         {"End on the dosage goes to the issued", 1, C::kColDosage, Qt::Key_End, 1, C::kColIssued, true},
         {"Home on the issued goes to the dosage", 1, C::kColIssued, Qt::Key_Home, 1, C::kColDosage, true},
         {"End on the issued goes to the next line", 1, C::kColIssued, Qt::Key_End, 2, C::kColCode, true},
-        {"End on the last line stays on it", 2, C::kColIssued, Qt::Key_End, 2, C::kColCode, true},
+        {"End on the last line stays on it", 2, C::kColIssued, Qt::Key_End, 2, C::kColIssued, true},
         {"Down", 1, C::kColDosage, Qt::Key_Down, 2, C::kColDosage, true},
         {"Up", 2, C::kColIssued, Qt::Key_Up, 1, C::kColIssued, true},
     };

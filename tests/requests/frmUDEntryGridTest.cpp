@@ -52,7 +52,7 @@ TEST_P(frmUDEntryGridTest, EditorKeysFollowTheScreensNavigation) {
         {"End on Dosage Frq. moves to Qty. Issued", 1, 3, Qt::Key_End, 1, 5, true},
         {"End on Qty. Issued moves to Remarks", 1, 5, Qt::Key_End, 1, 8, true},
         {"End from Remarks moves to Code of the next line", 1, 8, Qt::Key_End, 2, 1, true},
-        {"End from Remarks on the last line returns to its Code", 3, 8, Qt::Key_End, 3, 1, true},
+        {"End from Remarks on the last line stays there", 3, 8, Qt::Key_End, 3, 8, true},
         {"Home on Qty. Issued moves to Dosage Frq.", 2, 5, Qt::Key_Home, 2, 3, true},
         {"Home on Code stays", 2, 1, Qt::Key_Home, 2, 1, true},
         {"Up on line 1 leaves it", 1, 3, Qt::Key_Up, 1, 3, false},

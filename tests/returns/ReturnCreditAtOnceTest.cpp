@@ -66,7 +66,7 @@ protected:
         s.idNum = lines.front().patientId();
         s.claimedBy = QStringLiteral("E001");
         s.stagingKey = QStringLiteral("HOST1");
-        s.itemLocation = QStringLiteral("20");
+        s.itemsStillFound = true;
         s.lines = std::move(lines);
         return PostCreditMemo(db(), drug.Drug(), s);
     }

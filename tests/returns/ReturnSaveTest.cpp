@@ -4,6 +4,7 @@
 #include "FailureInjection.h"
 #include "PrintOuts.h"
 #include "SourceTree.h"
+#include "charging/LineLocation.h"
 #include "platform/report/ReportPrinter.h"
 #include "reports/CatalogueOpening.h"
 #include "reports/frmVerification.h"
@@ -63,6 +64,8 @@ protected:
         g.setTextMatrix(row, Screen::colQuantity, quantity);
         g.setTextMatrix(row, Screen::colAmount, amount);
         g.setTextMatrix(row, Screen::colActualAmount, QStringLiteral("12"));
+        // As the item's look-up leaves it: taken from the main pharmacy.
+        SetLineLocation(g, row, QStringLiteral("AMOX500"), QStringLiteral("20"));
     }
 
     QStringList rows(const QString& sql, const QVariantList& binds = {}) {

@@ -93,8 +93,7 @@ TEST_P(PostReturnTest, ReturnedQuantityIsAWholeNumberUpToTheIssuedOne) {
     EXPECT_EQ(form->txtEntry()->text(), QStringLiteral("1"));
 
     // The issued quantity itself on the last line: the editor closes and the remarks take over.
-    // (Reached by Enter, the editor keeps the value with the caret after it.)
-    form->txtEntry()->selectAll();
+    // (Reached by Enter, the value the screen filled in is selected: typing replaces it.)
     typeText(form->txtEntry(), QStringLiteral("2"));
     pressKey(form->txtEntry(), Qt::Key_Return, QStringLiteral("\r"));
     QApplication::processEvents();

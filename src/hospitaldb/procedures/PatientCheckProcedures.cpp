@@ -204,7 +204,7 @@ const ProcedureRegistration saveComputerLocation{{
 
 // Cancels the patient's pending lines of the item: take-home prescription lines in mode 1, else
 // the nursing stations' request lines of the department, only those of the request number when
-// one is given.
+// one is given. Its one row tells how many lines it cancelled (0: none was pending any more).
 const ProcedureRegistration cancelNursingRequest{{
     QStringLiteral("Pharma_CancelNursingRequest"),
     {text("@IDNum"), text("@RevenueID"), text("@ItemID"), text("@UserID"), {QStringLiteral("@Mode"), ParamType::Integer},
@@ -213,10 +213,10 @@ const ProcedureRegistration cancelNursingRequest{{
         const QString id = a.text(QStringLiteral("IDNUM")).trimmed();
         const QString item = a.text(QStringLiteral("ITEMID")).trimmed();
         if (a.integer(QStringLiteral("MODE")) == 1) {
-            c.execute(QStringLiteral("UPDATE station.tbNurseHomeMeds SET RecordStatus = 'C' WHERE IdNum = ? AND ItemID = ? "
-                                     "AND COALESCE(TRIM(RecordStatus), '') = ''"),
-                      {id, item});
-            return std::nullopt;
+            const int cancelled = c.execute(QStringLiteral("UPDATE station.tbNurseHomeMeds SET RecordStatus = 'C' WHERE "
+                                                           "IdNum = ? AND ItemID = ? AND COALESCE(TRIM(RecordStatus), '') = ''"),
+                                            {id, item});
+            return Recordset({QStringLiteral("Cancelled")}, {{cancelled}});
         }
         const QString request = a.text(QStringLiteral("REQUESTNUMBER")).trimmed();
         QString sql = QStringLiteral("UPDATE station.tbNurseCommunicationFile SET RecordStatus = 'C', ProcessBy = ?, "
@@ -228,8 +228,8 @@ const ProcedureRegistration cancelNursingRequest{{
             sql += QStringLiteral(" AND TRIM(RequestNumber) = ?");
             binds << request;
         }
-        c.execute(sql, binds);
-        return std::nullopt;
+        const int cancelled = c.execute(sql, binds);
+        return Recordset({QStringLiteral("Cancelled")}, {{cancelled}});
     }}};
 
 } // namespace

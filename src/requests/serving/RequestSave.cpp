@@ -3,6 +3,7 @@
 
 #include "charging/ChargePosting.h"
 #include "charging/ChargeSlipRestage.h"
+#include "charging/LineLocation.h"
 #include "charging/Numbering.h"
 #include "charging/RequestLineStates.h"
 #include "charging/StockCard.h"
@@ -64,7 +65,8 @@ RequestSaveResult SaveServedRequests(const RequestServingScreen& screen, const Q
         const FlexGrid& grid = *screen.grid;
         const auto cell = [&grid](int row, int col) { return grid.textMatrix(row, col); };
 
-        QStringList revoked;
+        // The cancelled lines' requests, each with the item asked for: only that line is revoked.
+        std::vector<std::pair<QString, QString>> revoked;
         ChargeSlipSave save;
         for (int row = 1; row < grid.rows(); ++row) {
             if (!CanSaveRequestRow(grid, row, screen.rowColumns, gCheckBarCode))
@@ -72,8 +74,9 @@ RequestSaveResult SaveServedRequests(const RequestServingScreen& screen, const Q
             const QString state = Trim(cell(row, screen.rowColumns.dosage));
             if (state == kCancelledLineState) {
                 const QString request = Trim(cell(row, screen.requestNumber));
+                const QString requested = screen.requestedCode < 0 ? QString() : Trim(cell(row, screen.requestedCode));
                 if (!request.isEmpty())
-                    revoked << request;
+                    revoked.emplace_back(request, requested.isEmpty() ? Trim(cell(row, screen.rowColumns.code)) : requested);
                 continue;
             }
             if (state == kDelayedLineState || cell(row, screen.rowColumns.code).isEmpty() ||
@@ -85,6 +88,7 @@ RequestSaveResult SaveServedRequests(const RequestServingScreen& screen, const Q
             line.quantity = cell(row, screen.rowColumns.issued);
             line.stockOnHand = cell(row, screen.stock);
             line.overStockChoice = cell(row, screen.overStockChoice);
+            line.location = LineLocation(grid, row, screen.rowColumns.code);
             save.lines.push_back(line);
         }
 
@@ -96,8 +100,8 @@ RequestSaveResult SaveServedRequests(const RequestServingScreen& screen, const Q
         save.claimedBy = gEmployeeCode;
         save.shownNumber = Trim(screen.banner[5]->text());
         save.beforePosting = [&drug, revoked](Connection&) {
-            for (const QString& request : revoked)
-                drug.RevokePendingRequest(request, gEmployeeCode);
+            for (const auto& [request, item] : revoked)
+                drug.RevokePendingRequest(request, gEmployeeCode, item);
         };
         const QString doctor = Trim(screen.doctorCode->text());
         const qint16 shift = frmShift::Default().Shift();
@@ -120,7 +124,7 @@ RequestSaveResult SaveServedRequests(const RequestServingScreen& screen, const Q
                 values.push_back(Drug_StockCardValues(
                     screen.hospNum, screen.idNum, Trim(line.itemCode), now, slip, Val(line.quantity), 0,
                     Val(cell(row, screen.rowColumns.amount)), gEmployeeCode, Trim(cell(row, screen.rowColumns.dosage)),
-                    doctor, gLocationID, screen.targetLocation, screen.room, shift, kIssue, kIssue, QString(),
+                    doctor, line.location, screen.targetLocation, screen.room, shift, kIssue, kIssue, QString(),
                     QStringLiteral("D"), Trim(cell(row, screen.remarks)), Trim(cell(row, screen.requestNumber)),
                     screen.inOut, 1, 1, creditMemo, 0, QString(), gHostID, QString(), 0, QString(), QString(),
                     QString()));

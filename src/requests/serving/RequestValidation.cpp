@@ -2,6 +2,7 @@
 #include "requests/serving/RequestServing.h"
 
 #include "charging/ChargePosting.h"
+#include "charging/LineLocation.h"
 #include "charging/ItemEntry.h"
 #include "charging/RequestSaveChecks.h"
 #include "charging/RequestLineStates.h"
@@ -32,12 +33,12 @@ constexpr double kLargeAmount = 30000;
 QString cell(const RequestServingScreen& s, int row, int col) { return s.grid->textMatrix(row, col); }
 QString patientKey(const RequestServingScreen& s) { return Trim(s.banner[7]->text()); }
 
-// The drug of a code as the serving checks search it: at the dispensing location with the
-// patient under inventory switch 89, else as `plain` says.
+// The drug of a code as the serving checks search it: at the line's location with the patient
+// under inventory switch 89, else as `plain` says.
 bool searchLineDrug(Connection& con, DrugCatalog::Drug& drug, const RequestServingScreen& s, const QString& code,
-                    const std::optional<QString>& plainLocation) {
+                    const QString& lineLocation, const std::optional<QString>& plainLocation) {
     if (GetInvSwitch(con, QStringLiteral("89")))
-        return drug.SearchDrug(code, gLocationID, patientKey(s));
+        return drug.SearchDrug(code, lineLocation, patientKey(s));
     return drug.SearchDrug(code, plainLocation);
 }
 
@@ -102,9 +103,10 @@ int InactiveRequestDrugs(const RequestServingScreen& screen) {
     return generalProcedure(screen.module, QStringLiteral("InactiveDrugs"), [&] {
         Connection& con = SQLConnection();
         DrugCatalog::Drug& drug = gComponents.gDrug->Drug();
-        return FirstInactiveDrugRow(*screen.grid, screen.rowColumns, gCheckBarCode, drug, [&](const QString& code) {
-            return searchLineDrug(con, drug, screen, code, std::nullopt);
-        });
+        return FirstInactiveDrugRow(*screen.grid, screen.rowColumns, gCheckBarCode, drug,
+                                    [&](const QString& code, const QString& location) {
+                                        return searchLineDrug(con, drug, screen, code, location, std::nullopt);
+                                    });
     });
 }
 
@@ -116,7 +118,8 @@ void RecomputeItemStock(const RequestServingScreen& screen) {
             const QString code = Trim(cell(screen, row, screen.rowColumns.code));
             if (code.isEmpty())
                 continue;
-            const bool found = searchLineDrug(con, drug, screen, code, gLocationID);
+            const QString location = LineLocation(*screen.grid, row, screen.rowColumns.code);
+            const bool found = searchLineDrug(con, drug, screen, code, location, location);
             screen.grid->setTextMatrix(row, screen.stock, Text(found ? drug.Invent().StockOnHand : 0.0));
         }
     });

@@ -4,6 +4,7 @@
 
 #include "charging/ChargeGrid.h"
 #include "charging/ItemEntry.h"
+#include "charging/LineLocation.h"
 #include "charging/ManualItemEntry.h"
 #include "components/DoseForms.h"
 #include "components/DrugCatalog.h"
@@ -84,6 +85,7 @@ bool frmUDEntry::lookUpCode(int row) {
         udRefusal().inactive();
         return false;
     }
+    SetLineLocation(*flexMSEntry, row, outcome.code, outcome.location);
     flexMSEntry->setTextMatrix(row, kColDescription, drug.DrugName() + QStringLiteral(" ") + drug.Description());
     flexMSEntry->setTextMatrix(row, kColStock, Text(drug.Invent().StockOnHand));
     flexMSEntry->setTextMatrix(row, kColUnitPrice, Text(drug.Invent().SellingPriceIn));
@@ -147,13 +149,15 @@ bool frmUDEntry::findSubstitute(int row) {
     if (Trim(code).isEmpty())
         return false;
     DrugCatalog::Drug& drug = CurrentDrug();
-    if (!SearchItemAt(SQLConnection(), drug, code, gLocationID, Trim(lblPatInfo[7]->text()))) {
+    const QString location = gLocationID;
+    if (!SearchItemAt(SQLConnection(), drug, code, location, Trim(lblPatInfo[7]->text()))) {
         MsgBox(QStringLiteral("Drug not found!"), vbInformation);
         return false;
     }
     if (!AcceptSubstitute(drug, *flexMSEntry, kColCode, 1, udRefusal()))
         return false;
     flexMSEntry->setTextMatrix(row, kColCode, drug.DrugCode());
+    SetLineLocation(*flexMSEntry, row, drug.DrugCode(), location);
     flexMSEntry->setTextMatrix(row, kColDescription, drug.DrugName() + QStringLiteral(" ") + drug.Description());
     flexMSEntry->setTextMatrix(row, kColStock, Text(drug.Invent().StockOnHand));
     flexMSEntry->setTextMatrix(row, kColUnitPrice, Text(drug.Invent().SellingPriceIn));

@@ -5,6 +5,7 @@
 #include "charging/ChargeEligibility.h"
 #include "charging/ChargeGrid.h"
 #include "charging/InpatientBanner.h"
+#include "charging/LineLocation.h"
 #include "charging/Numbering.h"
 #include "components/Connection.h"
 #include "components/DrugCatalog.h"
@@ -106,6 +107,8 @@ void frmUDEntry::writeLine(int row, int line, const Recordset& requests) {
     DrugCatalog::Drug& drug = gComponents.gDrug->Drug();
     flexMSEntry->setTextMatrix(row, kColNumber, QString::number(line));
     flexMSEntry->setTextMatrix(row, kColCode, drug.DrugCode());
+    // A listed unit dose is served from the screen's dispensing location.
+    SetLineLocation(*flexMSEntry, row, drug.DrugCode(), gLocationID);
     flexMSEntry->setTextMatrix(row, kColDescription, drug.DrugName() + QStringLiteral(" ") + drug.Description());
     flexMSEntry->setTextMatrix(row, kColDosage, Text(requests.value(QStringLiteral("DosageID"))));
     flexMSEntry->setTextMatrix(row, kColIssued, Text(requests.value(QStringLiteral("Quantity"))));

@@ -3,6 +3,7 @@
 
 #include "charging/ChargeGrid.h"
 #include "charging/ChargePosting.h"
+#include "charging/LineLocation.h"
 #include "charging/ManualItemEntry.h"
 #include "charging/Numbering.h"
 #include "charging/SlipPrinting.h"
@@ -94,6 +95,7 @@ int frmUDEntry::save() {
         line.itemCode = code;
         line.quantity = cell(row, kColIssued);
         line.stockOnHand = cell(row, kColStock);
+        line.location = LineLocation(*flexMSEntry, row, kColCode);
         DrugCatalog::StockCardArgs& a = line.args;
         a.count = 28;
         a[1] = patient.HospitalNumber();
@@ -106,7 +108,7 @@ int frmUDEntry::save() {
         a[9] = gEmployeeCode;
         a[10] = cell(row, kColDosage);
         a[11] = QString();
-        a[12] = gLocationID;
+        a[kStockCardLocation] = line.location;
         a[13] = QString();
         a[14] = patient.RoomNumber();
         a[15] = int(frmShift::Default().Shift());

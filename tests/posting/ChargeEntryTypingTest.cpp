@@ -1,0 +1,117 @@
+// Every charge-entry screen's grid, in one table: after a committed cell the editor moves on to a
+// value the program filled in, offered to be typed over (selected), and Enter after a line's last
+// cell goes to the next line's first cell, never back to the same line's code.
+#include "ChargeScreenFixture.h"
+
+#include "cash/frmCashEntry.h"
+#include "cash/frmEntryCash.h"
+#include "charging/ChargeGrid.h"
+#include "charging/ChargeGridNavigation.h"
+#include "platform/CellEditor.h"
+#include "platform/WidgetInput.h"
+#include "posting/frmEmployee.h"
+#include "posting/frmEntry.h"
+#include "posting/frmEntryMarkup.h"
+#include "posting/frmEntryOP.h"
+#include "posting/frmEntryOPMarkUp.h"
+#include "prescriptions/frmCommEntryPres.h"
+#include "requests/inpatient/frmCommEntry.h"
+#include "requests/outpatient/frmCommEntryOP.h"
+#include "requests/unitdose/frmUDEntry.h"
+#include "returns/ReturnScreen.h"
+
+#include <QLineEdit>
+
+namespace qx::test {
+namespace {
+
+class ChargeEntryTypingTest : public ChargeScreenTest {};
+
+TEST_P(ChargeEntryTypingTest, AFilledInValueIsTypedOverAndTheLastCellNeverGoesBackToItsCode) {
+    if (!ready())
+        return;
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<QWidget>()> open;
+        std::function<ChargeGrid*(QWidget*)> grid;
+    };
+    const auto of = [](auto* form) { return form->chargeGrid(); };
+    const Case cases[] = {
+        {"manual posting, in-patient", [] { return std::make_unique<frmEntry>(); },
+         [&](QWidget* w) { return of(static_cast<frmEntry*>(w)); }},
+        {"manual posting, out-patient", [] { return std::make_unique<frmEntryOP>(); },
+         [&](QWidget* w) { return of(static_cast<frmEntryOP*>(w)); }},
+        {"employee medicines", [] { return std::make_unique<frmEmployee>(); },
+         [&](QWidget* w) { return of(static_cast<frmEmployee*>(w)); }},
+        {"company medicines, in-patient", [] { return std::make_unique<frmEntryMarkup>(); },
+         [&](QWidget* w) { return of(static_cast<frmEntryMarkup*>(w)); }},
+        {"company medicines, out-patient", [] { return std::make_unique<frmEntryOPMarkUp>(); },
+         [&](QWidget* w) { return of(static_cast<frmEntryOPMarkUp*>(w)); }},
+        {"cash sale", [] { return std::make_unique<frmEntryCash>(); },
+         [&](QWidget* w) { return of(static_cast<frmEntryCash*>(w)); }},
+        {"cash assessment", [] { return std::make_unique<frmCashEntry>(); },
+         [&](QWidget* w) { return of(static_cast<frmCashEntry*>(w)); }},
+        {"returns", [] { return std::make_unique<frmReturn>(); },
+         [&](QWidget* w) { return of(static_cast<frmReturn*>(w)); }},
+        {"request screen, in-patient", [] { return std::make_unique<frmCommEntry>(); },
+         [&](QWidget* w) { return of(static_cast<frmCommEntry*>(w)); }},
+        {"request screen, out-patient", [] { return std::make_unique<frmCommEntryOP>(); },
+         [&](QWidget* w) { return of(static_cast<frmCommEntryOP*>(w)); }},
+        {"take-home prescription", [] { return std::make_unique<frmCommEntryPres>(); },
+         [&](QWidget* w) { return of(static_cast<frmCommEntryPres*>(w)); }},
+        {"unit dose", [] { return std::make_unique<frmUDEntry>(); },
+         [&](QWidget* w) { return of(static_cast<frmUDEntry*>(w)); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<QWidget> window = c.open();
+        ChargeGrid& charge = *c.grid(window.get());
+        FlexGrid& grid = *charge.grid();
+        showActive(window.get());
+        // (The screens are opened without their loads, which need a patient: the grid is laid
+        // out as a load lays it out.)
+        if (grid.cols() < charge.config().cols)
+            charge.layout();
+        grid.setEnabled(true);
+        if (grid.rows() < 3)
+            grid.setRows(3);
+        const ChargeGridConfig& config = charge.config();
+        const int wrap = config.rightWrapColumn;
+        const int first = config.firstEditableColumn;
+        QLineEdit* box = charge.editor()->textBox();
+
+        // The last cell of line 1 committed: line 2's code, as the program wrote it, typed over.
+        // (A line under one with an item, as some screens ask before they open a line.)
+        grid.setTextMatrix(1, first, QStringLiteral("1002"));
+        grid.setTextMatrix(1, wrap, QStringLiteral("7"));
+        grid.setTextMatrix(2, first, QStringLiteral("1003"));
+        openEditorAt(charge, 1, wrap);
+        charge.acceptCommit();
+        QApplication::processEvents();
+        EXPECT_EQ(std::pair(grid.row(), grid.col()), std::pair(2, first));
+        ASSERT_TRUE(charge.isEditorVisible());
+        EXPECT_EQ(box->text(), QStringLiteral("1003"));
+        // Selected whole: a key typed replaces it (as the shared grid's own test types).
+        EXPECT_EQ(box->selectedText(), QStringLiteral("1003"));
+        charge.cancelEdit();
+        QApplication::processEvents();
+
+        // The last line's last cell committed: the editor stays on it, never on that line's code.
+        const int last = grid.rows() - 1;
+        grid.setTextMatrix(last - 1, first, QStringLiteral("1004"));
+        grid.setTextMatrix(last, wrap, QStringLiteral("5"));
+        grid.setTextMatrix(last, first, QStringLiteral("1003"));
+        openEditorAt(charge, last, wrap);
+        charge.acceptCommit();
+        QApplication::processEvents();
+        EXPECT_EQ(std::pair(grid.row(), grid.col()), std::pair(last, wrap));
+        if (charge.isEditorVisible()) {
+            EXPECT_EQ(box->selectedText(), box->text());
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(SQLite, ChargeEntryTypingTest, ::testing::Values(Engine::SQLite), engineName);
+
+} // namespace
+} // namespace qx::test
