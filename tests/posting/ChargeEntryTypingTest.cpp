@@ -1,6 +1,7 @@
 // Every charge-entry screen's grid, in one table: after a committed cell the editor moves on to a
 // value the program filled in, offered to be typed over (selected), and Enter after a line's last
-// cell goes to the next line's first cell, never back to the same line's code.
+// cell goes to the next line's first cell, never back to the same line's code. (The request and
+// take-home screens build their grid when they load a patient; their own tests cover them.)
 #include "ChargeScreenFixture.h"
 
 #include "cash/frmCashEntry.h"
@@ -14,9 +15,6 @@
 #include "posting/frmEntryMarkup.h"
 #include "posting/frmEntryOP.h"
 #include "posting/frmEntryOPMarkUp.h"
-#include "prescriptions/frmCommEntryPres.h"
-#include "requests/inpatient/frmCommEntry.h"
-#include "requests/outpatient/frmCommEntryOP.h"
 #include "requests/unitdose/frmUDEntry.h"
 #include "returns/ReturnScreen.h"
 
@@ -53,12 +51,6 @@ TEST_P(ChargeEntryTypingTest, AFilledInValueIsTypedOverAndTheLastCellNeverGoesBa
          [&](QWidget* w) { return of(static_cast<frmCashEntry*>(w)); }},
         {"returns", [] { return std::make_unique<frmReturn>(); },
          [&](QWidget* w) { return of(static_cast<frmReturn*>(w)); }},
-        {"request screen, in-patient", [] { return std::make_unique<frmCommEntry>(); },
-         [&](QWidget* w) { return of(static_cast<frmCommEntry*>(w)); }},
-        {"request screen, out-patient", [] { return std::make_unique<frmCommEntryOP>(); },
-         [&](QWidget* w) { return of(static_cast<frmCommEntryOP*>(w)); }},
-        {"take-home prescription", [] { return std::make_unique<frmCommEntryPres>(); },
-         [&](QWidget* w) { return of(static_cast<frmCommEntryPres*>(w)); }},
         {"unit dose", [] { return std::make_unique<frmUDEntry>(); },
          [&](QWidget* w) { return of(static_cast<frmUDEntry*>(w)); }},
     };
