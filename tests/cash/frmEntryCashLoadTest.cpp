@@ -190,7 +190,7 @@ TEST_F(frmEntryCashLoadTest, EditorMoves) {
     const NavigationCase cases[] = {
         {"End from Code goes to Quantity", 2, C::colCode, Qt::Key_End, 2, C::colQuantity, true},
         {"End from Quantity goes to the next Code", 2, C::colQuantity, Qt::Key_End, 3, C::colCode, true},
-        {"End from the last Quantity stays on its row", 14, C::colQuantity, Qt::Key_End, 14, C::colCode, true},
+        {"End from the last Quantity stays there", 14, C::colQuantity, Qt::Key_End, 14, C::colQuantity, true},
         {"Home from Quantity goes back to Code", 5, C::colQuantity, Qt::Key_Home, 5, C::colCode, true},
         {"PageUp from row 4 goes to row 1", 4, C::colCode, Qt::Key_PageUp, 1, C::colCode, true},
         {"PageDown near the end goes to the last row", 9, C::colCode, Qt::Key_PageDown, 14, C::colCode, true},

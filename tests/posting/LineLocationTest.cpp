@@ -135,7 +135,7 @@ TEST_P(LineLocationTest, EachLineIsPostedAtTheLocationItWasTakenFrom) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        db().execute(QStringLiteral("DELETE FROM tbInvStockCard"));
+        OwnerExecute(db(), QStringLiteral("DELETE FROM tbInvStockCard"));
         db().execute(QStringLiteral("UPDATE tbInvent SET OnHand = 10 WHERE LocationID = '20'"));
         db().execute(QStringLiteral("UPDATE tbInvent SET OnHand = 3 WHERE LocationID = '109'"));
         // Line 1 from the special pharmacy, line 2 from the regular one: the last choice is 20.

@@ -35,7 +35,7 @@ TEST_P(ReturnGridTest, EditorKeysMoveAsEachFormNavigates) {
     const NavigationCase shared[] = {
         {"End on Code moves to Quantity", 4, 1, Qt::Key_End, 4, 5, true},
         {"End on Quantity moves to Code of the next line", 4, 5, Qt::Key_End, 5, 1, true},
-        {"End on line 30 returns to its Code", 30, 5, Qt::Key_End, 30, 1, true},
+        {"End on line 30 stays there", 30, 5, Qt::Key_End, 30, 5, true},
         {"Home on Quantity moves to Code", 4, 5, Qt::Key_Home, 4, 1, true},
         {"Home on Code stays there", 4, 1, Qt::Key_Home, 4, 1, true},
         {"Up moves a line up", 4, 5, Qt::Key_Up, 3, 5, true},
