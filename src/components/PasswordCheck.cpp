@@ -1,30 +1,88 @@
 #include "components/PasswordCheck.h"
 
+#include "components/CommandWrites.h"
 #include "components/Connection.h"
 #include "components/PasswordScramble.h"
 
+#include <QHash>
+#include <QUuid>
+
 namespace qx {
 
-bool EmployeePasswordMatches(Connection& c, const QString& employeeId, const QString& typed) {
-    if (!c.isSQLite())
-        return c.query(QStringLiteral("SELECT CASE WHEN password.qx_password_matches(?, ?) THEN 1 ELSE 0 END AS Matches"),
-                       {employeeId, typed})
-                   .number(QStringLiteral("Matches")) != 0;
-    const Recordset rs = c.query(QStringLiteral("SELECT Password FROM password.tbPasswordMain "
-                                                "WHERE UPPER(TRIM(EmployeeID)) = UPPER(TRIM(?))"),
-                                 {employeeId});
-    for (int row = 0; row < rs.recordCount(); ++row) {
-        const QString stored = ScrambleText(QStringLiteral("D"), kPasswordKey, rs.valueAt(row, QStringLiteral("Password")).toString());
-        if (stored.toUpper() == typed.toUpper())
-            return true;
-    }
-    return false;
+namespace {
+
+QString& workingKey() {
+    static QString key;
+    return key;
 }
 
-QString PasswordFormCondition(const Connection& c, const QString& idColumn, const QString& passwordColumn) {
-    if (c.isSQLite())
-        return passwordColumn + QStringLiteral(" = ?");
-    return QStringLiteral("password.qx_password_form_matches(%1, ?)").arg(idColumn);
+// The embedded files' sessions: key to employee, for this run.
+QHash<QString, QString>& embeddedSessions() {
+    static QHash<QString, QString> sessions;
+    return sessions;
 }
+
+const char* purposeName(PasswordPurpose purpose) {
+    switch (purpose) {
+    case PasswordPurpose::Login: return "login";
+    case PasswordPurpose::Unlock: return "unlock";
+    case PasswordPurpose::Approval: return "approval";
+    }
+    return "login";
+}
+
+QString checkOnEmbeddedFiles(Connection& c, const QString& employeeId, const QString& typed, PasswordPurpose purpose,
+                             const QString& department) {
+    const Recordset rs = c.query(QStringLiteral("SELECT EmployeeID, DepartmentID, Password FROM password.tbPasswordMain "
+                                                "WHERE UPPER(TRIM(EmployeeID)) = UPPER(TRIM(?))"),
+                                 {employeeId});
+    const QString form = ScrambleText(QStringLiteral("E"), kPasswordKey, typed);
+    for (int row = 0; row < rs.recordCount(); ++row) {
+        if (!department.isEmpty() && rs.valueAt(row, QStringLiteral("DepartmentID")).toString().trimmed() != department.trimmed())
+            continue;
+        const QString stored = rs.valueAt(row, QStringLiteral("Password")).toString();
+        const bool matches = purpose == PasswordPurpose::Approval
+                                 ? stored == form
+                                 : ScrambleText(QStringLiteral("D"), kPasswordKey, stored).toUpper() == typed.toUpper();
+        if (matches) {
+            const QString key = QUuid::createUuid().toString(QUuid::Id128);
+            embeddedSessions().insert(key, rs.valueAt(row, QStringLiteral("EmployeeID")).toString().trimmed());
+            return key;
+        }
+    }
+    const WriteOutsideWork record;
+    const QString logged = embeddedSessions().value(workingKey(), employeeId.trimmed());
+    c.callProcedure(QStringLiteral("sp_Inv_SaveUserLog"),
+                    {{QStringLiteral("@EmployeeID"), logged},
+                     {QStringLiteral("@Module"), QStringLiteral("Pharmacy")},
+                     {QStringLiteral("@Activity"), QStringLiteral("Failed %1 as Employee# : %2")
+                                                         .arg(QString::fromLatin1(purposeName(purpose)), employeeId.trimmed())}});
+    return QString();
+}
+
+} // namespace
+
+QString CheckEmployeePassword(Connection& c, const QString& employeeId, const QString& typed, PasswordPurpose purpose,
+                              const QString& department) {
+    QString key;
+    if (c.isSQLite()) {
+        key = checkOnEmbeddedFiles(c, employeeId, typed, purpose, department);
+    } else {
+        const Recordset rs = c.query(
+            QStringLiteral("SELECT password.qx_login(CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS TEXT), "
+                           "CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS TEXT)) AS SessionKey"),
+            {employeeId, typed, ScrambleText(QStringLiteral("E"), kPasswordKey, typed),
+             QString::fromLatin1(purposeName(purpose)), department.isEmpty() ? QVariant() : QVariant(department),
+             workingKey().isEmpty() ? QVariant() : QVariant(workingKey()), c.hostId()});
+        key = rs.text(QStringLiteral("SessionKey"));
+    }
+    if (!key.isEmpty() && purpose != PasswordPurpose::Approval)
+        workingKey() = key;
+    return key;
+}
+
+QString WorkingSessionKey() { return workingKey(); }
+
+void ForgetWorkingSession() { workingKey().clear(); }
 
 } // namespace qx

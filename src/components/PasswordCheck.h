@@ -5,13 +5,23 @@ namespace qx {
 
 class Connection;
 
-// Whether `typed` is the employee's password, ignoring case, as the login and the lock screen
-// compare. On a shared server the stored password never leaves it: the server answers.
-bool EmployeePasswordMatches(Connection& c, const QString& employeeId, const QString& typed);
+// What a password is tried for: the login and the lock screen compare it as typed, ignoring case;
+// a supervisor's approval compares its stored form exactly.
+enum class PasswordPurpose { Login, Unlock, Approval };
 
-// A condition that holds when the row's password is exactly the stored form bound to its one
-// parameter (ScrambleText "E" of what was typed), for a query that selects on `idColumn` and
-// `passwordColumn` of the password table.
-QString PasswordFormCondition(const Connection& c, const QString& idColumn, const QString& passwordColumn);
+// One try of an employee's password, the one way every window asks. On a shared server the
+// server's login function answers: one try at a time per employee from every workstation, each
+// try after a failure waiting longer, every try recorded where the workstation cannot touch it,
+// each failure logged in the user log (under the working session's employee, else the number
+// typed). The embedded files belong to one user: the program compares and logs the same way.
+// `department`, when given, is the one the employee must belong to. Returns the key of the session
+// the try opens, empty when refused; a login or unlock makes it the working session's key.
+QString CheckEmployeePassword(Connection& c, const QString& employeeId, const QString& typed, PasswordPurpose purpose,
+                              const QString& department = QString());
+
+// The key of the working session (the last login or unlock that succeeded); empty before one.
+QString WorkingSessionKey();
+// Forgets the working session (a new start, the tests).
+void ForgetWorkingSession();
 
 } // namespace qx

@@ -138,8 +138,7 @@ QStringList workstationGrants(const QString& role, const QString& owner) {
     statements << QStringLiteral("GRANT SELECT ON password.tbPasswordMaster TO %1").arg(role);
     statements << QStringLiteral("GRANT SELECT (%1) ON password.tbPasswordMain TO %2")
                       .arg(passwordTableReadableColumns().join(QStringLiteral(", ")), role);
-    statements << QStringLiteral("GRANT EXECUTE ON FUNCTION password.qx_password_matches(text, text), "
-                                 "password.qx_password_form_matches(text, text) TO %1")
+    statements << QStringLiteral("GRANT EXECUTE ON FUNCTION password.qx_login(text, text, text, text, text, text, text) TO %1")
                       .arg(role);
     for (const TableWrites& writes : workstationWrites())
         statements << QStringLiteral("GRANT %1 ON %2 TO %3").arg(writePrivileges(writes), QString::fromLatin1(writes.table), role);

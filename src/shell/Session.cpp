@@ -1,6 +1,8 @@
 #include "shell/Session.h"
+
 #include "components/AppError.h"
 #include "components/Connection.h"
+#include "components/PasswordCheck.h"
 
 namespace qx {
 
@@ -36,6 +38,7 @@ Connection& SQLConnection() {
 }
 
 void resetSession() {
+    ForgetWorkingSession();
     gMainForm.reset();
     gComponents.releaseInMainWindowOrder();
     gUserLocationRights.clear();

@@ -76,13 +76,19 @@ bool frmDeletePassword::GetPassword(const QString& userCode, const QString& pass
 }
 
 bool frmDeletePassword::GetPassword(Connection& con, const QString& userCode, const QString& password) {
-    const Recordset rs = con.query(
-        QStringLiteral("SELECT EmployeeID FROM password.tbPasswordMain "
-                       "WHERE TRIM(DepartmentID) IN ('15', '00') AND UPPER(TRIM(Right_Code1)) = 'A' AND UPPER(TRIM(Right_Code2)) = 'S' "
-                       "AND UPPER(TRIM(EmployeeID)) = UPPER(TRIM(?)) AND ") +
-            PasswordFormCondition(con, QStringLiteral("EmployeeID"), QStringLiteral("Password")),
-        {userCode, ScrambleText(QStringLiteral("E"), kPasswordKey, password)});
-    return !rs.isEmpty();
+    return !ApprovalKey(con, userCode, password).isEmpty();
+}
+
+QString frmDeletePassword::ApprovalKey(Connection& con, const QString& userCode, const QString& password) {
+    const QString key = CheckEmployeePassword(con, userCode, password, PasswordPurpose::Approval);
+    if (key.isEmpty())
+        return QString();
+    if (!IsSupervisor(con, userCode)) {
+        // The password was right, but no supervisor's: refused and logged as any other refusal.
+        SaveUserLog(con, QStringLiteral("Failed approval as Employee# : ") + userCode.trimmed());
+        return QString();
+    }
+    return key;
 }
 
 bool frmDeletePassword::IsSupervisor(Connection& con, const QString& employeeCode) {
@@ -96,6 +102,7 @@ bool frmDeletePassword::IsSupervisor(Connection& con, const QString& employeeCod
 void frmDeletePassword::Form_Activate() {
     okCharge_ = false;
     verifyID_.clear();
+    approvalKey_.clear();
     // One window serves every approval of the run: a supervisor's code and password left in it
     // would approve the next request of anyone at a keystroke.
     txtUserID->clear();
@@ -107,7 +114,8 @@ void frmDeletePassword::cmdEnter_Click() {
     if (retryPause_->waiting())
         return;
     const QString user = Trim(txtUserID->text());
-    if (GetPassword(user, Trim(txtPassword->text()))) {
+    approvalKey_ = ApprovalKey(SQLConnection(), user, Trim(txtPassword->text()));
+    if (!approvalKey_.isEmpty()) {
         retryPause_->succeeded();
         okCharge_ = true;
         verifyID_ = user;
@@ -115,7 +123,6 @@ void frmDeletePassword::cmdEnter_Click() {
         return;
     }
     MsgBox(QStringLiteral("Password not valid!"), vbInformation, kProductTitle);
-    SaveUserLog(QStringLiteral("Failed approval as Employee# : ") + user);
     txtPassword->setFocus();
     retryPause_->failed();
 }

@@ -34,6 +34,11 @@ public:
     static bool GetPassword(Connection& con, const QString& userCode, const QString& password);
     // Whether the employee is one of the supervisors whose password this window accepts.
     static bool IsSupervisor(Connection& con, const QString& employeeCode);
+    // The approval's session key when the code and password are a supervisor's, else empty; the
+    // server's functions take it as the supervisor's word.
+    static QString ApprovalKey(Connection& con, const QString& userCode, const QString& password);
+    // The key of the approval the last showing accepted.
+    QString ApprovalKey() const { return approvalKey_; }
 
     // Sets the client height in twips, as callers do before showing; the window is back at its
     // designed height once it has closed.
@@ -58,6 +63,7 @@ private:
     std::unique_ptr<RetryPause> retryPause_;
     bool okCharge_ = false;
     QString verifyID_;
+    QString approvalKey_;
 };
 
 } // namespace qx

@@ -247,13 +247,17 @@ bool frmLogOff::AllowEntry() {
         rs = SQLConnection().callProcedure(QStringLiteral("Pharma_GetPassword"),
                                            {{QStringLiteral("@EmployeeID"), employee},
                                             {QStringLiteral("@DepartmentID"), kPharmacyDepartment}});
-        matches = rs && !rs->eof() && EmployeePasswordMatches(SQLConnection(), employee, password);
+        // The password is tried first, whoever the number is: every refusal is slowed, recorded and
+        // logged alike.
+        matches = !CheckEmployeePassword(SQLConnection(), employee, password, PasswordPurpose::Unlock, kPharmacyDepartment)
+                       .isEmpty() &&
+                  rs && !rs->eof();
     } catch (...) {
         const AppError e = currentError();
         throw AppError(e.number(), QStringLiteral("frmLogOff.AllowEntry"), e.description()).keepConditionOf(e);
     }
     if (!matches)
-        return refuseEntry(employee);
+        return refuseEntry();
     retryPause_->succeeded();
     // The login component holds the identity too: its checkusersettings must answer for the
     // employee now at the workstation, not for the one who started the program.
@@ -277,15 +281,10 @@ bool frmLogOff::AllowEntry() {
     return true;
 }
 
-// A refused unlock is told, logged under the employee whose session is locked, and slows the next.
-bool frmLogOff::refuseEntry(const QString& employee) {
+// A refused unlock is told and slows the next; the password check logged it under the employee
+// whose session is locked.
+bool frmLogOff::refuseEntry() {
     MsgBox(QStringLiteral("Invalid identification entry!"), vbExclamation, QStringLiteral("MESSAGE"));
-    try {
-        SaveUserLog(QStringLiteral("Failed unlock as Employee# : ") + employee);
-    } catch (...) {
-        const AppError e = currentError();
-        throw AppError(e.number(), QStringLiteral("frmLogOff.AllowEntry"), e.description()).keepConditionOf(e);
-    }
     txtPassword->clear();
     retryPause_->failed();
     return false;

@@ -72,7 +72,7 @@ private:
     void showNormalPicture();
     void leave();
     void placeOver(QWidget& over);
-    bool refuseEntry(const QString& employee);
+    bool refuseEntry();
 
     std::unique_ptr<RetryPause> retryPause_;
     bool entered_ = false;

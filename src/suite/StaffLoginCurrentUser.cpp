@@ -93,22 +93,21 @@ StaffLoginCurrentUser::LoginResult StaffLoginCurrentUser::logIn(const QString& e
         }
     }
     Recordset rs;
-    bool matches = false;
+    QString sessionKey;
     try {
         rs = readEmployee(employee);
-        if (rs.eof())
-            return LoginResult::UnknownEmployee;
-        // The department is told before the password is looked at, so that the window never
-        // confirms the password of an employee who may not log in here.
-        if (!deptCode_.isEmpty() && rs.text(QStringLiteral("DepartmentID")).trimmed() != deptCode_)
-            return LoginResult::OtherDepartment;
-        matches = EmployeePasswordMatches(*conn_, rs.text(QStringLiteral("EmployeeID")), typed);
+        // Every try goes through the one check, a number nobody holds and an employee of another
+        // department included: each is slowed, recorded and logged alike, and told alike.
+        sessionKey = CheckEmployeePassword(*conn_, rs.eof() ? employee : rs.text(QStringLiteral("EmployeeID")), typed,
+                                           PasswordPurpose::Login, deptCode_);
     } catch (const AppError& e) {
         if (detail)
             *detail = e.description();
         return LoginResult::Unreachable;
     }
-    if (!matches)
+    if (rs.eof())
+        return LoginResult::UnknownEmployee;
+    if (sessionKey.isEmpty())
         return LoginResult::WrongPassword;
     takeIdentity(rs);
     loggedIn_ = true;
@@ -167,8 +166,6 @@ QString StaffLoginCurrentUser::messageFor(LoginResult result, const QString& det
     case LoginResult::UnknownEmployee:
     case LoginResult::WrongPassword:
         return QStringLiteral("Invalid identification entry!");
-    case LoginResult::OtherDepartment:
-        return QStringLiteral("This employee does not belong to the department allowed to log in here.");
     case LoginResult::ServerRefusedWorkstation:
         return detail.isEmpty()
                    ? QStringLiteral("The database server refused the workstation's database role or its password.")

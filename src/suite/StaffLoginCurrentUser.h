@@ -10,8 +10,8 @@ namespace qx::suite {
 // table and keeps the connection and the identity of the employee logged in.
 class StaffLoginCurrentUser : public StaffLogin::CurrentUser {
 public:
-    enum class LoginResult { Accepted, EmptyEmployee, EmptyPassword, UnknownEmployee, WrongPassword,
-                             OtherDepartment, Unreachable, ServerRefusedWorkstation };
+    enum class LoginResult { Accepted, EmptyEmployee, EmptyPassword, UnknownEmployee, WrongPassword, Unreachable,
+                             ServerRefusedWorkstation };
     // Tries after which the login window gives up.
     static constexpr int kMaxTries = 3;
 

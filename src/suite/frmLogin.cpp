@@ -80,8 +80,7 @@ void frmLogin::cmdOK_Click() {
         return;
     }
     txtPassword->clear();
-    // An unknown employee and a wrong password leave the window alike.
-    (result == R::OtherDepartment ? txtEmplNo : txtPassword)->setFocus();
+    txtPassword->setFocus();
 }
 
 } // namespace qx::suite

@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "components/PasswordCheck.h"
 #include "charging/frmBuildDiscount.h"
 #include "charging/frmChargeSlipCopies.h"
 #include "shell/frmAuditTrail.h"
@@ -48,6 +49,9 @@ TEST_F(frmPharmaSessionTest, LogOffShowsTheIncomeSummaryOnlyForAnUpperCaseS) {
 // under the employee whose session is locked, and slows repeated guesses.
 TEST_F(frmPharmaSessionTest, RefusedUnlocksAreToldAlikeLoggedAndSlowed) {
     auto window = openWindow();
+    // The session locked is one a login opened: its key names whom a refusal is logged under.
+    ASSERT_FALSE(CheckEmployeePassword(db(), QStringLiteral("1001"), QStringLiteral("pharma1"), PasswordPurpose::Login).isEmpty());
+    gEmployeeCode = QStringLiteral("1001");
     const QString locked = gEmployeeCode;
     frmLogOff& lock = frmLogOff::Default();
     struct Try { const char* employee; const char* password; int wait; };

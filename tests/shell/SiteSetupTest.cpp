@@ -165,11 +165,14 @@ TEST_P(SiteSetupTest, ThePasswordCheckReadsTheStoredFormAsTheWorkstationDoes) {
         employee.rightCode1 = QStringLiteral("A");
         employee.rightCode2 = QStringLiteral("S");
         hospitaldb::writeEmployee(db(), employee);
-        EXPECT_TRUE(EmployeePasswordMatches(db(), employee.id, password));
-        EXPECT_TRUE(EmployeePasswordMatches(db(), employee.id, password.toUpper()));
-        EXPECT_FALSE(EmployeePasswordMatches(db(), employee.id, password + QLatin1Char('x')));
-        EXPECT_FALSE(EmployeePasswordMatches(db(), employee.id, password.chopped(1)));
-        EXPECT_FALSE(EmployeePasswordMatches(db(), QStringLiteral("1999"), password));
+        const auto matches = [&](const QString& id, const QString& typed) {
+            return !CheckEmployeePassword(db(), id, typed, PasswordPurpose::Login).isEmpty();
+        };
+        EXPECT_TRUE(matches(employee.id, password));
+        EXPECT_TRUE(matches(employee.id, password.toUpper()));
+        EXPECT_FALSE(matches(employee.id, password + QLatin1Char('x')));
+        EXPECT_FALSE(matches(employee.id, password.chopped(1)));
+        EXPECT_FALSE(matches(QStringLiteral("1999"), password));
         // The supervisor window compares the stored form, letter case included.
         EXPECT_TRUE(frmDeletePassword::GetPassword(db(), employee.id, password));
         EXPECT_EQ(frmDeletePassword::GetPassword(db(), employee.id, password.toLower()), password.toLower() == password);
@@ -342,7 +345,8 @@ TEST(SharedServerWalkTest, ReadmeSectionRunsFromAFreshServerToALogin) {
           "INSERT INTO password.tbPasswordMain (EmployeeID, Password, DepartmentID) VALUES ('666', '5B', '15')",
           "DELETE FROM password.tbPasswordMaster", "UPDATE inventory.tbInvUserLog SET Activity = 'x'",
           "DELETE FROM inventory.tbInvUserLog", "DELETE FROM inventory.qxSchemaMigrations",
-          "SELECT password.qx_unscrambled('5B')"}) {
+          "SELECT password.qx_unscrambled('5B')", "SELECT password.qx_password_matches('8', 'x')",
+          "SELECT * FROM password.qxLoginAttempts"}) {
         SCOPED_TRACE(refused);
         EXPECT_THROW(workstation.executeScript(QString::fromLatin1(refused)), AppError);
     }
@@ -350,8 +354,11 @@ TEST(SharedServerWalkTest, ReadmeSectionRunsFromAFreshServerToALogin) {
     const QString employeeBefore = gEmployeeCode;
     const auto restoreEmployee = qScopeGuard([&] { gEmployeeCode = employeeBefore; });
     gEmployeeCode = QStringLiteral("8");
-    EXPECT_TRUE(EmployeePasswordMatches(workstation, QStringLiteral("8"), employeePassword.toLower()));
-    EXPECT_FALSE(EmployeePasswordMatches(workstation, QStringLiteral("8"), QStringLiteral("guess")));
+    EXPECT_FALSE(CheckEmployeePassword(workstation, QStringLiteral("8"), employeePassword.toLower(), PasswordPurpose::Unlock,
+                                       QStringLiteral("15"))
+                     .isEmpty());
+    EXPECT_TRUE(
+        CheckEmployeePassword(workstation, QStringLiteral("8"), QStringLiteral("guess"), PasswordPurpose::Unlock).isEmpty());
     EXPECT_TRUE(frmDeletePassword::GetPassword(workstation, QStringLiteral("8"), employeePassword));
     EXPECT_FALSE(frmDeletePassword::GetPassword(workstation, QStringLiteral("8"), employeePassword.toLower()));
     EXPECT_TRUE(frmDeletePassword::IsSupervisor(workstation, QStringLiteral("8")));

@@ -1,4 +1,5 @@
 #include "frmSessionFixture.h"
+#include "components/PasswordCheck.h"
 #include "components/RetryPause.h"
 #include "platform/WidgetInput.h"
 #include "platform/Twips.h"
@@ -85,7 +86,9 @@ TEST_P(frmDeletePasswordTest, OkAcceptsTrimmedEntriesAndEachShowingStartsRefused
 // Guessing is slowed and seen: each refusal is logged, and from the third on the window takes no
 // try for a wait that doubles; a good approval ends the count.
 TEST_P(frmDeletePasswordTest, RepeatedRefusalsWaitLongerEachTimeAndAreLogged) {
-    gEmployeeCode = QStringLiteral("1003");
+    // The working session is one a login opened: its key names whom a refusal is logged under.
+    ASSERT_FALSE(CheckEmployeePassword(db(), QStringLiteral("5"), QStringLiteral("Admin"), PasswordPurpose::Login).isEmpty());
+    gEmployeeCode = QStringLiteral("5");
     frmDeletePassword w;
     w.show();
     const int expectedWaits[] = {0, 0, 1000, 2000, 4000};
@@ -105,7 +108,7 @@ TEST_P(frmDeletePasswordTest, RepeatedRefusalsWaitLongerEachTimeAndAreLogged) {
         w.retryPause().endWait();
         EXPECT_TRUE(w.txtPassword->isEnabled());
     }
-    EXPECT_EQ(db().query(QStringLiteral("SELECT COUNT(*) AS n FROM tbInvUserLog WHERE EmployeeID = '1003' "
+    EXPECT_EQ(db().query(QStringLiteral("SELECT COUNT(*) AS n FROM tbInvUserLog WHERE EmployeeID = '5' "
                                         "AND Activity = 'Failed approval as Employee# : 8'"))
                   .number(QStringLiteral("n")),
               5.0);

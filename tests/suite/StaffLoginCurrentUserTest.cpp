@@ -48,8 +48,8 @@ TEST_P(StaffLoginTest, AcceptsAndRefusesAsThePasswordTableSays) {
     const Case cases[] = {
         {"1002", "WRONG", R::WrongPassword},
         {"7777", "SECRET", R::UnknownEmployee},
-        {"9001", "NURSE1", R::OtherDepartment},
-        {"9001", "WRONG", R::OtherDepartment},  // told before the password is looked at
+        {"9001", "NURSE1", R::WrongPassword},  // another department is refused as a wrong password
+        {"9001", "WRONG", R::WrongPassword},
         {"1001' OR '1'='1", "X", R::UnknownEmployee},
         {"", "SECRET", R::EmptyEmployee},
         {"1002", "  ", R::EmptyPassword},
@@ -218,7 +218,7 @@ protected:
 TEST_P(DemoLoginTest, DemoEmployeesLogIn) {
     struct Case { const char* employee; const char* password; R expected; };
     const Case cases[] = {{"8", "admin", R::Accepted}, {"1001", "PHARMA1", R::Accepted},
-                          {"1002", "PHARMA1", R::WrongPassword}, {"9001", "NURSE1", R::OtherDepartment}};
+                          {"1002", "PHARMA1", R::WrongPassword}, {"9001", "NURSE1", R::WrongPassword}};
     for (const Case& c : cases) {
         StaffLoginCurrentUser user(testDatabase().url());
         user.setPasswordDeptCode(QStringLiteral("15"));
