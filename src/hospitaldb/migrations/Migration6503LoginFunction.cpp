@@ -94,7 +94,7 @@ void applyLoginFunction(Connection& c) {
 }
 
 const MigrationRegistration loginFunctionMigration{
-    {6502, QStringLiteral("One login function that slows and records password tries"), applyLoginFunction}};
+    {6503, QStringLiteral("One login function that slows and records password tries"), applyLoginFunction}};
 
 } // namespace
 } // namespace qx::hospitaldb
