@@ -2,6 +2,7 @@
 #include "components/AppError.h"
 #include "components/Connection.h"
 #include "components/RowBatches.h"
+#include "components/WaitHold.h"
 
 #include <QEvent>
 #include <QThread>
@@ -134,16 +135,28 @@ void SaveKeys::noteClaimed(Connection& c, const QString& kind, const QStringList
     inFlight_ = writing;
 }
 
-void SaveKeys::transactionEnded(End end) {
+void SaveKeys::whenSaved(QObject* context, std::function<void()> call) {
     std::lock_guard lock(mutex_);
+    std::erase_if(savedListeners_, [](const auto& listener) { return !listener.first; });
+    savedListeners_.emplace_back(context, std::move(call));
+}
+
+void SaveKeys::transactionEnded(End end) {
+    std::unique_lock lock(mutex_);
     if (!inFlight_)
         return;
     const InFlight done = *inFlight_;
     inFlight_.reset();
     switch (end) {
-    case End::Committed:
+    case End::Committed: {
         std::erase_if(pending_, [&](const Pending& p) { return p.key == done.key; });
+        const auto listeners = savedListeners_;
+        lock.unlock();
+        for (const auto& [context, call] : listeners)
+            if (context)
+                postToWindow(context, call);
         return;
+    }
     case End::RolledBack:
         return;
     case End::Unconfirmed:

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -36,6 +37,9 @@ public:
     // How the connection's outermost transaction ended.
     enum class End { Committed, RolledBack, Unconfirmed };
     void transactionEnded(End end);
+    // `call` runs on the window's thread after each save this workstation commits, once the events
+    // queued are done (nothing once `context` is gone): a list of work reads what was posted.
+    void whenSaved(QObject* context, std::function<void()> call);
 
     // What a key was found to be.
     enum class Found { Posted, NotPosted, Unknown };
@@ -92,6 +96,7 @@ private:
     std::unique_ptr<WindowWatch> watch_;  // made on the windows' thread
     std::vector<Pending> pending_;
     std::optional<InFlight> inFlight_;
+    std::vector<std::pair<QPointer<QObject>, std::function<void()>>> savedListeners_;
     QString refusedKey_;
     Outcome refused_;
 };

@@ -145,6 +145,7 @@ void frmPharma::Form_Load() {
             TimerAutoLock->start();
         ApplyLoadRules(9, 12);
         setUpMonitorsAtLoad();
+        ApplyWorkListRefreshRate();
         intListRow = 1;
         gRefreshWorkList = false;
         lngIdleLimit_ = IdleTime();
@@ -275,7 +276,7 @@ void frmPharma::Form_Activate() {
         // A screen that served the list asked for it to be read again.
         if (gRefreshWorkList) {
             gRefreshWorkList = false;
-            ClickTreeView();
+            readListInPlace();
             if (flexMSHList->isEnabled())
                 flexMSHList->setFocus();
         }

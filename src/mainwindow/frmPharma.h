@@ -244,6 +244,19 @@ public:
     int ListRow() const { return intListRow; }
     void setListRow(int row) { intListRow = row; }
 
+    // ---- The work list kept current ----
+    // Reads the shown list again at the site's refresh rate (gCommunicationTimer, minutes; 0 or
+    // less: never) and at once after this workstation saves.
+    QTimer* tmrWorkList = nullptr;
+    void tmrWorkList_Timer();
+    // Sets tmrWorkList from gCommunicationTimer (the load, the Options dialog's OK).
+    void ApplyWorkListRefreshRate();
+    // Reads the shown list again in place: the selected row and its place on screen stay where the
+    // row still exists, the focus stays where it is, a cash list keeps its search, and a failed read
+    // keeps the list shown. Not while a command is being handled or waits for the database (false
+    // then: the read is left for later); true once read.
+    bool RefreshWorkList();
+
     // ---- Row actions on flexMSHList ----
     void flexMSHList_DblClick();
     void flexMSHList_KeyPress(int& keyAscii);
@@ -443,6 +456,15 @@ private:
     bool showWorkList(const Recordset& rs, const QStringList& headers, std::initializer_list<QAction*> processCommands,
                       bool processRight);
     void LoadPostReturns(const QString& key);
+    // The selected node's list, read as ClickTreeView reads it (a cash list with its search).
+    void loadSelectedList();
+    // The row to select again in the list being read in place: its index in the rows just bound,
+    // or intListRow when it is gone.
+    int keptListRow() const;
+    // Tries RefreshWorkList again shortly while the list is stale and something held it off.
+    void refreshWhenFree();
+    // The selected node's list read again with keptRow_ set, the selected row kept on screen.
+    void readListInPlace();
     void adjustGrid();
     void connectWorkList();
     QString selectedParentKey() const;
@@ -457,6 +479,12 @@ private:
     void createCashSearch();
     bool cashSearchEvent(QObject* watched, QEvent* e);
     int intListRow = 1;
+    // While the shown list is read again in place: the selected row's cells.
+    std::optional<QStringList> keptRow_;
+    // The search the shown cash list was read with.
+    QString listSearch_;
+    bool workListStale_ = false;
+    QTimer* tmrWorkListRetry_ = nullptr;
     void createMonitorTimers();
     bool monitorEvent(QObject* watched, QEvent* e);
     // The load's steps for the monitors and characters: 10, 13 to 15, and 33, 36, 41.

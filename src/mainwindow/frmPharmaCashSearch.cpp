@@ -97,6 +97,7 @@ void frmPharma::LoadPatientSearch(const QString& search) {
         for (const CashSearchRow& row : kCashSearchRows) {
             if (key != QLatin1String(row.key))
                 continue;
+            listSearch_ = search;
             const bool loaded = LoadListAssessment(row.what, row.type, search);
             if (!loaded)
                 ClearGrid();

@@ -81,6 +81,8 @@ void frmPharma::createMonitorTimers() {
         {&frmPharma::tmrMerlin, 20000, false, &frmPharma::tmrMerlin_Timer},
         {&frmPharma::tmrPeedy, 20000, false, &frmPharma::tmrPeedy_Timer},
         {&frmPharma::tmrDatabase, 3000, true, &frmPharma::tmrDatabase_Timer},
+        // Started at its rate by the load (ApplyWorkListRefreshRate).
+        {&frmPharma::tmrWorkList, 300000, false, &frmPharma::tmrWorkList_Timer},
     };
     for (const TimerRow& row : rows) {
         QTimer* timer = makeTimer(this, row.intervalMs, row.on);

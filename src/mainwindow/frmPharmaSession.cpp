@@ -81,7 +81,11 @@ void frmPharma::mnuAuditTrail_Click() {
 }
 
 void frmPharma::mnuOptions_Click() {
-    eventHandler(kFrmPharmaSessionModule, QStringLiteral("mnuOptions_Click"), [this] { showModeless(options_, this); });
+    eventHandler(kFrmPharmaSessionModule, QStringLiteral("mnuOptions_Click"), [this] {
+        showModeless(options_, this);
+        // A new refresh rate holds from its OK on.
+        connect(options_, &QDialog::accepted, this, &frmPharma::ApplyWorkListRefreshRate, Qt::UniqueConnection);
+    });
 }
 
 void frmPharma::mnuDiscountType_Click() {

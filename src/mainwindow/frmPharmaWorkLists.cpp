@@ -100,27 +100,36 @@ QVariant frmPharma::Sorted() const {
 void frmPharma::ClickTreeView() {
     eventHandler(kWorkListModule, QStringLiteral("ClickTreeView"), [this] {
         HourglassScope hourglass;
-        const QTreeWidgetItem* node = treCategory->currentItem();
-        if (!node)
-            return;
-        const QString key = NodeKey(node);
-        if (key == QStringLiteral("_0")) {
-            ClearGrid();
-            return;
-        }
-        const QTreeWidgetItem* parent = node->parent();
-        bool hasList = false;
-        if (NodeKey(parent) != QStringLiteral("_0"))
-            hasList = dispatchList(key, node->text(0), NodeKey(parent), parent ? parent->text(0) : QString());
-        if (kReturnNodes.contains(key) && IsNoDirectReturnSupplies()) {
-            LoadPostReturns(key);
-            hasList = true;
-        }
-        // A node without a list of its own shows an empty one: no earlier list's row stays to be
-        // acted on under it.
-        if (!hasList)
-            ClearGrid();
+        listSearch_.clear();
+        loadSelectedList();
     });
+}
+
+void frmPharma::loadSelectedList() {
+    const QTreeWidgetItem* node = treCategory->currentItem();
+    if (!node)
+        return;
+    const QString key = NodeKey(node);
+    if (key == QStringLiteral("_0")) {
+        ClearGrid();
+        return;
+    }
+    if (!listSearch_.isEmpty()) {
+        LoadPatientSearch(listSearch_);
+        return;
+    }
+    const QTreeWidgetItem* parent = node->parent();
+    bool hasList = false;
+    if (NodeKey(parent) != QStringLiteral("_0"))
+        hasList = dispatchList(key, node->text(0), NodeKey(parent), parent ? parent->text(0) : QString());
+    if (kReturnNodes.contains(key) && IsNoDirectReturnSupplies()) {
+        LoadPostReturns(key);
+        hasList = true;
+    }
+    // A node without a list of its own shows an empty one: no earlier list's row stays to be
+    // acted on under it.
+    if (!hasList)
+        ClearGrid();
 }
 
 bool frmPharma::dispatchList(const QString& key, const QString& text, const QString& parentKey,
@@ -177,7 +186,8 @@ bool frmPharma::dispatchList(const QString& key, const QString& text, const QStr
         }
     } else if ((key == QStringLiteral("_6.1") && current) || (key == QStringLiteral("_6.2") && previous)) {
         // "Previous" lists the refills of earlier days, beside the current ones.
-        RefillGrid();
+        if (!keptRow_)
+            RefillGrid();
         LoadRefillList(current ? 1 : 2);
     } else {
         return false;
@@ -192,7 +202,9 @@ void frmPharma::applyPaidListRule(bool loaded) {
 }
 
 void frmPharma::releaseWorkList() {
-    ClearGrid();
+    // A list read again in place stays shown until its new rows are in, or when the read fails.
+    if (!keptRow_)
+        ClearGrid();
     rsPatientList_ = Recordset();
     rsUnitDoseList_ = Recordset();
 }
@@ -204,10 +216,18 @@ bool frmPharma::showWorkList(const Recordset& rs, const QStringList& headers,
         const QSignalBlocker quiet(*flexMSHList);
         flexMSHList->setRedraw(false);
         if (!hasRows) {
+            if (keptRow_) {
+                if (&headers == &kRefillListHeaders)
+                    RefillGrid();
+                else
+                    ClearGrid();
+            }
             flexMSHList->setEnabled(false);
         } else {
             BindRecordsetAsList(*flexMSHList, rs, headers);
             flexMSHList->setEnabled(true);
+            if (keptRow_)
+                intListRow = keptListRow();
         }
         for (QAction* process : processCommands)
             if (process)
@@ -223,8 +243,7 @@ bool frmPharma::showWorkList(const Recordset& rs, const QStringList& headers,
 
 bool frmPharma::LoadList(const QString& strStation, const QString& strSearch, int intOption, int intSorted,
                          const QString& strInOut) {
-    bool loaded = false;
-    eventHandler(kWorkListModule, QStringLiteral("LoadList"), [&] {
+    return generalProcedure(kWorkListModule, QStringLiteral("LoadList"), [&] {
         if (!gComponents.gPatient)
             throw AppError(91, QStringLiteral("prjQuillax"), QStringLiteral("Object variable or With block variable not set"));
         releaseWorkList();
@@ -232,9 +251,8 @@ bool frmPharma::LoadList(const QString& strStation, const QString& strSearch, in
         if (showWorkList(rsPatientList_, kRequestListHeaders,
                          {command(QStringLiteral("mnuPending")), tbrPharmaButton(1)}, gCanProcessRequest))
             Mark_Stat();
-        loaded = true;
+        return true;
     });
-    return loaded;
 }
 
 bool frmPharma::LoadListER(const QString& strStation, const QString& strSearch, int intOption, int intSorted,

@@ -56,6 +56,8 @@ CommandScope::~CommandScope() {
     SaveKeys::instance().setSite(command.site);
 }
 
+bool commandInProgress() { return command.depth > 0; }
+
 void markCommandAsSave() {
     command.save = true;
     QWidget* window = QApplication::activeWindow();

@@ -84,6 +84,9 @@ public:
 private:
     std::optional<State> outer_;
 };
+// Whether a user's command is being handled on this thread now (a timer's tick inside a command's
+// message box or modal screen finds one): what the command read must not change under it.
+bool commandInProgress();
 // Marks the command being handled as a save (its checks or its posting have begun): the entries of
 // the window worked in are those the save's key is kept for.
 void markCommandAsSave();

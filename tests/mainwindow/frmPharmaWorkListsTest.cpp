@@ -5,9 +5,15 @@
 #include "components/RowBatches.h"
 #include "platform/FlexGrid.h"
 #include "shell/WindowOpeners.h"
+#include "components/SaveKeys.h"
+#include "platform/ErrorHandling.h"
+#include "shell/frmOptions.h"
 #include "suite/InpatientFilePatient.h"
+#include "suite/SiteOptionsOptionSet.h"
 
+#include <QCoreApplication>
 #include <QSignalBlocker>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace qx::test {
@@ -474,6 +480,105 @@ TEST_P(WorkListEnginesTest, RefillListsUseTheirOwnLayout) {
     EXPECT_EQ(column(0), QStringLiteral("1002"));
     click(QStringLiteral("_6.3"));  // "Complete" has no list of its own: none is shown
     EXPECT_EQ(column(0), QString());
+}
+
+// The list follows the hospital: read again at the site's rate after another workstation served a
+// patient or a station asked for one, the selected patient still selected and where he stood on
+// screen, the badges counting what the list shows.
+TEST_P(WorkListEnginesTest, ReadAgainAtTheSiteRateKeepingTheSelectedPatient) {
+    addRequestFixture();
+    db().execute(QStringLiteral("UPDATE station.tbNurseCommunicationFile SET RecordStatus = '' WHERE IDNum = '1003'"));
+    frmPharma& w = build();
+    gCanProcessRequest = true;
+    gCommunicationTimer = 1;
+    w.ApplyWorkListRefreshRate();
+    EXPECT_TRUE(w.tmrWorkList->isActive());
+    EXPECT_EQ(w.tmrWorkList->interval(), 60000);
+    click(QStringLiteral("_1.1"));
+    ASSERT_EQ(column(1), QStringLiteral("1002,1003,1001"));
+    FlexGrid& grid = *w.flexMSHList;
+    grid.setRow(2);  // CRUZ
+
+    const std::unique_ptr<Connection> other = testDatabase().openAnother();
+    other->execute(QStringLiteral("UPDATE station.tbNurseCommunicationFile SET RecordStatus = 'S' WHERE IDNum = '1002'"));
+    w.tmrWorkList_Timer();
+    EXPECT_EQ(column(1), QStringLiteral("1003,1001"));
+    EXPECT_EQ(grid.textMatrix(grid.row(), 1), QStringLiteral("1003"));
+    EXPECT_EQ(w.ListRow(), grid.row());
+    EXPECT_EQ(w.lblCountInReq->text(), QStringLiteral("2"));
+
+    addAdmittedPatient(*other, {.idNum = QStringLiteral("1004"),
+                                .person = {.hospNum = QStringLiteral("H000004"), .lastName = QStringLiteral("AQUINO")}});
+    addPendingRequest(*other, {.idNum = QStringLiteral("1004"), .hospNum = QStringLiteral("H000004"),
+                               .requestNumber = QStringLiteral("RQ000004")});
+    w.tmrWorkList_Timer();
+    EXPECT_EQ(column(1), QStringLiteral("1004,1003,1001"));
+    EXPECT_EQ(grid.textMatrix(grid.row(), 1), QStringLiteral("1003"));
+
+    // The selected patient served too: the row at his place is selected, as a load selects it.
+    other->execute(QStringLiteral("UPDATE station.tbNurseCommunicationFile SET RecordStatus = 'S' WHERE IDNum = '1003'"));
+    w.tmrWorkList_Timer();
+    EXPECT_EQ(column(1), QStringLiteral("1004,1001"));
+    EXPECT_EQ(grid.row(), 2);
+
+    // Every patient served: the empty list, nothing to process.
+    other->execute(QStringLiteral("UPDATE station.tbNurseCommunicationFile SET RecordStatus = 'S'"));
+    w.tmrWorkList_Timer();
+    EXPECT_EQ(column(1), QString());
+    EXPECT_FALSE(grid.isEnabled());
+    EXPECT_FALSE(w.command(QStringLiteral("mnuPending"))->isEnabled());
+
+    // No rate: the list is read only when asked for.
+    gCommunicationTimer = 0;
+    w.ApplyWorkListRefreshRate();
+    EXPECT_FALSE(w.tmrWorkList->isActive());
+}
+
+// A command being handled (its message box or screen open) keeps the rows it read: the list is
+// read once the command is over. A save of this workstation has it read at once.
+TEST_P(WorkListEnginesTest, ReadAfterTheCommandAndAtOnceAfterASave) {
+    addRequestFixture();
+    frmPharma& w = build();
+    gCommunicationTimer = 5;
+    w.ApplyWorkListRefreshRate();
+    click(QStringLiteral("_1.1"));
+    ASSERT_EQ(column(1), QStringLiteral("1002,1001"));
+    db().execute(QStringLiteral("UPDATE station.tbNurseCommunicationFile SET RecordStatus = 'S' WHERE IDNum = '1002'"));
+    {
+        CommandScope command(QStringLiteral("frmPharma.mnuRevokeAssess_Click"));
+        EXPECT_FALSE(w.RefreshWorkList());
+        EXPECT_EQ(column(1), QStringLiteral("1002,1001"));
+    }
+    EXPECT_TRUE(w.RefreshWorkList());
+    EXPECT_EQ(column(1), QStringLiteral("1001"));
+
+    db().execute(QStringLiteral("UPDATE station.tbNurseCommunicationFile SET RecordStatus = '' WHERE IDNum = '1002'"));
+    {
+        Transaction save(db());
+        SaveKeys::instance().noteClaimed(db(), QStringLiteral("CS"), {QStringLiteral("C000001M")}, QStringLiteral("1001"));
+        save.commit();
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(column(1), QStringLiteral("1002,1001"));
+}
+
+// The Options dialog's rate holds from its OK on, without a restart.
+TEST_P(WorkListEnginesTest, TheOptionsRateHoldsAtOnce) {
+    db().execute(QStringLiteral("INSERT INTO tbPharmaOptions (OptionRow, CommunicationTimer, SeniorCitizenDiscount) "
+                                "VALUES (1, 5, 20)"));
+    auto options = std::make_shared<suite::SiteOptionsOptionSet>([this] { return &db(); });
+    options->InitConnection(db().connectionString());
+    gComponents.gOptions = options;
+    frmPharma& w = build();
+    gCommunicationTimer = 5;
+    w.ApplyWorkListRefreshRate();
+    EXPECT_EQ(w.tmrWorkList->interval(), 5 * 60000);
+    w.mnuOptions_Click();
+    ASSERT_NE(w.OptionsWindow(), nullptr);
+    w.OptionsWindow()->txtRefreshRate->setText(QStringLiteral("2"));
+    w.OptionsWindow()->cmdOK_Click();
+    EXPECT_EQ(w.tmrWorkList->interval(), 2 * 60000);
+    EXPECT_TRUE(w.tmrWorkList->isActive());
 }
 
 QX_ON_BOTH_ENGINES(WorkListEnginesTest);
