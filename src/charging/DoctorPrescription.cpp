@@ -13,7 +13,7 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
+#include <QTemporaryDir>
 
 namespace qx {
 
@@ -45,21 +45,26 @@ void WriteIssuedQuantitiesBack(Connection& con, const FlexGrid& grid, const Pres
     tx.commit();
 }
 
-QString SaveDoctorSignature(Connection& con, const QString& doctorCode) {
+PrintedSignature::PrintedSignature(Connection& con, const QString& doctorCode) {
     const Recordset rs = con.query(QStringLiteral("SELECT DbImage FROM build_file.tbDbImage WHERE IDKey = ? "
                                                   "AND FieldName = 'Doctor Sign'"),
                                    {Trim(doctorCode)});
     if (rs.recordCount() == 0 || IsNull(rs.valueAt(0, QStringLiteral("DbImage"))))
-        return QString();
+        return;
     const QByteArray image = rs.valueAt(0, QStringLiteral("DbImage")).toByteArray();
-    const QString folder = QDir(AppPath()).filePath(QStringLiteral("Reports/") + gSiteCode);
-    const QString path = QDir(folder).filePath(QStringLiteral("DocSign.bmp"));
-    // A signature that cannot be written is left off; the prescription prints without it.
-    QSaveFile file(path);
-    if (!QDir().mkpath(folder) || !file.open(QIODevice::WriteOnly) || file.write(image) != image.size() || !file.commit())
-        return QString();
-    return path;
+    // The folder is the user's alone (mode 0700); the file is made unreadable to others before its
+    // bytes are written. One that cannot be written is left off; the prescription prints without it.
+    folder_ = std::make_unique<QTemporaryDir>(QDir(QDir::tempPath()).filePath(QStringLiteral("quillax-signature-XXXXXX")));
+    if (!folder_->isValid())
+        return;
+    QFile file(folder_->filePath(QStringLiteral("DocSign.bmp")));
+    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) ||
+        file.write(image) != image.size() || !file.flush())
+        return;
+    path_ = file.fileName();
 }
+
+PrintedSignature::~PrintedSignature() = default;
 
 int PrintDoctorPrescription(Connection& con, const QString& visit, const QString& doctorCode, const QString& option) {
     const auto rs = con.callProcedure(QStringLiteral("Pharma_GetPrescription"), {{QStringLiteral("@IDNum"), visit},
@@ -67,7 +72,7 @@ int PrintDoctorPrescription(Connection& con, const QString& visit, const QString
                                                                                  {QStringLiteral("@Option"), option}});
     if (!rs || rs->recordCount() == 0)
         return 0;
-    const QString signature = SaveDoctorSignature(con, doctorCode);
+    const PrintedSignature signature(con, doctorCode);
     const QString path = ResolveReportPath(QStringLiteral("DocPrescription.rpt"));
     for (int row = 0; row < rs->recordCount(); ++row) {
         auto column = [&](const char* name) { return Trim(Text(rs->valueAt(row, QString::fromLatin1(name)))); };
@@ -78,7 +83,7 @@ int PrintDoctorPrescription(Connection& con, const QString& visit, const QString
             {QStringLiteral("ISDOCTOR"), column("isDocSign")}, {QStringLiteral("PTR"), column("PTR")},
             {QStringLiteral("PRC"), column("PRC")},           {QStringLiteral("TIN"), column("TIN")},
             {QStringLiteral("S2"), column("STwo")},           {QStringLiteral("REMARKS"), column("Remarks")},
-            {QStringLiteral("SIGNATURE"), column("isDocSign") == QLatin1String("1") ? signature : QString()},
+            {QStringLiteral("SIGNATURE"), column("isDocSign") == QLatin1String("1") ? signature.path() : QString()},
         };
         OpenCrystalReportByName(path, QStringLiteral("Inventory"), values);
         gCrystalReport->printOut(false);

@@ -1,6 +1,8 @@
 #pragma once
 #include <QString>
+#include <memory>
 
+class QTemporaryDir;
 class QWidget;
 
 namespace qx {
@@ -27,12 +29,24 @@ bool UpdateNurseRequestQuantity(const QWidget& screen, Connection& con, const Fl
 void WriteIssuedQuantitiesBack(Connection& con, const FlexGrid& grid, const PrescriptionColumns& columns,
                                const QString& visit);
 
-// Saves the doctor's stored signature as DocSign.bmp in the site's report folder (made when
-// missing) and returns its path; empty when none is stored or it cannot be saved.
-QString SaveDoctorSignature(Connection& con, const QString& doctorCode);
+// The doctor's stored signature written for one printing: a file only this user may read, in a
+// folder of its own, both removed when this ends (a signature never stays on the disk). path() is
+// empty when none is stored or it cannot be written.
+class PrintedSignature {
+public:
+    PrintedSignature(Connection& con, const QString& doctorCode);
+    ~PrintedSignature();
+    PrintedSignature(const PrintedSignature&) = delete;
+    PrintedSignature& operator=(const PrintedSignature&) = delete;
+    const QString& path() const { return path_; }
+
+private:
+    std::unique_ptr<QTemporaryDir> folder_;
+    QString path_;
+};
 
 // Prints DocPrescription.rpt once for each line of the visit's prescription by the doctor, on
-// the current printer without preview; the signature (a saved DocSign.bmp) where the doctor has
+// the current printer without preview; the signature (a PrintedSignature) where the doctor has
 // one, none otherwise. `option` is the prescription's kind: "0" the open requests of a visit,
 // "1" an admission's take-home lines. Returns the prescriptions printed.
 int PrintDoctorPrescription(Connection& con, const QString& visit, const QString& doctorCode, const QString& option);

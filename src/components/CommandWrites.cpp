@@ -1,8 +1,11 @@
 #include "components/CommandWrites.h"
 
+#include "components/AppError.h"
 #include "components/PollScope.h"
 
+#include <QMutex>
 #include <QRegularExpression>
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -12,6 +15,7 @@ namespace {
 
 struct CommandWriteState {
     std::vector<bool> outerDecided;  // one entry per command handler being run
+    std::vector<bool> afresh;        // whether that handler decides for itself
     std::vector<QString> handlers;
     bool decided = false;
     int sessionRecords = 0;
@@ -23,21 +27,69 @@ UndecidedWriteObserver& observer() {
     return o;
 }
 
+// Handlers whose writes were refused, recorded when the command ends; the connection's own thread
+// refuses them too.
+QMutex refusedLock;
+std::vector<QString> refusedHandlers;
+
+RefusedWriteRecorder& recorder() {
+    static RefusedWriteRecorder r;
+    return r;
+}
+
+void recordRefusedWrites() {
+    std::vector<QString> refused;
+    {
+        const QMutexLocker locked(&refusedLock);
+        refused = std::exchange(refusedHandlers, {});
+    }
+    if (!recorder())
+        return;
+    for (const QString& handler : refused) {
+        const WriteOutsideWork record;
+        try {
+            recorder()(handler);
+        } catch (...) {
+            // The refusal was told; a record that cannot be written now must not end the program.
+        }
+    }
+}
+
 } // namespace
 
-void enterUserCommand(const QString& handler) {
+const char* const kUndecidedWriteText =
+    "Nothing was saved: the program did not check whether you may do this. It was recorded for the IT staff.";
+
+void enterUserCommand(const QString& handler, bool startsAfresh) {
     commandWrites.handlers.push_back(handler);
     commandWrites.outerDecided.push_back(commandWrites.decided);
+    commandWrites.afresh.push_back(startsAfresh);
+    if (startsAfresh)
+        commandWrites.decided = false;
 }
 
 void leaveUserCommand() {
     if (commandWrites.outerDecided.empty())
         return;
     const bool outer = commandWrites.outerDecided.back();
+    const bool afresh = commandWrites.afresh.back();
     commandWrites.outerDecided.pop_back();
+    commandWrites.afresh.pop_back();
     commandWrites.handlers.pop_back();
-    commandWrites.decided = commandWrites.outerDecided.empty() ? false : (outer || commandWrites.decided);
+    if (commandWrites.outerDecided.empty()) {
+        commandWrites.decided = false;
+        recordRefusedWrites();
+        return;
+    }
+    commandWrites.decided = afresh ? outer : (outer || commandWrites.decided);
 }
+
+void forgetWriteDecisions() {
+    commandWrites.decided = false;
+    std::fill(commandWrites.outerDecided.begin(), commandWrites.outerDecided.end(), false);
+}
+
+RefusedWriteRecorder setRefusedWriteRecorder(RefusedWriteRecorder r) { return std::exchange(recorder(), std::move(r)); }
 
 void noteWriteDecided() {
     if (!commandWrites.outerDecided.empty())
@@ -51,13 +103,19 @@ UndecidedWriteObserver setUndecidedWriteObserver(UndecidedWriteObserver o) {
 }
 
 void checkWriteDecided(const QString& statement) {
-    if (!observer() || PollScope::active() || commandWrites.sessionRecords > 0 || writeDecidedInCommand() ||
+    if (PollScope::active() || commandWrites.sessionRecords > 0 || writeDecidedInCommand() ||
         !statementTextWrites(statement))
         return;
     QString handler;
     for (auto it = commandWrites.handlers.rbegin(); it != commandWrites.handlers.rend() && handler.isEmpty(); ++it)
         handler = *it;
-    observer()(handler, statement);
+    if (observer())
+        observer()(handler, statement);
+    {
+        const QMutexLocker locked(&refusedLock);
+        refusedHandlers.push_back(handler);
+    }
+    throw AppError(kDbErrorNumber, QStringLiteral("prjQuillax"), QString::fromLatin1(kUndecidedWriteText)).markOrdinary();
 }
 
 std::function<void()> underThisCommand(std::function<void()> work) {

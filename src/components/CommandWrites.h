@@ -6,17 +6,28 @@ namespace qx {
 
 // A database write made inside a user's command must come after that command decided that the
 // employee working may write (the one table of rights). The connection checks every statement
-// that writes; a write no decision preceded is told to the observer, which the tests and the
-// random walk set so that a button that writes and asks nothing fails there. Polls are no command.
+// that writes; a write no decision preceded is refused (its transaction rolls back, the user is
+// told plainly, and the handler's name is recorded when its outermost command ends) and told to
+// the observer, which the tests and the random walk set so that such a button fails there. Polls
+// are no command.
 
-// Entered and left around every command's handler (nested handlers join their outer command: a
-// decision made inside a nested one counts for the rest of the outer one too).
-void enterUserCommand(const QString& handler = QString());
+// Entered and left around every command's handler. A nested handler joins its outer command (a
+// decision made inside it counts for the rest of the outer one too), unless it `startsAfresh`: a
+// command given in a window another command shows modally decides for itself, and its decision
+// ends with it.
+void enterUserCommand(const QString& handler = QString(), bool startsAfresh = false);
 void leaveUserCommand();
 // The command being handled asked the rights table and may write.
 void noteWriteDecided();
 // Whether the command being handled may write now (true outside any command).
 bool writeDecidedInCommand();
+// Another employee works from now on: no decision made before counts for him.
+void forgetWriteDecisions();
+
+// Records a write refused for want of a decision, by the innermost named handler that made it;
+// called when the outermost command ends (its transaction is over). Answers the recorder set before.
+using RefusedWriteRecorder = std::function<void(const QString& handler)>;
+RefusedWriteRecorder setRefusedWriteRecorder(RefusedWriteRecorder recorder);
 
 // While one exists, the writes made are no work of the command: they record the session (the user
 // log, which records refusals and hand-overs too; the workstation's own settings) or make a missing
@@ -37,8 +48,11 @@ UndecidedWriteObserver setUndecidedWriteObserver(UndecidedWriteObserver observer
 // For the connection: `work` made to run on the connection's own thread as part of the command being
 // handled on this one (its decision and its handlers go with it).
 std::function<void()> underThisCommand(std::function<void()> work);
-// For the connection: a statement is about to run.
+// For the connection: a statement is about to run. A write no decision preceded is refused (an
+// ordinary AppError).
 void checkWriteDecided(const QString& statement);
+// What the user is told of such a write.
+extern const char* const kUndecidedWriteText;
 
 // Whether a statement's text writes (on an engine that cannot say so of a prepared statement).
 bool statementTextWrites(const QString& statement);

@@ -35,7 +35,7 @@ void showThenEnd(const QString& text, int style, const QString& title) {
 CommandScope::CommandScope() : CommandScope(QString()) {}
 
 CommandScope::CommandScope(const QString& handler) {
-    enterUserCommand(handler);
+    enterUserCommand(handler, command.depth > 0 && command.modalDepth != modalDepth());
     if (command.depth > 0 && command.modalDepth == modalDepth()) {
         ++command.depth;
         return;

@@ -15,4 +15,11 @@ void SaveUserLog(Connection& con, const QString& activity) {
 
 void SaveUserLog(const QString& activity) { SaveUserLog(SQLConnection(), activity); }
 
+namespace {
+// A write refused for want of a rights decision is a fault of the program the IT staff must see.
+const bool refusedWritesRecorded = (setRefusedWriteRecorder([](const QString& handler) {
+    SaveUserLog(QStringLiteral("Refused a write made before its rights check in ") + handler);
+}), true);
+} // namespace
+
 } // namespace qx

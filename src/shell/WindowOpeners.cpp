@@ -1,5 +1,7 @@
 #include "shell/WindowOpeners.h"
 
+#include "shell/WorkRights.h"
+
 #include <map>
 
 namespace qx {
@@ -36,6 +38,10 @@ bool HasWindowOpener(const QString& name) {
 WindowValues OpenWindow(const QString& name, const WindowValues& inputs) {
     const auto it = windowOpenersByName().find(name);
     if (it == windowOpenersByName().end() || !it->second)
+        return {};
+    // Every path to a window (a command, a list's row, another screen's button) passes here.
+    const QString window = WindowOpenerWindow(name);
+    if (!window.isEmpty() && !WorkingEmployeeMayOpen(window))
         return {};
     // A copy, so an opener that re-registers its own name while showing stays alive.
     const WindowOpener opener = it->second;

@@ -26,8 +26,10 @@ void RegisterWindowOpener(const QString& name, WindowOpener opener);
 // The window the opener registered under name shows; empty when it named none.
 QString WindowOpenerWindow(const QString& name);
 bool HasWindowOpener(const QString& name);
-// Runs the opener registered under name. A name nobody registered shows nothing and gives back no
-// values, so callers read each value with the default of a window closed without saving.
+// Runs the opener registered under name, once the table of rights lets the employee working open
+// its window (else told "Unauthorized Access..."). A name nobody registered, or a window refused,
+// shows nothing and gives back no values, so callers read each value with the default of a window
+// closed without saving.
 WindowValues OpenWindow(const QString& name, const WindowValues& inputs = {});
 // The names registered, in order of name.
 QStringList WindowOpenerNames();

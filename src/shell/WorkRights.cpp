@@ -137,6 +137,14 @@ bool WorkingEmployeeMayWrite(const QString& window, const QString& command) {
     return false;
 }
 
+bool WorkingEmployeeMayOpen(const QString& window) {
+    const WorkRight* row = FindWorkRight(WorkKind::Window, window);
+    if (row && holdsOrNone(*row))
+        return true;
+    TellUnauthorizedAccess();
+    return false;
+}
+
 bool StaysForWorkingEmployee(const QWidget& window) {
     const WorkRight* row = FindWorkRight(WorkKind::Window, WorkWindowName(window));
     if (!row)

@@ -47,6 +47,10 @@ QString WorkWindowName(const QWidget& widget);
 bool WorkingEmployeeMayWrite(const QWidget& screen, const QString& command = QString());
 // The same by the window's class name.
 bool WorkingEmployeeMayWrite(const QString& window, const QString& command = QString());
+// For a window about to open, by whatever path: true when its row's right is none or held by the
+// employee working now; otherwise tells "Unauthorized Access..." and answers false. A window the
+// table does not know is refused.
+bool WorkingEmployeeMayOpen(const QString& window);
 // Whether the employee working now may keep seeing the window after a hand-over to him.
 bool StaysForWorkingEmployee(const QWidget& window);
 

@@ -1,6 +1,7 @@
 #include "shell/frmLogOff.h"
 
 #include "components/AppError.h"
+#include "components/CommandWrites.h"
 #include "components/Connection.h"
 #include "components/PasswordCheck.h"
 #include "components/PlatformServices.h"
@@ -12,6 +13,7 @@
 #include "platform/WindowCurtains.h"
 #include "shell/Session.h"
 #include "shell/UserLog.h"
+#include "shell/WorkingEmployee.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -274,6 +276,9 @@ bool frmLogOff::AllowEntry() {
         const AppError e = currentError();
         throw AppError(e.number(), QStringLiteral("frmLogOff.AllowEntry"), e.description()).keepConditionOf(e);
     }
+    // A decision to write made by the employee before belongs to him.
+    if (!IsWorkingEmployee(storedCode))
+        forgetWriteDecisions();
     gEmployeeCode = storedCode;
     gEmployeeName = rs->text(QStringLiteral("Name"));
     gEmployeeInitial = rs->text(QStringLiteral("Initials"));

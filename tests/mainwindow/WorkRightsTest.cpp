@@ -25,6 +25,7 @@
 #include "posting/frmEntryOPMarkUp.h"
 #include "charging/frmView.h"
 #include "components/Connection.h"
+#include "platform/ErrorHandling.h"
 #include "platform/FlexGrid.h"
 #include "posting/frmEntry.h"
 #include "posting/frmEntryOP.h"
@@ -326,33 +327,79 @@ protected:
     int screensReached = 0;
 };
 
-TEST_F(WorkRightsTest, AClerkWithoutRightsWritesNothingByAnyPathTheRegistryOffers) {
+// Every command, toolbar button, tree row, work list and screen button reaches its window through
+// the registry: a window whose right the clerk lacks is refused there, whatever path asked, and
+// nothing of it shows.
+TEST_F(WorkRightsTest, AClerkIsShownNoWindowHisRightsDoNotOpenByAnyPath) {
     start("1003", "PHARMA3");
     const WindowValues patient = delaCruz();
-    // Every command, toolbar button, tree row, work list and screen button reaches its screen
-    // through the registry by the opener's name.
-    int governedOpeners = 0;
+    QStringList shown;
+    platform.modal->onAnyShow([&shown](QWidget& w) {
+        shown << WorkWindowName(w);
+        w.close();
+    });
+    const auto visibleWindows = [] {
+        QStringList windows;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                windows << WorkWindowName(*w);
+        return windows;
+    };
+    // (The main window's own timers may ask for the shift meanwhile: only the refused window counts.)
+    const auto expectRefused = [&](const QString& path, const QString& window, const std::function<void()>& open) {
+        platform.messages->clear();
+        shown.clear();
+        open();
+        QApplication::processEvents();
+        EXPECT_FALSE(shown.contains(window)) << path.toStdString();
+        EXPECT_FALSE(visibleWindows().contains(window)) << path.toStdString();
+        EXPECT_EQ(platform.messages->texts(), QStringList{QStringLiteral("Unauthorized Access...")}) << path.toStdString();
+    };
+    int refused = 0;
     for (const QString& name : WindowOpenerNames()) {
-        if (!governed(WindowOpenerWindow(name)))
+        const WorkRight* row = FindWorkRight(WorkKind::Window, WindowOpenerWindow(name));
+        ASSERT_TRUE(row) << name.toStdString();
+        if (!row->right || WorkingEmployeeHolds(row->right))
             continue;
-        ++governedOpeners;
-        refuseEveryWriteOnShow(name);
-        OpenWindow(name, patient);
+        ++refused;
+        const QStringList before = written();
+        expectRefused(name, WindowOpenerWindow(name), [&] { OpenWindow(name, patient); });
+        EXPECT_EQ(written(), before) << name.toStdString();
     }
-    EXPECT_EQ(governedOpeners, 18);
-    // The Patient List of "Reprint Patient Barcode": a double-click on the patient opens his
-    // request screen with its lines.
-    refuseEveryWriteOnShow(QStringLiteral("Patient List"));
-    const int before = screensReached;
+    EXPECT_GE(refused, 18);
+    // The Patient List of "Reprint Patient Barcode" (open to all): a double-click on the patient
+    // would open his request screen.
     OpenWindow(QStringLiteral("mnuReprint"), {{QStringLiteral("txtIndicator"), QStringLiteral("RP")}});
     frmPatlist& list = frmPatlist::Default();
     list.txtSearch->setText(QStringLiteral("DELA CRUZ"));
     list.cmdSearch_Click();
     ASSERT_GT(list.flexMSHList1->rows(), 1);
     list.flexMSHList1->setRow(1);
-    list.flexMSHList1_dblClick();
-    EXPECT_EQ(screensReached, before + 1);
+    expectRefused(QStringLiteral("Patient List"), QStringLiteral("frmCommEntry"), [&] { list.flexMSHList1_dblClick(); });
     platform.modal->onAnyShow({});
+}
+
+// A decision to write belongs to the employee who made it: after a hand-over inside the same
+// command, the next employee's write is refused, told and recorded under him.
+TEST_F(WorkRightsTest, AWriteDecidedBeforeAHandOverIsRefusedAfterIt) {
+    start("8", "ADMIN");
+    QStringList reported;
+    const UndecidedWriteObserver testsObserver = setUndecidedWriteObserver(
+        [&reported](const QString& handler, const QString&) { reported << handler; });
+    platform.messages->clear();
+    eventHandler(QStringLiteral("t"), QStringLiteral("handedOver"), [this] {
+        ASSERT_TRUE(WorkingEmployeeMayWrite(QStringLiteral("frmEntry")));
+        unlockAs("1003", "PHARMA3");
+        demo.connection().execute(QStringLiteral("UPDATE tbInvUserLog SET Activity = Activity WHERE 1 = 0"));
+    });
+    setUndecidedWriteObserver(testsObserver);
+    EXPECT_EQ(reported, QStringList{QStringLiteral("t.handedOver")});
+    EXPECT_TRUE(platform.messages->texts().contains(QString::fromLatin1(kUndecidedWriteText)));
+    const Recordset rs = demo.connection().query(
+        QStringLiteral("SELECT EmployeeID FROM tbInvUserLog WHERE Activity = ?"),
+        {QStringLiteral("Refused a write made before its rights check in t.handedOver")});
+    ASSERT_EQ(rs.recordCount(), 1);
+    EXPECT_EQ(rs.valueAt(0, 0).toString().trimmed(), QStringLiteral("1003"));
 }
 
 // A window every employee may use: each of its writing commands, given by the clerk, is not

@@ -2,6 +2,7 @@
 #include "PrintOuts.h"
 #include "ChargeScreenFixture.h"
 #include "charging/ColorLegend.h"
+#include "charging/DoctorPrescription.h"
 #include "frmCommEntryOPFixture.h"
 #include "ScriptedPickers.h"
 #include "ScriptedPlatform.h"
@@ -459,7 +460,20 @@ TEST_P(frmCommEntryOPTest, PrintPrescriptionWritesBackAndPrintsOnePerItem) {
     for (const char* expected : {"PARACETAMOL", "Quantity: 3", "Sig.: 1 TAB Q4H", "PRC No.: PRC-77", "TIN: TIN-9"})
         EXPECT_TRUE(first.contains(QString::fromLatin1(expected))) << expected << "\n" << first.toStdString();
     EXPECT_TRUE(text(report::printedJobs()[1].file).contains(QStringLiteral("AMOXICILLIN")));
-    EXPECT_TRUE(QFileInfo::exists(QDir(platform.folders->program).filePath(QStringLiteral("Reports/SIKE/DocSign.bmp"))));
+    // The signature is written only for the printing, readable by this user alone, and removed.
+    EXPECT_FALSE(QFileInfo::exists(QDir(platform.folders->program).filePath(QStringLiteral("Reports/SIKE/DocSign.bmp"))));
+    QString signaturePath;
+    {
+        const PrintedSignature signature(db(), QStringLiteral("D001"));
+        signaturePath = signature.path();
+        ASSERT_FALSE(signaturePath.isEmpty());
+        const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                                QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+        EXPECT_EQ(QFileInfo(signaturePath).permissions() & others, QFileDevice::Permissions());
+        EXPECT_EQ(QFileInfo(QFileInfo(signaturePath).path()).permissions() & others, QFileDevice::Permissions());
+    }
+    EXPECT_FALSE(QFileInfo::exists(signaturePath));
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(signaturePath).path()));
     QProcess images;
     images.start(QStringLiteral("pdfimages"), {QStringLiteral("-list"), report::printedJobs()[0].file});
     images.waitForFinished(30000);

@@ -3,8 +3,11 @@
 #include "ScriptedPlatform.h"
 #include "TestDatabase.h"
 #include "components/CommandWrites.h"
+#include "components/PlatformServices.h"
 #include "platform/ErrorHandling.h"
 #include "shell/WorkRights.h"
+
+#include <QDialog>
 
 namespace qx::test {
 namespace {
@@ -46,39 +49,69 @@ TEST_P(WorkingEmployeeTest, AWriteAsksTheRightOfItsWindowOfTheEmployeeWorking) {
     EXPECT_TRUE(WorkingEmployeeMayWrite(QStringLiteral("frmEntry")));
 }
 
-// A command that writes before it asked the table is reported (the tests fail on it): the write
-// after a refusal or before any question is caught, on either engine's statement text; a write
-// after the question, a record of the session, a poll and a write outside any command are not.
-TEST_P(WorkingEmployeeTest, AWriteBeforeTheRightsQuestionIsReportedWithItsHandler) {
+// A command that writes before it asked the table is refused and reported (the tests fail on it):
+// the write after a refusal or before any question is caught, on either engine's statement text,
+// told plainly, and recorded under its handler's name once the command ends; a write after the
+// question, a record of the session, a poll and a write outside any command are not. A command
+// given in a window another command shows modally decides for itself.
+TEST_P(WorkingEmployeeTest, AWriteBeforeTheRightsQuestionIsRefusedAndRecordedWithItsHandler) {
     savePharmacyRights(db(), QStringLiteral("1001"), QStringLiteral("100000000"));
     gEmployeeCode = QStringLiteral("1001");
     QStringList reported;
     const UndecidedWriteObserver testsObserver = setUndecidedWriteObserver(
         [&reported](const QString& handler, const QString&) { reported << handler; });
-    const auto write = [this] {
+    int written = 0;
+    const auto write = [this, &written] {
         db().execute(QStringLiteral("UPDATE tbInvUserLog SET Activity = Activity WHERE 1 = 0"));
+        ++written;
     };
-    struct Case { const char* handler; std::function<void()> command; bool reported; };
+    const auto recorded = [this] {
+        QStringList handlers;
+        const Recordset rs = db().query(QStringLiteral("SELECT Activity FROM tbInvUserLog WHERE Activity LIKE ? ORDER BY Activity"),
+                                        {QStringLiteral("Refused a write made before its rights check in %")});
+        for (int row = 0; row < rs.recordCount(); ++row)
+            handlers << rs.valueAt(row, 0).toString().section(QStringLiteral(" in "), 1);
+        return handlers;
+    };
+    QDialog modal;
+    struct Case { const char* handler; std::function<void()> command; const char* refused; int writes; };
     const Case cases[] = {
-        {"writes first", write, true},
-        {"asks then writes", [&] { if (WorkingEmployeeMayWrite(QStringLiteral("frmEntry"))) write(); }, false},
-        {"writes though refused", [&] { WorkingEmployeeMayWrite(QStringLiteral("frmCommEntry")); write(); }, true},
+        {"writes first", write, "t.writes first", 0},
+        {"asks then writes", [&] { if (WorkingEmployeeMayWrite(QStringLiteral("frmEntry"))) write(); }, nullptr, 1},
+        {"writes though refused", [&] { WorkingEmployeeMayWrite(QStringLiteral("frmCommEntry")); write(); },
+         "t.writes though refused", 0},
         {"asks in a nested handler", [&] {
              eventHandler(QStringLiteral("t"), QStringLiteral("inner"), [] { WorkingEmployeeMayWrite(QStringLiteral("frmEntry")); });
              write();
-         }, false},
-        {"records the session", [&] { const WriteOutsideWork log; write(); }, false},
-        {"polls", [&] { const PollScope poll; write(); }, false},
-        {"only reads", [&] { db().query(QStringLiteral("SELECT COUNT(*) FROM tbInvUserLog")); }, false},
+         }, nullptr, 1},
+        {"asks, then a modal window's command writes", [&] {
+             WorkingEmployeeMayWrite(QStringLiteral("frmEntry"));
+             platform.modal->onNextShow([&](QWidget&) { eventHandler(QStringLiteral("modal"), QStringLiteral("ok"), write); });
+             showModal(modal);
+             write();  // the decision made before the window still counts after it
+         }, "modal.ok", 1},
+        {"records the session", [&] { const WriteOutsideWork log; write(); }, nullptr, 1},
+        {"polls", [&] { const PollScope poll; write(); }, nullptr, 1},
+        {"only reads", [&] { db().query(QStringLiteral("SELECT COUNT(*) FROM tbInvUserLog")); }, nullptr, 0},
     };
     for (const Case& c : cases) {
         reported.clear();
+        written = 0;
         platform.messages->clear();
+        const QStringList recordedBefore = recorded();
         eventHandler(QStringLiteral("t"), QString::fromLatin1(c.handler), c.command);
-        EXPECT_EQ(reported, c.reported ? QStringList{QStringLiteral("t.") + QString::fromLatin1(c.handler)} : QStringList())
-            << c.handler;
+        const QStringList refused = c.refused ? QStringList{QString::fromLatin1(c.refused)} : QStringList();
+        EXPECT_EQ(reported, refused) << c.handler;
+        EXPECT_EQ(written, c.writes) << c.handler;
+        const QStringList told = platform.messages->texts().filter(QString::fromLatin1(kUndecidedWriteText));
+        EXPECT_EQ(told.size(), refused.size()) << c.handler;
+        QStringList newlyRecorded = recorded();
+        for (const QString& before : recordedBefore)
+            newlyRecorded.removeOne(before);
+        EXPECT_EQ(newlyRecorded, refused) << c.handler;
     }
     // The next command starts undecided again; a write outside any command is no command's.
+    reported.clear();
     eventHandler(QStringLiteral("t"), QStringLiteral("after"), write);
     write();
     EXPECT_EQ(reported, QStringList{QStringLiteral("t.after")});
