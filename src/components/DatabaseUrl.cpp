@@ -47,11 +47,12 @@ DatabaseUrl DatabaseUrl::parse(const QString& text) {
     }
     if (t.startsWith(QLatin1String("postgresql://")) || t.startsWith(QLatin1String("postgres://"))) {
         // A second "@" before the path is a password's own, unencoded: read as an address it
-        // would make part of the password the server's name.
+        // would make part of the password the server's name. So is a "#" there: read as the start
+        // of a fragment it would cut the password, and a later "@" would name a server.
         const qsizetype authority = t.indexOf(QLatin1String("//")) + 2;
         const qsizetype authorityEnd = [&] {
             qsizetype end = t.size();
-            for (QChar stop : {QLatin1Char('/'), QLatin1Char('?'), QLatin1Char('#')}) {
+            for (QChar stop : {QLatin1Char('/'), QLatin1Char('?')}) {
                 const qsizetype at = t.indexOf(stop, authority);
                 if (at >= 0 && at < end)
                     end = at;

@@ -90,10 +90,15 @@ TEST(DatabaseAddressTest, ConnectionOptionsPassThroughOrAreRefused) {
         {"postgresql://u@h/db?sslrootcert=/a;b", "holds a \";\""},
         {"postgresql://u@h/db?port=54x", "is not a port number"},
         {"postgresql://u:p@ss@h/db", "must be written encoded (@ as %40"},
+        {"postgresql://u:pw@x#9@h/db", "must be written encoded (@ as %40"},
+        {"postgresql://u:pw#x@h/db", "must be written encoded (@ as %40"},
+        {"postgresql://u:pw#x@h:5432/db?sslmode=require", "must be written encoded (@ as %40"},
     };
-    for (const Refusal& r : refusals)
-        EXPECT_TRUE(errorOf([&] { DatabaseUrl::parse(QString::fromLatin1(r.address)); }).contains(QString::fromLatin1(r.told)))
-            << r.address;
+    for (const Refusal& r : refusals) {
+        const QString told = errorOf([&] { DatabaseUrl::parse(QString::fromLatin1(r.address)); });
+        EXPECT_TRUE(told.contains(QString::fromLatin1(r.told))) << r.address;
+        EXPECT_FALSE(told.contains(QStringLiteral("pw"))) << r.address << ": " << told.toStdString();
+    }
 }
 
 // A server that answers TLS requests with "no": told as refused when the address requires TLS, never
