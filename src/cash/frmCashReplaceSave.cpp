@@ -1,6 +1,8 @@
 // Saving of the replacement screen: the line and total checks, then every receipt line taken back
 // and every replacement issued under the receipt's number, in one transaction; the receipt print.
 #include "cash/frmCashReplace.h"
+
+#include "charging/CashReceipts.h"
 #include "shell/WorkRights.h"
 
 #include "charging/ChargeGrid.h"
@@ -94,12 +96,23 @@ bool frmCashReplace::SaveEntry() {
     const QString receipt = mListedReceipt;
     const auto receiptCell = [this](int row, int col) { return flexGrdReplace->textMatrix(row, col); };
     bool replacedBefore = false;
+    QString creditedBefore;
     const bool posted = tellingErrors([&] {
         Transaction tx(con);
         if (receiptAlreadyReplaced(con, receipt)) {
             replacedBefore = true;
             return;
         }
+        // What a credit advise took back of the receipt cannot be taken back again.
+        QMap<ReceiptItem, double> listed;
+        for (int row = 1; row < flexGrdReplace->rows(); ++row)
+            listed[{Trim(receipt), Trim(receiptCell(row, rcCode))}] += Val(receiptCell(row, rcQuantity));
+        const QMap<ReceiptItem, double> left = ReceiptQuantitiesLeftToCredit(con, listed.keys().toVector());
+        for (auto it = listed.cbegin(); it != listed.cend(); ++it)
+            if (left.value(it.key()) + 1e-9 < it.value()) {
+                creditedBefore = it.key().second;
+                return;
+            }
         // Every line of the replacement carries the server's moment of the save.
         const QString now = Format(con.serverNow(), QStringLiteral("mm/dd/yyyy hh:mm:ss"));
         QVector<DrugCatalog::StockCardArgs> lines;
@@ -123,6 +136,13 @@ bool frmCashReplace::SaveEntry() {
     });
     if (replacedBefore) {
         MsgBox(QStringLiteral("The items of this receipt were already replaced."), vbExclamation, QStringLiteral("WARNING"));
+        return false;
+    }
+    if (!creditedBefore.isEmpty()) {
+        MsgBox(QStringLiteral("Item %1 of this receipt was already taken back by a credit advise: the receipt cannot be "
+                              "replaced.")
+                   .arg(creditedBefore),
+               vbExclamation, QStringLiteral("WARNING"));
         return false;
     }
     return posted;

@@ -1,6 +1,7 @@
 #include "cash/frmPostedOR.h"
 
 #include "cash/frmUnpostedCreditAdvise.h"
+#include "charging/CashReceipts.h"
 #include "components/Connection.h"
 #include "components/PlatformServices.h"
 #include "platform/ErrorHandling.h"
@@ -163,13 +164,7 @@ double frmPostedOR::CheckReturnedQty(const QString& itemCode) {
     return generalProcedure(kPostedORModule, QStringLiteral("CheckReturnedQty"), [&] {
         ReturnedQuantity = QStringLiteral("0");
         const QString receipt = Trim(flexORDetails->textMatrix(flexORDetails->row(), postedColRefnum));
-        const Recordset rs = SQLConnection().query(
-            QStringLiteral("SELECT COALESCE(SUM(COALESCE(Quantity, 0)), 0) AS quantity FROM billing.tbCashCreditAdvise "
-                           "WHERE ORNumber = ? AND ItemID = ?"),
-            {receipt, itemCode});
-        if (rs.eof())
-            return 0.0;
-        const double returned = CDbl(rs.value(QStringLiteral("quantity")));
+        const double returned = ReceiptQuantityTakenBack(SQLConnection(), receipt, itemCode);
         ReturnedQuantity = Text(returned);
         return returned;
     });

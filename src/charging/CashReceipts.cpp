@@ -31,52 +31,81 @@ QString PadNumber(const QString& number, int width) {
 
 QString CashReceiptNumber(double cashNumber) { return QStringLiteral("PH") + PadNumber(Text(cashNumber), 8); }
 
+namespace {
+
+struct ReceiptItemsOf {
+    QMap<ReceiptItem, double> byItem;  // each at 0
+    QStringList receipts, itemIds;
+    QVariantList binds;  // the receipts, then the items
+    explicit ReceiptItemsOf(const QVector<ReceiptItem>& items) {
+        // The receipts as stored (the picker hands them back so): the look-ups stay on their indexes.
+        for (const auto& [receipt, item] : items) {
+            byItem.insert({Trim(receipt), Trim(item)}, 0);
+            if (!receipts.contains(Trim(receipt)))
+                receipts << Trim(receipt);
+            if (!itemIds.contains(Trim(item)))
+                itemIds << Trim(item);
+        }
+        for (const QString& receipt : receipts)
+            binds << receipt;
+        for (const QString& item : itemIds)
+            binds << item;
+    }
+    // "WHERE <receipt column> IN (...) AND ItemID IN (...)"
+    QString where(const char* receiptColumn) const {
+        return QStringLiteral("WHERE %1 IN (%2) AND ItemID IN (%3)")
+            .arg(QLatin1String(receiptColumn), placeholderList(int(receipts.size())), placeholderList(int(itemIds.size())));
+    }
+    void add(const Recordset& rs, double sign) {
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            const auto it = byItem.find({rs.valueAt(r, 0).toString(), rs.valueAt(r, 1).toString()});
+            if (it != byItem.end())
+                *it += sign * rs.valueAt(r, 2).toDouble();
+        }
+    }
+    // Every take-back of the receipts' items: the credit advises, and what a replacement took back
+    // on the stock card itself.
+    void addTakenBack(Connection& con, double sign) {
+        add(con.query(QStringLiteral("SELECT ORNumber, ItemID, COALESCE(SUM(COALESCE(Quantity, 0)), 0) "
+                                     "FROM billing.tbCashCreditAdvise ") +
+                          where("ORNumber") + QStringLiteral(" GROUP BY ORNumber, ItemID"),
+                      binds),
+            sign);
+        add(con.query(QStringLiteral("SELECT RefNum, ItemID, COALESCE(SUM(-Quantity), 0) FROM tbInvStockCard ") +
+                          where("RefNum") +
+                          QStringLiteral(" AND SummaryCode = 'PH' AND Quantity < 0 GROUP BY RefNum, ItemID"),
+                      binds),
+            sign);
+    }
+};
+
+} // namespace
+
 double ReceiptQuantityLeftToCredit(Connection& con, const QString& receiptNumber, const QString& itemId) {
     return ReceiptQuantitiesLeftToCredit(con, {{receiptNumber, itemId}}).value({Trim(receiptNumber), Trim(itemId)});
 }
 
+double ReceiptQuantityTakenBack(Connection& con, const QString& receiptNumber, const QString& itemId) {
+    ReceiptItemsOf of({{receiptNumber, itemId}});
+    of.addTakenBack(con, 1);
+    return of.byItem.value({Trim(receiptNumber), Trim(itemId)});
+}
+
 QMap<ReceiptItem, double> ReceiptQuantitiesLeftToCredit(Connection& con, const QVector<ReceiptItem>& items) {
-    // The receipts as stored (the picker hands them back so): the look-ups stay on their indexes.
-    QMap<ReceiptItem, double> left;
-    QStringList receipts, itemIds;
-    for (const auto& [receipt, item] : items) {
-        left.insert({Trim(receipt), Trim(item)}, 0);
-        if (!receipts.contains(Trim(receipt)))
-            receipts << Trim(receipt);
-        if (!itemIds.contains(Trim(item)))
-            itemIds << Trim(item);
-    }
-    if (left.isEmpty())
-        return left;
-    QVariantList binds;
-    for (const QString& receipt : receipts)
-        binds << receipt;
-    for (const QString& item : itemIds)
-        binds << item;
-    const QString of = QStringLiteral("WHERE ORNumber IN (%1) AND ItemID IN (%2)")
-                           .arg(placeholderList(int(receipts.size())), placeholderList(int(itemIds.size())));
-    const QString paidLines = QStringLiteral("FROM billing.tbCashAssessment ") + of +
+    ReceiptItemsOf of(items);
+    if (of.byItem.isEmpty())
+        return of.byItem;
+    const QString paidLines = QStringLiteral("FROM billing.tbCashAssessment ") + of.where("ORNumber") +
                               QStringLiteral(" AND RevenueID = 'PH' AND COALESCE(RecordStatus, '') <> 'R'");
     if (con.inTransaction() && !con.isSQLite())
         con.query(QStringLiteral("SELECT id ") + paidLines + QStringLiteral(" ORDER BY ORNumber, ItemID, id FOR UPDATE"),
-                  binds);
-    const auto add = [&left](const Recordset& rs, double sign) {
-        for (int r = 0; r < rs.recordCount(); ++r) {
-            const auto it = left.find({rs.valueAt(r, 0).toString(), rs.valueAt(r, 1).toString()});
-            if (it != left.end())
-                *it += sign * rs.valueAt(r, 2).toDouble();
-        }
-    };
-    add(con.query(QStringLiteral("SELECT ORNumber, ItemID, COALESCE(SUM(Quantity), 0) ") + paidLines +
-                      QStringLiteral(" GROUP BY ORNumber, ItemID"),
-                  binds),
-        1);
-    add(con.query(QStringLiteral("SELECT ORNumber, ItemID, COALESCE(SUM(COALESCE(Quantity, 0)), 0) "
-                                 "FROM billing.tbCashCreditAdvise ") +
-                      of + QStringLiteral(" GROUP BY ORNumber, ItemID"),
-                  binds),
-        -1);
-    return left;
+                  of.binds);
+    of.add(con.query(QStringLiteral("SELECT ORNumber, ItemID, COALESCE(SUM(Quantity), 0) ") + paidLines +
+                         QStringLiteral(" GROUP BY ORNumber, ItemID"),
+                     of.binds),
+           1);
+    of.addTakenBack(con, -1);
+    return of.byItem;
 }
 
 CashReceiptSeries::CashReceiptSeries(Connection& con, TillNumbers::CashNumbers& numbers) : con_(con), numbers_(numbers) {}

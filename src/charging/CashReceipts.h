@@ -20,10 +20,14 @@ QString PadNumber(const QString& number, int width);
 QString CashReceiptNumber(double cashNumber);
 
 // What is left to credit of the pharmacy item paid under the receipt: the paid quantity less
-// every credit advise made against it. On PostgreSQL inside a transaction the receipt's paid
+// every credit advise made against it and what a replacement of the receipt took back. The one
+// rule of every take-back of a receipt. On PostgreSQL inside a transaction the receipt's paid
 // lines of the item stay locked until it ends, so that two advises cannot both take the same
 // remainder.
 double ReceiptQuantityLeftToCredit(Connection& con, const QString& receiptNumber, const QString& itemId);
+// What every take-back of the item paid under the receipt took (its credit advises and a
+// replacement), by the same rule.
+double ReceiptQuantityTakenBack(Connection& con, const QString& receiptNumber, const QString& itemId);
 // A pharmacy item paid under a receipt, both as stored (trimmed).
 using ReceiptItem = std::pair<QString, QString>;
 // What is left to credit of each item, as ReceiptQuantityLeftToCredit gives it, in a few statements

@@ -185,6 +185,8 @@ namespace qx::test {
 namespace {
 
 TEST_F(CashEntryTest, SalesInvoiceRangeOpensTheReportWithTheTrimmedRange) {
+    gEmployeeCode = QStringLiteral("E001");
+    savePharmacyRights(db(), gEmployeeCode, QStringLiteral("111111111"));
     RegisterCashWindowOpeners();
     struct Seen { qint16 report; QString start, end; };
     std::vector<Seen> seen;

@@ -11,6 +11,9 @@
 #include "charging/ChargeGridNavigation.h"
 
 #include "cash/CashWindowOpeners.h"
+#include "cash/CreditAdvisePosting.h"
+#include "charging/CashReceipts.h"
+#include "charging/ChargePosting.h"
 #include "cash/frmCashReplace.h"
 #include "charging/CashMoney.h"
 #include "charging/ChargeGrid.h"
@@ -260,6 +263,47 @@ TEST_P(frmCashReplaceTest, SaveTakesTheReceiptBackAndIssuesTheReplacementsInOneT
     EXPECT_EQ(platform.messages->last().text, "The items of this receipt were already replaced.");
     EXPECT_EQ(stockCard().size(), 5);
 }
+
+// One rule of what is left to take back of a receipt: a credit advise and a replacement never both
+// take the same quantity back into stock, whichever comes first.
+class ReceiptTakeBackTest : public frmCashReplaceTest {
+protected:
+    QString advise(double quantity) {
+        CreditAdvise a{.payee = QStringLiteral("ANA REYES"), .user = QStringLiteral("E001"), .locationId = QStringLiteral("20")};
+        a.lines.push_back({.row = 1, .receipt = QStringLiteral("OR-50"), .itemId = QStringLiteral("1001"),
+                           .unitPrice = 3.35, .quantity = quantity, .amount = 3.35 * quantity});
+        return PostCreditAdvise(db(), drug->Drug(), a);
+    }
+    void replace() {
+        openShown();
+        lookUp(QStringLiteral("OR-50"));
+        line(1, QStringLiteral("1002"), QStringLiteral("1"));
+        form->cmdSave->click();
+    }
+    QString left() { return Text(ReceiptQuantityLeftToCredit(db(), QStringLiteral("OR-50"), QStringLiteral("1001"))); }
+};
+
+TEST_P(ReceiptTakeBackTest, AReceiptAdvisedIsNotReplaced) {
+    advise(2);
+    EXPECT_EQ(left(), QStringLiteral("0"));
+    const QStringList advised = stockCard();
+    replace();
+    EXPECT_EQ(platform.messages->last().text,
+              "Item 1001 of this receipt was already taken back by a credit advise: the receipt cannot be replaced.");
+    EXPECT_EQ(stockCard(), advised);
+}
+
+TEST_P(ReceiptTakeBackTest, AReceiptReplacedLeavesNothingToAdvise) {
+    replace();
+    ASSERT_EQ(stockCard().filter(QStringLiteral("|-")).size(), 3) << stockCard().join(u'\n').toStdString();
+    EXPECT_EQ(left(), QStringLiteral("0"));
+    EXPECT_EQ(Text(ReceiptQuantityTakenBack(db(), QStringLiteral("OR-50"), QStringLiteral("1001"))), QStringLiteral("2"));
+    const QStringList replaced = stockCard();
+    EXPECT_THROW(advise(1), SaveRefused);
+    EXPECT_EQ(stockCard(), replaced);
+}
+
+QX_ON_BOTH_ENGINES(ReceiptTakeBackTest);
 
 TEST_P(frmCashReplaceTest, AFailureMidSaveLeavesNothingAndTheOpenerIsRegistered) {
     RefuseInserts(db(), QStringLiteral("tbInvStockCard"), QStringLiteral("NEW.Quantity > 0"), true);

@@ -419,8 +419,8 @@ TEST_P(frmListPostedCashReprintTest, TheSlipCarriesTheSaleAndTheRemarksAskedOnce
 INSTANTIATE_TEST_SUITE_P(Engines, frmListPostedCashReprintTest,
                          ::testing::Values(::qx::Engine::SQLite, ::qx::Engine::PostgreSQL), ::qx::test::engineName);
 
-TEST(frmListPostedCashOpenerTest, TheCashMenuCommandOpensTheListAndEscClosesIt) {
-    ScriptedPlatform platform;
+TEST_P(frmListPostedCashTest, TheCashMenuCommandOpensTheListAndEscClosesIt) {
+    savePharmacyRights(db(), gEmployeeCode, QStringLiteral("111111111"));
     ClearWindowOpeners();
     RegisterReturnWindowOpeners();
     QString caption;

@@ -1,4 +1,5 @@
 #pragma once
+#include "Builders.h"
 #include "ScriptedSuite.h"
 #include "ShellFixture.h"
 #include "SourceTree.h"
@@ -20,6 +21,8 @@ protected:
         login->ShowMain();
         gComponents.gCurrentUser = login;
         gEmployeeCode = QStringLiteral("E001");
+        // The report windows open only for an employee who may view reports.
+        savePharmacyRights(db(), gEmployeeCode, QStringLiteral("111111111"));
     }
     void TearDown() override {
         gCrystalReport.reset();
