@@ -518,10 +518,11 @@ std::optional<Recordset> Connection::runProcedure(const QString& name, const QVa
         throw AppError(kDbErrorNumber, QStringLiteral("Connection"),
                        QStringLiteral("Could not find stored procedure '%1'.").arg(name));
     ProcArgs args = readProcedureArgs(*decl, values);
-    // On SQLite a transaction begins writing on every attached database, and committing one
-    // that spans several files costs a super-journal and three syncs even when nothing was
-    // written: a call of its own that wrote nothing is ended with a rollback, which costs none.
-    const bool readOnlyEndsInRollback = isSQLite() && txDepth_ == 0;
+    // A call of its own that wrote nothing is ended with a rollback. On SQLite a transaction
+    // begins writing on every attached database, and committing one that spans several files
+    // costs a super-journal and three syncs even when nothing was written; on either engine a
+    // reading procedure sends no COMMIT, so a read given up can never be taken for a lost save.
+    const bool outermost = txDepth_ == 0;
     const qint64 writingBefore = sqliteWritingStatements;
     std::optional<Transaction> tx;
     if (decl->readOnly)
@@ -529,7 +530,8 @@ std::optional<Recordset> Connection::runProcedure(const QString& name, const QVa
     else
         tx.emplace(*this);
     std::optional<Recordset> result = decl->body(*this, args);
-    if (!readOnlyEndsInRollback || sqliteWritingStatements != writingBefore)
+    const bool wroteNothing = decl->readOnly || (isSQLite() && sqliteWritingStatements == writingBefore);
+    if (!outermost || !wroteNothing)
         tx->commit();
     if (outputs)
         for (const ProcParam& p : decl->params)

@@ -3,10 +3,12 @@
 #include "components/Connection.h"
 #include "components/Locations.h"
 #include "components/PlatformServices.h"
+#include "hospitaldb/CashListReach.h"
 #include "platform/ErrorHandling.h"
 #include "platform/FlexGrid.h"
 #include "platform/WidgetColors.h"
 #include "platform/Twips.h"
+#include "platform/Values.h"
 #include "shell/HospitalSettings.h"
 #include "shell/PatientChecks.h"
 #include "shell/PharmaUserRights.h"
@@ -191,7 +193,9 @@ void frmPharma::createStatusBar() {
     lblDatabaseState->setContentsMargins(4, 0, 4, 0);
     lblDatabaseState->hide();
     statusBar()->insertPermanentWidget(0, lblDatabaseState);
-    lblListReach = new QLabel(QStringLiteral("showing the newest 5,000 \u2014 narrow the search"), this);
+    lblListReach = new QLabel(QStringLiteral("showing the newest %1 \u2014 narrow the search")
+                                  .arg(Format(hospitaldb::kCashListReachLines, QStringLiteral("#,##0"))),
+                              this);
     lblListReach->setObjectName(QStringLiteral("lblListReach"));
     lblListReach->setContentsMargins(4, 0, 4, 0);
     lblListReach->hide();

@@ -2,6 +2,7 @@
 // lists of the main window (paid, unpaid and revoked assessments, take-home prescriptions) and the
 // revocation of an assessment.
 #include "components/Connection.h"
+#include "hospitaldb/CashListReach.h"
 #include "components/Procedures.h"
 #include "components/SearchText.h"
 
@@ -24,7 +25,7 @@ QDateTime startOfToday(Connection& c) { return QDateTime(c.serverNow().date(), Q
 // an assessment in reach is listed, so its amount is its whole amount. A search reaches every year
 // as well, through the indexes of the payer's name (its start), the assessment and the patient id;
 // a list cut at the reach says so (the output @ShowsNewestOnly).
-constexpr int kPreviousLines = 5000;
+constexpr int kPreviousLines = kCashListReachLines;
 
 // The lines `a` a cash list reads and the SQL of their revenue: today's through the index of the
 // pharmacy's days; before today, those of the assessments in reach, each found through its number
