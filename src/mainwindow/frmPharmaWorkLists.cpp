@@ -127,9 +127,13 @@ void frmPharma::loadSelectedList() {
         hasList = true;
     }
     // A node without a list of its own shows an empty one: no earlier list's row stays to be
-    // acted on under it.
-    if (!hasList)
+    // acted on under it, and the commands that open a patient's work have no patient to open.
+    if (!hasList) {
         ClearGrid();
+        for (QAction* patientWork : {command(QStringLiteral("mnuPending")), tbrPharmaButton(1),
+                                     command(QStringLiteral("mnuAutoDispense")), tbrPharmaButton(2)})
+            patientWork->setEnabled(false);
+    }
 }
 
 bool frmPharma::dispatchList(const QString& key, const QString& text, const QString& parentKey,

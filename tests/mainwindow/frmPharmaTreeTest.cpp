@@ -111,17 +111,19 @@ TEST_F(frmPharmaNodeClickTest, CommandStatesFollowTheClickedNodeAndTheRights) {
     frmPharma window;
     ASSERT_TRUE(window.LoadTreeView());
     // Order: mnuPending, button 1, mnuAutoDispense, button 2, mnuProcessTranscription, button 14,
-    // mnuProcessAssessment, button 17, button 18; "x" keeps the state the click before left.
+    // mnuProcessAssessment, button 17, button 18; "x" keeps the state the click before left. No list
+    // is read here (no patient component): the commands that open a patient's work stay off, as
+    // under any node that lists no patient; the lists' own tests give them by the right.
     struct Case { const char* node; bool process, unitDose; const char* before; const char* after; };
     const Case cases[] = {
         {"_0", true, true, "111111111", "000000000"},
-        {"_1.1", true, true, "000000000", "110000000"},
+        {"_1.1", true, true, "000000000", "000000000"},
         {"_1.1", false, true, "111111111", "000000000"},
-        {"@ST1", true, false, "000000000", "110000000"},
-        {"_2.1", true, false, "000000000", "110000000"},
-        {"_8.1", true, false, "000000000", "110000000"},
-        {"_3.1", true, true, "111111111", "001100000"},
-        {"*ST1", false, true, "111111111", "001101001"},  // a station node keeps 14 and 18
+        {"@ST1", true, false, "000000000", "000000000"},
+        {"_2.1", true, false, "000000000", "000000000"},
+        {"_8.1", true, false, "000000000", "000000000"},
+        {"_3.1", true, true, "111111111", "000000000"},
+        {"*ST1", false, true, "111111111", "000001001"},  // a station node keeps 14 and 18
         {"*ST1", true, false, "111111111", "000001001"},
         {"_4.1", true, true, "000000000", "000011000"},
         {"_4.1.1", true, true, "111111111", "000001110"},  // button 14 as it was
@@ -176,7 +178,7 @@ TEST_F(frmPharmaNodeClickTest, AutomaticDispensingFollowsTheUnitDoseLists) {
     EXPECT_EQ(dispense->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
     struct Step { const char* node; bool enabled; };
     for (const Step& s : {Step{"_1.1", false}, Step{"_3", false}, Step{"_3.1", true}, Step{"_2.1", false},
-                          Step{"_3.2", true} /* by the right, as every node under the branch */,
+                          Step{"_3.2", false} /* lists no patient of its own */,
                           Step{"_3", false}, Step{"_3.1", true}}) {
         window->treCategory->setCurrentItem(window->TreeNode(QString::fromLatin1(s.node)));
         window->treCategory_NodeClick(window->TreeNode(QString::fromLatin1(s.node)));
@@ -260,7 +262,7 @@ TEST_P(frmPharmaTreeTest, KeysChooseNodesAsClicksDoAndEnterServesTheListShown) {
     struct Step { Qt::Key key; QString text; const char* node; bool pending; bool enter; const char* opened; };
     const Step steps[] = {
         {Qt::Key_Down, {}, "_1.1", true, true, "mnuPending.frmCommEntry(PatientID=1001,RequestedStationID=3F)"},
-        {Qt::Key_Down, {}, "_1.2", true, false, ""},
+        {Qt::Key_Down, {}, "_1.2", false, false, ""},  // lists no patient of its own
         {Qt::Key_Down, {}, "@3F", true, false, ""},
         {Qt::Key_Down, {}, "_2", false, false, ""},
         {Qt::Key_Down, {}, "_2.1", false, false, ""},  // no out-patient request: nothing to process

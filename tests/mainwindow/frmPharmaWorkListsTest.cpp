@@ -317,12 +317,19 @@ TEST_P(WorkListEnginesTest, NodesWithoutAListShowAnEmptyOne) {
     addRequestFixture();
     addAssessment(QStringLiteral("PH000001"), QStringLiteral("WALK-IN: ROBERTO SY"), QStringLiteral("OR-1"));
     frmPharma& w = build();
-    for (const char* node : {"_4.1", "_4.2", "_4.3", "_1.2"}) {
+    // Nor do the commands that open a patient's work (menu and toolbar) stay on for no patient.
+    gCanProcessRequest = gCanUnitDose = true;
+    QAction* const patientWork[] = {w.command(QStringLiteral("mnuPending")), w.tbrPharmaButton(1),
+                                    w.command(QStringLiteral("mnuAutoDispense")), w.tbrPharmaButton(2)};
+    for (const char* node : {"_4.1", "_4.2", "_4.3", "_1.2", "_1", "_2"}) {
         click(QStringLiteral("_1.1"));
         ASSERT_EQ(column(1).trimmed().isEmpty(), false) << "the request list has rows";
+        ASSERT_TRUE(w.tbrPharmaButton(1)->isEnabled());
         click(QString::fromLatin1(node));
         EXPECT_EQ(column(1), QString()) << node;
         EXPECT_EQ(column(8), QString()) << node;
+        for (QAction* command : patientWork)
+            EXPECT_FALSE(command->isEnabled()) << node << " " << command->objectName().toStdString();
     }
     // Nor does the paid list's row stay under the branch node above it.
     click(QStringLiteral("_4.1.1"));
