@@ -2,6 +2,7 @@
 
 #include "components/PlatformServices.h"
 
+#include "components/WaitHold.h"
 #include "platform/CellEditor.h"
 #include "platform/ControlEvents.h"
 #include "platform/FlexGrid.h"
@@ -176,13 +177,10 @@ void ChargeGrid::returnToGrid() {
     hideEditor();
     if (alreadyQueued)
         return;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            carryOutQueued_ = false;
-            carryOutPendingMoves();
-        },
-        Qt::QueuedConnection);
+    postToWindow(this, [this] {
+        carryOutQueued_ = false;
+        carryOutPendingMoves();
+    });
 }
 
 void ChargeGrid::carryOutPendingMoves() {

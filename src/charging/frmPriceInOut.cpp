@@ -2,6 +2,7 @@
 
 #include "charging/PromptFace.h"
 #include "components/PlatformServices.h"
+#include "components/WaitHold.h"
 #include "platform/KeyCodes.h"
 #include "platform/PictureButton.h"
 #include "platform/Twips.h"
@@ -167,12 +168,12 @@ bool frmPriceInOut::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     } else if (watched == txtNewPrice && event->type() == QEvent::FocusIn) {
-        QTimer::singleShot(0, txtNewPrice, &QLineEdit::selectAll);
+        postToWindow(txtNewPrice, [box = txtNewPrice] { box->selectAll(); });
     } else if (watched == txtNewPrice && event->type() == QEvent::FocusOut && !movingByEnter_) {
         // The user leaving the box for the total validates it, as Enter does.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason || reason == Qt::MouseFocusReason)
-            QTimer::singleShot(0, this, [this] { txtNewPrice_Validate(); });
+            postToWindow(this, [this] { txtNewPrice_Validate(); });
     }
     return PromptDialog::eventFilter(watched, event);
 }

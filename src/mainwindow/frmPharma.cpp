@@ -3,6 +3,7 @@
 #include "components/Connection.h"
 #include "components/Locations.h"
 #include "components/PlatformServices.h"
+#include "components/WaitHold.h"
 #include "hospitaldb/CashListReach.h"
 #include "platform/ErrorHandling.h"
 #include "platform/FlexGrid.h"
@@ -383,7 +384,7 @@ bool frmPharma::event(QEvent* e) {
         Form_Activate();
     // The client area's own size settles after the window's: lay the panes out again then.
     if (e->type() == QEvent::LayoutRequest)
-        QTimer::singleShot(0, this, [this] { ignoringErrors([this] { Form_Resize(); }); });
+        postToWindow(this, [this] { ignoringErrors([this] { Form_Resize(); }); });
     return QMainWindow::event(e);
 }
 

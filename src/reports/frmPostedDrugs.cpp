@@ -4,6 +4,7 @@
 #include "components/AppError.h"
 #include "components/PlatformServices.h"
 #include "components/SuiteComponents.h"
+#include "components/WaitHold.h"
 #include "platform/ControlEvents.h"
 #include "platform/DatePicker.h"
 #include "platform/KeyCodes.h"
@@ -95,7 +96,7 @@ frmPostedDrugs::frmPostedDrugs(QWidget* parent) : ReportDialog(parent) {
         }
     });
     // The whole code is selected on entering the box, so that typing replaces it.
-    connect(findEvents, &ControlEvents::gotFocus, this, [this] { QTimer::singleShot(0, txtFind, &QLineEdit::selectAll); });
+    connect(findEvents, &ControlEvents::gotFocus, this, [this] { postToWindow(txtFind, [box = txtFind] { box->selectAll(); }); });
     connect(cmdFind, &QAbstractButton::clicked, this, [this] { cmdFind_Click(); });
     connect(chkAll, &QCheckBox::toggled, this, [this] { chkAll_Click(); });
 }

@@ -4,6 +4,7 @@
 // reopened for it; a NUL in a text is refused plainly; a row that cannot be read is an error.
 #include "ForeignLock.h"
 #include "ScriptedPlatform.h"
+#include "SourceTree.h"
 #include "TestDatabase.h"
 #include "components/AppError.h"
 #include "components/RowBatches.h"
@@ -11,6 +12,9 @@
 #include "components/WaitHold.h"
 
 #include <QDir>
+#include <QRegularExpression>
+#include <QFile>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QTimer>
 #include <stdexcept>
@@ -196,5 +200,27 @@ TEST_P(CommandWaitTest, ACancelNeverFallsOnTheNextStatement) {
 }
 
 QX_ON_BOTH_ENGINES(CommandWaitTest);
+
+// Nothing of the program is posted to run later by Qt directly: a call posted so would run inside
+// a command's wait. Every such call goes through postToWindow, which holds it until the wait ends.
+TEST(CommandWaitSourceTest, EveryPostedCallGoesThroughTheHold) {
+    const QRegularExpression posted(QStringLiteral(R"(QTimer::singleShot\(\s*0\b|Qt::QueuedConnection)"));
+    QStringList found;
+    int read = 0;
+    QDirIterator files(sourcePath(QStringLiteral("src")), {QStringLiteral("*.cpp"), QStringLiteral("*.h")},
+                       QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        if (path.endsWith(QLatin1String("components/WaitHold.cpp")))
+            continue;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        ++read;
+        if (posted.match(QString::fromUtf8(file.readAll())).hasMatch())
+            found << path;
+    }
+    EXPECT_GT(read, 100);
+    EXPECT_EQ(found, QStringList());
+}
 
 } // namespace
