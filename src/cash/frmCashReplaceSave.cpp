@@ -149,18 +149,7 @@ bool frmCashReplace::SaveEntry() {
 }
 
 std::shared_ptr<report::Report> frmCashReplace::OpenReplacementOR(const QString& receiptNumber) {
-    const std::shared_ptr<report::Report> slip = report::Report::open(ResolveReportPath(QStringLiteral("ReplacementOR.rpt")));
-    const std::pair<const char*, QString> values[] = {
-        {"HOSPITALNAME", gHospitalName}, {"HOSPITALADDRESS", gHospitalAddress}, {"@REFNUM", receiptNumber}};
-    for (const auto& [name, value] : values) {
-        if (report::ParameterField* field = slip->findParameter(QString::fromLatin1(name))) {
-            field->clearCurrentValues();
-            field->addCurrentValue(value);
-        }
-    }
-    slip->setEnableParameterPrompting(false);
-    LogOnReportTables(*slip, QStringLiteral("Inventory"));
-    return slip;
+    return OpenReplacementReceipt(receiptNumber);
 }
 
 void frmCashReplace::PrintReplacementOR() {
@@ -186,8 +175,7 @@ void frmCashReplace::cmdPrintSave_Click() {
     unhandledErrorGuard([&] {
         if (!SaveEntry())
             return;
-        // Nothing in the program prints a replacement's receipt again.
-        PrintPostedOrTell(QStringLiteral("Replacement of receipt ") + mListedReceipt, kNoReprint,
+        PrintPostedOrTell(QStringLiteral("Replacement of receipt ") + mListedReceipt, kPostedReceipts,
                           [this] { PrintReplacementOR(); });
         ClearAll(true);
         mClosing = true;

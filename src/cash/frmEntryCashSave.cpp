@@ -83,7 +83,7 @@ void frmEntryCash::cmdPrintSave_Click() {
         QStringList numbers;
         for (const CashSaleReceipt& receipt : *receipts)
             numbers << receipt.number;
-        PrintPostedOrTell(QStringLiteral("Receipt ") + numbers.join(QStringLiteral(", ")), kNoReprint,
+        PrintPostedOrTell(QStringLiteral("Receipt ") + numbers.join(QStringLiteral(", ")), kPostedReceipts,
                           [] { PrintCashReceipts(gHostID, gCashSeniorDiscountRate, gEmployeePosition); });
 
         cmdPrintSave->setEnabled(true);

@@ -13,6 +13,8 @@
 #include "platform/report/Report.h"
 #include "platform/report/SharedReport.h"
 #include "shell/ReportOpening.h"
+#include "shell/Session.h"
+#include "shell/UserLog.h"
 
 #include <QScopeGuard>
 
@@ -237,24 +239,92 @@ QVector<CashSaleReceipt> PostCashSale(Connection& con, TillNumbers::CashNumbers&
     return receipts;
 }
 
-void OpenCashReceipts(const QString& hostId, double seniorRate, const QString& position) {
+void OpenCashReceipts(const QString& hostId, double seniorRate, const QString& position, const QString& copy) {
     generalProcedure(kCashReceiptsModule, QStringLiteral("OpenCashReceipts"), [&] {
         const QVariantMap parameters{
             {QStringLiteral("@STRUSERID"), hostId},
             {QStringLiteral("REMARKS"), QStringLiteral("Senior Citizen Discount (") + Str(seniorRate) + QStringLiteral("%)")},
             {QStringLiteral("POSITION"), position}};
         OpenCrystalReportByName(ResolveReportPath(QStringLiteral("ORPrint.rpt")), QStringLiteral("Inventory"), parameters);
+        // The copy's mark stands under the receipt's title.
+        if (!copy.isEmpty())
+            gCrystalReport->setSubtitle(copy);
     });
 }
 
-void PrintCashReceipts(const QString& hostId, double seniorRate, const QString& position) {
+void PrintCashReceipts(const QString& hostId, double seniorRate, const QString& position, const QString& copy) {
     generalProcedure(kCashReceiptsModule, QStringLiteral("PrintCashReceipts"), [&] {
-        OpenCashReceipts(hostId, seniorRate, position);
+        OpenCashReceipts(hostId, seniorRate, position, copy);
         // A print that cannot be made reaches the caller, which names the receipts saved.
         const auto release = qScopeGuard([] { gCrystalReport.reset(); });
         gCrystalReport->setEnableParameterPrompting(false);
         gCrystalReport->printOut();
     });
+}
+
+std::shared_ptr<report::Report> OpenReplacementReceipt(const QString& receiptNumber, const QString& copy) {
+    const std::shared_ptr<report::Report> slip = report::Report::open(ResolveReportPath(QStringLiteral("ReplacementOR.rpt")));
+    const std::pair<const char*, QString> values[] = {
+        {"HOSPITALNAME", gHospitalName}, {"HOSPITALADDRESS", gHospitalAddress}, {"@REFNUM", receiptNumber}, {"COPY", copy}};
+    for (const auto& [name, value] : values) {
+        if (report::ParameterField* field = slip->findParameter(QString::fromLatin1(name))) {
+            field->clearCurrentValues();
+            field->addCurrentValue(value);
+        }
+    }
+    slip->setEnableParameterPrompting(false);
+    LogOnReportTables(*slip, QStringLiteral("Inventory"));
+    return slip;
+}
+
+Recordset PostedReceiptLines(Connection& con, const QString& receiptNumber) {
+    return con.query(
+        QStringLiteral(
+            "SELECT s.TransDate AS TransDate, s.RefNum AS RefNum, "
+            "COALESCE(c.LastName, '') || ', ' || COALESCE(c.FirstName, '') AS IssuedBy, "
+            "COALESCE(b.ItemName, '') || ' ' || COALESCE(b.ItemDesc, '') AS DrugName, s.ItemID AS DrugCode, "
+            "'Issued' AS TransactionWord, s.Quantity AS Qty, s.Amount AS Amount, COALESCE(s.Discount, 0) AS Discount, "
+            "'' AS Blank, s.UserID AS UserID, 'PH' AS Revenue, '' AS SeniorMark, "
+            "CASE WHEN s.Quantity = 0 THEN NULL ELSE s.Amount / s.Quantity END AS UnitPrice, "
+            "s.Remarks AS Remarks, s.Quantity AS Quantity "
+            "FROM tbInvStockCard s "
+            "LEFT JOIN tbInvMaster b ON s.ItemID = b.ItemID "
+            "LEFT JOIN password.tbPasswordMaster c ON s.UserID = c.EmployeeID "
+            "WHERE s.RefNum = ? ORDER BY s.TransDate, s.id"),
+        {Trim(receiptNumber)});
+}
+
+void ReprintPostedReceipt(Connection& con, const QString& receiptNumber, const QString& hostId, double seniorRate,
+                          const QString& position) {
+    const QString number = Trim(receiptNumber);
+    // A replacement's lines carry the items taken back as negative quantities.
+    const bool replaced =
+        !con.query(QStringLiteral("SELECT 1 FROM tbInvStockCard WHERE RefNum = ? AND SummaryCode = 'PH' AND Quantity < 0 "
+                                  "LIMIT 1"),
+                   {number})
+             .isEmpty();
+    if (replaced) {
+        OpenReplacementReceipt(number, kReceiptCopyMark)->printOut(false);
+        SaveUserLog(con, QStringLiteral("Reprinted replacement of receipt ") + number + QStringLiteral(" (copy)"));
+        return;
+    }
+    const Recordset lines = PostedReceiptLines(con, number);
+    QVector<QVariantList> printRows;
+    for (int row = 0; row < lines.recordCount(); ++row)
+        printRows.push_back({hostId, number, Trim(Text(lines.valueAt(row, 4))), Trim(Text(lines.valueAt(row, 3))),
+                             lines.valueAt(row, 6), lines.valueAt(row, 7)});
+    {
+        // The receipt's rows replace the workstation's earlier ones whole, or not at all.
+        Transaction staging(con);
+        DeleteCashPrint(con, hostId);
+        insertRows(con, QStringLiteral("tbPharmaCashPrint"),
+                   {QStringLiteral("UserID"), QStringLiteral("RefNum"), QStringLiteral("ItemID"),
+                    QStringLiteral("Description"), QStringLiteral("Quantity"), QStringLiteral("Amount")},
+                   printRows);
+        staging.commit();
+    }
+    PrintCashReceipts(hostId, seniorRate, position, kReceiptCopyMark);
+    SaveUserLog(con, QStringLiteral("Reprinted receipt ") + number + QStringLiteral(" (copy)"));
 }
 
 } // namespace qx

@@ -1,15 +1,21 @@
 #pragma once
 #include "charging/Numbering.h"
 
+#include "components/Recordset.h"
+
 #include <QMap>
 #include <QString>
 #include <QVector>
 
+#include <memory>
 #include <utility>
 
 namespace qx {
 
 class Connection;
+namespace report {
+class Report;
+}
 namespace TillNumbers {
 class CashNumbers;
 }
@@ -101,10 +107,29 @@ bool IsDrugClass(const QString& classLetter);
 QVector<CashSaleReceipt> PostCashSale(Connection& con, TillNumbers::CashNumbers& numbers, const CashSale& sale);
 
 // Opens "ORPrint.rpt" into the shared report on the workstation's receipt rows, with the senior
-// remark ("Senior Citizen Discount ( 20%)") and the employee's position.
-void OpenCashReceipts(const QString& hostId, double seniorRate, const QString& position);
+// remark ("Senior Citizen Discount ( 20%)") and the employee's position; `copy` marks a reprint
+// (the report's subtitle).
+void OpenCashReceipts(const QString& hostId, double seniorRate, const QString& position,
+                      const QString& copy = QString());
 // Opens the receipts and prints them to the default printer, no dialog; a print that cannot be
 // made is raised.
-void PrintCashReceipts(const QString& hostId, double seniorRate, const QString& position);
+void PrintCashReceipts(const QString& hostId, double seniorRate, const QString& position,
+                       const QString& copy = QString());
+// Opens "ReplacementOR.rpt" on the lines posted under a replaced receipt; `copy` marks a reprint.
+std::shared_ptr<report::Report> OpenReplacementReceipt(const QString& receiptNumber, const QString& copy = QString());
+
+// What the mark of a receipt printed again says.
+inline const QString kReceiptCopyMark = QStringLiteral("COPY");
+// Where a posted receipt is printed again (the words of the message of a receipt not printed).
+inline const QString kPostedReceipts =
+    QStringLiteral("\"List of Medicines Posted\" \u2192 \"Cash\", by its receipt number");
+// The lines posted under a receipt number (a cash sale's, a replacement's), oldest first, in the
+// columns of the posted cash list.
+Recordset PostedReceiptLines(Connection& con, const QString& receiptNumber);
+// Prints a posted receipt again, marked as a copy, and logs it: a replaced receipt as its
+// replacement, else the cash sale's receipt, its lines staged again under `hostId`. A print that
+// cannot be made is raised; nothing is logged then.
+void ReprintPostedReceipt(Connection& con, const QString& receiptNumber, const QString& hostId, double seniorRate,
+                          const QString& position);
 
 } // namespace qx

@@ -129,7 +129,7 @@ bool PrintOrTellWhatStands(const QString& whatStands, const std::function<void()
 bool PrintPostedAndLogOrTell(const QString& document, const QString& reprintFrom, const std::function<void()>& print);
 // Where posted slips and memos are reprinted.
 inline const QString kPostedMedicines = QStringLiteral("the posted medicines");
-// A document the program has no reprint for (a cash sale's receipts).
+// A document the program has no reprint for (the doctor's prescription after a take-home save).
 inline const QString kNoReprint;
 // PrintPostedOrTell for a charge slip ("Charge slip <number>").
 bool PrintPostedSlipOrTell(const QString& slipNumber, const std::function<void()>& print);

@@ -1,5 +1,6 @@
 #include "returns/frmListPostedCash.h"
 
+#include "charging/CashReceipts.h"
 #include "charging/PatientSelection.h"
 #include "components/Connection.h"
 #include "components/InpatientFile.h"
@@ -63,19 +64,22 @@ frmListPostedCash::frmListPostedCash(QWidget* parent) : PostedList(cashLayout(),
     auto* fraType = new QGroupBox(QStringLiteral("Patient Type:"), this);
     optIn_ = new QRadioButton(QStringLiteral("IN-Patient"), fraType);
     optOut_ = new QRadioButton(QStringLiteral("OUT-Patient"), fraType);
+    optReceipt_ = new QRadioButton(QStringLiteral("Receipt #"), fraType);
     optIn_->setChecked(true);
     auto* types = new QHBoxLayout(fraType);
     types->addWidget(optIn_);
     types->addWidget(optOut_);
+    types->addWidget(optReceipt_);
     types->addStretch(1);
     if (auto* column = qobject_cast<QVBoxLayout*>(layout()))
         column->insertWidget(0, fraType);
     setTabOrder(optIn_, optOut_);
-    setTabOrder(optOut_, txtFind);
+    setTabOrder(optOut_, optReceipt_);
+    setTabOrder(optReceipt_, txtFind);
 }
 
 QRadioButton* frmListPostedCash::optType(int index) const {
-    return index == 1 ? optIn_ : index == 2 ? optOut_ : nullptr;
+    return index == 1 ? optIn_ : index == 2 ? optOut_ : index == 3 ? optReceipt_ : nullptr;
 }
 
 QString& frmListPostedCash::ReprintRemarks() {
@@ -84,7 +88,7 @@ QString& frmListPostedCash::ReprintRemarks() {
 }
 
 void frmListPostedCash::search() {
-    if (optOut_->isChecked()) {
+    if (optOut_->isChecked() || optReceipt_->isChecked()) {
         listPatient();
         return;
     }
@@ -106,9 +110,33 @@ void frmListPostedCash::search() {
 }
 
 bool frmListPostedCash::findPatient() {
+    if (optReceipt_->isChecked()) {
+        if (!findReceipt())
+            return false;
+        listedKind_ = Kind::Receipt;
+        return true;
+    }
     if (optIn_->isChecked() ? !findInPatient() : !findVisit())
         return false;
     listedKind_ = optIn_->isChecked() ? Kind::InPatient : Kind::OutPatient;
+    return true;
+}
+
+bool frmListPostedCash::findReceipt() {
+    const QString number = Trim(txtFind->text());
+    if (number.isEmpty())
+        return false;
+    Recordset lines = PostedReceiptLines(SQLConnection(), number);
+    if (lines.isEmpty()) {
+        MsgBox(QStringLiteral("No receipt ") + number + QStringLiteral(" was posted."), vbInformation,
+               QStringLiteral("Message"));
+        return false;
+    }
+    receiptLines_ = lines;
+    const Recordset to = SQLConnection().query(
+        QStringLiteral("SELECT CashName, CashDoctor FROM tbInvStockCard WHERE RefNum = ? ORDER BY id LIMIT 1"), {number});
+    receiptCustomer_ = Trim(to.text(QStringLiteral("CashName")));
+    receiptDoctor_ = Trim(to.text(QStringLiteral("CashDoctor")));
     return true;
 }
 
@@ -121,12 +149,16 @@ bool frmListPostedCash::findInPatient() {
 }
 
 QString frmListPostedCash::currentPatientId() {
+    if (listedKind_ == Kind::Receipt)
+        return Trim(receiptLines_.valueAt(0, 1).toString());
     if (listedKind_ == Kind::OutPatient)
         return SlotComponent(gComponents.gOPDPatient).OPDNumber();
     return u' ' + SlotComponent(gComponents.gPatient).AdmissionNumber();
 }
 
 QStringList frmListPostedCash::bannerValues() {
+    if (listedKind_ == Kind::Receipt)
+        return {QString(), receiptCustomer_, receiptDoctor_};
     if (listedKind_ == Kind::OutPatient) {
         const OutpatientFile::OPDPatient& visit = SlotComponent(gComponents.gOPDPatient);
         return {visit.HospitalNumber(), visit.PatientName(),  visit.Doctor(),       QString(),
@@ -147,6 +179,8 @@ QStringList frmListPostedCash::bannerValues() {
 }
 
 Recordset frmListPostedCash::postedLines(const QString& patientId) {
+    if (listedKind_ == Kind::Receipt)
+        return receiptLines_;
     const QString name = listedKind_ == Kind::OutPatient ? SlotComponent(gComponents.gOPDPatient).PatientName()
                                                          : SlotComponent(gComponents.gPatient).PatientName();
     return LoadCashAssessments(patientId, name);
@@ -217,13 +251,20 @@ void frmListPostedCash::SCDiscounter(bool IsDiscount) {
     });
 }
 
+std::optional<bool> frmListPostedCash::storedSeniorFlag(const QString& patientId) {
+    // A receipt has no patient's flag.
+    if (listedKind_ == Kind::Receipt)
+        return std::nullopt;
+    return PostedList::storedSeniorFlag(patientId);
+}
+
 QString frmListPostedCash::seniorFlagTable() const {
     return listedKind_ == Kind::OutPatient ? QStringLiteral("patient_data.tbOutPatient")
                                            : QStringLiteral("patient_data.tbPatient");
 }
 
 void frmListPostedCash::patientListed(const QString& patientId) {
-    // The own-medicine flag belongs to admissions; a visit leaves the box as it was.
+    // The own-medicine flag belongs to admissions; a visit or a receipt leaves the box as it was.
     if (listedKind_ != Kind::InPatient)
         return;
     const Recordset rs = SQLConnection().query(
@@ -233,6 +274,10 @@ void frmListPostedCash::patientListed(const QString& patientId) {
 }
 
 void frmListPostedCash::reprintRow(const QString& transaction, const QString& patientId, const QString& refNum) {
+    if (listedKind_ == Kind::Receipt) {
+        ReprintPostedReceipt(SQLConnection(), patientId, gHostID, gCashSeniorDiscountRate, gEmployeePosition);
+        return;
+    }
     if (transaction == QStringLiteral("Issued"))
         GetChargeRecords1(patientId, refNum);
 }

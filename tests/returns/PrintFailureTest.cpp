@@ -21,6 +21,7 @@
 
 #include "SourceTree.h"
 #include "cash/frmSurcharge.h"
+#include "returns/frmListPostedCash.h"
 #include "charging/frmChargeslip.h"
 #include "platform/report/ReportPrinter.h"
 
@@ -29,6 +30,8 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRadioButton>
+#include <QTemporaryDir>
 #include <functional>
 
 namespace qx::test {
@@ -42,6 +45,8 @@ struct PrintFailureOutcome {
     qint64 userLogLines = 0;
     int programEnds = 0;
     qint64 postedAgain = 0;  // rows the screen's Save and Save & Print posted after the failure
+    QStringList reprinted;   // what printing it again from where the message names gave
+    QStringList reprintLog;  // the user log's lines of that reprint
 };
 
 // A screen's own fixture, set up and torn down inside the table's test, with no printer installed.
@@ -87,6 +92,25 @@ protected:
             if (button->isEnabled() && button->isVisible())
                 button->click();
         outcome.postedAgain = rowsOf(QStringLiteral("SELECT COUNT(*) FROM ") + table) - before;
+    }
+    // Prints the receipt named again from the posted cash list, by its number, once a printer is there.
+    void reprintReceipt(PrintFailureOutcome& outcome) {
+        savePharmacyRights(this->db(), gEmployeeCode, QStringLiteral("111111111"));
+        QTemporaryDir folder;
+        report::setPrintFolder(folder.path());
+        {
+            frmListPostedCash list;
+            list.optType(3)->setChecked(true);
+            list.txtFind->setText(outcome.number);
+            list.cmdFind_Click();
+            list.cmdPrint_Click();
+        }
+        report::setPrintFolder(QString());
+        outcome.reprinted = printedTexts(folder.path());
+        for (Recordset rs = this->db().query(QStringLiteral("SELECT Activity FROM tbInvUserLog WHERE Activity LIKE "
+                                                            "'Reprinted%' ORDER BY LogID"));
+             !rs.eof(); rs.moveNext())
+            outcome.reprintLog << rs.text(QStringLiteral("Activity"));
     }
     QString lastSlip() {
         return Trim(Text(this->db().query(QStringLiteral("SELECT RefNum FROM tbInvStockCard ORDER BY id DESC LIMIT 1")).value(0)));
@@ -250,6 +274,7 @@ class EmployeePrint : public WithoutPrinter<frmEmployeeSavingTest> {
 };
 
 class CashSalePrint : public WithoutPrinter<CashSaleBothEnginesTest> {
+protected:
     void act(PrintFailureOutcome& outcome) override {
         ship("ORPrint.rpt");
         addAdmittedPatient(db(), {.idNum = QStringLiteral("1001")});
@@ -277,6 +302,7 @@ class CreditAdvisePrint : public WithoutPrinter<frmReturnCashTest> {
 };
 
 class CashReplacementPrint : public WithoutPrinter<frmCashReplaceTest> {
+protected:
     void act(PrintFailureOutcome& outcome) override {
         ship("ReplacementOR.rpt");
         openShown();
@@ -286,6 +312,15 @@ class CashReplacementPrint : public WithoutPrinter<frmCashReplaceTest> {
         outcome.number = QStringLiteral("OR-50");
         outcome.postedRows = rowsOf(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE RefNum = 'OR-50'"));
         EXPECT_FALSE(form->isVisible()) << "the screen closes as after any print";
+    }
+};
+
+// The same receipts printed again from where the message names.
+template <class Print>
+class ReceiptReprint : public Print {
+    void act(PrintFailureOutcome& outcome) override {
+        Print::act(outcome);
+        this->reprintReceipt(outcome);
     }
 };
 
@@ -340,6 +375,36 @@ class OutpatientPrescriptionPrint : public WithoutPrinter<frmCommEntryOPTest> {
 
 class PrintFailureTest : public ::testing::TestWithParam<Engine> {};
 
+// Where a receipt not printed is printed again.
+constexpr const char* kReceiptsFrom = "\"List of Medicines Posted\" \u2192 \"Cash\", by its receipt number";
+
+// A paid customer can always have his receipt: printed again, marked as a copy, and logged.
+TEST_P(PrintFailureTest, AReceiptNotPrintedIsPrintedAgainAsACopyFromThePostedCashList) {
+    struct Case {
+        const char* screen;
+        std::function<PrintFailureOutcome()> run;
+        const char* heading;
+        const char* logged;
+    };
+    const Case cases[] = {
+        {"cash sale", [] { return ReceiptReprint<CashSalePrint>().run(); }, "Receipt", "Reprinted receipt "},
+        {"cash replacement", [] { return ReceiptReprint<CashReplacementPrint>().run(); }, "REPLACEMENT OF MEDICINES",
+         "Reprinted replacement of receipt "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        const PrintFailureOutcome told = c.run();
+        if (IsSkipped())
+            return;
+        ASSERT_EQ(told.reprinted.size(), 1) << told.boxes.join(u'|').toStdString();
+        const QString copy = told.reprinted.at(0);
+        EXPECT_TRUE(copy.contains(QString::fromLatin1(c.heading))) << copy.toStdString();
+        EXPECT_TRUE(copy.contains(QStringLiteral("COPY"))) << copy.toStdString();
+        EXPECT_TRUE(copy.contains(told.number)) << copy.toStdString();
+        EXPECT_EQ(told.reprintLog, QStringList{QString::fromLatin1(c.logged) + told.number + QStringLiteral(" (copy)")});
+    }
+}
+
 TEST_P(PrintFailureTest, APrescriptionFailingAfterItsWriteBackSaysTheQuantitiesStand) {
     const std::pair<const char*, std::function<PrintFailureOutcome()>> cases[] = {
         {"take-home medicines", [] { return TakeHomePrescriptionPrint().run(); }},
@@ -383,11 +448,11 @@ TEST_P(PrintFailureTest, APrintFailingAfterTheSaveIsToldOnceAndTheSaveStays) {
         {"manual posting, in-patient", [] { return InpatientManualPrint().run(); }, "Charge slip", "ChargeSlip", 2},
         {"manual posting, out-patient", [] { return OutpatientManualPrint().run(); }, "Charge slip", "OPDChargeSlip", 2},
         {"employee medicines", [] { return EmployeePrint().run(); }, "Charge slip", "OPDChargeSlip_Emp", 2},
-        {"cash sale", [] { return CashSalePrint().run(); }, "Receipt", "ORPrint", 0, nullptr},
+        {"cash sale", [] { return CashSalePrint().run(); }, "Receipt", "ORPrint", 0, kReceiptsFrom},
         {"credit advise", [] { return CreditAdvisePrint().run(); }, "Credit advise", "CashCM_Slip", 0,
          "\"Reprint Credit Advise\""},
         {"cash replacement", [] { return CashReplacementPrint().run(); }, "Replacement of receipt", "ReplacementOR", 0,
-         nullptr},
+         kReceiptsFrom},
         {"take-home medicines", [] { return TakeHomePrint(false).run(); }, "Charge slip", "ChargeSlip", 0},
         {"take-home medicines, the prescription after the slip", [] { return TakeHomePrint(true).run(); },
          "Prescription of charge slip", "DocPrescription", 0, nullptr},
@@ -400,7 +465,7 @@ TEST_P(PrintFailureTest, APrintFailingAfterTheSaveIsToldOnceAndTheSaveStays) {
         ASSERT_FALSE(told.number.isEmpty()) << told.boxes.join(u'|').toStdString();
         const QString expected = QString::fromLatin1(c.document) + u' ' + told.number +
                                  QStringLiteral(" was posted but could not be printed; ") +
-                                 (c.reprintFrom ? QStringLiteral("reprint it from ") + QString::fromLatin1(c.reprintFrom)
+                                 (c.reprintFrom ? QStringLiteral("reprint it from ") + QString::fromUtf8(c.reprintFrom)
                                                 : QStringLiteral("it cannot be reprinted")) +
                                  QStringLiteral(".\n\nNo printer is installed on this workstation: ") +
                                  QString::fromLatin1(c.report) + QStringLiteral(" was not printed.");
