@@ -2,6 +2,7 @@
 
 #include "charging/ChargeGrid.h"
 #include "charging/InpatientBanner.h"
+#include "charging/RequestRowTests.h"
 #include "components/Connection.h"
 #include "platform/ErrorHandling.h"
 #include "platform/Twips.h"
@@ -62,6 +63,9 @@ void AdmissionRequestWindow::startVIPBlink() {
 
 void AdmissionRequestWindow::timerB_Timer() {
     ignoringErrors([&] {
+        // A tick already queued when the controls were unloaded finds no label to paint.
+        if (!lblVIP)
+            return;
         vipColor_ = NextVIPBlinkColor(vipColor_);
         paintRole(lblVIP, QPalette::Window, vipColor_);
     });
@@ -75,8 +79,9 @@ void AdmissionRequestWindow::finishAdmissionLoad(bool senior, const RequestScree
         cmdCancel->setEnabled(true);
         txtDiscount->setEnabled(false);
     }
-    cmdPrintSave->setEnabled(false);
-    cmdSave->setEnabled(false);
+    const bool savable = HasRequestLines(*chargeGrid_->grid()) && canSave();
+    cmdPrintSave->setEnabled(savable);
+    cmdSave->setEnabled(savable);
     // Nobody loaded: there is no admission whose VIP flag could be read.
     const QString admission = Trim(lblPatInfo[7]->text());
     if (!admission.isEmpty() && IsVIPPatient(SQLConnection(), admission))

@@ -34,8 +34,11 @@ protected:
     // Starts the VIP mark's blinking; the timer lives as long as the controls.
     void startVIPBlink();
     // The end of a load: the editor and Cancel Request as the senior mark allows, the save
-    // buttons off until a line can be saved, the VIP mark, the editor waiting for a scan.
+    // buttons on as soon as the lines shown can be saved (a keyboard user posts what he sees; an
+    // empty screen offers nothing to post), the VIP mark, the editor waiting for a scan.
     void finishAdmissionLoad(bool senior, const RequestScreenGrid& grid);
+    // Whether the lines shown can be saved now.
+    virtual bool canSave() const = 0;
 
 private:
     ColorValue vipColor_ = 0xC0C0FF;

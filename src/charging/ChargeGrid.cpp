@@ -28,6 +28,9 @@ constexpr double kSpinnerLimit = 32767;
 
 ChargeGrid::ChargeGrid(FlexGrid* grid, ChargeGridConfig config)
     : QObject(grid), grid_(grid), editor_(new CellEditor(grid)), config_(std::move(config)) {
+    // Connected first: the screens' own handlers find the lines edited.
+    connect(this, &ChargeGrid::commitRequested, this, [this] { edited_ = true; });
+    connect(this, &ChargeGrid::cellDoubleClicked, this, [this] { edited_ = true; });
     connect(grid_, &FlexGrid::click, this, [this] { openEditor(); });
     connect(grid_, &FlexGrid::enterCell, this, &ChargeGrid::onEnterCell);
     connect(grid_, &FlexGrid::keyDown, this, &ChargeGrid::onGridKeyDown);
@@ -300,6 +303,12 @@ void ChargeGrid::onEditorKeyPress(int& keyAscii) {
         return;
     }
     const QChar typed(keyAscii);
+    // A minus typed into a number is refused aloud, never dropped into a positive value.
+    if (typed == u'-' && (config_.isDigitsOnly(grid_->col()) || config_.isWholeNumber(grid_->col()))) {
+        keyAscii = 0;
+        MsgBox(QStringLiteral("Negative Value is not allowed!"), vbInformation, QStringLiteral("MESSAGE"));
+        return;
+    }
     if (config_.isDigitsOnly(grid_->col()) && !typed.isDigit() && typed != u'.' && keyAscii != keys::Back) {
         keyAscii = 0;
         return;

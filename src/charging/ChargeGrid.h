@@ -102,6 +102,11 @@ public:
     static QString spinUp(const QString& text);
     static QString spinDown(const QString& text);
 
+    // Whether the user committed a cell or double-clicked one since the grid was built (or told
+    // otherwise): closing then asks before it drops his entries.
+    bool edited() const { return edited_; }
+    void setEdited(bool edited) { edited_ = edited; }
+
 signals:
     // The current cell changed (by the user or by code); the editor has been opened there.
     void cellEntered(int row, int col);
@@ -152,6 +157,7 @@ private:
     };
     std::optional<TypedValue> typed_;
     bool editCancelledJustNow_ = false;
+    bool edited_ = false;
 };
 
 } // namespace qx

@@ -24,7 +24,7 @@ bool SearchItemAt(Connection& con, DrugCatalog::Drug& drug, const QString& code,
                   const std::optional<QString>& location, const QString& patientKey);
 
 // Kelvar-mode hospitals: the stock-location chooser; its choice becomes the run-wide dispensing
-// location, which is answered.
+// location, which is answered (left with Escape, the location stays as it was).
 QString ChooseDispensingLocation(QWidget* parent);
 
 struct ItemCodeRequest {

@@ -12,6 +12,13 @@ bool IsBlankRequestRow(const FlexGrid& grid, int row) {
     return true;
 }
 
+bool HasRequestLines(const FlexGrid& grid) {
+    for (int row = 1; row < grid.rows(); ++row)
+        if (!IsBlankRequestRow(grid, row))
+            return true;
+    return false;
+}
+
 bool CanSaveRequestRow(const FlexGrid& grid, int row, const RequestRowColumns& c, bool checkBarcode) {
     if (IsBlankRequestRow(grid, row))
         return false;
@@ -28,10 +35,7 @@ bool CanSaveRequestRow(const FlexGrid& grid, int row, const RequestRowColumns& c
 }
 
 bool CanSaveRequestGrid(const FlexGrid& grid, const RequestRowColumns& columns, bool checkBarcode) {
-    bool anyLine = false;
-    for (int row = 1; row < grid.rows() && !anyLine; ++row)
-        anyLine = !IsBlankRequestRow(grid, row);
-    if (!anyLine)
+    if (!HasRequestLines(grid))
         return true;
     for (int row = 1; row < grid.rows(); ++row)
         if (!CanSaveRequestRow(grid, row, columns, checkBarcode))

@@ -14,6 +14,8 @@ struct RequestRowColumns {
 
 // Every cell from column 1 on is empty after trimming.
 bool IsBlankRequestRow(const FlexGrid& grid, int row);
+// Whether any line below the header holds something: an empty screen has nothing to post or lose.
+bool HasRequestLines(const FlexGrid& grid);
 // Not blank, and either cancelled or delayed ("XXX" issued) or complete: a dosage, a code, no
 // unresolved generic, an issued quantity and an amount above 0, and with barcode checking a
 // matching scan.

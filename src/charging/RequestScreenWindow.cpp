@@ -4,6 +4,7 @@
 #include "charging/ColorLegend.h"
 #include "charging/InpatientPriceRule.h"
 #include "charging/RequestLineMarks.h"
+#include "components/PlatformServices.h"
 #include "platform/CellEditor.h"
 #include "platform/Colors.h"
 #include "platform/ErrorHandling.h"
@@ -166,7 +167,18 @@ void RequestScreenWindow::cmdClose_Click() {
 
 void RequestScreenWindow::reject() { cmdClose_Click(); }
 
+bool RequestScreenWindow::hasUnsavedEntries() const {
+    return cancelledForm_ && chargeGrid_ && chargeGrid_->edited();
+}
+
 void RequestScreenWindow::closeEvent(QCloseEvent* event) {
+    // Exit and Esc set CancelledForm before this question: it stays set when the answer keeps the
+    // window open.
+    if (isLoaded() && hasUnsavedEntries() &&
+        !MayDiscardEntries(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), vbQuestion)) {
+        event->ignore();
+        return;
+    }
     event->accept();
     done(QDialog::Rejected);
     unload();

@@ -75,6 +75,9 @@ protected:
     RequestScreenWindow(const QString& module, QWidget* parent);
 
     void closeEvent(QCloseEvent* event) override;
+    // Whether closing now drops what the user entered (the one discard question is asked then): a
+    // close without a save after he changed a line.
+    virtual bool hasUnsavedEntries() const;
     void reject() override;
 
     // Unloads the controls of an earlier showing, sizes the window and starts a fresh body;

@@ -74,7 +74,7 @@ bool frmListDrugs::eventFilter(QObject* watched, QEvent* event) {
             other->setFocus(Qt::TabFocusReason);
             return true;
         }
-        if (index >= 0 && ascii != 0) {
+        if (index >= 0 && ascii != 0 && key->key() != Qt::Key_Escape) {
             Option1_KeyPress(index, ascii);
             return true;
         }
@@ -83,9 +83,10 @@ bool frmListDrugs::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void frmListDrugs::keyPressEvent(QKeyEvent* event) {
-    // Esc is no way out of the chooser.
+    // Esc closes the chooser as every picker closes: nothing chosen, the location stays as it was.
     if (event->key() == Qt::Key_Escape) {
         event->accept();
+        unload();
         return;
     }
     PromptDialog::keyPressEvent(event);

@@ -413,7 +413,7 @@ void frmPharma::closeEvent(QCloseEvent* e) {
         return;
     }
     if (!gExitRequested &&
-        MsgBox(QStringLiteral("Are you sure to close this program?"), vbYesNo + vbInformation,
+        MsgBox(QStringLiteral("Are you sure to close this program?"), vbYesNo + vbInformation + vbDefaultButton2,
                QStringLiteral("MESSAGE")) != vbYes) {
         e->ignore();
         return;

@@ -442,6 +442,8 @@ private:
     bool sharedIndicatorShownOrHidden(QObject* watched, QEvent* e) const;
     void showKeyboardState();
     bool previewKey(QObject* watched, QKeyEvent* key);
+    // Ctrl+O pressed in a modal screen: the Log-Off command runs; true when it did.
+    bool logOffFromModalScreen(QObject* watched, const QKeyEvent* key);
     void jumpToBranch(int index);
     // The work lists, row actions and the cash search.
     // Loads the node's list; false when the node has no list of its own.

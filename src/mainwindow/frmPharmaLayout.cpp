@@ -9,6 +9,7 @@
 #include "platform/Twips.h"
 #include "platform/Values.h"
 #include "platform/WidgetColors.h"
+#include "shell/frmLogOff.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -446,6 +447,17 @@ void frmPharma::lblPendingRed_MouseDown(Qt::MouseButton button, QPoint pos) {
     });
 }
 
+bool frmPharma::logOffFromModalScreen(QObject* watched, const QKeyEvent* key) {
+    // A modal screen shadows the menu's shortcut: its Ctrl+O locks the workstation all the same,
+    // once per key (at the focused control), and not from the lock screen itself.
+    if (key->key() != Qt::Key_O || key->modifiers() != Qt::ControlModifier || watched != QApplication::focusWidget())
+        return false;
+    if (!QApplication::activeModalWidget() || !mnuLogOff->isEnabled() || frmLogOff::Default().isVisible())
+        return false;
+    mnuLogOff_Click();
+    return true;
+}
+
 bool frmPharma::eventFilter(QObject* watched, QEvent* e) {
     if (sharedIndicatorShownOrHidden(watched, e))
         placeIndicators();
@@ -454,6 +466,8 @@ bool frmPharma::eventFilter(QObject* watched, QEvent* e) {
     if (e->type() == QEvent::KeyPress && watched->isWidgetType() &&
         static_cast<QWidget*>(watched)->window() == this)
         return previewKey(watched, static_cast<QKeyEvent*>(e));
+    if (e->type() == QEvent::KeyPress && logOffFromModalScreen(watched, static_cast<QKeyEvent*>(e)))
+        return true;
     if (watched == imgSplitter) {
         switch (e->type()) {
         case QEvent::MouseButtonPress:

@@ -4,6 +4,7 @@
 #include "charging/ColorLegend.h"
 #include "charging/InpatientBanner.h"
 #include "charging/RequestLineMarks.h"
+#include "charging/RequestRowTests.h"
 #include "charging/RequestScreenGrid.h"
 #include "components/PlatformServices.h"
 #include "platform/CellEditor.h"
@@ -110,15 +111,10 @@ void frmCommEntryPres::buildLowerPanels() {
     connectSaveButtons();
 }
 
-// Exit and Esc set CancelledForm before this question (the shared close command): it stays set
-// when the answer keeps the window open.
-void frmCommEntryPres::closeEvent(QCloseEvent* event) {
-    const bool ask = isLoaded() && canSave() && !entriesSaved_;
-    if (ask && !MayDiscardEntries(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), vbQuestion)) {
-        event->ignore();
-        return;
-    }
-    RequestScreenWindow::closeEvent(event);
+// Lines that can be saved and were not are unsaved entries, whether the user edited them or not;
+// an empty screen has none.
+bool frmCommEntryPres::hasUnsavedEntries() const {
+    return HasRequestLines(*flexMSEntry) && canSave() && !entriesSaved_;
 }
 
 } // namespace qx

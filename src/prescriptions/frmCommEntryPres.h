@@ -55,7 +55,7 @@ public:
     QString TotalCharges() const;
     bool BlankRow(int intRow) const;
     bool CanSaveRow(int intRow) const;
-    bool canSave() const;
+    bool canSave() const override;
     bool IsMedicareItem(const QString& ItemID);
     void Mark_FixedPrice();
     void MarkAntiBiotic();
@@ -112,7 +112,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
+    bool hasUnsavedEntries() const override;
 
 private:
     void buildForm();

@@ -308,8 +308,9 @@ void frmLogOff::Image1_Click() {
 }
 
 void frmLogOff::Animation1_Click() {
-    if (MsgBox(QStringLiteral("Are you sure to exit this program?"), vbYesNo + vbQuestion, QStringLiteral("MESSAGE")) !=
-        vbYes)
+    // No is the default: an Enter pressed out of habit after Escape leaves nobody locked out of his work.
+    if (MsgBox(QStringLiteral("Are you sure to exit this program?"), vbYesNo + vbQuestion + vbDefaultButton2,
+               QStringLiteral("MESSAGE")) != vbYes)
         return;
     gExitRequested = true;
     entered_ = false;

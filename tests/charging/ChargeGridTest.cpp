@@ -1,3 +1,4 @@
+#include "ScriptedPlatform.h"
 #include "charging/ChargeGrid.h"
 
 #include "charging/ChargeGridNavigation.h"
@@ -204,13 +205,23 @@ TEST_F(ChargeGridTest, ADoubleClickCommitsOnlyAnEditorThatWasOpenBeforeIt) {
 
 TEST_F(ChargeGridTest, TypingIsFilteredAndUpperCased) {
     struct Case { int col; QString typed, want; };
-    const Case cases[] = {{10, "1a2.5-", "12.5"}, {1, "ab-1", "AB-1"}, {8, "abcdefghij", "ABCDEFGH"}};
+    const Case cases[] = {{10, "1a2.5", "12.5"}, {1, "ab-1", "AB-1"}, {8, "abcdefghij", "ABCDEFGH"}};
     for (const auto& c : cases) {
         goTo(2, c.col);
         box()->clear();
         test::typeText(box(), c.typed);
         EXPECT_EQ(box()->text(), c.want) << c.col;
     }
+}
+
+// A minus typed into a number is refused plainly, never dropped so that "-5" becomes 5.
+TEST_F(ChargeGridTest, AMinusInANumberIsRefusedAloud) {
+    ScriptedPlatform platform;
+    goTo(2, 10);
+    box()->clear();
+    test::typeText(box(), QStringLiteral("-5"));
+    EXPECT_EQ(platform.messages->texts(), QStringList{QStringLiteral("Negative Value is not allowed!")});
+    EXPECT_EQ(box()->text(), QStringLiteral("5"));
 }
 
 TEST_F(ChargeGridTest, ScrollingDropsTheUncommittedText) {

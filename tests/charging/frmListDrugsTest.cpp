@@ -37,7 +37,7 @@ TEST_F(frmListDrugsTest, KeysChooseTheLocation) {
         {"tab to regular, enter", {kTab, kEnter}, "20"},
         {"tab, down to special, enter", {kTab, kDown, kEnter}, "109"},
         {"special by a letter", {kTab, kDown, kLetterQ}, "109"},
-        {"escape on an option chooses it", {kTab, kDown, kEsc}, "109"},
+        {"escape on an option closes, choosing nothing", {kTab, kDown, kEsc}, ""},
         {"space on regular", {kTab, kDown, kUp, kSpace}, "20"},
     };
     for (const Case& c : cases) {
@@ -55,10 +55,16 @@ TEST_F(frmListDrugsTest, KeysChooseTheLocation) {
     EXPECT_EQ(platform.modal->leftOpen(), 0);
 }
 
-TEST_F(frmListDrugsTest, EscapeOnOkDoesNothingAndEachUseStartsOnRegular) {
+// Escape closes the chooser as every picker closes: the location stays what it was.
+TEST_F(frmListDrugsTest, EscapeClosesKeepingTheLocationAndEachUseStartsOnRegular) {
+    chooser.setLocationID(QStringLiteral("109"));
     use([](frmListDrugs& d) {
         pressKey(d.Command1, kEsc.key, kEsc.text);
-        EXPECT_TRUE(d.isVisible());
+        EXPECT_FALSE(d.isVisible());
+    });
+    EXPECT_EQ(chooser.LocationID(), QStringLiteral("109"));
+    chooser.setLocationID(QStringLiteral("20"));
+    use([](frmListDrugs& d) {
         click(d.Option1[1], QPoint(8, d.Option1[1]->height() / 2));
         EXPECT_TRUE(d.Option1[1]->isChecked());
         EXPECT_TRUE(d.isVisible());  // a click selects without choosing

@@ -173,8 +173,13 @@ TEST_F(frmPharmaLayoutTest, PanesFollowTheWindowAndTheStripKeepsToTheRightEdge) 
 // From the start size up, every indicator stands whole inside the window on a toolbar row, over
 // no other indicator or button; the emergency, package and cash indicators share one place, each
 // shown alone there.
+// Every width a workstation's screen gives, from the start size to 1920 pixels.
 TEST_F(frmPharmaLayoutTest, EveryIndicatorIsWholeAndUncoveredFromTheStartSizeUp) {
-    for (const int width : {1024, 1280, 1366, 1920}) {
+    std::vector<int> widths;
+    for (int width = 1024; width <= 1920; width += 32)
+        widths.push_back(width);
+    widths.push_back(1366);
+    for (const int width : widths) {
         auto window = shownWindow(width, 720);
         window->standCashIndicatorBesideOutPatient();
         QWidget* const shared[] = {window->Picture3, window->picKVRS, window->pctCash};

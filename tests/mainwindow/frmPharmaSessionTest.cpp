@@ -1,4 +1,5 @@
 #include "MainWindowFixture.h"
+#include "platform/WidgetInput.h"
 #include "components/PasswordCheck.h"
 #include "charging/frmBuildDiscount.h"
 #include "charging/frmChargeSlipCopies.h"
@@ -6,7 +7,9 @@
 #include "shell/frmOptions.h"
 #include "shell/frmUserSetting.h"
 
+#include <QDialog>
 #include <QLabel>
+#include <QLineEdit>
 
 namespace qx::test {
 namespace {
@@ -81,6 +84,31 @@ TEST_F(frmPharmaSessionTest, RefusedUnlocksAreToldAlikeLoggedAndSlowed) {
     lock.Image1_Click();
     EXPECT_EQ(gEmployeeCode, QStringLiteral("1002"));
     EXPECT_EQ(lock.retryPause().failures(), 0);
+}
+
+// Ctrl+O locks the workstation from inside a modal screen too, where the menu's shortcut cannot
+// reach; the screen stays for whoever unlocks.
+TEST_F(frmPharmaSessionTest, CtrlOLocksFromInsideAModalScreen) {
+    auto window = openWindow();
+    QDialog screen(window.get());
+    screen.setModal(true);
+    auto* box = new QLineEdit(&screen);
+    showActive(&screen);
+    box->setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), box);
+    int locks = 0;
+    platform.modal->onShow<frmLogOff>([&](frmLogOff& w) {
+        ++locks;
+        w.txtEmplNo->setText(QStringLiteral("1001"));
+        w.txtPassword->setText(QStringLiteral("PHARMA1"));
+        w.Image1_Click();
+    });
+    pressKey(box, Qt::Key_O, QStringLiteral("\x0f"), Qt::ControlModifier);
+    EXPECT_EQ(locks, 1);
+    EXPECT_TRUE(screen.isVisible());
+    EXPECT_EQ(gEmployeeCode, QStringLiteral("1001"));
+    pressKey(box, Qt::Key_O, QStringLiteral("o"));
+    EXPECT_EQ(locks, 1) << "a plain O is typed";
 }
 
 TEST_F(frmPharmaSessionTest, ReloginShowsTheNewEmployeeAndLoadsHisRights) {

@@ -51,6 +51,7 @@ TEST_F(frmPharmaTest, ClosingAsksFirst) {
     EXPECT_FALSE(window.close());
     EXPECT_EQ(platform.messages->last().text, QStringLiteral("Are you sure to close this program?"));
     EXPECT_EQ(platform.messages->last().buttons(), vbYesNo);
+    EXPECT_EQ(platform.messages->last().defaultButton(), 2) << "No: an Enter out of habit keeps the program";
     EXPECT_TRUE(window.isVisible());
     platform.messages->answer(vbYes);
     EXPECT_TRUE(window.close());

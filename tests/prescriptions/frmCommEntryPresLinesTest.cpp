@@ -216,6 +216,22 @@ TEST_P(frmCommEntryPresLinesTest, LeavingAsksAboutUnsavedEntriesAndSetsCancelled
     }
 }
 
+// A screen that shows lines lets the keyboard post them at once; an empty one offers nothing to
+// post and asks nothing on Exit.
+TEST_P(frmCommEntryPresLinesTest, SaveButtonsFollowTheLinesShownAndAnEmptyScreenAsksNothing) {
+    P& shown = open();
+    EXPECT_TRUE(shown.cmdSave->isEnabled());
+    db().execute(QStringLiteral("DELETE FROM station.tbNurseHomeMeds"));
+    P& empty = open();
+    EXPECT_FALSE(empty.cmdSave->isEnabled());
+    EXPECT_FALSE(empty.cmdPrintSave->isEnabled());
+    platform.messages->clear();
+    empty.cmdClose->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(platform.messages->boxes().empty()) << lastMessage().toStdString();
+    EXPECT_FALSE(empty.isVisible());
+}
+
 TEST_P(frmCommEntryPresLinesTest, OpenedByBothTakeHomeCommands) {
     RegisterPrescriptionWindowOpeners();
     for (const char* command : {"mnuPreviousPres", "mnuOutPatientPres"}) {

@@ -69,6 +69,33 @@ protected:
 
     // ---- Checks shared by the two screens ----
 
+    // The keyboard alone on a screen that shows a line it can post: Print/Save is on at once.
+    // Escape on the grid closes at once while nothing was changed; after a change it asks the one
+    // discard question, No by default, and No keeps the screen with its line.
+    void checkKeyboardPostsAndEscapeAsksAfterAChange() {
+        open();
+        EXPECT_TRUE(form->cmdPrintSave->isEnabled());
+        EXPECT_TRUE(form->cmdSave->isEnabled());
+        this->platform.messages->clear();
+        pressKey(form->grdItemList, Qt::Key_Escape, QStringLiteral("\x1b"));
+        EXPECT_FALSE(form->isVisible());
+        EXPECT_TRUE(this->platform.messages->texts().isEmpty());
+
+        open();
+        enter(1, Screen::kColIssued, QStringLiteral("2"));
+        this->platform.messages->clear();
+        this->platform.messages->answer(vbNo);
+        pressKey(form->grdItemList, Qt::Key_Escape, QStringLiteral("\x1b"));
+        EXPECT_EQ(this->platform.messages->texts(),
+                  QStringList{QStringLiteral("You have unsaved entry.  Do you wish to exit?")});
+        EXPECT_EQ(this->platform.messages->last().defaultButton(), 2);
+        EXPECT_TRUE(form->isVisible());
+        EXPECT_EQ(cell(1, Screen::kColCode), QStringLiteral("PARA500"));
+        this->platform.messages->answer(vbYes);
+        pressKey(form->grdItemList, Qt::Key_Escape, QStringLiteral("\x1b"));
+        EXPECT_FALSE(form->isVisible());
+    }
+
     struct CodeEntryCase {
         const char* name;
         int row;

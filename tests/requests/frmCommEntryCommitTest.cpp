@@ -310,6 +310,10 @@ TEST_P(frmCommEntryCommitTest, EditorOpensTypesAndMovesAsConfigured) {
     EXPECT_EQ(cell(C::kColBarCode), QString());
 }
 
+TEST_P(frmCommEntryCommitTest, TheKeyboardPostsWhatItSeesAndEscapeAsksOnlyAfterAChange) {
+    checkKeyboardPostsAndEscapeAsksAfterAChange();
+}
+
 QX_ON_BOTH_ENGINES(frmCommEntryCommitTest);
 
 } // namespace

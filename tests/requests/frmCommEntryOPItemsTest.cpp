@@ -388,6 +388,12 @@ TEST_P(frmCommEntryOPItemsTest, OpenedFromTheMenuALineTakesASubstituteAPriceAndA
 }
 
 // Lines PARA500 (barcode 4800001), 2001 (4800201) and FIX100 (none on file) to scan.
+TEST_P(frmCommEntryOPItemsTest, TheKeyboardPostsWhatItSeesAndEscapeAsksOnlyAfterAChange) {
+    db().execute(QStringLiteral("DELETE FROM station.tbNurseCommunicationFile"));
+    requests(QStringLiteral("5001A"), {{"PARA500", 2, "D001", false}});
+    checkKeyboardPostsAndEscapeAsksAfterAChange();
+}
+
 class frmCommEntryOPBarcodeTest : public frmCommEntryOPItemsTest {
 protected:
     void SetUp() override {

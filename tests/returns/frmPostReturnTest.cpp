@@ -72,14 +72,16 @@ TEST_P(PostReturnTest, ReturnedQuantityIsAWholeNumberUpToTheIssuedOne) {
         EXPECT_TRUE(form->chargeGrid()->isEditorVisible());
         EXPECT_EQ(form->txtEntry()->text(), QString::fromLatin1(refused));
     }
-    // Only digits and backspace reach the editor.
+    // Only digits and backspace reach the editor; a minus is refused aloud.
     platform.messages->clear();
     enterQuantity(*form, 1, QStringLiteral("a+-.,e22"));
-    EXPECT_EQ(platform.messages->texts(), QStringList{"Invalid Qty"});
+    EXPECT_EQ(platform.messages->texts(), (QStringList{"Negative Value is not allowed!", "Invalid Qty"}));
     platform.messages->clear();
     form->txtEntry()->setText(QString());
     typeText(form->txtEntry(), QStringLiteral("a+-.,e2"));
     EXPECT_EQ(form->txtEntry()->text(), QStringLiteral("2"));
+    EXPECT_EQ(platform.messages->texts(), QStringList{"Negative Value is not allowed!"});
+    platform.messages->clear();
 
     // Priced at the slip's charged amount; the editor goes to the next line.
     pressKey(form->txtEntry(), Qt::Key_Return, QStringLiteral("\r"));

@@ -118,7 +118,7 @@ TEST_P(frmLogOffTest, ExitNeedsConfirmationAndIsTheOnlyOtherWayOut) {
     platform.messages->answer(vbNo);
     pressKey(w.txtEmplNo, Qt::Key_Escape, QStringLiteral("\x1b"));
     EXPECT_EQ(platform.messages->last().text, "Are you sure to exit this program?");
-    EXPECT_EQ(platform.messages->last().style, vbYesNo + vbQuestion);
+    EXPECT_EQ(platform.messages->last().style, vbYesNo + vbQuestion + vbDefaultButton2);
     EXPECT_EQ(platform.messages->last().title, "MESSAGE");
     EXPECT_TRUE(w.isVisible());
     EXPECT_TRUE(w.Entered());

@@ -72,7 +72,7 @@ public:
     // ---- Row tests and grid events (frmCommEntryEvents.cpp) ----
     bool BlankRow(int row) const;
     bool CanSaveRow(int row) const;
-    bool canSave() const;
+    bool canSave() const override;
     void grdItemList_EnterCell();
     void grdItemList_GotFocus();
     // The senior discount (pointer over "S.C. Discount") or the price change (current column
