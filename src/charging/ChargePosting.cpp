@@ -112,6 +112,17 @@ bool tellUnconfirmedSave(const AppError& error, const std::function<bool(const Q
                                         "committed. Once it was back, ");
     const SaveKeys::Outcome found = SaveKeys::instance().lookUpLastLost(SQLConnection());
     const QString numbers = found.numbers.join(QStringLiteral(", "));
+    // Committed on the server, but the synchronous standby never said it holds the save.
+    if (error.standbyUnconfirmed() && found.found == SaveKeys::Found::Posted) {
+        const bool taken = takePosted && takePosted(found.numbers);
+        MsgBox(QStringLiteral("The entries were posted as %1 on the database server, but its standby server did not "
+                              "confirm them: should the database server fail before the standby has them, they are "
+                              "lost. Tell the hospital's IT staff.")
+                       .arg(numbers) +
+                   (taken ? QString() : QStringLiteral(" Do not save them again.")),
+               vbExclamation);
+        return taken;
+    }
     switch (found.found) {
     case SaveKeys::Found::Posted:
         if (takePosted && takePosted(found.numbers)) {

@@ -37,6 +37,14 @@ public:
         unconfirmed_ = true;
         return *this;
     }
+    // The server committed the save but its synchronous standby did not confirm it: the save stands
+    // on this server and is lost should the server fail before the standby has it.
+    bool standbyUnconfirmed() const { return standbyUnconfirmed_; }
+    AppError& markStandbyUnconfirmed() {
+        markCommitUnconfirmed();
+        standbyUnconfirmed_ = true;
+        return *this;
+    }
     // The entries of the save were posted already, by an earlier save whose answer was lost: told
     // plainly, nothing posted again.
     bool savedBefore() const { return savedBefore_; }
@@ -49,6 +57,7 @@ public:
         ordinary_ = inner.ordinary_;
         unreachable_ = inner.unreachable_;
         unconfirmed_ = inner.unconfirmed_;
+        standbyUnconfirmed_ = inner.standbyUnconfirmed_;
         savedBefore_ = inner.savedBefore_;
         return *this;
     }
@@ -60,6 +69,7 @@ private:
     bool ordinary_ = false;
     bool unreachable_ = false;
     bool unconfirmed_ = false;
+    bool standbyUnconfirmed_ = false;
     bool savedBefore_ = false;
 };
 

@@ -599,6 +599,44 @@ AppError commitUnconfirmedError() {
         .markCommitUnconfirmed();
 }
 
+AppError standbyUnconfirmedError() {
+    return AppError(kDbErrorNumber, QStringLiteral("Connection"),
+                    QStringLiteral("The database server saved the entries, but its standby server did not confirm "
+                                   "them: should the database server fail before the standby has them, they are "
+                                   "lost."))
+        .markStandbyUnconfirmed();
+}
+
+// Hears the server's warnings while a COMMIT runs: one that says the wait for the synchronous
+// standby was given up (by an administrator's cancel, or the server going down) comes with a
+// COMMIT that answers as done, though the standby may not hold the save.
+class StandbyWarningWatch {
+public:
+    explicit StandbyWarningWatch(PGconn* conn) : conn_(conn) {
+        if (conn_)
+            previous_ = PQsetNoticeReceiver(conn_, &StandbyWarningWatch::receive, this);
+    }
+    ~StandbyWarningWatch() {
+        if (conn_)
+            PQsetNoticeReceiver(conn_, previous_, previousArg_);
+    }
+    StandbyWarningWatch(const StandbyWarningWatch&) = delete;
+    StandbyWarningWatch& operator=(const StandbyWarningWatch&) = delete;
+    bool heard() const { return heard_; }
+
+private:
+    static void receive(void* arg, const PGresult* result) {
+        auto* watch = static_cast<StandbyWarningWatch*>(arg);
+        const char* text = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
+        if (text && QByteArray(text).contains("wait for synchronous replication"))
+            watch->heard_ = true;
+    }
+    PGconn* conn_;
+    PQnoticeReceiver previous_ = nullptr;
+    void* previousArg_ = nullptr;
+    bool heard_ = false;
+};
+
 } // namespace
 
 void Connection::commitOutermost() {
@@ -610,12 +648,33 @@ void Connection::commitOutermost() {
         failUnreachable(DatabaseFault::ConnectionLost);
     }
     const CommitAnswer answer = commitAnswer_ ? commitAnswer_() : CommitAnswer::Given;
+    bool standbyGaveUp = false;
     try {
         // Still inside the transaction while COMMIT runs: no wait is set before it.
-        if (answer == CommitAnswer::LostBeforeCommitting)
+        if (answer == CommitAnswer::LostBeforeCommitting) {
             runPlain(QStringLiteral("ROLLBACK"));
-        else
-            runPlain(QStringLiteral("COMMIT"));
+        } else {
+            PGconn* const server = isSQLite() ? nullptr : postgresHandle(db_);
+            const StandbyWarningWatch watch(server);
+            // The server library forgets the process once the session is lost.
+            const int serverProcess = server ? PQbackendPID(server) : 0;
+            commitSent_ = server != nullptr;
+            try {
+                runPlain(QStringLiteral("COMMIT"));
+            } catch (const AppError& e) {
+                commitSent_ = false;
+                // The server session may go on committing after its answer was lost (a synchronous
+                // standby not answering holds it): known by its process until it ends.
+                if (server && e.databaseUnreachable() && lost_)
+                    abandonedCommitPid_ = serverProcess;
+                throw;
+            } catch (...) {
+                commitSent_ = false;
+                throw;
+            }
+            commitSent_ = false;
+            standbyGaveUp = watch.heard();
+        }
         txDepth_ = 0;
     } catch (const AppError& e) {
         txDepth_ = 0;
@@ -626,6 +685,8 @@ void Connection::commitOutermost() {
         q.exec(QStringLiteral("ROLLBACK"));
         throw;
     }
+    if (standbyGaveUp)
+        throw standbyUnconfirmedError();
     if (answer == CommitAnswer::Given)
         return;
     lost_ = true;
@@ -637,6 +698,17 @@ void Connection::commitOutermost() {
         }
     }
     throw commitUnconfirmedError();
+}
+
+bool Connection::abandonedCommitRunning() {
+    if (isSQLite() || abandonedCommitPid_ == 0)
+        return false;
+    const Recordset rs = query(QStringLiteral("SELECT 1 FROM pg_stat_activity WHERE pid = ? AND state = 'active' "
+                                              "AND upper(query) LIKE 'COMMIT%'"),
+                               {abandonedCommitPid_.load()});
+    if (rs.isEmpty())
+        abandonedCommitPid_ = 0;
+    return !rs.isEmpty();
 }
 
 void Connection::rollbackTransaction() {

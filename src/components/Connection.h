@@ -43,6 +43,8 @@ enum class DatabaseFault {
     ReadWrite,          // the files could not be read or written
     NotAnswering,       // the server neither answered nor refused within the wait
     Cancelled,          // the user stopped waiting
+    Standby,            // the server answers but takes no changes: it is a standby
+    ReadOnly,           // the server answers but takes no changes: it is set to read only
 };
 // Classifies a failure from the driver's native code (PostgreSQL: SQLSTATE; SQLite: result code)
 // and its text.
@@ -97,8 +99,12 @@ public:
     // when it answered again after such a failure (invalid before any).
     QDateTime unreachableSince() const;
     QDateTime reachableAgainAt() const;
-    // What the outage under way began with (None while the database answers).
+    // What the outage under way began with (None while the database answers); Standby or ReadOnly
+    // while the server answers but takes no changes, which counts as unreachable for saves.
     DatabaseFault unreachableFault() const;
+    // Whether the server took changes at its last answer (a standby, or a server set to read only,
+    // does not); the embedded files always do.
+    bool acceptsChanges() const { return serverReadOnly_ == DatabaseFault::None; }
     // Reopens a lost session and reads every database (SQLite: every file); false when the database
     // still cannot be reached (the failure is recorded as any statement's is). On PostgreSQL any
     // statement answered says the database is back; on SQLite only this does.
@@ -169,6 +175,10 @@ public:
     // lost connection, on the connection's thread.
     void setStatementFault(std::function<bool(const QString& sql)> fault) { statementFault_ = std::move(fault); }
 
+    // Whether the server session of a COMMIT whose answer was lost is still committing (PostgreSQL:
+    // held by a synchronous standby that does not answer); what it saved is not seen until it ends.
+    bool abandonedCommitRunning();
+
     // Whether `column` exists on `table` of `schema` ("" for INVENTORY).
     bool columnExists(const QString& schema, const QString& table, const QString& column);
 
@@ -215,6 +225,8 @@ private:
     void applyWaits();
     void reopenLost();
     void noteAnswered();
+    // Standby or ReadOnly when the session's server takes no changes now, as it last reported.
+    DatabaseFault readOnlyFault() const;
     [[noreturn]] void failStatement(const QString& sql, const QSqlError& error);
     [[noreturn]] void failUnreachable(DatabaseFault fault);
     bool sessionBroken() const;
@@ -273,6 +285,12 @@ private:
     int serverSocket_ = -1;
     std::shared_ptr<pg_cancel> serverCancel_;
     std::shared_ptr<std::atomic<bool>> cancelSent_ = std::make_shared<std::atomic<bool>>(false);
+    // A COMMIT is on its way to the server: a wait given up then drops the session rather than
+    // cancel it, as a cancelled wait for the synchronous standby would leave the save committed here
+    // and missing there.
+    std::atomic<bool> commitSent_{false};
+    std::atomic<DatabaseFault> serverReadOnly_{DatabaseFault::None};
+    std::atomic<int> abandonedCommitPid_{0};  // the server process of the last COMMIT whose answer was lost
     std::unique_ptr<StatementThread> thread_;  // last: it ends before the members its work uses
 };
 

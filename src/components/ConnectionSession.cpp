@@ -92,6 +92,9 @@ DatabaseFault classifyDatabaseFault(Engine engine, const QString& nativeCode, co
         return DatabaseFault::ConnectionLost;
     if (code == QLatin1String("53100"))
         return DatabaseFault::DiskFull;
+    // A standby, or a server set to read only, refusing a change.
+    if (code == QLatin1String("25006"))
+        return DatabaseFault::ReadOnly;
     // A statement the server cancelled at the user's Cancel is a cancelled wait, not a fault of the
     // statement (one past its own timeout is).
     if (code == QLatin1String("57014") && text.contains(QLatin1String("user request"), Qt::CaseInsensitive))
@@ -125,6 +128,10 @@ QString databaseFaultText(DatabaseFault fault) {
         return QStringLiteral("The database server did not answer in time.");
     case DatabaseFault::Cancelled:
         return QStringLiteral("The wait for the database was cancelled.");
+    case DatabaseFault::Standby:
+        return QStringLiteral("The database server accepts no changes now: it is a standby.");
+    case DatabaseFault::ReadOnly:
+        return QStringLiteral("The database server accepts no changes now: it is set to read only.");
     case DatabaseFault::None:
         break;
     }
@@ -370,8 +377,35 @@ void Connection::applyWaits() {
 void Connection::noteAnswered() {
     // One embedded file read says nothing of another held by someone else: there only
     // checkReachable, which reads them all, says the database is back.
-    if (!isSQLite())
+    if (isSQLite())
+        return;
+    // A server that answers but takes no changes is not back for the saves.
+    const DatabaseFault readOnly = readOnlyFault();
+    serverReadOnly_ = readOnly;
+    if (readOnly == DatabaseFault::None) {
         noteReachableAgain();
+        return;
+    }
+    std::lock_guard lock(stateMutex_);
+    if (!unreachableSince_.isValid())
+        unreachableSince_ = QDateTime::currentDateTime();
+    unreachableFault_ = readOnly;
+}
+
+// The server reports both with every change (PostgreSQL 14 and later), so no statement asks.
+DatabaseFault Connection::readOnlyFault() const {
+    PGconn* conn = isSQLite() ? nullptr : postgresHandle(db_);
+    if (!conn)
+        return DatabaseFault::None;
+    const auto on = [conn](const char* parameter) {
+        const char* value = PQparameterStatus(conn, parameter);
+        return value && qstrcmp(value, "on") == 0;
+    };
+    if (on("in_hot_standby"))
+        return DatabaseFault::Standby;
+    if (on("default_transaction_read_only"))
+        return DatabaseFault::ReadOnly;
+    return DatabaseFault::None;
 }
 
 void Connection::noteReachableAgain() {
@@ -392,6 +426,9 @@ bool Connection::sessionBroken() const {
 
 void Connection::failStatement(const QString& sql, const QSqlError& error) {
     DatabaseFault fault = classifyDatabaseFault(engine(), error.nativeErrorCode(), error.text());
+    // A change refused by a transaction the program began read only is the statement's own fault.
+    if (fault == DatabaseFault::ReadOnly)
+        fault = readOnlyFault();
     if (fault == DatabaseFault::None && sessionBroken())
         fault = DatabaseFault::ConnectionLost;
     if (fault == DatabaseFault::None)
@@ -408,6 +445,10 @@ void Connection::failUnreachable(DatabaseFault fault) {
         if (!unreachableSince_.isValid()) {
             unreachableSince_ = QDateTime::currentDateTime();
             unreachableFault_ = fault;
+        }
+        if (fault == DatabaseFault::Standby || fault == DatabaseFault::ReadOnly) {
+            unreachableFault_ = fault;
+            serverReadOnly_ = fault;
         }
     }
     throw AppError(kDbErrorNumber, QStringLiteral("Connection"), databaseFaultText(fault)).markDatabaseUnreachable();
@@ -470,6 +511,7 @@ void Connection::openPostgres() {
     db_.setDatabaseName(url_.dbname);
     db_.setUserName(url_.user);
     db_.setPassword(url_.password);
+    // Several hosts go as the server library takes them; their ports with the options.
     if (!url_.host.isEmpty())
         db_.setHostName(url_.host);
     db_.setPort(url_.port);

@@ -202,12 +202,21 @@ void Connection::waitForCommand(const std::shared_ptr<StatementJob>& job) {
     const WaitEnd ended = job->ended;
     if (ended == WaitEnd::None || !job->error)
         return;
-    // A lost COMMIT answer keeps its own word; any other failure of a wait given up is told as such.
+    // A COMMIT is never cancelled: its wait given up leaves the save not confirmed, whatever the server
+    // does with it. Any other failure of a wait given up is told as such.
     try {
         std::rethrow_exception(job->error);
     } catch (const AppError& e) {
-        if (e.commitUnconfirmed())
+        if (e.standbyUnconfirmed())
             return;
+        if (e.commitUnconfirmed()) {
+            job->error = std::make_exception_ptr(
+                AppError(kDbErrorNumber, QStringLiteral("Connection"),
+                         QStringLiteral("The wait for the database server was given up while the save was being "
+                                        "committed, so whether it was saved could not be confirmed."))
+                    .markCommitUnconfirmed());
+            return;
+        }
     } catch (...) {
     }
     if (ended == WaitEnd::TimedOut)
@@ -227,7 +236,7 @@ void Connection::giveUp(const std::shared_ptr<StatementJob>& job, WaitEnd why, b
         sqlite3_interrupt(sqliteEngine_);
         return;
     }
-    if (dropNow) {
+    if (dropNow || commitSent_) {
         if (serverSocket_ >= 0)
             ::shutdown(serverSocket_, SHUT_RDWR);
         return;

@@ -30,6 +30,56 @@ bool passedOption(const QString& key) {
                    why.arg(maskDatabasePasswords(text)));
 }
 
+// A port of the address, or a list of them ("5432,5433"), each a port number; false otherwise.
+bool readPorts(const QString& value, int* first, QString* list) {
+    const QStringList parts = value.split(QLatin1Char(','));
+    for (const QString& part : parts) {
+        bool number = false;
+        const int port = part.trimmed().toInt(&number);
+        if (!number || port <= 0 || port > 65535)
+            return false;
+    }
+    *first = parts.first().trimmed().toInt();
+    *list = parts.size() > 1 ? value : QString();
+    return true;
+}
+
+// The hosts of an authority that names several ("a:5432,b:5433", "[::1]:5432,b"): the server
+// library's host and port lists. A host without a port of its own gets the default.
+void readHostList(const QString& hostsText, const QString& text, DatabaseUrl& u) {
+    QStringList hosts, ports;
+    bool anyPort = false;
+    for (const QString& spec : hostsText.split(QLatin1Char(','))) {
+        QString name = spec, port;
+        const qsizetype bracketEnd = spec.startsWith(QLatin1Char('[')) ? spec.indexOf(QLatin1Char(']')) : -1;
+        const qsizetype colon = spec.lastIndexOf(QLatin1Char(':'));
+        if (bracketEnd > 0) {
+            name = spec.mid(1, bracketEnd - 1);
+            if (spec.size() > bracketEnd + 1) {
+                if (spec.at(bracketEnd + 1) != QLatin1Char(':'))
+                    refuseAddress(QStringLiteral("Invalid database address \"%1\"."), text);
+                port = spec.mid(bracketEnd + 2);
+            }
+        } else if (colon >= 0) {
+            name = spec.left(colon);
+            port = spec.mid(colon + 1);
+        }
+        name = QUrl::fromPercentEncoding(name.toUtf8());
+        if (name.isEmpty())
+            refuseAddress(QStringLiteral("The database address \"%1\" names an empty host in its list of hosts."), text);
+        int number = 0;
+        QString unused;
+        if (!port.isEmpty() && (!readPorts(port, &number, &unused) || !unused.isEmpty()))
+            refuseAddress(QStringLiteral("The port in the database address \"%1\" is not a port number."), text);
+        anyPort = anyPort || !port.isEmpty();
+        hosts << name;
+        ports << (port.isEmpty() ? QStringLiteral("5432") : port);
+    }
+    u.host = hosts.join(QLatin1Char(','));
+    u.port = ports.first().toInt();
+    u.ports = anyPort ? ports.join(QLatin1Char(',')) : QString();
+}
+
 } // namespace
 
 DatabaseUrl DatabaseUrl::parse(const QString& text) {
@@ -64,7 +114,12 @@ DatabaseUrl DatabaseUrl::parse(const QString& text) {
             throw AppError(kDbErrorNumber, QStringLiteral("DatabaseUrl"),
                            QStringLiteral("The password in the database address holds a character that must be written "
                                           "encoded (@ as %40, / as %2F, # as %23, % as %25, : as %3A)."));
-        QUrl url(t);
+        // Several hosts are no URL's authority: read apart, the rest as one without a host.
+        const qsizetype userEnd = t.lastIndexOf(QLatin1Char('@'), authorityEnd - 1);
+        const qsizetype hostsStart = userEnd >= authority ? userEnd + 1 : authority;
+        const QString hostsText = t.mid(hostsStart, authorityEnd - hostsStart);
+        const bool hostList = hostsText.contains(QLatin1Char(','));
+        QUrl url(hostList ? t.left(hostsStart) + t.mid(authorityEnd) : t);
         if (!url.isValid())
             throw AppError(kDbErrorNumber, QStringLiteral("DatabaseUrl"),
                            QStringLiteral("Invalid database address \"%1\".").arg(maskDatabasePasswords(text)));
@@ -73,18 +128,16 @@ DatabaseUrl DatabaseUrl::parse(const QString& text) {
         u.password = url.password(QUrl::FullyDecoded);
         u.host = url.host(QUrl::FullyDecoded);
         u.port = url.port(5432);
+        if (hostList)
+            readHostList(hostsText, text, u);
         u.dbname = url.path(QUrl::FullyDecoded).mid(1);
         QUrlQuery q(url);
-        if (q.hasQueryItem(QStringLiteral("host")))
-            u.host = q.queryItemValue(QStringLiteral("host"), QUrl::FullyDecoded);
         for (const auto& [rawKey, rawValue] : q.queryItems(QUrl::FullyDecoded)) {
             const QString key = rawKey.trimmed().toLower();
             if (key == QLatin1String("host")) {
                 u.host = rawValue;
             } else if (key == QLatin1String("port")) {
-                bool number = false;
-                u.port = rawValue.toInt(&number);
-                if (!number || u.port <= 0 || u.port > 65535)
+                if (!readPorts(rawValue, &u.port, &u.ports))
                     refuseAddress(QStringLiteral("The port in the database address \"%1\" is not a port number."), text);
             } else if (key == QLatin1String("user")) {
                 u.user = rawValue;
@@ -131,9 +184,9 @@ QString DatabaseUrl::toString() const {
     url.setPassword(password);
     url.setPath(QLatin1Char('/') + dbname);
     QUrlQuery q;
-    if (host.startsWith(QLatin1Char('/'))) {
+    if (host.startsWith(QLatin1Char('/')) || severalHosts()) {
         q.addQueryItem(QStringLiteral("host"), host);
-        q.addQueryItem(QStringLiteral("port"), QString::number(port));
+        q.addQueryItem(QStringLiteral("port"), ports.isEmpty() ? QString::number(port) : ports);
         url.setHost(QString());
     } else {
         url.setHost(host);
@@ -162,6 +215,14 @@ QString DatabaseUrl::connectOptionsText() const {
         quoted.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
         words << QStringLiteral("%1='%2'").arg(key, quoted);
     }
+    if (!ports.isEmpty())
+        words.prepend(QStringLiteral("port='%1'").arg(ports));
+    // Of a primary and its standby, the session goes to the one that takes the saves.
+    const bool targetGiven = std::any_of(options.begin(), options.end(), [](const auto& option) {
+        return option.first == QLatin1String("target_session_attrs");
+    });
+    if (severalHosts() && !targetGiven)
+        words << QStringLiteral("target_session_attrs='read-write'");
     return words.join(QLatin1Char(' '));
 }
 

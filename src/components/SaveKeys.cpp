@@ -60,6 +60,10 @@ SaveKeys::Outcome SaveKeys::lookUp(Connection& c, const QString& key) {
     const Recordset rs = c.query(QStringLiteral("SELECT Kind, DocumentNumber FROM tbInvSaveKey WHERE SaveKey = ? ORDER BY Seq"),
                                  {key});
     Outcome found;
+    // A server that takes no changes (a standby) may not hold what its primary committed; not seen
+    // yet may still be committing: neither is known.
+    if (!c.acceptsChanges() || (rs.isEmpty() && c.abandonedCommitRunning()))
+        return found;
     found.found = rs.isEmpty() ? Found::NotPosted : Found::Posted;
     for (int r = 0; r < rs.recordCount(); ++r) {
         found.kind = rs.valueAt(r, 0).toString();
@@ -196,6 +200,8 @@ SaveKeys::Outcome SaveKeys::lookUpLastLost(Connection& c) {
     } catch (const AppError&) {
         return {};
     }
+    if (found.found == Found::Unknown)
+        return {};
     if (found.found == Found::NotPosted) {
         found.kind = lost.kind;
         found.numbers = lost.numbers;
@@ -240,6 +246,8 @@ QStringList SaveKeys::lookUpPending(Connection& c) {
     QStringList told;
     for (const Pending& p : open) {
         const Outcome found = lookUp(c, p.key);
+        if (found.found == Found::Unknown)
+            continue;
         {
             std::lock_guard lock(mutex_);
             for (Pending& kept : pending_)

@@ -138,7 +138,14 @@ void frmPharma::titleByShift(int shift) {
 void frmPharma::Form_Load() {
     eventHandler(kFrmPharmaModule, QStringLiteral("Form_Load"), [this] {
         ApplyLoadRules(1, 3);
-        SaveUserLog(QStringLiteral("Login User : ") + gEmployeeName);
+        // A server that takes no changes (a standby) is told once here; the lists still read.
+        if (SQLConnection().acceptsChanges())
+            SaveUserLog(QStringLiteral("Login User : ") + gEmployeeName);
+        else
+            MsgBox(databaseFaultText(SQLConnection().unreachableFault()) +
+                       QStringLiteral(" Nothing can be saved until it takes changes again; what was saved can be "
+                                      "looked at."),
+                   vbExclamation);
         workingCode_ = gEmployeeCode;
         workingName_ = gEmployeeName;
         ApplyLoadRules(5, 6);

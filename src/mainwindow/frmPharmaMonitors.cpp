@@ -248,12 +248,15 @@ void frmPharma::tmrDatabase_Timer() {
 void frmPharma::showDatabaseState() {
     const Connection& con = SQLConnection();
     const QDateTime since = con.unreachableSince();
-    const bool down = since.isValid();
-    if (down) {
+    const DatabaseFault fault = con.unreachableFault();
+    // A server that answers but takes no changes (a standby) still gives live counts.
+    const bool readOnly = fault == DatabaseFault::Standby || fault == DatabaseFault::ReadOnly;
+    const bool down = since.isValid() && !readOnly;
+    if (since.isValid()) {
         // A server that neither answers nor refuses is told apart from one that refuses.
-        const QString state = con.unreachableFault() == DatabaseFault::NotAnswering
-                                  ? QStringLiteral("Database not answering since ")
-                                  : QStringLiteral("Database unreachable since ");
+        const QString state = readOnly                                  ? QStringLiteral("Database takes no changes since ")
+                              : fault == DatabaseFault::NotAnswering ? QStringLiteral("Database not answering since ")
+                                                                       : QStringLiteral("Database unreachable since ");
         lblDatabaseState->setText(state + since.toString(QStringLiteral("HH:mm")) + QStringLiteral(" \u2014 retrying"));
         lblDatabaseState->setStyleSheet(QStringLiteral("color: #C00000; font-weight: bold"));
         lblDatabaseState->show();

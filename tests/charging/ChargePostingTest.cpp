@@ -1,4 +1,5 @@
 #include "Builders.h"
+#include "InpatientLines.h"
 #include "ReportWindowFixture.h"
 #include "charging/ChargePosting.h"
 #include "charging/Numbering.h"
@@ -17,31 +18,6 @@ using namespace qx;
 using namespace qx::test;
 
 namespace {
-
-// One line of an in-patient slip of admission 1001, as the manual posting screen gives it.
-PostingLine inpatientLine(int row, const QString& item, double quantity, double amount) {
-    PostingLine line;
-    line.row = row;
-    line.itemCode = item;
-    line.quantity = QString::number(quantity);
-    line.stockOnHand = QStringLiteral("100");
-    line.location = QStringLiteral("20");
-    DrugCatalog::StockCardArgs& a = line.args;
-    a.count = 28;
-    a[1] = QStringLiteral("H000001");
-    a[2] = QStringLiteral("1001");
-    a[3] = item;
-    a[6] = quantity;
-    a[7] = 0;
-    a[8] = amount;
-    a[9] = QStringLiteral("E001");
-    a[10] = QStringLiteral("TID");
-    a[14] = QStringLiteral("301");
-    a[15] = 1;
-    a[26] = 0;
-    a[28] = QStringLiteral("HOST1");
-    return line;
-}
 
 class ChargePostingTest : public DbTest {
 protected:
@@ -169,16 +145,7 @@ TEST_P(ChargePostingTest, TwoSavesAtOnceOnTwoConnectionsGetTwoNumbers) {
         workstations.emplace_back([&] {
             try {
                 auto con = testDatabase().openAnother();
-                suite::DrugCatalogComponent own{[&con] { return con.get(); }};
-                own.InitConnect(con->connectionString());
-                DrugChargeSlipSeries series(own.Drug().Chargeslip());
-                ChargeSlipSave save;
-                save.series = &series;
-                save.drug = &own.Drug();
-                save.idNum = QStringLiteral("1001");
-                save.claimedBy = QStringLiteral("E001");
-                save.lines = {inpatientLine(1, "I1", 1, 5.25), inpatientLine(2, "I2", 1, 5.25)};
-                const QString number = PostChargeSlip(*con, save).slipNumber;
+                const QString number = postTwoInpatientLines(*con);
                 std::lock_guard<std::mutex> lock(m);
                 numbers << number;
             } catch (const std::exception& e) {

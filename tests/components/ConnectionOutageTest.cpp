@@ -37,6 +37,7 @@ TEST(DatabaseFaultTest, ClassifiesWhatTheDriversSay) {
         {Engine::PostgreSQL, "57014", "canceling statement due to statement timeout", DatabaseFault::None},
         {Engine::PostgreSQL, "57014", "ERROR:  canceling statement due to user request", DatabaseFault::Cancelled},
         {Engine::PostgreSQL, "23505", "duplicate key value violates unique constraint", DatabaseFault::None},
+        {Engine::PostgreSQL, "25006", "cannot execute INSERT in a read-only transaction", DatabaseFault::ReadOnly},
         {Engine::SQLite, "5", "database is locked", DatabaseFault::Locked},
         {Engine::SQLite, "13", "database or disk is full", DatabaseFault::DiskFull},
         {Engine::SQLite, "10", "disk I/O error", DatabaseFault::ReadWrite},

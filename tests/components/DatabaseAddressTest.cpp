@@ -101,6 +101,61 @@ TEST(DatabaseAddressTest, ConnectionOptionsPassThroughOrAreRefused) {
     }
 }
 
+// A primary and its standby in one address, in the authority or in host and port lists: passed to
+// the server library as it takes them, asking for the server that takes changes unless the address
+// says otherwise; the address written back reads the same.
+TEST(DatabaseAddressTest, SeveralHostsPassAsTheServerLibraryTakesThem) {
+    struct Case {
+        const char* address;
+        const char* host;
+        int port;
+        const char* options;
+    };
+    const Case cases[] = {
+        {"postgresql://ws@db1:5432,db2:5433/hospital", "db1,db2", 5432,
+         "port='5432,5433' target_session_attrs='read-write'"},
+        {"postgresql://ws@db1,db2/hospital", "db1,db2", 5432, "target_session_attrs='read-write'"},
+        {"postgresql://ws@[fd00::1]:6432,db2/hospital", "fd00::1,db2", 6432,
+         "port='6432,5432' target_session_attrs='read-write'"},
+        {"postgresql://ws@/hospital?host=db1,db2&port=5432,5433&sslmode=verify-full", "db1,db2", 5432,
+         "port='5432,5433' sslmode='verify-full' target_session_attrs='read-write'"},
+        {"postgresql://ws@/hospital?host=db1,db2&port=5433", "db1,db2", 5433, "target_session_attrs='read-write'"},
+        {"postgresql://ws@db1,db2/hospital?target_session_attrs=any", "db1,db2", 5432, "target_session_attrs='any'"},
+        {"postgresql://ws@db1:5433/hospital", "db1", 5433, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.address);
+        const DatabaseUrl u = DatabaseUrl::parse(QString::fromLatin1(c.address));
+        EXPECT_EQ(u.host, QString::fromLatin1(c.host));
+        EXPECT_EQ(u.port, c.port);
+        EXPECT_EQ(u.user, QStringLiteral("ws"));
+        EXPECT_EQ(u.dbname, QStringLiteral("hospital"));
+        EXPECT_EQ(u.connectOptionsText(), QString::fromLatin1(c.options));
+        const DatabaseUrl again = DatabaseUrl::parse(u.toString());
+        EXPECT_EQ(again.host, u.host) << u.toString().toStdString();
+        EXPECT_EQ(again.connectOptionsText(), u.connectOptionsText());
+    }
+    const char* const refused[] = {"postgresql://ws@db1:54x,db2/hospital", "postgresql://ws@db1,,db2/hospital",
+                                   "postgresql://ws@/hospital?host=db1,db2&port=5432,x"};
+    for (const char* address : refused)
+        EXPECT_TRUE(errorOf([&] { DatabaseUrl::parse(QString::fromLatin1(address)); })
+                        .startsWith(QStringLiteral("The ")))
+            << address;
+}
+
+// The first host of the list does not answer: the session opens on the second.
+TEST(ServerSessionTest, ASessionOpensOnTheHostThatAnswers) {
+    if (!TestDatabase::postgresAvailable())
+        GTEST_SKIP() << "PostgreSQL not available: set QUILLAX_TEST_PG (scripts/test does)";
+    TestDatabase server(Engine::PostgreSQL);
+    DatabaseUrl both = DatabaseUrl::parse(server.url());
+    QTemporaryDir nobody;
+    both.host = nobody.path() + u',' + both.host;
+    auto c = Connection::open(both.toString());
+    EXPECT_EQ(c->query(QStringLiteral("SELECT 1 AS one")).value(0).toInt(), 1);
+    EXPECT_TRUE(c->acceptsChanges());
+}
+
 // A server that answers TLS requests with "no": told as refused when the address requires TLS, never
 // connected in clear text. Without the option the client goes on in clear text, as the server
 // library does by default.

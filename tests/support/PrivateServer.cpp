@@ -26,6 +26,7 @@ PrivateServer::PrivateServer(Route route) {
     if (geteuid() == 0 && !run(QStringLiteral("chown"), {QStringLiteral("postgres"), dir_->path()}))
         return;
     const QString user = geteuid() == 0 ? QStringLiteral("postgres") : qEnvironmentVariable("USER");
+    user_ = user;
     if (!run(kPgBin + QStringLiteral("initdb"), {QStringLiteral("-D"), dir_->filePath(QStringLiteral("data")),
                                                  QStringLiteral("-U"), user, QStringLiteral("-A"), QStringLiteral("trust"),
                                                  QStringLiteral("-E"), QStringLiteral("UTF8"),
@@ -63,16 +64,40 @@ PrivateServer::~PrivateServer() {
     qputenv("QUILLAX_TEST_PG", savedUrl_.toUtf8());
     qputenv("QUILLAX_TEST_PG_TEMPLATE", savedTemplate_.toUtf8());
     pgCtl({QStringLiteral("stop"), QStringLiteral("-m"), QStringLiteral("immediate")});
+    if (!standbyPort_.isEmpty())
+        pgCtl({QStringLiteral("stop"), QStringLiteral("-m"), QStringLiteral("immediate")}, dir_->filePath(QStringLiteral("standby")));
 }
 
 bool PrivateServer::stop() { return pgCtl({QStringLiteral("stop"), QStringLiteral("-m"), QStringLiteral("fast")}); }
 
-bool PrivateServer::start() {
-    return pgCtl({QStringLiteral("start"), QStringLiteral("-l"), dir_->filePath(QStringLiteral("log")),
-                  QStringLiteral("-o"),
+bool PrivateServer::start() { return startIn(dir_->filePath(QStringLiteral("data")), port_); }
+
+bool PrivateServer::startIn(const QString& dataDir, const QString& port) {
+    return pgCtl({QStringLiteral("start"), QStringLiteral("-l"), dataDir + QStringLiteral(".log"), QStringLiteral("-o"),
                   QStringLiteral("-k %1 -p %2 -c listen_addresses='' -c fsync=off -c synchronous_commit=off "
                                  "-c full_page_writes=off -c timezone=UTC")
-                      .arg(dir_->path(), port_)});
+                      .arg(dir_->path(), port)},
+                 dataDir);
+}
+
+bool PrivateServer::startStandby() {
+    const QString standby = dir_->filePath(QStringLiteral("standby"));
+    standbyPort_ = QString::number(port_.toInt() + 1);
+    // -R leaves the standby's signal file and how it reaches this server; the copy starts at once
+    // rather than after a checkpoint spread over seconds.
+    return run(kPgBin + QStringLiteral("pg_basebackup"),
+               {QStringLiteral("-D"), standby, QStringLiteral("-h"), dir_->path(), QStringLiteral("-p"), port_,
+                QStringLiteral("-U"), user_, QStringLiteral("-R"), QStringLiteral("-X"), QStringLiteral("stream"),
+                QStringLiteral("-c"), QStringLiteral("fast"), QStringLiteral("--no-sync")}) &&
+           startIn(standby, standbyPort_);
+}
+
+bool PrivateServer::stopHard() { return pgCtl({QStringLiteral("stop"), QStringLiteral("-m"), QStringLiteral("immediate")}); }
+
+bool PrivateServer::promoteStandby() { return pgCtl({QStringLiteral("promote")}, dir_->filePath(QStringLiteral("standby"))); }
+
+QString PrivateServer::bothServersUrl(const QString& database) const {
+    return QStringLiteral("postgresql://%1@/%2?host=%3,%3&port=%4,%5").arg(user_, database, dir_->path(), port_, standbyPort_);
 }
 
 bool PrivateServer::restart() { return pgCtl({QStringLiteral("restart"), QStringLiteral("-m"), QStringLiteral("fast")}); }
@@ -106,9 +131,11 @@ bool PrivateServer::signalServer(int signal) {
     return all;
 }
 
-bool PrivateServer::pgCtl(const QStringList& args) {
+bool PrivateServer::pgCtl(const QStringList& args, const QString& dataDir) {
     return run(kPgBin + QStringLiteral("pg_ctl"),
-               QStringList{QStringLiteral("-D"), dir_->filePath(QStringLiteral("data")), QStringLiteral("-w")} + args);
+               QStringList{QStringLiteral("-D"), dataDir.isEmpty() ? dir_->filePath(QStringLiteral("data")) : dataDir,
+                           QStringLiteral("-w")} +
+                   args);
 }
 
 bool PrivateServer::run(const QString& program, const QStringList& args) {

@@ -33,8 +33,17 @@ public:
     // The relay in front of it (Route::ThroughProxy), else null.
     StallingProxy* proxy() { return proxy_.get(); }
 
+    // A streaming standby of this server (pg_basebackup), on a port of its own beside it, started;
+    // then this server stopped as by a power cut, and the standby promoted to take its place.
+    bool startStandby();
+    bool stopHard();
+    bool promoteStandby();
+    // The address of `database` through the socket folder with both servers' ports, this one first.
+    QString bothServersUrl(const QString& database) const;
+
 private:
-    bool pgCtl(const QStringList& args);
+    bool pgCtl(const QStringList& args, const QString& dataDir = QString());
+    bool startIn(const QString& dataDir, const QString& port);
     bool run(const QString& program, const QStringList& args);
     bool signalServer(int signal);
 
@@ -42,6 +51,8 @@ private:
     std::unique_ptr<QTemporaryDir> proxyDir_;
     std::unique_ptr<StallingProxy> proxy_;
     QString port_;
+    QString standbyPort_;
+    QString user_;
     QString savedUrl_, savedTemplate_;
     bool usable_ = false;
     QString error_;

@@ -4,6 +4,7 @@
 #include "components/PlatformServices.h"
 
 #include <QTemporaryDir>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -88,13 +89,15 @@ private:
     int lastExitCode_ = 0;
 };
 
-// The notice of a command waiting for the database: records what it said, and presses Cancel as soon
-// as it is shown when told to.
+// The notice of a command waiting for the database: records what it said, runs what the test does
+// meanwhile, and presses Cancel as soon as it is shown when told to.
 class ScriptedWaitNotice : public WaitNotice {
 public:
     void show(const QString& text, std::function<void()> cancel) override {
         texts_ << text;
         showing_ = true;
+        if (onShow)
+            onShow();
         if (cancelOnShow)
             cancel();
     }
@@ -102,6 +105,7 @@ public:
     const QStringList& texts() const { return texts_; }
     bool showing() const { return showing_; }
     bool cancelOnShow = false;
+    std::function<void()> onShow;  // run as it is shown, before a scripted Cancel
 
 private:
     QStringList texts_;
