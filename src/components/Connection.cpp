@@ -133,6 +133,14 @@ void Connection::fail(const QString& what, const QString& sql, const QString& de
     throw AppError(kDbErrorNumber, QStringLiteral("Connection"), maskDatabasePasswords(text));
 }
 
+// A prepare the server never answered is a lost session, not a bad statement: it is told and
+// looked up as any other lost statement.
+void Connection::failPrepare(const QString& sql, const QSqlError& error) {
+    if (sessionBroken() || classifyDatabaseFault(engine(), error.nativeErrorCode(), error.text()) != DatabaseFault::None)
+        failStatement(sql, error);
+    fail(QStringLiteral("Invalid statement"), sql, error.text());
+}
+
 QSqlQuery& Connection::prepared(const QString& sql, bool* wasKept) {
     if (QSqlQuery* kept = cache_->find(sql)) {
         if (wasKept)
@@ -145,12 +153,8 @@ QSqlQuery& Connection::prepared(const QString& sql, bool* wasKept) {
     q.setForwardOnly(true);
     q.setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     ++roundTrips_;
-    if (!q.prepare(sql)) {
-        const QSqlError error = q.lastError();
-        if (sessionBroken() || classifyDatabaseFault(engine(), error.nativeErrorCode(), error.text()) != DatabaseFault::None)
-            failStatement(sql, error);
-        fail(QStringLiteral("Invalid statement"), sql, error.text());
-    }
+    if (!q.prepare(sql))
+        failPrepare(sql, q.lastError());
     int dropped = 0;
     QSqlQuery& kept = cache_->insert(sql, std::move(q), &dropped);
     if (!isSQLite())
@@ -182,7 +186,7 @@ QSqlQuery& Connection::run(const QString& sql, const QVariantList* binds, const 
         if (wasKept && held > 0) {
             ++roundTrips_;
             if (!q.prepare(sql))
-                fail(QStringLiteral("Invalid statement"), sql, q.lastError().text());
+                failPrepare(sql, q.lastError());
         }
         bindNamed(q, *named);
     }
@@ -224,11 +228,8 @@ std::unique_ptr<RowCursor> Connection::startCursor(const QString& sql, const QVa
     q->setNumericalPrecisionPolicy(QSql::LowPrecisionDouble);
     ++statements_;
     roundTrips_ += isSQLite() ? 2 : 3;  // prepare, run (and free on the server)
-    if (!q->prepare(sql)) {
-        if (sessionBroken())
-            failStatement(sql, q->lastError());
-        fail(QStringLiteral("Invalid statement"), sql, q->lastError().text());
-    }
+    if (!q->prepare(sql))
+        failPrepare(sql, q->lastError());
     bindNamed(*q, namedBinds);
     if (statementSeen_)
         statementSeen_(sql);

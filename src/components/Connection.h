@@ -228,6 +228,7 @@ private:
     // Standby or ReadOnly when the session's server takes no changes now, as it last reported.
     DatabaseFault readOnlyFault() const;
     [[noreturn]] void failStatement(const QString& sql, const QSqlError& error);
+    [[noreturn]] void failPrepare(const QString& sql, const QSqlError& error);
     [[noreturn]] void failUnreachable(DatabaseFault fault);
     bool sessionBroken() const;
     void nameSession();

@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 
+#include <functional>
+
 using namespace qx;
 using namespace qx::test;
 
@@ -126,6 +128,31 @@ TEST_P(ConnectionOutageTest, ALostSessionReopensOutsideATransactionOnly) {
     }
     EXPECT_FALSE(db().inTransaction());
     EXPECT_EQ(rows(), 1) << "nothing of the transaction stays, nothing replayed";
+}
+
+// The first thing to meet a killed session may be the preparing of a statement, a kept one bound
+// by name included: it is told lost, never as a fault of the statement.
+TEST_P(ConnectionOutageTest, ALostSessionMetWhilePreparingIsToldLost) {
+    if (db().isSQLite())
+        GTEST_SKIP() << "the embedded files have no session to lose";
+    const QString byName = QStringLiteral("SELECT COUNT(*) FROM tbOutageProbe WHERE Name = :name");
+    const QVariantMap name{{QStringLiteral("name"), QStringLiteral("a")}};
+    const std::function<void()> firstAfterTheKill[] = {
+        [&] { db().query(byName, name); },  // kept from before, prepared again for its names
+        [&] { db().openCursor(QStringLiteral("SELECT Name FROM tbOutageProbe")); },
+    };
+    for (const auto& statement : firstAfterTheKill) {
+        db().query(byName, name);
+        Transaction tx(db());
+        terminateSession();
+        try {
+            statement();
+            ADD_FAILURE() << "the killed session answered";
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.databaseUnreachable()) << e.description().toStdString();
+        }
+    }
+    EXPECT_EQ(rows(), 1) << "reopened by itself";
 }
 
 // Another program holds the embedded files: a poll gives up after a short wait, a command after
