@@ -26,6 +26,23 @@ QString csvField(QString s) {
 }
 } // namespace
 
+QDataStream& operator<<(QDataStream& out, const LayoutEntry& e) {
+    return out << quint8(e.kind) << e.band << qint32(e.line) << qint32(e.row) << qint32(e.group) << e.y << e.height
+               << qint32(e.page);
+}
+
+QDataStream& operator>>(QDataStream& in, LayoutEntry& e) {
+    quint8 kind = 0;
+    qint32 line = 0, row = 0, group = 0, page = 0;
+    in >> kind >> e.band >> line >> row >> group >> e.y >> e.height >> page;
+    e.kind = LayoutEntry::Kind(kind);
+    e.line = line;
+    e.row = row;
+    e.group = group;
+    e.page = page;
+    return in;
+}
+
 QFont ReportDocument::unitFont(const QString& family, double points, bool bold, bool italic, bool underline) {
     QFont f(family);
     f.setPixelSize(qMax(1, qRound(points * kUnitsPerInch / 72.0)));
@@ -48,9 +65,8 @@ ReportDocument::ReportDocument(std::shared_ptr<const ReportDefinition> def, Reco
                                QVariantList parameterValues, QString title, QString subtitle, QDateTime printTime)
     : ReportDocument(std::move(def), std::move(parameterValues), std::move(title), std::move(subtitle),
                      std::move(printTime)) {
-    rows_.reserve(data.recordCount());
     for (int r = 0; r < data.recordCount(); ++r)
-        rows_ << data.row(r);
+        rows_.append(data.row(r));
     prepare(data.fieldNames());
     readMore(kRowsPlacedAtOnce);
     hasPage(0);
@@ -215,7 +231,7 @@ double ReportDocument::detailHeight(int row) const {
 
 QVariant ReportDocument::groupKey(int row, int level) const {
     // A group with a format groups by the printed value: date-times by their day, say.
-    const QVariant& v = valueAt(row, groupFields_[level]);
+    const QVariant v = valueAt(row, groupFields_[level]);
     const QString& format = def_->groups[level].format;
     return format.isEmpty() ? v : QVariant(formatValue(v, format));
 }
@@ -224,7 +240,8 @@ bool ReportDocument::fetchRows() const {
     if (!cursor_)
         return false;
     const QVector<QVariantList> more = cursor_->fetch(kRowsReadAtOnce);
-    rows_ += more;
+    for (const QVariantList& row : more)
+        rows_.append(row);
     if (cursor_->atEnd())
         cursor_.reset();
     return !more.isEmpty();
@@ -265,8 +282,13 @@ int ReportDocument::pageCount() const {
 
 const Recordset& ReportDocument::data() const {
     readToEnd();
-    if (!data_)
-        data_ = Recordset(fields_.fieldNames(), rows_);
+    if (!data_) {
+        QVector<QVariantList> all;
+        all.reserve(rows_.size());
+        for (int r = 0; r < rowCount(); ++r)
+            all << rows_.at(r);
+        data_ = Recordset(fields_.fieldNames(), std::move(all));
+    }
     return *data_;
 }
 
@@ -280,7 +302,7 @@ void ReportDocument::add(LayoutEntry e) const {
     e.y = state_.y;
     e.page = pages_.size();
     state_.y += e.height;
-    entries_ << e;
+    entries_.append(e);
 }
 
 void ReportDocument::addBand(qint16 id, int row, int group) const {
@@ -376,9 +398,9 @@ void ReportDocument::layoutRow(int r) const {
         placeBand(static_cast<qint16>(2 * level), r, state_.open[level], below);
         // A group starts on the page where its first line lands.
         int landed = before;
-        while (landed < entries_.size() && entries_[landed].band != 2 * level)
+        while (landed < entries_.size() && entries_.at(landed).band != 2 * level)
             ++landed;
-        groups_[state_.open[level]].page = landed < entries_.size() ? entries_[landed].page
+        groups_[state_.open[level]].page = landed < entries_.size() ? entries_.at(landed).page
                                            : state_.y + rowHeight > state_.bottom && state_.y > state_.pageTop
                                                ? pages_.size() + 1
                                                : pages_.size();
@@ -654,7 +676,7 @@ PageContent ReportDocument::page(int index) const {
     // Copies: a text that needs every row places the rest of the report while the page is made.
     const Page placed = pages_[index];
     for (int i = placed.begin; i < placed.end; ++i) {
-        const LayoutEntry e = entries_[i];
+        const LayoutEntry e = entries_.at(i);
         emitEntries(out, e, index);
     }
     return out;
@@ -783,7 +805,8 @@ QVector<LayoutEntry> ReportDocument::flow() const {
     readToEnd();
     QVector<LayoutEntry> out;
     bool headings = false;
-    for (const LayoutEntry& e : entries_) {
+    for (int i = 0; i < entries_.size(); ++i) {
+        const LayoutEntry e = entries_.at(i);
         if (e.isPageBand() && e.kind == LayoutEntry::Kind::BandLine)
             continue;
         if (e.kind == LayoutEntry::Kind::Headings) {

@@ -3,6 +3,7 @@
 #include "components/RowCursor.h"
 #include "platform/report/ReportBarcode.h"
 #include "platform/report/ReportDefinition.h"
+#include "platform/report/ReportSpool.h"
 
 #include <QDateTime>
 #include <QFont>
@@ -84,6 +85,10 @@ struct LayoutEntry {
     bool isPageBand() const { return band == PageHeader || band == PageFooter; }
 };
 
+// An entry as the report's spool keeps it aside.
+QDataStream& operator<<(QDataStream& out, const LayoutEntry& e);
+QDataStream& operator>>(QDataStream& in, LayoutEntry& e);
+
 // Where each text of a band line stands, in millimetres from the left margin.
 struct ItemSpan {
     double left;
@@ -96,6 +101,8 @@ QVector<ItemSpan> textItemSpans(const BandLine& line, double bodyWidthMm);
 // as later pages, the page count or the exports ask); each page's texts are produced only when
 // asked for. A figure that needs every row (the page count, the report's totals) is exact once the
 // last row is read; until then a page shows the pages known so far followed by "+".
+// Rows read and entries placed stay in memory only as far as a window of them: the rest is kept
+// aside on the disk and read back when a page asks for it, so a year's report costs what a day's does.
 class ReportDocument {
 public:
     // Lays out at least the first page at once.
@@ -112,6 +119,9 @@ public:
     QSizeF pageSize() const { return pageSize_; }  // units
     // Every page (reads the rest first).
     int pageCount() const;
+    // How many rows and placed entries sit in memory now: bounded, whatever the report's length.
+    qsizetype rowsHeld() const { return rows_.held(); }
+    qsizetype entriesHeld() const { return entries_.held(); }
     // Whether every row is read and every page placed.
     bool isComplete() const { return finished_; }
     // Pages placed so far: all of them once complete.
@@ -176,7 +186,7 @@ private:
                    QString subtitle, QDateTime printTime);
     void prepare(const QStringList& fieldNames);
     int rowCount() const { return static_cast<int>(rows_.size()); }
-    const QVariant& valueAt(int row, int field) const { return rows_[row][field]; }
+    QVariant valueAt(int row, int field) const { return rows_.at(row).value(field); }
     bool fetchRows() const;
     void readToEnd() const;
     void startLayout() const;
@@ -224,11 +234,11 @@ private:
     int headingFont_ = 0;
     // Read and placed so far; the layout pass goes on from where it stopped when more is asked for.
     mutable std::unique_ptr<RowCursor> cursor_;
-    mutable QVector<QVariantList> rows_;
+    mutable ReportSpool<QVariantList> rows_;
     mutable std::optional<Recordset> data_;
     mutable LayoutState state_;
     mutable bool finished_ = false;
-    mutable QVector<LayoutEntry> entries_;
+    mutable ReportSpool<LayoutEntry> entries_;
     mutable QVector<Page> pages_;
     mutable QVector<GroupInstance> groups_;
     mutable QVector<double> grandSums_;

@@ -184,6 +184,50 @@ TEST_P(ReportPagingTest, ViewerPagesOnAndFinishesInTheBackground) {
     EXPECT_TRUE(doc->pageText(0).contains(QStringLiteral("Page 1 of %1").arg(doc->pageCount())));
 }
 
+// Generated rows, as many as asked for: a long range without filling a table first.
+const char* const kCountedReport = R"(
+paper A4
+title "COUNTED"
+parameter ROWS number default="0"
+query
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :ROWS)
+SELECT i AS Line, 'SLIP ' || (i / 50) AS RefNum, 1.25 AS Amount FROM n ORDER BY i
+end
+column Line field=Line heading="Line" width=20
+column Amount field=Amount heading="Amount" width=30 format="#,##0.00" sum
+group RefNum
+groupfooter RefNum
+  text "Lines: {COUNT}"
+end
+reportfooter
+  totals "Grand total"
+end
+pagefooter
+  text "Page {PAGE} of {PAGES}" align=right
+end
+)";
+
+// However long the range, the report keeps a bounded number of rows and placed lines in memory (the
+// rest waits on the disk), and a page read again after the end is the page shown first.
+TEST_P(ReportPagingTest, HeldRowsDoNotGrowWithTheRange) {
+    const ReportFile counted{QString::fromLatin1(kCountedReport), QStringLiteral("counted.rpt")};
+    constexpr int kRows = 60000;
+    constexpr qsizetype kBound = ReportSpool<QVariantList>::kChunk * ReportSpool<QVariantList>::kChunksHeld;
+    auto r = open(counted.path());
+    r->setParameterValues({kRows});
+    auto doc = r->sharedDocument();
+    EXPECT_FALSE(doc->isComplete());
+    const QString first = withoutPageTotal(doc->pageText(0));
+    const int pages = doc->pageCount();
+    EXPECT_LE(doc->rowsHeld(), kBound);
+    EXPECT_LE(doc->entriesHeld(), kBound);
+    EXPECT_EQ(withoutPageTotal(doc->pageText(0)).toStdString(), first.toStdString());
+    EXPECT_TRUE(doc->pageText(pages - 1).contains(Format(kRows * 1.25, QStringLiteral("#,##0.00"))));
+    EXPECT_TRUE(doc->pageText(pages / 2).contains(QStringLiteral("Lines: 50")));
+    EXPECT_EQ(doc->groupTree().size(), kRows / 50 + 1);
+    EXPECT_LE(doc->rowsHeld(), kBound);
+}
+
 QX_ON_BOTH_ENGINES(ReportPagingTest);
 
 } // namespace
