@@ -224,6 +224,7 @@ private:
     void beforeStatement();
     void applyWaits();
     void reopenLost();
+    void reachServerStepByStep();
     void noteAnswered();
     // Standby or ReadOnly when the session's server takes no changes now, as it last reported.
     DatabaseFault readOnlyFault() const;

@@ -17,6 +17,7 @@
 #include <climits>
 #include <fcntl.h>
 #include <mutex>
+#include <poll.h>
 #include <unistd.h>
 
 namespace qx {
@@ -299,11 +300,68 @@ void Connection::reconnect() {
     });
 }
 
+namespace {
+
+// The server library's connection text of an address, as the driver builds it.
+QByteArray postgresConnectionText(const DatabaseUrl& url) {
+    const auto quoted = [](QString value) {
+        value.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
+        return QLatin1Char('\'') + value + QLatin1Char('\'');
+    };
+    QStringList words{QStringLiteral("port=") + QString::number(url.port)};
+    const std::pair<const char*, QString> given[] = {
+        {"host", url.host}, {"dbname", url.dbname}, {"user", url.user}, {"password", url.password}};
+    for (const auto& [key, value] : given)
+        if (!value.isEmpty())
+            words << QString::fromLatin1(key) + QLatin1Char('=') + quoted(value);
+    words << postgresConnectOptions(url).replace(QLatin1Char(';'), QLatin1Char(' '));
+    return words.join(QLatin1Char(' ')).toUtf8();
+}
+
+// How often a session being opened looks whether its wait was given up.
+constexpr int kOpeningLookMs = 50;
+// The server library's own limit per host (connect_timeout), which its steps taken one at a time
+// do not keep.
+constexpr int kOpeningLimitPerHostMs = 3000;
+
+} // namespace
+
+// The driver's open cannot be interrupted: a session opened again is first reached step by step,
+// looking between steps whether its wait was given up, so that Cancel or the wait's limit ends a
+// reopen as it ends a statement. Only a server that answered is then opened by the driver.
+void Connection::reachServerStepByStep() {
+    std::unique_ptr<PGconn, void (*)(PGconn*)> probe(PQconnectStart(postgresConnectionText(url_).constData()), PQfinish);
+    if (!probe || PQstatus(probe.get()) == CONNECTION_BAD)
+        fail(QStringLiteral("Unable to connect to the database server"), url_.displayText(),
+             probe ? QString::fromUtf8(PQerrorMessage(probe.get())) : QString());
+    const qint64 limit = qint64(kOpeningLimitPerHostMs) * (url_.host.count(QLatin1Char(',')) + 1);
+    QElapsedTimer waited;
+    waited.start();
+    PostgresPollingStatusType step = PGRES_POLLING_WRITING;
+    for (;;) {
+        if (step == PGRES_POLLING_OK)
+            return;
+        if (step == PGRES_POLLING_FAILED)
+            fail(QStringLiteral("Unable to connect to the database server"), url_.displayText(),
+                 QString::fromUtf8(PQerrorMessage(probe.get())));
+        refuseIfGivenUp();
+        // Past the library's own limit the driver's open decides, as it does for a first open
+        // (with several hosts it moves on to the next one).
+        if (waited.elapsed() >= limit)
+            return;
+        pollfd ready{PQsocket(probe.get()), short(step == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        if (ready.fd < 0 || ::poll(&ready, 1, kOpeningLookMs) > 0)
+            step = PQconnectPoll(probe.get());
+    }
+}
+
 void Connection::reopenLost() {
     closeDatabases();
     lost_ = false;
     appliedWaitMs_ = -1;
     try {
+        if (!isSQLite())
+            reachServerStepByStep();
         openDatabases();
     } catch (const AppError&) {
         closeDatabases();

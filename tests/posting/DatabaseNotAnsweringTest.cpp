@@ -146,6 +146,50 @@ TEST_P(DatabaseNotAnsweringTest, NothingElseRunsOnTheConnectionWhileACommandWait
     EXPECT_EQ(db().query(QStringLiteral("SELECT 1 AS one")).value(0).toInt(), 1);
 }
 
+// A session lost, then a server that takes the new connection but never answers: opening the session
+// again is given up by Cancel or by the wait's limit like any statement, well before the server
+// library's own limit for a connection (3 s), and the session opens once the server answers.
+TEST_P(DatabaseNotAnsweringTest, OpeningALostSessionAgainIsGivenUpLikeAStatement) {
+    if (!onPostgres())
+        GTEST_SKIP() << "the embedded files have no session to open again";
+    struct End {
+        const char* name;
+        bool cancel;
+        QString told;
+    };
+    const End ends[] = {
+        {"Cancel is pressed", true, QStringLiteral("The wait for the database was cancelled.")},
+        {"the wait runs out", false, QStringLiteral("The database server did not answer in time.")},
+    };
+    for (const End& end : ends) {
+        SCOPED_TRACE(end.name);
+        const QString pid = db().query(QStringLiteral("SELECT pg_backend_pid()")).value(0).toString();
+        testDatabase().openAnother()->query(QStringLiteral("SELECT pg_terminate_backend(?::int)"), {pid});
+        EXPECT_THROW(db().query(QStringLiteral("SELECT 1")), AppError) << "the killed session";
+        server->proxy()->stall();
+        platform.waitNotice->cancelOnShow = end.cancel;
+        QElapsedTimer waited;
+        waited.start();
+        try {
+            db().query(QStringLiteral("SELECT 1"));
+            ADD_FAILURE() << "a server that does not answer opened a session";
+        } catch (const AppError& e) {
+            EXPECT_TRUE(e.databaseUnreachable());
+            EXPECT_EQ(e.description(), end.told);
+        }
+        EXPECT_LT(waited.elapsed(), 2500) << "the opening was waited for to its end";
+        server->proxy()->resume();
+        platform.waitNotice->cancelOnShow = false;
+        EXPECT_TRUE(within(5000, [&] {
+            try {
+                return db().query(QStringLiteral("SELECT 1 AS one")).value(0).toInt() == 1;
+            } catch (const AppError&) {
+                return false;
+            }
+        }));
+    }
+}
+
 // The look-ups through the suite's components after the database went away and after it is back:
 // told plainly while it is away, the program going on, and working again without a word once back.
 TEST_P(DatabaseNotAnsweringTest, LookUpsAfterAnOutageAreToldPlainlyAndWorkOnceItIsBack) {
