@@ -4,10 +4,12 @@
 //
 //   bench_random_actions [--seed N] [--seeds K] [--engine sqlite|postgresql|both] [--steps N]
 //                        [--printer on|off|both] [--window NAME]... [--trace on] [--database-away on]
+//                        [--idle-lock SECONDS]
 //
 // Seeds N, N+1, ..., N+K-1 (N defaults to the clock). PostgreSQL needs scripts/with-pg.
 // --database-away on (SQLite): every database file held by another process while the windows are
 // walked: nothing may end the program, tell a statement or change the data.
+// --idle-lock SECONDS: the idle lock's limit, shorter than the waits, so that it comes due inside them.
 #include "mainwindow/RandomActionWalk.h"
 
 #include <QApplication>
@@ -30,6 +32,7 @@ int main(int argc, char** argv) {
     QStringList windows;
     bool trace = false;
     bool databaseAway = false;
+    int idleLock = -1;
     QString printers = QStringLiteral("off");
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
@@ -50,6 +53,8 @@ int main(int argc, char** argv) {
             trace = value == QLatin1String("on");
         else if (flag == "--database-away")
             databaseAway = value == QLatin1String("on");
+        else if (flag == "--idle-lock")
+            idleLock = value.toInt();
         else {
             std::fprintf(stderr, "unknown option %s\n", flag.c_str());
             return 2;
@@ -85,6 +90,7 @@ int main(int argc, char** argv) {
             options.windows = windows;
             options.traceActions = trace;
             options.databaseAway = databaseAway;
+            options.idleLockSeconds = idleLock;
             options.progress = [engineName](const QString& line) {
                 std::printf("[%s] %s\n", engineName, qPrintable(line));
                 std::fflush(stdout);
@@ -94,10 +100,10 @@ int main(int argc, char** argv) {
                 std::printf("FAILURE [%s] %s\n", engineName, qPrintable(failure));
             if (!result.failures.isEmpty()) {
                 ++failed;
-                std::printf("replay: bench_random_actions --seed %llu --engine %s --steps %d --printer %s%s\n",
+                std::printf("replay: bench_random_actions --seed %llu --engine %s --steps %d --printer %s%s --idle-lock %d\n",
                             static_cast<unsigned long long>(options.seed),
                             engine == Engine::SQLite ? "sqlite" : "postgresql", steps, printer ? "on" : "off",
-                            databaseAway ? " --database-away on" : "");
+                            databaseAway ? " --database-away on" : "", idleLock);
             }
             std::fflush(stdout);
         }

@@ -42,5 +42,22 @@ TEST(RandomActionTest, WindowsOpenedWithTheDatabaseAwayAreNotShownHalfLoaded) {
     EXPECT_EQ(result.windows, 2);
 }
 
+// The idle lock due every second while the windows' commands wait on files another program holds:
+// the lock screen comes only between commands, and nothing ends the program.
+TEST(RandomActionTest, AnIdleLockShorterThanTheWaitsEndsNothing) {
+    RandomWalkOptions options;
+    options.seed = 95;
+    options.stepsPerWindow = 6;
+    options.databaseAway = true;
+    options.idleLockSeconds = 0;
+    options.windows = {QStringLiteral("frmPostReturn"), QStringLiteral("mnuProcessTranscription"),
+                       QStringLiteral("mnuPostOutPatient")};
+    options.watchdogSeconds = 60;
+    const RandomWalkResult result = RunRandomWalk(Engine::SQLite, options);
+    EXPECT_TRUE(result.failures.isEmpty()) << result.failures.size() << " failures\n"
+                                           << result.failures.join(QLatin1Char('\n')).toStdString();
+    EXPECT_GT(result.lockScreens, 0) << "the lock never came due";
+}
+
 } // namespace
 } // namespace qx::test

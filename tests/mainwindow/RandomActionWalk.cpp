@@ -96,7 +96,10 @@ QStringList RandomWalkCorpus() {
             QStringLiteral("D0001"),
             QStringLiteral("D0003"),
             QStringLiteral("PARA"),
-            QStringLiteral("DELA")};
+            QStringLiteral("DELA"),
+            // a NUL pasted in, which no database stores
+            QStringLiteral("D0") + QChar(0) + QStringLiteral("01"),
+            QStringLiteral("DELA") + QChar(0)};
 }
 
 // Named rather than anonymous: unity batches join the file-local names of a folder's files.
@@ -232,6 +235,8 @@ public:
         if (options_.traceActions && options_.progress)
             options_.progress(QStringLiteral("  %1shown: %2").arg(QString(depth_ * 2 + 2, u' '), name));
         if (leftAlone(name)) {
+            if (name == QLatin1String("qx::frmLogOff"))
+                ++result_.lockScreens;
             w.hide();
             return;
         }
@@ -1008,6 +1013,9 @@ RandomWalkResult RunRandomWalk(Engine engine, const RandomWalkOptions& options) 
         TestDatabase demo(engine, true);
         // Lines' prices may be changed by hand, so that the walk changes them too.
         demo.connection().execute(QStringLiteral("UPDATE patient_data.tbHospitalInfo SET AllowPriceChange = 1"));
+        if (options.idleLockSeconds >= 0)
+            demo.connection().execute(QStringLiteral("UPDATE patient_data.tbHospitalInfo SET PHCSRIdleTime = ?"),
+                                      {options.idleLockSeconds});
         QTemporaryDir printed;
         if (options.printer) {
             report::setPrintFolder(printed.path());
@@ -1034,6 +1042,13 @@ RandomWalkResult RunRandomWalk(Engine engine, const RandomWalkOptions& options) 
             result.failures << QStringLiteral("seed %1: the program did not start").arg(options.seed);
         } else {
             walker.mainWindow = main;
+            if (options.idleLockSeconds >= 0) {
+                // Idle past the limit at every tick, and the ticks close together: the lock comes due
+                // inside whatever the walk does.
+                platform.idle->idleMs = (qint64(options.idleLockSeconds) + 1) * 1000;
+                if (auto* pharma = dynamic_cast<frmPharma*>(main))
+                    pharma->TimerAutoLock->setInterval(20);
+            }
             for (const char* sql : {"SELECT IDNum FROM patient_data.tbPatient ORDER BY IDNum LIMIT 20",
                                     "SELECT IDNum FROM patient_data.tbOutPatient ORDER BY IDNum LIMIT 20"}) {
                 const Recordset rs = demo.connection().query(QString::fromLatin1(sql));

@@ -29,6 +29,9 @@ struct RandomWalkOptions {
     // SQLite: every database file held by another process for the walk of the windows, the waits
     // short: no command may end the program or show a statement, and nothing may change.
     bool databaseAway = false;
+    // The idle lock's limit in seconds, shorter than the walk's waits (-1: the demo's own): the lock
+    // screen may come due inside any command's wait.
+    int idleLockSeconds = -1;
 };
 
 struct RandomWalkResult {
@@ -38,6 +41,7 @@ struct RandomWalkResult {
     int actions = 0;
     int windows = 0;
     int messageBoxes = 0;
+    int lockScreens = 0;  // times the idle lock came due
     // The shown = billed oracle: actions checked on each charging screen and the documents its
     // saves posted that were compared with it.
     QMap<QString, int> chargingActions;
