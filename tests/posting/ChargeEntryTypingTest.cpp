@@ -1,6 +1,7 @@
 // Every charge-entry screen's grid, in one table: after a committed cell the editor moves on to a
 // value the program filled in, offered to be typed over (selected), and Enter after a line's last
-// cell goes to the next line's first cell, never back to the same line's code. (The request and
+// cell goes to the next line's first cell, never back to the same line's code; Escape in that
+// editor gives up the edit only. (The request and
 // take-home screens build their grid when they load a patient; their own tests cover them.)
 #include "ChargeScreenFixture.h"
 
@@ -85,8 +86,18 @@ TEST_P(ChargeEntryTypingTest, AFilledInValueIsTypedOverAndTheLastCellNeverGoesBa
         EXPECT_EQ(box->text(), QStringLiteral("1003"));
         // Selected whole: a key typed replaces it (as the shared grid's own test types).
         EXPECT_EQ(box->selectedText(), QStringLiteral("1003"));
-        charge.cancelEdit();
+        // Escape in the editor the program opened gives up that edit only: the screen stays.
+        int escapesToScreen = 0;
+        const QMetaObject::Connection toScreen =
+            QObject::connect(&charge, &ChargeGrid::escapePressed, [&] { ++escapesToScreen; });
+        const bool shown = window->isVisible();
+        pressKey(box, kEsc.key, kEsc.text);
         QApplication::processEvents();
+        EXPECT_FALSE(charge.isEditorVisible());
+        EXPECT_EQ(window->isVisible(), shown);
+        EXPECT_EQ(escapesToScreen, 0);
+        EXPECT_EQ(grid.textMatrix(2, first), QStringLiteral("1003"));
+        QObject::disconnect(toScreen);
 
         // The last line's last cell committed: the editor stays on it, never on that line's code.
         const int last = grid.rows() - 1;
