@@ -16,6 +16,7 @@
 #include <sqlite3.h>
 #include <sys/socket.h>
 #include <thread>
+#include <utility>
 
 namespace qx {
 
@@ -33,8 +34,10 @@ void Connection::perform(const std::shared_ptr<StatementJob>& job) {
         waitForPoll(job);
     else
         waitForCommand(job);
+    // The failure is taken from the job: the statement thread may still hold the job, and the
+    // exception is then let go on this thread, where it is caught.
     if (job->error)
-        std::rethrow_exception(job->error);
+        std::rethrow_exception(std::exchange(job->error, nullptr));
 }
 
 namespace {
