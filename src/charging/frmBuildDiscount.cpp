@@ -10,7 +10,7 @@
 #include "shell/HospitalSettings.h"
 #include "shell/DiscountPercentage.h"
 #include "shell/Session.h"
-#include "shell/UserLog.h"
+#include "shell/GuardedSettings.h"
 #include "shell/frmDeletePassword.h"
 
 #include <QGridLayout>
@@ -27,18 +27,6 @@ namespace {
 
 // A box's number: the one its text starts with ("12.5%" is 12.5).
 double percentage(const QLineEdit* box) { return Val(box->text()); }
-
-// "Cash 10, Employee 20, Senior Citizen 20, VAT 12" as the table's first row holds them.
-QString storedRates(Connection& con) {
-    const Recordset rs =
-        con.query(QStringLiteral("SELECT Cash, Employee, SeniorCitizen, VAT FROM tbPharmaDiscountType ORDER BY id LIMIT 1"));
-    const auto rate = [&rs](const QString& column) {
-        return rs.isEmpty() || rs.isNull(column) ? QStringLiteral("0") : QString::number(rs.number(column));
-    };
-    return QStringLiteral("Cash ") + rate(QStringLiteral("Cash")) + QStringLiteral(", Employee ") +
-           rate(QStringLiteral("Employee")) + QStringLiteral(", Senior Citizen ") + rate(QStringLiteral("SeniorCitizen")) +
-           QStringLiteral(", VAT ") + rate(QStringLiteral("VAT"));
-}
 
 } // namespace
 
@@ -122,24 +110,21 @@ void frmBuildDiscount::SaveDiscount() {
     if (!percentagesValid())
         return;
     // The rates are the hospital's for every later charge: a supervisor saves them or approves.
-    QString approvedBy;
-    if (!frmDeletePassword::IsSupervisor(SQLConnection(), gEmployeeCode) &&
-        !RunSaveChecks({SupervisorApproval(approvedBy, QStringLiteral("Message"))}))
-        return;
+    QString approvedBy, approvalKey;
+    if (!frmDeletePassword::IsSupervisor(SQLConnection(), gEmployeeCode)) {
+        if (!RunSaveChecks({SupervisorApproval(approvedBy, QStringLiteral("Message"))}))
+            return;
+        // The server takes the approval itself, once.
+        approvalKey = frmDeletePassword::Default().ApprovalKey();
+    }
     if (!WorkingEmployeeMayWrite(*this))
         return;
     saved_ = true;
     try {
         Connection& con = SQLConnection();
         Transaction tx(con);
-        const QString before = storedRates(con);
-        con.callProcedure(QStringLiteral("Pharma_InsertDiscountType"),
-                          {{QStringLiteral("@Cash"), percentage(txtCash)},
-                           {QStringLiteral("@Employee"), percentage(txtEmployee)},
-                           {QStringLiteral("@SeniorCitizen"), percentage(txtSC)},
-                           {QStringLiteral("@VAT"), percentage(txtVAT)}});
-        SaveUserLog(con, QStringLiteral("Changed Discount Percentage : ") + before + QStringLiteral(" to ") + storedRates(con) +
-                             (approvedBy.isEmpty() ? QString() : QStringLiteral(" | Approved by : ") + approvedBy));
+        SaveDiscountRates(con, {percentage(txtCash), percentage(txtEmployee), percentage(txtSC), percentage(txtVAT)},
+                          approvalKey, approvedBy);
         tx.commit();
         LoadDiscountTypes(con);
     } catch (...) {

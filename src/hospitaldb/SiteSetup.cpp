@@ -140,6 +140,9 @@ QStringList workstationGrants(const QString& role, const QString& owner) {
                       .arg(passwordTableReadableColumns().join(QStringLiteral(", ")), role);
     statements << QStringLiteral("GRANT EXECUTE ON FUNCTION password.qx_login(text, text, text, text, text, text, text) TO %1")
                       .arg(role);
+    // The rights and the rates only through the server's functions, which check who works.
+    for (const GuardedTable& guarded : guardedTables())
+        statements << QStringLiteral("GRANT EXECUTE ON FUNCTION %1 TO %2").arg(QString::fromLatin1(guarded.function), role);
     for (const TableWrites& writes : workstationWrites())
         statements << QStringLiteral("GRANT %1 ON %2 TO %3").arg(writePrivileges(writes), QString::fromLatin1(writes.table), role);
     return statements;

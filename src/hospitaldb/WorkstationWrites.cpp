@@ -29,11 +29,9 @@ const QList<TableWrites>& workstationWrites() {
         {"inventory.tbPharmaCommunication", false, true, true},
         {"inventory.tbPharmaCompanyMeds", true, false, false},
         {"inventory.tbPharmaComputerLocation", true, true, false},
-        {"inventory.tbPharmaDiscountType", true, true, false},
         {"inventory.tbPharmaOptions", true, true, false},
         {"inventory.tbPharmaOverStockLog", true, false, false},
         {"inventory.tbPharmaTranscription", false, true, false},
-        {"inventory.tbPharmaUserSettings", true, true, false},
         {"billing.tbAssessmentNum", true, true, false},
         {"billing.tbBillCharges", true, false, false},
         {"billing.tbCashAssessment", true, true, false},
@@ -50,6 +48,16 @@ const QList<TableWrites>& workstationWrites() {
         {"station.tbNurseUnitDose", false, true, false},
     };
     return writes;
+}
+
+const QList<GuardedTable>& guardedTables() {
+    static const QList<GuardedTable> tables = {
+        {"inventory.tbPharmaUserSettings", "inventory.qx_save_user_rights(text, text, text[], integer[])"},
+        {"inventory.tbPharmaDiscountType",
+         "inventory.qx_save_discount_rates(text, text, double precision, double precision, double precision, "
+         "double precision)"},
+    };
+    return tables;
 }
 
 QString writePrivileges(const TableWrites& writes) {

@@ -16,6 +16,15 @@ struct TableWrites {
 // The reviewed list, one entry per table the program writes.
 const QList<TableWrites>& workstationWrites();
 
+// A table the program keeps behind a right or a supervisor: on a shared server the workstation
+// role only reads it, and the server function named here writes it after checking the session's
+// employee (the program's own statements on it run on the embedded files alone).
+struct GuardedTable {
+    const char* table;     // schema-qualified
+    const char* function;  // schema-qualified, with its argument types, as GRANT EXECUTE names it
+};
+const QList<GuardedTable>& guardedTables();
+
 // The privileges a table's entry gives, as GRANT names them ("INSERT, UPDATE"); empty when none.
 QString writePrivileges(const TableWrites& writes);
 

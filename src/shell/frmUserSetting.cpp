@@ -9,7 +9,7 @@
 #include "platform/Values.h"
 #include "shell/HospitalSettings.h"
 #include "shell/Session.h"
-#include "shell/UserLog.h"
+#include "shell/GuardedSettings.h"
 #include "shell/WorkingEmployee.h"
 
 #include <QCheckBox>
@@ -30,81 +30,22 @@ namespace {
 const QString kIncomeReportSite = QStringLiteral("GIVRC");
 const QString kCorrectedReportSite = QStringLiteral("TZNH");
 
-struct RightBox {
-    QCheckBox* frmUserSetting::*box;
-    const char* caption;
-    const char* column;
+// The boxes in the order of PharmaRightColumns: the nine every site has, then the site rights.
+QCheckBox* frmUserSetting::* const kRightBoxes[] = {
+    &frmUserSetting::chkManualPosting, &frmUserSetting::chkProcessRequest, &frmUserSetting::chkUnitDose,
+    &frmUserSetting::chkReturned,      &frmUserSetting::chkCorrection,     &frmUserSetting::chkViewPostedMeds,
+    &frmUserSetting::chkDrugInquiry,   &frmUserSetting::chkVerification,   &frmUserSetting::chkViewReport,
+    &frmUserSetting::chkIncomeReport,  &frmUserSetting::chkCanViewCorrected,
 };
 
-// In the order of the save call; the last two are the site rights.
-const RightBox kRights[] = {
-    {&frmUserSetting::chkManualPosting, "Manual Posting", "canManualPosting"},
-    {&frmUserSetting::chkProcessRequest, "Process Request", "canProcessRequest"},
-    {&frmUserSetting::chkUnitDose, "Unit Dose (Automatic Dispensing)", "canUnitDose"},
-    {&frmUserSetting::chkReturned, "Post Return", "canReturned"},
-    {&frmUserSetting::chkCorrection, "Post Correction", "canCorrection"},
-    {&frmUserSetting::chkViewPostedMeds, "Can View Posted Meds", "canViewPostedMeds"},
-    {&frmUserSetting::chkDrugInquiry, "Drug Inquiry", "canDrugInquiry"},
-    {&frmUserSetting::chkVerification, "Verification", "canVerification"},
-    {&frmUserSetting::chkViewReport, "View Report", "canViewReport"},
-    {&frmUserSetting::chkIncomeReport, "View Income Report", "canViewIncomeReport"},
-    {&frmUserSetting::chkCanViewCorrected, "View List of Corrected Report", "canViewListofCorectedReports"},
-};
+// The site that has each site right, in the same order after the nine.
+const QString* const kRightSites[] = {&kIncomeReportSite, &kCorrectedReportSite};
 
-// A site right: the box, its column and the one site that has it.
-struct SiteRight {
-    QCheckBox* frmUserSetting::*box;
-    const char* column;
-    const QString& site;
-};
-const SiteRight kSiteRights[] = {
-    {&frmUserSetting::chkIncomeReport, "canViewIncomeReport", kIncomeReportSite},
-    {&frmUserSetting::chkCanViewCorrected, "canViewListofCorectedReports", kCorrectedReportSite},
-};
+QString rightColumn(int index) { return QString::fromLatin1(PharmaRightColumns().at(index).column); }
 
-int boxValue(const QCheckBox* box) { return box->isChecked() ? 1 : 0; }
-
-QString captionOf(QCheckBox* frmUserSetting::*box) {
-    for (const RightBox& r : kRights)
-        if (r.box == box)
-            return QString::fromLatin1(r.caption);
-    return QString();
-}
-
-// The rights this site shows (the nine, then its own site right), each with whether it is on.
-using ShownRights = std::vector<std::pair<QString, bool>>;
-
-ShownRights storedRights(Connection& con, const QString& employee) {
-    const Recordset rs = con.query(
-        QStringLiteral("SELECT * FROM tbPharmaUserSettings WHERE UPPER(TRIM(EmployeeID)) = UPPER(TRIM(?))"), {employee});
-    ShownRights rights;
-    for (int i = 0; i < frmUserSetting::kCommonRights; ++i)
-        rights.emplace_back(QString::fromLatin1(kRights[i].caption),
-                            !rs.eof() && CBool(NullToDefault(rs.value(QString::fromLatin1(kRights[i].column)), 0)));
-    for (const SiteRight& r : kSiteRights)
-        if (gSiteCode == r.site)
-            rights.emplace_back(captionOf(r.box),
-                                !rs.eof() && CBool(NullToDefault(rs.value(QString::fromLatin1(r.column)), 0)));
-    return rights;
-}
-
-// "Changed User Rights of Employee# : 1003 | Granted : Manual Posting | Revoked : Post Return";
-// empty when nothing changed.
-QString rightsChange(const QString& employee, const ShownRights& before, const ShownRights& after) {
-    QStringList granted, revoked;
-    for (size_t i = 0; i < before.size() && i < after.size(); ++i) {
-        if (before[i].second == after[i].second)
-            continue;
-        (after[i].second ? granted : revoked) << after[i].first;
-    }
-    if (granted.isEmpty() && revoked.isEmpty())
-        return QString();
-    QString line = QStringLiteral("Changed User Rights of Employee# : ") + employee;
-    if (!granted.isEmpty())
-        line += QStringLiteral(" | Granted : ") + granted.join(QStringLiteral(", "));
-    if (!revoked.isEmpty())
-        line += QStringLiteral(" | Revoked : ") + revoked.join(QStringLiteral(", "));
-    return line;
+// Whether the right at `index` is one this site shows.
+bool shownHere(int index) {
+    return index < frmUserSetting::kCommonRights || gSiteCode == *kRightSites[index - frmUserSetting::kCommonRights];
 }
 
 } // namespace
@@ -137,10 +78,10 @@ frmUserSetting::frmUserSetting(QWidget* parent) : QDialog(parent) {
 
     fraRights = new QGroupBox(QStringLiteral("Employee Rights"), this);
     auto* rights = new QVBoxLayout(fraRights);
-    for (const RightBox& r : kRights) {
-        auto* box = new QCheckBox(QString::fromLatin1(r.caption), fraRights);
-        box->setObjectName(QString::fromLatin1(r.column));
-        this->*(r.box) = box;
+    for (int i = 0; i < int(std::size(kRightBoxes)); ++i) {
+        auto* box = new QCheckBox(QString::fromLatin1(PharmaRightColumns().at(i).caption), fraRights);
+        box->setObjectName(rightColumn(i));
+        this->*(kRightBoxes[i]) = box;
         rights->addWidget(box);
     }
     chkSelectAll = new QCheckBox(QStringLiteral("Select All"), fraRights);
@@ -174,7 +115,7 @@ frmUserSetting::frmUserSetting(QWidget* parent) : QDialog(parent) {
 QVector<QCheckBox*> frmUserSetting::commonRights() const {
     QVector<QCheckBox*> boxes;
     for (int i = 0; i < kCommonRights; ++i)
-        boxes << this->*(kRights[i].box);
+        boxes << this->*(kRightBoxes[i]);
     return boxes;
 }
 
@@ -219,23 +160,16 @@ void frmUserSetting::LoadUserRights(const QString& employeeID) {
     shownEmployee_ = Trim(employeeID);
     const Recordset rs = SQLConnection().query(
         QStringLiteral("SELECT * FROM tbPharmaUserSettings WHERE UPPER(TRIM(EmployeeID)) = UPPER(TRIM(?))"), {employeeID});
-    for (int i = 0; i < kCommonRights; ++i) {
-        QCheckBox* box = this->*(kRights[i].box);
-        box->setChecked(!rs.eof() && CBool(rs.value(QString::fromLatin1(kRights[i].column))));
-    }
-    for (const SiteRight& r : kSiteRights) {
-        if (gSiteCode != r.site)
-            continue;
-        const bool on = !rs.eof() && CBool(NullToDefault(rs.value(QString::fromLatin1(r.column)), 0));
-        (this->*(r.box))->setChecked(on);
-    }
+    for (int i = 0; i < int(std::size(kRightBoxes)); ++i)
+        if (shownHere(i))
+            (this->*(kRightBoxes[i]))->setChecked(!rs.eof() && CBool(NullToDefault(rs.value(rightColumn(i)), 0)));
 }
 
 bool frmUserSetting::SaveUserRights(const QString& employeeID, const std::array<int, kCommonRights>& rights) {
-    QVariantMap values{{QStringLiteral("@EmployeeID"), employeeID}};
+    QList<RightSetting> settings;
     for (int i = 0; i < kCommonRights; ++i)
-        values.insert(QLatin1Char('@') + QString::fromLatin1(kRights[i].column), rights[size_t(i)]);
-    SQLConnection().callProcedure(QStringLiteral("Pharma_SaveEmployeeSettings"), values);
+        settings.append({rightColumn(i), rights[size_t(i)] != 0});
+    SaveEmployeeRights(SQLConnection(), employeeID, settings);
     return true;
 }
 
@@ -285,24 +219,14 @@ void frmUserSetting::cmdSave_Click() {
     const QString employee = shownEmployee_;
     if (employee.isEmpty())
         return;
-    std::array<int, kCommonRights> rights{};
-    for (int i = 0; i < kCommonRights; ++i)
-        rights[size_t(i)] = boxValue(this->*(kRights[i].box));
+    QList<RightSetting> rights;
+    for (int i = 0; i < int(std::size(kRightBoxes)); ++i)
+        if (shownHere(i))
+            rights.append({rightColumn(i), (this->*(kRightBoxes[i]))->isChecked()});
     try {
         Connection& con = SQLConnection();
         Transaction save(con);
-        const ShownRights before = storedRights(con, employee);
-        SaveUserRights(employee, rights);
-        for (const SiteRight& r : kSiteRights) {
-            if (gSiteCode != r.site)
-                continue;
-            con.execute(QStringLiteral("UPDATE tbPharmaUserSettings SET %1 = ? WHERE EmployeeID = ?")
-                            .arg(QString::fromLatin1(r.column)),
-                        {boxValue(this->*(r.box)), employee});
-        }
-        // Whose rights changed and how stays in the user log, with the save.
-        if (const QString change = rightsChange(employee, before, storedRights(con, employee)); !change.isEmpty())
-            SaveUserLog(con, change);
+        SaveEmployeeRights(con, employee, rights);
         save.commit();
     } catch (...) {
         if (!tellIfDatabaseUnreachable())

@@ -25,6 +25,7 @@ protected:
         addPharmacyEmployee(db(), QStringLiteral("1003"), QStringLiteral("PHARMA3"), QStringLiteral("PEDRO"),
                             QStringLiteral("MENDOZA"));
         gEmployeeCode = QStringLiteral("8");
+        logInAs(db(), gEmployeeCode, QStringLiteral("ADMIN"));
     }
     QStringList userLog() {
         QStringList out;
@@ -67,8 +68,8 @@ TEST_P(frmBuildDiscountTest, EmptyTableShowsZerosAndSavingStoresThem) {
 }
 
 TEST_P(frmBuildDiscountTest, SavedPercentagesBecomeTheFirstRowAndAreUsedAtOnce) {
-    db().execute(QStringLiteral("INSERT INTO tbPharmaDiscountType (Cash, Employee, SeniorCitizen, VAT) VALUES (5, 10, 20, NULL)"));
-    db().execute(QStringLiteral("INSERT INTO tbPharmaDiscountType (Cash, Employee, SeniorCitizen, VAT) VALUES (1, 1, 1, 1)"));
+    OwnerExecute(db(), QStringLiteral("INSERT INTO tbPharmaDiscountType (Cash, Employee, SeniorCitizen, VAT) VALUES (5, 10, 20, NULL)"));
+    OwnerExecute(db(), QStringLiteral("INSERT INTO tbPharmaDiscountType (Cash, Employee, SeniorCitizen, VAT) VALUES (1, 1, 1, 1)"));
     LoadDiscountTypes(db());
     ASSERT_EQ(held(), QStringLiteral("5|10|20|0"));
 
@@ -87,14 +88,14 @@ TEST_P(frmBuildDiscountTest, SavedPercentagesBecomeTheFirstRowAndAreUsedAtOnce) 
         EXPECT_EQ(rows(), (QStringList{expected, "1|1|1|1"})) << c.typed.toStdString();
         EXPECT_EQ(held(), expected) << c.typed.toStdString();
         // The first row is put back for the next case.
-        db().execute(QStringLiteral("UPDATE tbPharmaDiscountType SET VAT = NULL WHERE VAT = 0"));
+        OwnerExecute(db(), QStringLiteral("UPDATE tbPharmaDiscountType SET VAT = NULL WHERE VAT = 0"));
     }
 }
 
 // The hospital's rates change only by a supervisor or with his approval, and the user log keeps
 // the rates before and after.
 TEST_P(frmBuildDiscountTest, ASaveNeedsASupervisorAndLogsTheOldAndNewRates) {
-    db().execute(QStringLiteral("INSERT INTO tbPharmaDiscountType (Cash, Employee, SeniorCitizen, VAT) VALUES (5, 10, 20, 12)"));
+    OwnerExecute(db(), QStringLiteral("INSERT INTO tbPharmaDiscountType (Cash, Employee, SeniorCitizen, VAT) VALUES (5, 10, 20, 12)"));
     LoadDiscountTypes(db());
     struct Case {
         const char* working;
@@ -115,6 +116,7 @@ TEST_P(frmBuildDiscountTest, ASaveNeedsASupervisorAndLogsTheOldAndNewRates) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.working);
         gEmployeeCode = QString::fromLatin1(c.working);
+        logInAs(db(), gEmployeeCode, gEmployeeCode == QLatin1String("8") ? QStringLiteral("ADMIN") : QStringLiteral("PHARMA3"));
         const QStringList before = rows();
         int approvalsAsked = 0;
         platform.modal->onShow<frmDeletePassword>([&](frmDeletePassword& w) {
@@ -145,7 +147,7 @@ TEST_P(frmBuildDiscountTest, ASaveNeedsASupervisorAndLogsTheOldAndNewRates) {
 }
 
 TEST_P(frmBuildDiscountTest, APercentageOutside0To100OrNotANumberIsRefusedNamingItsBox) {
-    db().execute(QStringLiteral("INSERT INTO tbPharmaDiscountType (Cash, Employee, SeniorCitizen, VAT) VALUES (5, 10, 20, 12)"));
+    OwnerExecute(db(), QStringLiteral("INSERT INTO tbPharmaDiscountType (Cash, Employee, SeniorCitizen, VAT) VALUES (5, 10, 20, 12)"));
     LoadDiscountTypes(db());
     struct Case { QLineEdit* frmBuildDiscount::*box; const char* typed; const char* message; };
     const Case cases[] = {
@@ -187,7 +189,7 @@ TEST_P(frmBuildDiscountTest, APercentageOutside0To100OrNotANumberIsRefusedNaming
 }
 
 TEST_P(frmBuildDiscountTest, CloseBoxNeitherSavesNorReloads) {
-    db().execute(QStringLiteral("INSERT INTO tbPharmaDiscountType (Cash, Employee, SeniorCitizen, VAT) VALUES (5, 10, 20, 12)"));
+    OwnerExecute(db(), QStringLiteral("INSERT INTO tbPharmaDiscountType (Cash, Employee, SeniorCitizen, VAT) VALUES (5, 10, 20, 12)"));
     gDiscountCash = 7;
     frmBuildDiscount w;
     showActive(&w);
@@ -204,11 +206,11 @@ TEST_P(frmBuildDiscountTest, CloseBoxNeitherSavesNorReloads) {
 }
 
 TEST_P(frmBuildDiscountTest, RefusedSaveShowsWhyAndKeepsTheHeldPercentages) {
-    db().execute(QStringLiteral("INSERT INTO tbPharmaDiscountType (Cash, Employee, SeniorCitizen, VAT) VALUES (5, 10, 20, 12)"));
+    OwnerExecute(db(), QStringLiteral("INSERT INTO tbPharmaDiscountType (Cash, Employee, SeniorCitizen, VAT) VALUES (5, 10, 20, 12)"));
     LoadDiscountTypes(db());
     frmBuildDiscount w;
     showActive(&w);
-    db().executeScript(QStringLiteral("DROP TABLE tbPharmaDiscountType"));
+    ChangeSchema(db(), QStringLiteral("DROP TABLE tbPharmaDiscountType"));
     w.txtCash->setText(QStringLiteral("8"));
     w.cmdSave->click();
     ASSERT_EQ(platform.messages->boxes().size(), 1u);
@@ -221,7 +223,7 @@ TEST_P(frmBuildDiscountTest, RefusedSaveShowsWhyAndKeepsTheHeldPercentages) {
 }
 
 TEST_P(frmBuildDiscountTest, EnterInABoxSavesNothingAndEnterOnSavePressesIt) {
-    db().execute(QStringLiteral("INSERT INTO tbPharmaDiscountType (Cash, Employee, SeniorCitizen, VAT) VALUES (5, 10, 20, 12)"));
+    OwnerExecute(db(), QStringLiteral("INSERT INTO tbPharmaDiscountType (Cash, Employee, SeniorCitizen, VAT) VALUES (5, 10, 20, 12)"));
     frmBuildDiscount w;
     showActive(&w);
     w.txtCash->setText(QStringLiteral("8"));

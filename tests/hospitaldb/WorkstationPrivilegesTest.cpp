@@ -122,8 +122,18 @@ TEST(WorkstationPrivilegesTest, TheGrantedWritesAreTheProgramsStatements) {
     for (const hospitaldb::TableWrites& w : hospitaldb::workstationWrites())
         for (const QString& kind : hospitaldb::writePrivileges(w).split(QStringLiteral(", ")))
             granted.insert(QString::fromLatin1(w.table).toLower() + u' ' + kind);
-    const QSet<QString> used = writesInSource();
+    QSet<QString> used = writesInSource();
     ASSERT_GT(used.size(), 40);
+    // The tables kept behind a right or a supervisor: the program's statements on them run on the
+    // embedded files alone; on a shared server the role only reads them and calls their functions.
+    for (const hospitaldb::GuardedTable& guarded : hospitaldb::guardedTables()) {
+        const QString table = QString::fromLatin1(guarded.table).toLower();
+        EXPECT_TRUE(used.contains(table + QStringLiteral(" UPDATE"))) << table.toStdString();
+        for (const char* kind : {" INSERT", " UPDATE", " DELETE"}) {
+            used.remove(table + QString::fromLatin1(kind));
+            EXPECT_FALSE(granted.contains(table + QString::fromLatin1(kind))) << table.toStdString() << kind;
+        }
+    }
     QStringList missing = (used - granted).values(), surplus = (granted - used).values();
     missing.sort();
     surplus.sort();

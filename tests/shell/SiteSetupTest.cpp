@@ -7,6 +7,7 @@
 #include "hospitaldb/Schema.h"
 #include "hospitaldb/SiteSetup.h"
 #include "hospitaldb/WorkstationWrites.h"
+#include "shell/GuardedSettings.h"
 #include "shell/HospitalSettings.h"
 #include "shell/UserLog.h"
 #include "shell/frmDeletePassword.h"
@@ -344,6 +345,9 @@ TEST(SharedServerWalkTest, ReadmeSectionRunsFromAFreshServerToALogin) {
           "UPDATE password.tbPasswordMain SET Password = '5B' WHERE EmployeeID = '8'",
           "INSERT INTO password.tbPasswordMain (EmployeeID, Password, DepartmentID) VALUES ('666', '5B', '15')",
           "DELETE FROM password.tbPasswordMaster", "UPDATE inventory.tbInvUserLog SET Activity = 'x'",
+          "UPDATE tbPharmaUserSettings SET canManualPosting = 1",
+          "INSERT INTO tbPharmaUserSettings (EmployeeID, canViewReport) VALUES ('1003', 1)",
+          "UPDATE tbPharmaDiscountType SET Cash = 90", "INSERT INTO tbPharmaDiscountType (Cash) VALUES (90)",
           "DELETE FROM inventory.tbInvUserLog", "DELETE FROM inventory.qxSchemaMigrations",
           "SELECT password.qx_unscrambled('5B')", "SELECT password.qx_password_matches('8', 'x')",
           "SELECT * FROM password.qxLoginAttempts"}) {
@@ -367,6 +371,12 @@ TEST(SharedServerWalkTest, ReadmeSectionRunsFromAFreshServerToALogin) {
                                             {QStringLiteral("@DepartmentID"), QStringLiteral("15")}})
                      ->eof());
     SaveUserLog(workstation, QStringLiteral("Walked the README"));
+    // The first employee ticks his own working rights and sets the rates, through the server.
+    SaveEmployeeRights(workstation, QStringLiteral("8"), {{QStringLiteral("canManualPosting"), true}});
+    SaveDiscountRates(workstation, {0, 10, 20, 12}, QString(), QString());
+    EXPECT_EQ(workstation.query(QStringLiteral("SELECT canManualPosting FROM tbPharmaUserSettings WHERE EmployeeID = '8'"))
+                  .number(QStringLiteral("canManualPosting")),
+              1);
     const auto trail = workstation.callProcedure(QStringLiteral("sp_Inv_AuditTrailLogs"),
                                                  {{QStringLiteral("@UserID"), QStringLiteral("8")},
                                                   {QStringLiteral("@StartDate"), QStringLiteral("01/01/2000")},
@@ -409,6 +419,11 @@ TEST(SharedServerWalkTest, ReadmeSectionRunsFromAFreshServerToALogin) {
     ASSERT_GE(passwordFirst, 0);
     EXPECT_EQ(toolGrants.mid(passwordFirst, readmePasswordGrants.size()), readmePasswordGrants);
     EXPECT_EQ(toolGrants.mid(toolGrants.size() - readmeWriteGrants.size()), readmeWriteGrants);
+    const QStringList readmeFunctionGrants = listedBetween(QStringLiteral("function grants"));
+    ASSERT_EQ(readmeFunctionGrants.size(), hospitaldb::guardedTables().size());
+    EXPECT_EQ(toolGrants.mid(toolGrants.size() - readmeWriteGrants.size() - readmeFunctionGrants.size(),
+                             readmeFunctionGrants.size()),
+              readmeFunctionGrants);
     // The first line, six for each of the six schemas, the passwords' lines, the writes.
     EXPECT_EQ(toolGrants.size(), 1 + 6 * 6 + readmePasswordGrants.size() + readmeWriteGrants.size());
 }

@@ -28,12 +28,14 @@ protected:
                      const QString& right1 = QString(), const QString& right2 = QString(),
                      const QString& last = QStringLiteral("SANTOS"), const QString& first = QStringLiteral("MARIA"),
                      const QString& middle = QStringLiteral("LOPEZ"), const QString& initials = QStringLiteral("MLS")) {
-        db().execute(QStringLiteral("INSERT INTO password.tbPasswordMain (EmployeeID, Password, DepartmentID, Right_Code1, "
-                                    "Right_Code2) VALUES (?, ?, ?, ?, ?)"),
-                     {id, ScrambleText(QStringLiteral("E"), kPasswordKey, password), department, right1, right2});
-        db().execute(QStringLiteral("INSERT INTO password.tbPasswordMaster (EmployeeID, LastName, FirstName, MiddleName, "
-                                    "Initials) VALUES (?, ?, ?, ?, ?)"),
-                     {id, last, first, middle, initials});
+        AsDatabaseOwner(db(), [&](Connection& owner) {
+            owner.execute(QStringLiteral("INSERT INTO password.tbPasswordMain (EmployeeID, Password, DepartmentID, "
+                                         "Right_Code1, Right_Code2) VALUES (?, ?, ?, ?, ?)"),
+                          {id, ScrambleText(QStringLiteral("E"), kPasswordKey, password), department, right1, right2});
+            owner.execute(QStringLiteral("INSERT INTO password.tbPasswordMaster (EmployeeID, LastName, FirstName, "
+                                         "MiddleName, Initials) VALUES (?, ?, ?, ?, ?)"),
+                          {id, last, first, middle, initials});
+        });
     }
 
     std::shared_ptr<ScriptedCurrentUser> login;

@@ -1,3 +1,4 @@
+#include "Builders.h"
 #include "frmSessionFixture.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
@@ -22,6 +23,10 @@ protected:
         addEmployee(QStringLiteral("1002"), QStringLiteral("X"), QStringLiteral("15"), QString(), QString(), QStringLiteral("BAUTISTA"));
         addEmployee(QStringLiteral("O'K"), QStringLiteral("X"), QStringLiteral("15"), QString(), QString(), QStringLiteral("CRUZ"));
         addEmployee(QStringLiteral("9001"), QStringLiteral("X"), QStringLiteral("22"), QString(), QString(), QStringLiteral("AQUINO"));
+        // The employees working, who may edit the rights; outside the pharmacy's list.
+        for (const char* editor : {"1234", "8"})
+            addEmployee(QString::fromLatin1(editor), QStringLiteral("ADMIN"), QStringLiteral("00"), QStringLiteral("A"));
+        logInAs(db(), gEmployeeCode, QStringLiteral("ADMIN"));
     }
     QList<bool> checked(frmUserSetting& w) {
         QList<bool> states;
@@ -166,7 +171,7 @@ TEST_P(frmUserSettingTest, SiteRightsAreShownLoadedAndSavedOnlyAtTheirSite) {
                           {"TZNH", "canViewListofCorectedReports", &frmUserSetting::chkCanViewCorrected}};
     for (const Case& c : cases) {
         gSiteCode = QString::fromLatin1(c.site);
-        db().execute(QStringLiteral("DELETE FROM tbPharmaUserSettings"));
+        OwnerExecute(db(), QStringLiteral("DELETE FROM tbPharmaUserSettings"));
         frmUserSetting w;
         w.show();
         QCheckBox* box = w.*(c.box);
@@ -206,6 +211,7 @@ TEST_P(frmUserSettingTest, ARightsChangeIsLoggedNamingWhoseRightsAndHow) {
         return lines;
     };
     gEmployeeCode = QStringLiteral("8");
+    logInAs(db(), gEmployeeCode, QStringLiteral("ADMIN"));
     frmUserSetting w;
     w.show();
     clickRow(w, 2);
@@ -228,7 +234,7 @@ TEST_P(frmUserSettingTest, AFailedSaveShowsTheErrorAndSavesNothing) {
     frmUserSetting w;
     w.show();
     w.commonRights()[0]->setChecked(true);
-    db().executeScript(QStringLiteral("ALTER TABLE tbPharmaUserSettings DROP COLUMN canViewIncomeReport"));
+    ChangeSchema(db(), QStringLiteral("ALTER TABLE tbPharmaUserSettings DROP COLUMN canViewIncomeReport"));
     w.cmdSave_Click();
     EXPECT_EQ(platform.messages->last().title, "Warning!");
     EXPECT_EQ(platform.messages->last().icon(), vbCritical);

@@ -1,6 +1,7 @@
 #include "TestDatabase.h"
 #include "Builders.h"
 #include "components/CommandWrites.h"
+#include "components/PasswordCheck.h"
 
 #include "components/PasswordScramble.h"
 
@@ -148,15 +149,31 @@ void addPharmacyEmployee(Connection& c, const QString& id, const QString& passwo
 }
 
 void savePharmacyRights(Connection& c, const QString& employee, const QString& nineDigits) {
-    // Stands in for the rights editor's save, which asks its own right, wherever a test calls it.
+    // Stands in for the rights editor's save, which asks its own right, wherever a test calls it;
+    // on a shared server only the server's function may make it.
     const WriteOutsideWork rightsEditor;
-    QVariantMap values{{QStringLiteral("@EmployeeID"), employee}};
     const char* const columns[] = {"canManualPosting", "canProcessRequest", "canUnitDose",
                                    "canReturned", "canCorrection", "canViewPostedMeds",
                                    "canDrugInquiry", "canVerification", "canViewReport"};
-    for (int i = 0; i < 9; ++i)
-        values.insert(QLatin1Char('@') + QString::fromLatin1(columns[i]), nineDigits.at(i) == QLatin1Char('1'));
-    c.callProcedure(QStringLiteral("Pharma_SaveEmployeeSettings"), values);
+    QStringList names, updates;
+    QVariantList values{employee};
+    for (int i = 0; i < 9; ++i) {
+        const QString name = QString::fromLatin1(columns[i]);
+        names << name;
+        updates << name + QStringLiteral(" = excluded.") + name;
+        values << (nineDigits.at(i) == QLatin1Char('1') ? 1 : 0);
+    }
+    AsDatabaseOwner(c, [&](Connection& owner) {
+        owner.execute(QStringLiteral("INSERT INTO tbPharmaUserSettings (EmployeeID, %1) VALUES (?%2) "
+                                     "ON CONFLICT (EmployeeID) DO UPDATE SET %3")
+                          .arg(names.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(names.size()),
+                               updates.join(QStringLiteral(", "))),
+                      values);
+    });
+}
+
+void logInAs(Connection& c, const QString& employee, const QString& password) {
+    EXPECT_FALSE(CheckEmployeePassword(c, employee, password, PasswordPurpose::Login).isEmpty()) << employee.toStdString();
 }
 
 } // namespace qx::test

@@ -110,8 +110,11 @@ void addPendingRequest(Connection& c, const RequestSpec& request = {});
 // up to two right letters ("A", "S").
 void addPharmacyEmployee(Connection& c, const QString& id, const QString& password, const QString& first,
                          const QString& last, const QString& right1 = QString(), const QString& right2 = QString());
-// The employee's rights row, written by the rights editor's own procedure: the nine common
-// rights in its order, '1' on and '0' off.
+// The employee's rights row, as the rights editor writes it: the nine common rights in its
+// order, '1' on and '0' off.
 void savePharmacyRights(Connection& c, const QString& employee, const QString& nineDigits);
+// Logs the employee in with his password, as the login window does, so that the server's
+// functions know who works (the session key); the test fails when the password is refused.
+void logInAs(Connection& c, const QString& employee, const QString& password);
 
 } // namespace qx::test

@@ -1,5 +1,5 @@
 // Procedures of the session windows: shift times, the lock screen's password look-up and the
-// pharmacy rights of employees.
+// pharmacy employees.
 #include "components/Connection.h"
 #include "components/Procedures.h"
 #include "components/SearchText.h"
@@ -60,33 +60,6 @@ const ProcedureRegistration searchEmployee{{
                                       "OR UPPER(%1) LIKE UPPER(?) ESCAPE '\\') ORDER BY 2, 1")
                            .arg(listName),
                        {like, like});
-    }}};
-
-const char* const kRightColumns[] = {"canManualPosting", "canProcessRequest", "canUnitDose",
-                                     "canReturned",      "canCorrection",     "canViewPostedMeds",
-                                     "canDrugInquiry",   "canVerification",   "canViewReport"};
-
-// Writes the nine rights every site has, creating the employee's row when it is missing.
-const ProcedureRegistration saveEmployeeSettings{{
-    QStringLiteral("Pharma_SaveEmployeeSettings"),
-    {text("@EmployeeID", 20), flag("@canManualPosting"), flag("@canProcessRequest"), flag("@canUnitDose"),
-     flag("@canReturned"), flag("@canCorrection"), flag("@canViewPostedMeds"), flag("@canDrugInquiry"),
-     flag("@canVerification"), flag("@canViewReport")},
-    [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
-        QStringList columns, updates;
-        QVariantList values{a.text(QStringLiteral("EMPLOYEEID")).trimmed()};
-        for (const char* column : kRightColumns) {
-            const QString name = QString::fromLatin1(column);
-            columns << name;
-            updates << name + QStringLiteral(" = excluded.") + name;
-            values << (a.flag(name.toUpper()) ? 1 : 0);
-        }
-        c.execute(QStringLiteral("INSERT INTO tbPharmaUserSettings (EmployeeID, %1) VALUES (?%2) "
-                                 "ON CONFLICT (EmployeeID) DO UPDATE SET %3")
-                      .arg(columns.join(QStringLiteral(", ")), QStringLiteral(", ?").repeated(columns.size()),
-                           updates.join(QStringLiteral(", "))),
-                  values);
-        return std::nullopt;
     }}};
 
 } // namespace

@@ -1,0 +1,114 @@
+// The rights and the discount rates on a shared server: the workstation role cannot write them,
+// and the server's functions write them only for the employee a login's key names, with his right
+// or a supervisor's approval, logging under him whatever the workstation claims.
+#include "ShellFixture.h"
+#include "components/AppError.h"
+#include "components/PasswordCheck.h"
+#include "hospitaldb/SiteSetup.h"
+#include "shell/GuardedSettings.h"
+#include "shell/Session.h"
+
+#include <QScopeGuard>
+
+namespace qx::test {
+namespace {
+
+void addEmployee(Connection& owner, const char* id, const char* password, const char* rights) {
+    hospitaldb::EmployeeRecord e;
+    e.id = QString::fromLatin1(id);
+    e.password = QString::fromLatin1(password);
+    e.department = QStringLiteral("15");
+    e.lastName = QStringLiteral("CRUZ");
+    e.rightCode1 = QString::fromLatin1(rights).left(1);
+    e.rightCode2 = QString::fromLatin1(rights).mid(1);
+    hospitaldb::writeEmployee(owner, e);
+}
+
+QStringList rows(Connection& c, const QString& sql) {
+    QStringList out;
+    for (Recordset rs = c.query(sql); !rs.eof(); rs.moveNext()) {
+        QStringList fields;
+        for (int i = 0; i < rs.fieldNames().size(); ++i)
+            fields << rs.text(rs.fieldNames().at(i));
+        out << fields.join(u'|');
+    }
+    return out;
+}
+
+TEST(GuardedSettingsTest, OnlyTheServersFunctionsWriteThemForTheEmployeeTheKeyNames) {
+    if (!TestDatabase::postgresAvailable())
+        GTEST_SKIP() << "PostgreSQL not available: set QUILLAX_TEST_PG (scripts/test does)";
+    TestDatabase server(Engine::PostgreSQL);
+    Connection& owner = server.connection();
+    addEmployee(owner, "8", "ADMIN", "AS");       // a supervisor
+    addEmployee(owner, "2002", "EDITOR", "A");    // gives rights, approves nothing
+    addEmployee(owner, "1003", "PHARMA3", "");
+    owner.execute(QStringLiteral("INSERT INTO tbPharmaDiscountType (Cash, Employee, SeniorCitizen, VAT) VALUES (5, 10, 20, 12)"));
+    const QString role = QStringLiteral("qx_guarded_ws");
+    owner.executeScript(QStringLiteral("DO $$ BEGIN CREATE ROLE %1 LOGIN; "
+                                       "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$")
+                            .arg(role));
+    hospitaldb::grantWorkstation(owner, role);
+    DatabaseUrl asRole = DatabaseUrl::parse(server.url());
+    asRole.user = role;
+    auto ws = Connection::open(asRole.toString());
+    const QString employeeBefore = gEmployeeCode;
+    const auto restore = qScopeGuard([&] {
+        gEmployeeCode = employeeBefore;
+        ForgetWorkingSession();
+    });
+
+    for (const char* refused :
+         {"INSERT INTO tbPharmaUserSettings (EmployeeID, canManualPosting) VALUES ('1003', 1)",
+          "UPDATE tbPharmaUserSettings SET canManualPosting = 1", "DELETE FROM tbPharmaUserSettings",
+          "INSERT INTO tbPharmaDiscountType (Cash) VALUES (90)", "UPDATE tbPharmaDiscountType SET Cash = 90",
+          "DELETE FROM tbPharmaDiscountType",
+          "SELECT inventory.qx_save_user_rights('forged', '1003', '{canManualPosting}', '{1}')",
+          "SELECT inventory.qx_save_discount_rates('forged', NULL, 90, 90, 90, 90)"}) {
+        SCOPED_TRACE(refused);
+        EXPECT_THROW(ws->executeScript(QString::fromLatin1(refused)), AppError);
+    }
+
+    const QList<RightSetting> allManual{{QStringLiteral("canManualPosting"), true}};
+    const DiscountRates ninety{90, 90, 90, 90};
+    const auto approval = [&](const char* id, const char* password) {
+        return CheckEmployeePassword(*ws, QString::fromLatin1(id), QString::fromLatin1(password), PasswordPurpose::Approval);
+    };
+    // Nobody logged in, an employee without the right, a non-supervisor without or with a
+    // non-supervisor's approval: refused, nothing written.
+    ForgetWorkingSession();
+    EXPECT_THROW(SaveEmployeeRights(*ws, QStringLiteral("1003"), allManual), AppError);
+    EXPECT_THROW(SaveDiscountRates(*ws, ninety, QString(), QString()), AppError);
+    ASSERT_FALSE(CheckEmployeePassword(*ws, QStringLiteral("1003"), QStringLiteral("PHARMA3"), PasswordPurpose::Login).isEmpty());
+    EXPECT_THROW(SaveEmployeeRights(*ws, QStringLiteral("1003"), allManual), AppError);
+    ASSERT_FALSE(CheckEmployeePassword(*ws, QStringLiteral("2002"), QStringLiteral("EDITOR"), PasswordPurpose::Login).isEmpty());
+    EXPECT_THROW(SaveDiscountRates(*ws, ninety, QString(), QString()), AppError);
+    EXPECT_THROW(SaveDiscountRates(*ws, ninety, approval("1003", "PHARMA3"), QStringLiteral("1003")), AppError);
+    EXPECT_EQ(rows(owner, QStringLiteral("SELECT EmployeeID FROM tbPharmaUserSettings")), QStringList());
+    EXPECT_EQ(rows(owner, QStringLiteral("SELECT Cash, Employee, SeniorCitizen, VAT FROM tbPharmaDiscountType")),
+              QStringList{"5|10|20|12"});
+
+    // The employee the key names writes, and is logged, whoever the workstation says works; a
+    // supervisor's approval serves once.
+    gEmployeeCode = QStringLiteral("1003");
+    SaveEmployeeRights(*ws, QStringLiteral("1003"), allManual);
+    const QString approved = approval("8", "ADMIN");
+    SaveDiscountRates(*ws, ninety, approved, QStringLiteral("8"));
+    EXPECT_THROW(SaveDiscountRates(*ws, {1, 1, 1, 1}, approved, QStringLiteral("8")), AppError);
+    ASSERT_FALSE(CheckEmployeePassword(*ws, QStringLiteral("8"), QStringLiteral("ADMIN"), PasswordPurpose::Login).isEmpty());
+    SaveDiscountRates(*ws, {7, 90, 90, 12.5}, QString(), QString());
+    EXPECT_EQ(rows(owner, QStringLiteral("SELECT EmployeeID, canManualPosting, canUnitDose FROM tbPharmaUserSettings")),
+              QStringList{"1003|1|0"});
+    EXPECT_EQ(rows(owner, QStringLiteral("SELECT Cash, Employee, SeniorCitizen, VAT FROM tbPharmaDiscountType")),
+              QStringList{"7|90|90|12.5"});
+    EXPECT_EQ(rows(owner, QStringLiteral("SELECT EmployeeID, Activity FROM tbInvUserLog WHERE Activity LIKE 'Changed%' "
+                                         "ORDER BY LogID")),
+              (QStringList{"2002|Changed User Rights of Employee# : 1003 | Granted : Manual Posting",
+                           "2002|Changed Discount Percentage : Cash 5, Employee 10, Senior Citizen 20, VAT 12 to Cash 90, "
+                           "Employee 90, Senior Citizen 90, VAT 90 | Approved by : 8",
+                           "8|Changed Discount Percentage : Cash 90, Employee 90, Senior Citizen 90, VAT 90 to Cash 7, "
+                           "Employee 90, Senior Citizen 90, VAT 12.5"}));
+}
+
+} // namespace
+} // namespace qx::test
