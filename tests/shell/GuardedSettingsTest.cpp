@@ -44,14 +44,7 @@ TEST(GuardedSettingsTest, OnlyTheServersFunctionsWriteThemForTheEmployeeTheKeyNa
     addEmployee(owner, "2002", "EDITOR", "A");    // gives rights, approves nothing
     addEmployee(owner, "1003", "PHARMA3", "");
     owner.execute(QStringLiteral("INSERT INTO tbPharmaDiscountType (Cash, Employee, SeniorCitizen, VAT) VALUES (5, 10, 20, 12)"));
-    const QString role = QStringLiteral("qx_guarded_ws");
-    owner.executeScript(QStringLiteral("DO $$ BEGIN CREATE ROLE %1 LOGIN; "
-                                       "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$")
-                            .arg(role));
-    hospitaldb::grantWorkstation(owner, role);
-    DatabaseUrl asRole = DatabaseUrl::parse(server.url());
-    asRole.user = role;
-    auto ws = Connection::open(asRole.toString());
+    auto ws = OpenAsGrantedRole(server, owner, QStringLiteral("qx_guarded_ws"));
     const QString employeeBefore = gEmployeeCode;
     const auto restore = qScopeGuard([&] {
         gEmployeeCode = employeeBefore;

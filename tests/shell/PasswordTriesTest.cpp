@@ -96,15 +96,8 @@ TEST(PasswordTriesServerTest, ThirtyWrongGuessesAreSlowedAndRecorded) {
     TestDatabase server(Engine::PostgreSQL);
     Connection& owner = server.connection();
     addEmployee(owner, "8", "ADMIN", "15", "AS");
-    const QString role = QStringLiteral("qx_guessing_ws");
-    owner.executeScript(QStringLiteral("DO $$ BEGIN CREATE ROLE %1 LOGIN; "
-                                       "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$")
-                            .arg(role));
-    hospitaldb::grantWorkstation(owner, role);
-    DatabaseUrl asRole = DatabaseUrl::parse(server.url());
-    asRole.user = role;
-    auto first = Connection::open(asRole.toString());
-    auto second = Connection::open(asRole.toString());
+    auto first = OpenAsGrantedRole(server, owner, QStringLiteral("qx_guessing_ws"));
+    auto second = OpenAsGrantedRole(server, owner, QStringLiteral("qx_guessing_ws"));
     ForgetWorkingSession();
 
     QElapsedTimer clock;

@@ -83,6 +83,16 @@ void AsDatabaseOwner(Connection& con, const std::function<void(Connection&)>& wo
     work(*owner);
 }
 
+std::unique_ptr<Connection> OpenAsGrantedRole(const TestDatabase& server, Connection& owner, const QString& role) {
+    owner.executeScript(QStringLiteral("DO $$ BEGIN CREATE ROLE %1 LOGIN; "
+                                       "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$")
+                            .arg(role));
+    hospitaldb::grantWorkstation(owner, role);
+    DatabaseUrl asRole = DatabaseUrl::parse(server.url());
+    asRole.user = role;
+    return Connection::open(asRole.toString());
+}
+
 void OwnerExecute(Connection& con, const QString& sql) {
     AsDatabaseOwner(con, [&](Connection& owner) { owner.execute(sql); });
 }

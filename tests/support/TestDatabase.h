@@ -38,6 +38,9 @@ void ChangeSchema(Connection& con, const QString& ddl);
 // clearing the audit trail) on the databases of `con`: as their owner when the test works as the
 // workstation role.
 void AsDatabaseOwner(Connection& con, const std::function<void(Connection&)>& work);
+// Makes `role` (once per server), gives it what `quillax-db grant` gives a workstation on the
+// databases of `server`, and opens a connection as it.
+std::unique_ptr<Connection> OpenAsGrantedRole(const TestDatabase& server, Connection& owner, const QString& role);
 // One such write: a fixture clearing a ledger between its cases, which the workstation may not.
 void OwnerExecute(Connection& con, const QString& sql);
 
