@@ -103,7 +103,8 @@ StaffLoginCurrentUser::LoginResult StaffLoginCurrentUser::logIn(const QString& e
     } catch (const AppError& e) {
         if (detail)
             *detail = e.description();
-        return LoginResult::Unreachable;
+        // The server records every try, so a server that takes no changes can log nobody in.
+        return conn_->acceptsChanges() ? LoginResult::Unreachable : LoginResult::ServerTakesNoChanges;
     }
     if (rs.eof())
         return LoginResult::UnknownEmployee;
@@ -170,6 +171,10 @@ QString StaffLoginCurrentUser::messageFor(LoginResult result, const QString& det
         return detail.isEmpty()
                    ? QStringLiteral("The database server refused the workstation's database role or its password.")
                    : QStringLiteral("The database server refused the workstation's database role or its password.\n") + detail;
+    case LoginResult::ServerTakesNoChanges:
+        return (detail.isEmpty() ? QStringLiteral("The database server accepts no changes now.") : detail) +
+               QStringLiteral("\nEvery login is recorded on the server: log in when the server takes changes again, "
+                              "or through the primary server.");
     case LoginResult::Unreachable:
         return detail.isEmpty() ? QStringLiteral("Unable to reach the database server.")
                                 : QStringLiteral("Unable to reach the database server.\n") + detail;

@@ -10,8 +10,9 @@ namespace qx::suite {
 // table and keeps the connection and the identity of the employee logged in.
 class StaffLoginCurrentUser : public StaffLogin::CurrentUser {
 public:
+    // ServerTakesNoChanges: a standby or a server set to read only, where no try can be recorded.
     enum class LoginResult { Accepted, EmptyEmployee, EmptyPassword, UnknownEmployee, WrongPassword, Unreachable,
-                             ServerRefusedWorkstation };
+                             ServerRefusedWorkstation, ServerTakesNoChanges };
     // Tries after which the login window gives up.
     static constexpr int kMaxTries = 3;
 

@@ -11,7 +11,9 @@
 #include "components/RowCursor.h"
 #include "components/WaitHold.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QRegularExpression>
 #include <QFile>
 #include <QDirIterator>

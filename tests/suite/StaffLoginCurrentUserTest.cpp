@@ -124,6 +124,29 @@ TEST_P(StaffLoginTest, ADatabaseRoleTheServerRefusesIsToldAsSuch) {
                     .startsWith(QStringLiteral("The database server refused the workstation's database role or its password.")));
 }
 
+// Every login is recorded on the server, so a server that takes no changes (a standby, or one set
+// to read only) logs nobody in, and says why rather than that it cannot be reached.
+TEST_P(StaffLoginTest, AServerThatTakesNoChangesIsToldSo) {
+    if (GetParam() == Engine::SQLite)
+        GTEST_SKIP() << "the embedded files always take changes";
+    const QString database = DatabaseUrl::parse(testDatabase().url()).dbname;
+    db().executeScript(QStringLiteral("ALTER DATABASE %1 SET default_transaction_read_only = on").arg(database));
+    {
+        StaffLoginCurrentUser readOnly(testDatabase().url());
+        readOnly.setPasswordDeptCode(QStringLiteral("15"));
+        QString detail;
+        EXPECT_EQ(readOnly.logIn(QStringLiteral("1001"), QStringLiteral("PHARMA1"), &detail), R::ServerTakesNoChanges);
+        EXPECT_EQ(StaffLoginCurrentUser::messageFor(R::ServerTakesNoChanges, detail),
+                  QStringLiteral("The database server accepts no changes now: it is set to read only.\nEvery login is "
+                                 "recorded on the server: log in when the server takes changes again, or through the "
+                                 "primary server."));
+    }
+    db().executeScript(QStringLiteral("ALTER DATABASE %1 RESET default_transaction_read_only").arg(database));
+    StaffLoginCurrentUser again(testDatabase().url());
+    again.setPasswordDeptCode(QStringLiteral("15"));
+    EXPECT_EQ(again.logIn(QStringLiteral("1001"), QStringLiteral("PHARMA1")), R::Accepted);
+}
+
 QX_ON_BOTH_ENGINES(StaffLoginTest);
 
 class LoginWindowTest : public SqliteTest {
