@@ -12,6 +12,7 @@
 #include "platform/Values.h"
 #include "platform/report/Report.h"
 #include "platform/report/SharedReport.h"
+#include "shell/HospitalSettings.h"
 #include "shell/ReportOpening.h"
 #include "shell/Session.h"
 #include "shell/UserLog.h"
