@@ -15,6 +15,7 @@
 #include "shell/clsCashInfo.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QSignalBlocker>
 #include <QTreeWidget>
 #include <algorithm>
