@@ -22,6 +22,7 @@
 #include "shell/QueryHelpers.h"
 #include "shell/Session.h"
 #include "shell/WindowOpeners.h"
+#include "shell/frmShift.h"
 
 #include <QLabel>
 #include <QLineEdit>
