@@ -11,7 +11,7 @@
 //   QX_HISTORY_PLANS  print the plan of every statement at the largest size
 //   QX_HISTORY_KEEP   a folder that receives the SQLite files at the end; on PostgreSQL the
 //                     database is kept as qx_history_kept
-#include "BenchSupport.h"
+#include "CatalogueBench.h"
 #include "Builders.h"
 #include "EngineProbes.h"
 #include "HospitalHistory.h"
@@ -246,16 +246,6 @@ bool run(Engine engine, const char* engineName, ScriptedPlatform& platform, cons
 } // namespace
 
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ScriptedPlatform platform;
-    // Scripted windows and boxes, the checkout's report files.
-    installPlatformServices(PlatformServices{platform.messages, platform.modal, platform.keys, platform.settings,
-                                             platform.instance, platform.idle, std::make_shared<bench::CheckoutFolders>(),
-                                             platform.cursor, platform.programEnd});
-    gSiteCode.clear();
-    gLocationID = QStringLiteral("20");
-    RegisterReportOpeners();
     QList<int> sizes;
     for (const QString& s : qEnvironmentVariable("QX_HISTORY_YEARS", QStringLiteral("1,5")).split(u','))
         sizes << s.toInt();
@@ -263,10 +253,8 @@ int main(int argc, char** argv) {
     const quint32 seed = qEnvironmentVariable("QX_HISTORY_SEED", QStringLiteral("1")).toUInt();
     std::printf("a 300-bed hospital's history (scale %.2f, seed %u): demo, then %s years\n", scale, seed,
                 qPrintable(qEnvironmentVariable("QX_HISTORY_YEARS", QStringLiteral("1,5"))));
-    const QString only = qEnvironmentVariable("QX_HISTORY_ENGINE");
-    const auto each = [&](Engine engine, const char* name) {
-        return (!only.isEmpty() && only.compare(QLatin1String(name), Qt::CaseInsensitive) != 0) ||
-               run(engine, name, platform, sizes, scale, seed);
-    };
-    return bench::runOnEachEngine(each) ? 0 : 1;
+    return bench::runCatalogueBench(argc, argv, "QX_HISTORY_ENGINE",
+                                    [&](Engine engine, const char* name, ScriptedPlatform& platform) {
+                                        return run(engine, name, platform, sizes, scale, seed);
+                                    });
 }

@@ -16,6 +16,7 @@
 #include <QSqlRecord>
 #include <QSqlResult>
 #include <climits>
+#include <utility>
 #include <libpq-fe.h>
 #include <sqlite3.h>
 
@@ -541,30 +542,34 @@ std::optional<Recordset> Connection::runProcedure(const QString& name, const QVa
     return result;
 }
 
-void Connection::beginTransaction(bool readOnly) {
+void Connection::beginTransaction(bool readOnly, bool workTables) {
     if (txDepth_ > 0) {
         ++txDepth_;
         return;
     }
-    onConnectionThread([this, readOnly] { beginOutermost(readOnly); });
+    onConnectionThread([this, readOnly, workTables] { beginOutermost(readOnly, workTables); });
 }
 
-void Connection::beginOutermost(bool readOnly) {
+void Connection::beginOutermost(bool readOnly, bool workTables) {
     // The session is reopened and its waits set before the transaction: never inside it.
     settleCursor();
     beforeStatement();
     txDepth_ = 1;
     rollbackOnly_ = false;
     readOnlyTx_ = readOnly;
+    workTablesTx_ = workTables;
     txByPoll_ = PollScope::active();
     try {
+        // SQLite's deferred BEGIN locks only what the transaction writes: a temporary table's
+        // writes lock no file of the hospital's.
         if (isSQLite())
-            runPlain(readOnly ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
+            runPlain(readOnly || workTables ? QStringLiteral("BEGIN") : QStringLiteral("BEGIN IMMEDIATE"));
         else
             runPlain(readOnly ? QStringLiteral("BEGIN READ ONLY") : QStringLiteral("BEGIN"));
     } catch (...) {
         txDepth_ = 0;
         readOnlyTx_ = false;
+        workTablesTx_ = false;
         throw;
     }
 }
@@ -642,6 +647,13 @@ private:
 
 void Connection::commitOutermost() {
     readOnlyTx_ = false;
+    // A work table's rows go with a session lost: whether its COMMIT was done matters to no one.
+    const bool workTables = std::exchange(workTablesTx_, false);
+    const auto answerLost = [this, workTables] {
+        if (workTables)
+            failUnreachable(DatabaseFault::ConnectionLost);
+        throw commitUnconfirmedError();
+    };
     // A session lost took its transaction with it: the COMMIT is never sent to a session reopened
     // for it, where it would commit nothing and answer as if it had.
     if (lost_) {
@@ -681,7 +693,7 @@ void Connection::commitOutermost() {
         txDepth_ = 0;
         // The server may have committed before its answer was lost: the save cannot be told failed.
         if (e.databaseUnreachable() && lost_)
-            throw commitUnconfirmedError();
+            answerLost();
         QSqlQuery q(db_);
         q.exec(QStringLiteral("ROLLBACK"));
         throw;
@@ -698,7 +710,7 @@ void Connection::commitOutermost() {
             unreachableFault_ = DatabaseFault::ConnectionLost;
         }
     }
-    throw commitUnconfirmedError();
+    answerLost();
 }
 
 bool Connection::abandonedCommitRunning() {
@@ -725,6 +737,7 @@ void Connection::rollbackTransaction() {
         txDepth_ = 0;
         rollbackOnly_ = false;
         readOnlyTx_ = false;
+        workTablesTx_ = false;
         settleCursor();
         if (lost_ || !db_.isOpen())
             return;
@@ -749,6 +762,8 @@ void Connection::rollbackTransaction() {
 Transaction::Transaction(Connection& c) : c_(c) { c_.beginTransaction(); }
 
 Transaction::Transaction(Connection& c, ReadOnlyTag) : c_(c) { c_.beginTransaction(true); }
+
+Transaction::Transaction(Connection& c, WorkTablesTag) : c_(c) { c_.beginTransaction(false, true); }
 
 Transaction::~Transaction() {
     if (!done_)

@@ -209,7 +209,7 @@ private:
     void runScript(const QString& sql);
     void runOneServerStatement(const QString& sql);
     std::optional<Recordset> runProcedure(const QString& name, const QVariantMap& values, QVariantMap* outputs);
-    void beginOutermost(bool readOnly);
+    void beginOutermost(bool readOnly, bool workTables);
     void commitOutermost();
     friend class Transaction;
     friend class RowCursor;
@@ -246,7 +246,7 @@ private:
     // not waited for).
     void releaseCursor(const std::shared_ptr<RowCursor::State>& cursor);
     [[noreturn]] void fail(const QString& what, const QString& sql, const QString& detail) const;
-    void beginTransaction(bool readOnly = false);
+    void beginTransaction(bool readOnly = false, bool workTables = false);
     void commitTransaction();
     void rollbackTransaction();
 
@@ -268,6 +268,7 @@ private:
     bool rollbackOnly_ = false;
     bool lost_ = false;
     bool readOnlyTx_ = false;
+    bool workTablesTx_ = false;  // the open transaction writes only temporary work tables
     bool txByPoll_ = false;  // the open transaction is a poll's own
     QElapsedTimer pollAbandoned_;  // since the last poll was given up (window's thread)
     mutable std::mutex stateMutex_;  // the outage's state, read by the window while the thread works
@@ -322,6 +323,11 @@ public:
     // A transaction that only reads: it takes no write lock (see callProcedure).
     enum ReadOnlyTag { ReadOnly };
     Transaction(Connection& c, ReadOnlyTag);
+    // A transaction that writes only the connection's own temporary work tables (a report's
+    // preparation): it takes no lock on the hospital's files, and a COMMIT whose answer is lost is
+    // told as the database gone, never as a save not confirmed.
+    enum WorkTablesTag { WorkTables };
+    Transaction(Connection& c, WorkTablesTag);
     ~Transaction();
     Transaction(const Transaction&) = delete;
     Transaction& operator=(const Transaction&) = delete;

@@ -1,6 +1,7 @@
 #include "components/Procedures.h"
 #include "components/AppError.h"
 #include "components/Connection.h"
+#include "components/ProcedureArgs.h"
 
 namespace qx {
 
@@ -42,6 +43,14 @@ ProcedureDecl statementProcedure(QString name, QVector<ProcParam> params, Proced
         return c.query(statement.sql, statement.binds);
     };
     return {std::move(name), std::move(params), std::move(body), true, std::move(make)};
+}
+
+std::unique_ptr<RowCursor> openProcedureRows(Connection& c, const QString& name, const QVariantMap& values) {
+    const ProcedureDecl* decl = ProcedureRegistry::instance().find(name);
+    if (!decl || !decl->statement)
+        return nullptr;
+    const ProcedureStatement statement = decl->statement(c, readProcedureArgs(*decl, values));
+    return c.openCursor(statement.sql, statement.binds);
 }
 
 QStringList ProcedureRegistry::names() const {

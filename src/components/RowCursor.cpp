@@ -43,13 +43,13 @@ bool RowCursor::State::readRow(QVariantList& row) {
 void RowCursor::State::readAhead() {
     QVariantList row;
     while (readRow(row))
-        ahead << row;
+        ahead.append(row);
 }
 
 QVector<QVariantList> RowCursor::State::take(int count) {
     QVector<QVariantList> rows;
     while (rows.size() < count && aheadRead < ahead.size())
-        rows << std::move(ahead[aheadRead++]);
+        rows << ahead.at(aheadRead++);
     if (aheadRead == ahead.size() && aheadRead > 0) {
         ahead.clear();
         aheadRead = 0;
@@ -68,6 +68,9 @@ QVector<QVariantList> RowCursor::fetch(int count) {
     if (Connection* connection = state_->connection.load())
         return connection->onConnectionThread([connection, state = state_, count] {
             QVector<QVariantList> rows = state->take(count);
+            // A read stopped by a wait given up is the wait's outage, not a fault of the rows.
+            if (!state->failure.isEmpty())
+                connection->refuseIfGivenUp();
             if (!state->statement)
                 connection->releaseCursor(state);
             return rows;

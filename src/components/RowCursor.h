@@ -1,4 +1,6 @@
 #pragma once
+#include "components/RowSpool.h"
+
 #include <QStringList>
 #include <QVariantList>
 #include <QVector>
@@ -13,7 +15,8 @@ class Connection;
 
 // The rows of a statement read as they are asked for, for results too large to wait for (reports).
 // Before its connection runs anything else it reads the rest of the rows ahead, so the cursor never
-// loses a row and never holds the connection up; the same happens when the connection closes.
+// loses a row and never holds the connection up; the same happens when the connection closes. Rows
+// read ahead beyond a window wait on the disk, so a long result read ahead costs no more memory.
 // Its statement belongs to the connection's thread: read, advanced and freed there only. A row
 // that cannot be read is an error, never the end of the rows.
 class RowCursor {
@@ -27,13 +30,15 @@ public:
     // once the rows read before a failed read are taken.
     QVector<QVariantList> fetch(int count);
     bool atEnd() const { return state_->ended; }
+    // Rows read ahead that sit in memory now: bounded, however many were read ahead.
+    qsizetype rowsHeld() const { return state_->ahead.held(); }
 
 private:
     friend class Connection;
     // What the cursor holds, touched on the connection's thread only while `connection` is set.
     struct State {
         std::unique_ptr<QSqlQuery> statement;  // null once every row is read or a read failed
-        QVector<QVariantList> ahead;
+        RowSpool<QVariantList> ahead;
         qsizetype aheadRead = 0;
         QString failure;  // why a row could not be read
         int fields = 0;

@@ -22,9 +22,10 @@ IncomeSummaryPlan IncomeSummaryPlanFor(const QString& siteCode) {
 
 void PrepareIncomeSummary(Connection& connection, const IncomeSummaryPlan& plan, const QString& startDate,
                           const QString& endDate) {
-    // The summary's working table is the report's own: filling it changes no document.
+    // The summary's working table is the report's own: filling it changes no document, locks none of
+    // the hospital's files and is never a save.
     const WriteOutsideWork reportWorkingTable;
-    Transaction tx(connection);
+    Transaction tx(connection, Transaction::WorkTables);
     for (const IncomeSummaryStep& step : plan.steps) {
         QVariantMap range;
         if (step.takesRange)

@@ -21,8 +21,8 @@ struct IncomeSummaryPlan {
 // The site's plan; the site code is compared exactly (another case is another site).
 IncomeSummaryPlan IncomeSummaryPlanFor(const QString& siteCode);
 
-// Runs the plan's procedures for the range ("mm/dd/yyyy" texts) as one transaction: a failing
-// procedure leaves the work rows as they were and raises its error.
+// Runs the plan's procedures for the range ("mm/dd/yyyy" texts) as one transaction of the work
+// table's own: a failing procedure leaves the work rows as they were and raises its error.
 void PrepareIncomeSummary(Connection& connection, const IncomeSummaryPlan& plan, const QString& startDate,
                           const QString& endDate);
 

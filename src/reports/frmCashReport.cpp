@@ -50,8 +50,9 @@ void frmCashReport::cmdGenerate_Click() {
         const QString day = Format(dpReportDate->value(), QStringLiteral("mm/dd/yyyy"));
         const bool currentEncoder = optCurrent->isChecked();
         {
-            // The rows are this workstation's: emptied and refilled as one step.
-            Transaction refill(con);
+            // The rows are this workstation's own work table: emptied and refilled as one step that
+            // locks none of the hospital's files and is never a save.
+            Transaction refill(con, Transaction::WorkTables);
             con.callProcedure(QStringLiteral("Pharma_IncomeCashClear"));
             if (currentEncoder) {
                 const auto& login = gComponents.gCurrentUser;

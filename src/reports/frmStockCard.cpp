@@ -6,6 +6,8 @@
 #include "components/AppError.h"
 #include "components/Connection.h"
 #include "components/PlatformServices.h"
+#include "components/ProcedureArgs.h"
+#include "components/RowCursor.h"
 #include "platform/DatePicker.h"
 #include "platform/ErrorHandling.h"
 #include "platform/FlexGrid.h"
@@ -30,6 +32,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
+#include <QScrollBar>
 #include <QVBoxLayout>
 
 namespace qx {
@@ -37,6 +41,8 @@ namespace qx {
 namespace {
 
 const QString kStockCardDay = QStringLiteral("mm/dd/yyyy");
+// Lines put into the grid at a time: the first screenfuls at once, the next as the grid nears its end.
+constexpr int kStockCardLinesAtOnce = 200;
 
 // Captions (blank-padded as the grid shows them) and widths in twips, 0 for the grid's default.
 struct StockCardColumn {
@@ -164,12 +170,18 @@ frmStockCard::frmStockCard(QWidget* parent) : QDialog(parent) {
     connect(optDESC, &QRadioButton::clicked, this, [this] { optDESC_Click(); });
     connect(cmdPrint, &QPushButton::clicked, this, [this] { cmdPrint_Click(); });
     connect(cmdClose, &QPushButton::clicked, this, [this] { cmdClose_Click(); });
+    connect(grdStock->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int top) {
+        if (lines_ && top >= grdStock->verticalScrollBar()->maximum() - kStockCardLinesAtOnce / 4)
+            told([this] { fillMoreLines(); });
+    });
     connect(grdStock, &FlexGrid::mouseMove, this, [this](int, int, int, int) {
         const int row = grdStock->mouseRow();
         grdStock->setToolTip(row >= 0 && row < grdStock->rows() ? grdStock->textMatrix(row, 0) : QString());
     });
     designGrid();
 }
+
+frmStockCard::~frmStockCard() = default;
 
 void frmStockCard::showEvent(QShowEvent* event) {
     QDialog::showEvent(event);
@@ -353,39 +365,62 @@ void frmStockCard::runInquiry() {
         loadItem();
         const QString procedure = optASC->isChecked() ? QStringLiteral("sp_Inv_StockCardList_ASC")
                                                       : QStringLiteral("sp_Inv_StockCardList");
-        Recordset rs = SQLConnection()
-                           .callProcedure(procedure, {{QStringLiteral("@LocationID"), Trim(cboLocationTag)},
-                                                      {QStringLiteral("@ItemID"), txtProdCode->text()},
-                                                      {QStringLiteral("@StartDate"), Format(txtStartDate->value(), kStockCardDay)},
-                                                      {QStringLiteral("@EndDate"), Format(txtEndDate->value(), kStockCardDay)}})
-                           .value_or(Recordset());
+        lines_.reset();
+        std::unique_ptr<RowCursor> lines =
+            openProcedureRows(SQLConnection(), procedure,
+                              {{QStringLiteral("@LocationID"), Trim(cboLocationTag)},
+                               {QStringLiteral("@ItemID"), txtProdCode->text()},
+                               {QStringLiteral("@StartDate"), Format(txtStartDate->value(), kStockCardDay)},
+                               {QStringLiteral("@EndDate"), Format(txtEndDate->value(), kStockCardDay)}});
+        const QVector<QVariantList> first = lines->fetch(kStockCardLinesAtOnce);
         grdStock->clear();
-        if (rs.isEmpty()) {
+        if (first.isEmpty()) {
             cmdPrint->setEnabled(false);
             grdStock->setCols(1);
             grdStock->setRows(1);
             grdStock->setFixedRows(0);
             return;
         }
-        const int columns = rs.fieldCount();
+        const QStringList fields = lines->fieldNames();
+        const int columns = int(fields.size());
         grdStock->setCols(columns);
-        grdStock->setRows(rs.recordCount() + 1);
-        grdStock->setFixedRows(1);
+        grdStock->setRows(1);
+        grdStock->setFixedRows(0);
         for (int col = 0; col < columns; ++col) {
             const StockCardColumn* known = col < int(std::size(kStockCardColumns)) ? &kStockCardColumns[col] : nullptr;
-            grdStock->setTextMatrix(0, col, known && known->caption ? padded(known->caption, known->blanks) : rs.fieldName(col));
+            grdStock->setTextMatrix(0, col, known && known->caption ? padded(known->caption, known->blanks) : fields[col]);
             if (known && known->width)
                 grdStock->setColWidth(col, known->width);
         }
-        for (int row = 0; row < rs.recordCount(); ++row)
-            for (int col = 0; col < columns; ++col)
-                grdStock->setTextMatrix(row + 1, col, stockCardCell(rs.valueAt(row, col), col));
+        if (!lines->atEnd())
+            lines_ = std::move(lines);
+        appendLines(first);
+        grdStock->setFixedRows(1);
         // The widths above are the narrowest; a date or a kind of line is never cut.
         for (int col = 0; col < columns; ++col)
             grdStock->widenColToText(col);
         cmdPrint->setEnabled(true);
     });
     setHourglass(false);
+}
+
+void frmStockCard::appendLines(const QVector<QVariantList>& lines) {
+    const int first = grdStock->rows();
+    grdStock->setRows(first + int(lines.size()));
+    for (int i = 0; i < lines.size(); ++i)
+        for (int col = 0; col < lines[i].size() && col < grdStock->cols(); ++col)
+            grdStock->setTextMatrix(first + i, col, stockCardCell(lines[i][col], col));
+}
+
+void frmStockCard::fillMoreLines() {
+    // The grid growing moves its scroll bar, which asks again: one fill at a time.
+    if (!lines_ || filling_)
+        return;
+    const QScopedValueRollback<bool> busy(filling_, true);
+    const QVector<QVariantList> more = lines_->fetch(kStockCardLinesAtOnce);
+    if (lines_->atEnd())
+        lines_.reset();
+    appendLines(more);
 }
 
 void frmStockCard::cmdPrint_Click() {

@@ -2,6 +2,7 @@
 #include "components/Recordset.h"
 
 #include <QDialog>
+#include <memory>
 
 class QCheckBox;
 class QComboBox;
@@ -13,6 +14,7 @@ class QRadioButton;
 namespace qx {
 
 class DatePicker;
+class RowCursor;
 class FlexGrid;
 
 // "Stock Card": one item's stock figures and stock-card lines at one location over a range of
@@ -22,6 +24,7 @@ class frmStockCard : public QDialog {
     Q_OBJECT
 public:
     explicit frmStockCard(QWidget* parent = nullptr);
+    ~frmStockCard() override;
 
     // The chosen location's id, as the location list carries it.
     QString cboLocationTag;
@@ -76,9 +79,15 @@ private:
     bool loadItem();
     void validateItem();
     void runInquiry();
+    // The next lines of the inquiry into the grid, when the grid shows its last rows and more are
+    // left to read: a year of lines is read as the pharmacist scrolls to them, never all at once.
+    void fillMoreLines();
+    void appendLines(const QVector<QVariantList>& lines);
     // Runs a step that reads the database; a failure is told and the window stays.
     void told(const std::function<void()>& step);
 
+    std::unique_ptr<RowCursor> lines_;  // the inquiry's lines not in the grid yet
+    bool filling_ = false;
     bool loaded_ = false;
     bool validatingLocation_ = false;
 };

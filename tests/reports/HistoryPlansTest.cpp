@@ -131,6 +131,18 @@ TEST_P(HistoryPlansTest, WhatThePharmacistWaitsForReadsNoHistoryTableWhole) {
                                 {{QStringLiteral("@Option"), 0}, {QStringLiteral("@Option2"), 1},
                                  {QStringLiteral("@Search"), QStringLiteral("SANTOS")}, {QStringLiteral("@IsCurrent"), QStringLiteral("1")}});
          }},
+        {"an item's stock card, newest first", [&] {
+             db().callProcedure(QStringLiteral("sp_Inv_StockCardList"),
+                                {{QStringLiteral("@LocationID"), QStringLiteral("20")}, {QStringLiteral("@ItemID"), QStringLiteral("D0001")},
+                                 {QStringLiteral("@StartDate"), QStringLiteral("01/01/2026")},
+                                 {QStringLiteral("@EndDate"), QStringLiteral("12/09/2026")}});
+         }},
+        {"an item's stock card, oldest first", [&] {
+             db().callProcedure(QStringLiteral("sp_Inv_StockCardList_ASC"),
+                                {{QStringLiteral("@LocationID"), QStringLiteral("20")}, {QStringLiteral("@ItemID"), QStringLiteral("D0001")},
+                                 {QStringLiteral("@StartDate"), QStringLiteral("01/01/2026")},
+                                 {QStringLiteral("@EndDate"), QStringLiteral("12/09/2026")}});
+         }},
         {"a charge slip's number", [&] {
              hospitaldb::claimDocumentNumber(db(), hospitaldb::terminalChargeSlipSeries(QStringLiteral("1001")),
                                              QStringLiteral("1001"), QStringLiteral("1001"));

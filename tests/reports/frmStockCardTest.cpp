@@ -16,6 +16,7 @@
 #include "shell/WindowOpeners.h"
 #include "suite/DrugCatalogComponent.h"
 #include "suite/ScreenPosting.h"
+#include "suite/StockCardVolume.h"
 
 #include <QCheckBox>
 #include <QFontMetrics>
@@ -25,6 +26,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 
 using namespace qx;
@@ -243,6 +245,36 @@ TEST_P(frmStockCardTest, InquiryListsTheLinesInEitherOrderAndRefusesABackwardPer
     EXPECT_TRUE(column(0).isEmpty());
     EXPECT_FALSE(form->cmdPrint->isEnabled());
     EXPECT_EQ(form->txtOnHand->text(), QStringLiteral("1185"));
+}
+
+// A long card fills the grid as the pharmacist scrolls to its end, never a year at once; scrolled to
+// the end it holds every line in order.
+TEST_P(frmStockCardTest, ALongCardFillsTheGridAsItIsScrolled) {
+    suite::DrugCatalogComponent drug([this] { return &db(); });
+    ASSERT_TRUE(drug.InitConnect(db().connectionString()));
+    const QDateTime when(QDate::currentDate().addDays(-1), QTime(11, 0));
+    postCopies(db(), drug.Drug(),
+               ScreenPosting{.hospNum = QStringLiteral("000101"), .idNum = QStringLiteral("260001"),
+                             .itemId = QStringLiteral("D0001"), .when = when, .slip = QStringLiteral("00000200"),
+                             .quantity = 1, .amount = 1.11, .userId = QStringLiteral("1001")},
+               500, {{QStringLiteral("RefNum"), QStringLiteral("'V' || i"), {}}});
+    chooseLocation(QStringLiteral("MAIN PHARMACY"));
+    enterItem(QStringLiteral("D0001"));
+    setPeriod(2, 0);
+    form->cmdOK->click();
+    const int lines = 503;
+    EXPECT_LT(form->grdStock->rows(), lines / 2);
+    EXPECT_EQ(form->grdStock->textMatrix(1, 5), QStringLiteral("00000101"));
+    QScrollBar* bar = form->grdStock->verticalScrollBar();
+    for (int turn = 0; turn < 10 && form->grdStock->rows() < lines + 1; ++turn)
+        bar->setValue(bar->maximum());
+    ASSERT_EQ(form->grdStock->rows(), lines + 1);
+    EXPECT_EQ(form->grdStock->textMatrix(lines, 5), QStringLiteral("RR000001"));
+    EXPECT_EQ(form->grdStock->textMatrix(2, 5), QStringLiteral("V499"));
+    EXPECT_TRUE(platform.messages->texts().isEmpty());
+    form->optASC->click();
+    EXPECT_EQ(form->grdStock->textMatrix(1, 5), QStringLiteral("RR000001"));
+    EXPECT_LT(form->grdStock->rows(), lines / 2);
 }
 
 TEST_P(frmStockCardTest, AFailingQueryIsToldAndTheWindowStays) {

@@ -47,7 +47,8 @@ const ProcedureRegistration drugListTranscription{{
                            "ORDER BY t.id")
                            .arg(room.isEmpty() ? QString() : QStringLiteral("AND t.RoomID = ? ")),
                        binds);
-    }}};
+    },
+    true}};
 
 } // namespace
 } // namespace qx::hospitaldb

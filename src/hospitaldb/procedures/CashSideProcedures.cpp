@@ -126,7 +126,8 @@ const ProcedureRegistration cashAssessmentInfo{{
             allBinds << binds;
         }
         return c.query(parts.join(QStringLiteral(" UNION ALL ")) + QStringLiteral(" ORDER BY 3, 4, 1"), allBinds);
-    }}};
+    },
+    true}};
 
 // The paid pharmacy assessments whose payer's name starts with the text.
 const ProcedureRegistration searchCashTransByName{{
@@ -143,7 +144,8 @@ const ProcedureRegistration searchCashTransByName{{
                            .arg(startsWithFolded(QStringLiteral("a.NameFolded"))),
                        QVariantList{a.text(QStringLiteral("REVENUEID")).trimmed()}
                            << startsWithFoldedBinds(a.text(QStringLiteral("SEARCH")).trimmed()));
-    }}};
+    },
+    true}};
 
 // The admission's medicare type with its description; no row when it has none.
 const ProcedureRegistration getMedicareType{{
@@ -283,7 +285,8 @@ const ProcedureRegistration paidAssessmentItems{{
                                       "FROM billing.tbCashAssessment a LEFT JOIN tbInvMaster i ON i.ItemID = a.ItemID "
                                       "WHERE a.ORNumber = TRIM(?) AND COALESCE(a.RecordStatus, '') <> 'R' ORDER BY a.id"),
                        {a.text(QStringLiteral("ORNUMBER"))});
-    }}};
+    },
+    true}};
 
 // IsHomeMed 1: one row per patient with take-home medicines not served yet: 0 the hospital number,
 // 1 the patient id, 2 the name, 3 the room, 5 the room's station. Options: 1 admitted, 2 discharged
@@ -332,7 +335,8 @@ const ProcedureRegistration prescriptionList{{
                                     admitted ? QStringLiteral("patient_data.tbPatient") : QStringLiteral("patient_data.tbOutPatient"),
                                     admitted ? QStringLiteral("LEFT JOIN build_file.tbCoRoom r ON r.RoomID = s.RoomID ") : QString(),
                                     stillIn ? QStringLiteral("NULL") : QStringLiteral("NOT NULL")));
-    }}};
+    },
+    true}};
 
 // Revokes the lines of an unpaid pharmacy assessment; a paid or already revoked one is left alone.
 // Its one row tells how many lines were revoked.

@@ -41,7 +41,8 @@ const ProcedureRegistration barReprint{{
                 "|| COALESCE(m.MiddleName, '')) LIKE UPPER(?) ESCAPE '\\' OR p.IDNum = ? OR p.HospNum = ?) "
                 "ORDER BY 3, p.IDNum"),
             {likeContaining(search), search, search});
-    }}};
+    },
+    true}};
 
 // The visit's open requests written by the doctor, one row per item, with the doctor's
 // licence numbers and whether a signature is on file. Every column is text. Option '1' lists the

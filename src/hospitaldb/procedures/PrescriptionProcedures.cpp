@@ -35,7 +35,8 @@ const ProcedureRegistration drugListPendingPrescription{{
             rows.push_back(row);
         }
         return Recordset(rs.fieldNames(), rows);
-    }}};
+    },
+    true}};
 
 } // namespace
 } // namespace qx::hospitaldb

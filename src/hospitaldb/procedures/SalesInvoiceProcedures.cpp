@@ -59,7 +59,8 @@ const ProcedureRegistration listInvoices{{
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
         return c.query(kInvoiceListColumns + QStringLiteral("AND EmployeeCode = TRIM(?) ORDER BY SINumber DESC"),
                        {a.text(QStringLiteral("EMPLOYEECODE"))});
-    }}};
+    },
+    true}};
 
 // Open invoices of any cashier whose number or payee holds the text.
 const ProcedureRegistration searchInvoices{{
@@ -72,7 +73,8 @@ const ProcedureRegistration searchInvoices{{
                                           "OR UPPER(COALESCE(Payee, '')) LIKE UPPER(?) ESCAPE '\\') "
                                           "ORDER BY SINumber DESC"),
                        {pattern, pattern});
-    }}};
+    },
+    true}};
 
 // The item lines of an open invoice, in posting order: code, description, quantity, amount,
 // discount, and the location the sale posted at (where a reversal posts).

@@ -47,7 +47,8 @@ const ProcedureRegistration searchSurcharge{{
                                       "LIKE UPPER(?) ESCAPE '\\') ORDER BY id")
                            .arg(where),
                        {kSurchargeItem, like, like});
-    }}};
+    },
+    true}};
 
 } // namespace
 } // namespace qx::hospitaldb

@@ -40,7 +40,8 @@ const ProcedureRegistration auditTrailLogs{{
         return c.query(QStringLiteral("SELECT LogDate, Activity FROM tbInvUserLog WHERE UPPER(TRIM(EmployeeID)) = UPPER(?) "
                                       "AND Module = ? AND LogDate >= ? AND LogDate < ? ORDER BY LogDate, LogID"),
                        {a.text(QStringLiteral("USERID")).trimmed(), a.text(QStringLiteral("MODULE")), from, until});
-    }}};
+    },
+    true}};
 
 } // namespace
 } // namespace qx::hospitaldb

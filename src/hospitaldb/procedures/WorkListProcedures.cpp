@@ -45,7 +45,8 @@ const ProcedureRegistration patientListPendingER{{
         }
         sql += byName ? QStringLiteral(" ORDER BY 3, 2") : QStringLiteral(" ORDER BY q.FirstRequest, 2");
         return c.query(sql, binds);
-    }}};
+    },
+    true}};
 
 // One row per return request of a station not posted yet (its lines share the credit memo):
 // 0 hospital number, 1 admission or visit id, 2 credit memo, 3 name, 4 requesting nurse, 5 lines,
@@ -81,7 +82,8 @@ const ProcedureRegistration loadPostReturns{{
                            "GROUP BY r.IdNum, r.CreditMemo ORDER BY 4, 3")
                 .arg(kWorkListPatientName, patients, visit),
             {a.text(QStringLiteral("REVENUEID")).trimmed()});
-    }}};
+    },
+    true}};
 
 } // namespace
 } // namespace qx::hospitaldb

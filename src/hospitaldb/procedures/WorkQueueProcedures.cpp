@@ -96,7 +96,8 @@ const ProcedureRegistration kvrsRequestHeader{{
         }
         sql += QStringLiteral(" ORDER BY r.RequestDate, r.ChargeSlip");
         return c.query(sql, binds);
-    }}};
+    },
+    true}};
 
 // The items of one request; with "1" nothing once the request is processed.
 const ProcedureRegistration kvrsRequestDetails{{
@@ -112,7 +113,8 @@ const ProcedureRegistration kvrsRequestDetails{{
             sql += QStringLiteral(" AND COALESCE(r.RecordStatus, '') = ''");
         sql += QStringLiteral(" ORDER BY i.id");
         return c.query(sql, {a.text(QStringLiteral("CHARGESLIP")).trimmed()});
-    }}};
+    },
+    true}};
 
 // Marks a waiting request and its items processed by the user. Only a request still waiting is
 // taken, in one conditional statement, so two workstations never process one request twice; the
@@ -160,7 +162,8 @@ const ProcedureRegistration listRefill{{
         QStringList names = lines.fieldNames();
         names.insert(8, QStringLiteral("Amount"));
         return Recordset(names, rows);
-    }}};
+    },
+    true}};
 
 } // namespace
 } // namespace qx::hospitaldb

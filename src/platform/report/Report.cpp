@@ -240,10 +240,8 @@ std::shared_ptr<const ReportDocument> Report::layOut(const QVariantList& given, 
     }
     // A procedure whose rows are one statement's is read as the pages need them, so the first page
     // does not wait for a long range's last row; any other gives its rows whole.
-    if (const ProcedureDecl* decl = ProcedureRegistry::instance().find(d.procedure); decl && decl->statement) {
-        const ProcedureStatement statement = decl->statement(*c, readProcedureArgs(*decl, named));
-        return document(c->openCursor(statement.sql, statement.binds));
-    }
+    if (std::unique_ptr<RowCursor> rows = openProcedureRows(*c, d.procedure, named))
+        return document(std::move(rows));
     return document(c->callProcedure(d.procedure, named).value_or(Recordset()));
 }
 
@@ -256,7 +254,11 @@ std::shared_ptr<const ReportDocument> Report::sharedDocument() {
     if (!document_ || values != documentValues_ || title_ != documentTitle_ || subtitle_ != documentSubtitle_ ||
         fixedTime != documentPrintTime_ || connection != documentConnection_) {
         document_.reset();
-        document_ = layOut(values, fixedTime.isValid() ? fixedTime : QDateTime::currentDateTime());
+        try {
+            document_ = layOut(values, fixedTime.isValid() ? fixedTime : QDateTime::currentDateTime());
+        } catch (...) {
+            rethrowAsUnfinishedReport();
+        }
         documentValues_ = values;
         documentTitle_ = title_;
         documentSubtitle_ = subtitle_;

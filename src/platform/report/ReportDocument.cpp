@@ -239,7 +239,12 @@ QVariant ReportDocument::groupKey(int row, int level) const {
 bool ReportDocument::fetchRows() const {
     if (!cursor_)
         return false;
-    const QVector<QVariantList> more = cursor_->fetch(kRowsReadAtOnce);
+    QVector<QVariantList> more;
+    try {
+        more = cursor_->fetch(kRowsReadAtOnce);
+    } catch (...) {
+        rethrowAsUnfinishedReport();
+    }
     for (const QVariantList& row : more)
         rows_.append(row);
     if (cursor_->atEnd())

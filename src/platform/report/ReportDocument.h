@@ -3,7 +3,7 @@
 #include "components/RowCursor.h"
 #include "platform/report/ReportBarcode.h"
 #include "platform/report/ReportDefinition.h"
-#include "platform/report/ReportSpool.h"
+#include "components/RowSpool.h"
 
 #include <QDateTime>
 #include <QFont>
@@ -120,7 +120,7 @@ public:
     // Every page (reads the rest first).
     int pageCount() const;
     // How many rows and placed entries sit in memory now: bounded, whatever the report's length.
-    qsizetype rowsHeld() const { return rows_.held(); }
+    qsizetype rowsHeld() const { return rows_.held() + (cursor_ ? cursor_->rowsHeld() : 0); }
     qsizetype entriesHeld() const { return entries_.held(); }
     // Whether every row is read and every page placed.
     bool isComplete() const { return finished_; }
@@ -234,11 +234,11 @@ private:
     int headingFont_ = 0;
     // Read and placed so far; the layout pass goes on from where it stopped when more is asked for.
     mutable std::unique_ptr<RowCursor> cursor_;
-    mutable ReportSpool<QVariantList> rows_;
+    mutable RowSpool<QVariantList> rows_;
     mutable std::optional<Recordset> data_;
     mutable LayoutState state_;
     mutable bool finished_ = false;
-    mutable ReportSpool<LayoutEntry> entries_;
+    mutable RowSpool<LayoutEntry> entries_;
     mutable QVector<Page> pages_;
     mutable QVector<GroupInstance> groups_;
     mutable QVector<double> grandSums_;

@@ -17,4 +17,20 @@ constexpr long kReportErrorNumber = static_cast<long>(0x80040002);
     throw AppError(kReportErrorNumber, QStringLiteral("Report"), description).markOrdinary();
 }
 
+// Inside a catch: a read the database did not finish (a wait given up, a server gone) is told as a
+// report that did not finish, never as a save whose answer was lost; any other error goes on as it is.
+[[noreturn]] inline void rethrowAsUnfinishedReport() {
+    try {
+        throw;
+    } catch (const AppError& e) {
+        if (!e.databaseUnreachable())
+            throw;
+        QString reason = e.description().trimmed();
+        if (!reason.isEmpty())
+            reason[0] = reason[0].toLower();
+        throw AppError(e.number(), QStringLiteral("Report"), QStringLiteral("The report did not finish: ") + reason)
+            .markDatabaseUnreachable();
+    }
+}
+
 } // namespace qx::report

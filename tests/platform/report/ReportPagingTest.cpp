@@ -208,16 +208,19 @@ end
 )";
 
 // However long the range, the report keeps a bounded number of rows and placed lines in memory (the
-// rest waits on the disk), and a page read again after the end is the page shown first.
+// rest waits on the disk), read ahead or not, and a page read again after the end is the page shown first.
 TEST_P(ReportPagingTest, HeldRowsDoNotGrowWithTheRange) {
     const ReportFile counted{QString::fromLatin1(kCountedReport), QStringLiteral("counted.rpt")};
     constexpr int kRows = 60000;
-    constexpr qsizetype kBound = ReportSpool<QVariantList>::kChunk * ReportSpool<QVariantList>::kChunksHeld;
+    constexpr qsizetype kBound = RowSpool<QVariantList>::kChunk * RowSpool<QVariantList>::kChunksHeld;
     auto r = open(counted.path());
     r->setParameterValues({kRows});
     auto doc = r->sharedDocument();
     EXPECT_FALSE(doc->isComplete());
     const QString first = withoutPageTotal(doc->pageText(0));
+    // Another statement on the connection has the cursor read the rest ahead: that waits on the disk too.
+    EXPECT_EQ(db().query(QStringLiteral("SELECT 1")).value(0).toInt(), 1);
+    EXPECT_LE(doc->rowsHeld(), 2 * kBound);
     const int pages = doc->pageCount();
     EXPECT_LE(doc->rowsHeld(), kBound);
     EXPECT_LE(doc->entriesHeld(), kBound);

@@ -6,17 +6,17 @@
 #include <QVector>
 #include <memory>
 
-namespace qx::report {
+namespace qx {
 
-// A growing list of a report's elements (rows read, entries placed) of which only the newest and
-// the most recently used chunks stay in memory; the others wait in a temporary file, written once,
-// so that a report's own memory stays the same whatever its range. A report that fits in memory
+// A growing list (rows read, a report's entries placed) of which only the newest and the most
+// recently used chunks stay in memory; the others wait in a temporary file, written once, so that
+// the memory a long result costs stays the same whatever its length. A list that fits in memory
 // never writes the file. T is written and read through QDataStream.
 template <typename T>
-class ReportSpool {
+class RowSpool {
 public:
     static constexpr int kChunk = 1024;
-    // Enough for every row of the pages a viewer shows at once and the layout's own window.
+    // Enough for every row of the pages a viewer shows at once and a report layout's own window.
     static constexpr int kChunksHeld = 24;
 
     qsizetype size() const { return size_; }
@@ -40,6 +40,14 @@ public:
         evict();
     }
 
+    // Forgets every element (and the file).
+    void clear() {
+        size_ = 0;
+        chunks_.clear();
+        offsets_.clear();
+        file_.reset();
+    }
+
     // The element at `i`, by value: a reference would not outlive the next chunk read.
     T at(qsizetype i) const { return load(int(i / kChunk)).items[i % kChunk]; }
 
@@ -50,8 +58,8 @@ private:
         quint64 used;
     };
     [[noreturn]] static void fail(const QString& why = QString()) {
-        throw AppError(kDbErrorNumber, QStringLiteral("ReportSpool"),
-                       QStringLiteral("The report's rows could not be kept aside on the disk%1.")
+        throw AppError(kDbErrorNumber, QStringLiteral("RowSpool"),
+                       QStringLiteral("The rows read could not be kept aside on the disk%1.")
                            .arg(why.isEmpty() ? QString() : QStringLiteral(": ") + why));
     }
     bool onDisk(int index) const { return index < offsets_.size() && offsets_[index] >= 0; }
@@ -117,4 +125,4 @@ private:
     mutable quint64 clock_ = 0;
 };
 
-} // namespace qx::report
+} // namespace qx
