@@ -1,3 +1,4 @@
+#include "Builders.h"
 #include "CashEntryFixture.h"
 
 #include "cash/CashWindowOpeners.h"
