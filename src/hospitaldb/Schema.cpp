@@ -186,6 +186,16 @@ void addMissingColumns(Connection& c, std::span<const ColumnAdd> columns) {
     }
 }
 
+void createPartialIndex(Connection& c, const QString& schema, const QString& table, const QString& name,
+                        const QString& columns, const QString& where) {
+    const QString on = schema.isEmpty() ? table : schema + u'.' + table;
+    if (c.isSQLite())
+        c.executeScript(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3) WHERE %4")
+                            .arg(schema.isEmpty() ? name : schema + u'.' + name, table, columns, where));
+    else
+        c.executeScript(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3) WHERE %4").arg(name, on, columns, where));
+}
+
 bool temporaryTableExists(Connection& c, const QString& name) {
     return !c.query(c.isSQLite() ? QStringLiteral("SELECT 1 FROM sqlite_temp_master WHERE type = 'table' AND LOWER(name) = ?")
                                  : QStringLiteral("SELECT 1 FROM pg_catalog.pg_class WHERE relnamespace = pg_my_temp_schema() "

@@ -74,6 +74,10 @@ void addMissingColumns(Connection& c, std::span<const ColumnAdd> columns);
 // Creates an index on `schema`.`table` (schema "" for INVENTORY) unless it exists.
 void createIndex(Connection& c, const QString& schema, const QString& table, const QString& name,
                  const QString& columns, bool unique = false);
+// Creates an index over the rows of `schema`.`table` (schema "" for INVENTORY) that meet `where`
+// unless it exists.
+void createPartialIndex(Connection& c, const QString& schema, const QString& table, const QString& name,
+                        const QString& columns, const QString& where);
 // Whether this connection's session holds the temporary table `name` (lower case); a reader asks
 // it instead of creating the table, so that it writes nothing.
 bool temporaryTableExists(Connection& c, const QString& name);

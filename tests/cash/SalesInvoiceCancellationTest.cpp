@@ -153,6 +153,9 @@ TEST_P(SalesInvoiceCancellationTest, InvoiceProcedures) {
     const Case cases[] = {
         {"SI00010", {"SI000102", "SI000101", "SI000100"}},  // every cashier's
         {"o'nei", {"SI000101"}},                            // the payee, any case, apostrophe bound
+        {"cruz", {"SI000100"}},                             // a later word of the payee
+        {"Dela  Cruz", {"SI000100"}},                       // words typed apart by more than one blank
+        {"juan cruz", {}},                                  // the words as they stand in the payee
         {"100%", {"SI000102"}},                             // a wildcard matches only itself
         {"ZZZ", {}},
     };

@@ -8,6 +8,8 @@
 #include "CatalogueOpening.h"
 #include "EngineProbes.h"
 #include "IncomeFixture.h"
+#include "ReadingProcedureCalls.h"
+#include "components/AppError.h"
 #include "charging/frmItemLookup.h"
 #include "charging/frmLookup.h"
 #include "hospitaldb/DocumentCounter.h"
@@ -17,6 +19,9 @@
 #include "suite/PickListDialog.h"
 
 #include <QPushButton>
+#include <QRegularExpression>
+#include <algorithm>
+#include <map>
 
 using namespace qx;
 using namespace qx::test;
@@ -29,6 +34,49 @@ const QStringList kReferenceTables{QStringLiteral("tbCoDoctor"),  QStringLiteral
                                    QStringLiteral("tbCoDosage"),  QStringLiteral("tbPharmaSwitch"),
                                    QStringLiteral("tbHospitalInfo"), QStringLiteral("tbPasswordMaster"),
                                    QStringLiteral("pragma_table_info")};
+
+// The tables that grow with every day a hospital keeps: the stock card and billing, the cash side's
+// documents, patients and their visits, requests and the logs.
+const QStringList kHistoryTables{
+    QStringLiteral("tbInvStockCard"),        QStringLiteral("tbBillCharges"),          QStringLiteral("tbCashAssessment"),
+    QStringLiteral("tbCashCommunication"),   QStringLiteral("tbCashCreditAdvise"),     QStringLiteral("tbCashReportStatus"),
+    QStringLiteral("tbInvSalesInvoice"),     QStringLiteral("tbInvUserLog"),           QStringLiteral("tbInvPrescriptionOrders"),
+    QStringLiteral("tbInvDocumentClaim"),    QStringLiteral("tbInvSaveKey"),           QStringLiteral("tbInvUnitDoseDiscontinue"),
+    QStringLiteral("tbKVRSPackageRequest"),  QStringLiteral("tbKVRSPackageRequestItem"), QStringLiteral("tbPharmaCMPrint"),
+    QStringLiteral("tbPharmaCashPrint"),     QStringLiteral("tbPharmaCashStockCard"),  QStringLiteral("tbPharmaChargePrint"),
+    QStringLiteral("tbPharmaChargePrintDump"), QStringLiteral("tbPharmaCommunication"), QStringLiteral("tbPharmaOverStockLog"),
+    QStringLiteral("tbPharmaRefill"),        QStringLiteral("tbPharmaTranscription"),  QStringLiteral("tbPharmaCompanyMeds"),
+    QStringLiteral("tbDischargeNotice"),     QStringLiteral("tbMaster"),               QStringLiteral("tbOutPatient"),
+    QStringLiteral("tbPatient"),             QStringLiteral("tbPatient2"),             QStringLiteral("tbNurseCommunicationFile"),
+    QStringLiteral("tbNurseHomeMeds"),       QStringLiteral("tbNurseUnitDose"),        QStringLiteral("tbPharmaCardMaster")};
+
+// The history table a plan's line reads whole, through the alias `sql` gives it where the line
+// names one (SQLite names the alias); empty when it reads no history table.
+QString historyTableRead(const QString& line, const QString& sql) {
+    static const QRegularExpression sqliteName(QStringLiteral("^SCAN (\\S+)"));
+    static const QRegularExpression postgresName(QStringLiteral(" on (\\S+)(?: (\\S+))?"));
+    QStringList names;
+    if (const auto m = sqliteName.match(line); m.hasMatch())
+        names << m.captured(1);
+    else if (const auto pg = postgresName.match(line); pg.hasMatch())
+        names << pg.captured(1) << pg.captured(2);
+    else
+        return line;  // an EXPLAIN that failed
+    static const QRegularExpression aliased(QStringLiteral("\\b(?:\\w+\\.)?(tb\\w+)\\s+(?:AS\\s+)?(\\w+)"),
+                                            QRegularExpression::CaseInsensitiveOption);
+    for (const QString& name : names) {
+        if (name.isEmpty())
+            continue;
+        if (kHistoryTables.contains(name.section(u'.', -1), Qt::CaseInsensitive))
+            return name.section(u'.', -1);
+        for (auto it = aliased.globalMatch(sql); it.hasNext();) {
+            const auto m = it.next();
+            if (m.captured(2).compare(name, Qt::CaseInsensitive) == 0 && kHistoryTables.contains(m.captured(1), Qt::CaseInsensitive))
+                return m.captured(1);
+        }
+    }
+    return {};
+}
 
 class HistoryPlansTest : public CatalogueRequestTest {
 protected:
@@ -62,6 +110,25 @@ protected:
                 if (stoppedByLimit.isEmpty() || !scan.startsWith(stoppedByLimit) ||
                     !statement.sql.contains(QStringLiteral(" LIMIT ")))
                     reads << scan + QStringLiteral("  <- ") + statement.sql.simplified().left(160) + u'\n' + plan;
+        }
+        return reads;
+    }
+
+    // The plan lines of what `work` runs that read a history table whole, each after its statement;
+    // a read of a partial index in `openRowIndexes` (the rows still open) left out.
+    QStringList historyTableReads(const std::function<void()>& work, const QStringList& openRowIndexes = {}) {
+        QStringList reads;
+        const QList<SentStatement> sent = statementsOf(db(), work);
+        for (const SentStatement& statement : sent) {
+            const QString plan = queryPlan(db(), statement);
+            for (const QString& scan : fullScans(db(), plan)) {
+                if (std::any_of(openRowIndexes.begin(), openRowIndexes.end(),
+                                [&](const QString& index) { return scan.contains(index, Qt::CaseInsensitive); }))
+                    continue;
+                if (const QString table = historyTableRead(scan, statement.sql); !table.isEmpty())
+                    reads << table + QStringLiteral(": ") + scan + QStringLiteral("  <- ") + statement.sql.simplified().left(200) +
+                                 u'\n' + plan;
+            }
         }
         return reads;
     }
@@ -169,6 +236,63 @@ TEST_P(HistoryPlansTest, ADaysReportsReadOnlyTheirDay) {
                                       {QStringLiteral("@EndDate"), day}, {QStringLiteral("@Module"), kUserLogModule}});
               }).join(u'\n').toStdString(),
               "");
+}
+
+// Every procedure declared read-only (a report's, a list's, a look-up's) reads the history tables
+// through their indexes, called as a reader calls it.
+TEST_P(HistoryPlansTest, EveryReadingProcedureReadsNoHistoryTableWhole) {
+    int checked = 0;
+    for (const QString& name : ProcedureRegistry::instance().names()) {
+        const ProcedureDecl* decl = ProcedureRegistry::instance().find(name);
+        if (!decl->readOnly || name.startsWith(QStringLiteral("TEST_")))
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        ++checked;
+        const QVariantMap values = procedureCallValues(*decl);
+        EXPECT_EQ(historyTableReads([&] { db().callProcedure(name, values); }).join(u'\n').toStdString(), "");
+    }
+    EXPECT_GT(checked, 20);
+}
+
+// Every report code of the catalogue, over a month, reads the history tables only through their
+// indexes: its own range, its patient's or its item's lines.
+TEST_P(HistoryPlansTest, EveryReportReadsOnlyItsRange) {
+    // Reports that read all the rows still open of a history table, through a partial index of them.
+    struct OpenRows {
+        QStringList indexes;
+        const char* reason;
+    };
+    static const std::map<qint16, OpenRows> kOpenRowsRead{
+        {3, {{QStringLiteral("ix_tbNurseUnitDose_Standing"), QStringLiteral("ix_tbNurseUnitDose_OpenLines")},
+             "the unit-dose list shows every line still standing at every station"}},
+    };
+    frmView& window = ReportWindow();
+    window.setStartDate(QStringLiteral("11/10/2026"));
+    window.setEndDate(QStringLiteral("12/09/2026"));
+    int checked = 0;
+    for (qint16 code = 1; code < 1000; ++code) {
+        const ReportOpenerEntry* entry = FindReportOpener(code);
+        if (!entry)
+            continue;
+        const auto open = kOpenRowsRead.find(code);
+        const QStringList openRowIndexes = open == kOpenRowsRead.end() ? QStringList() : open->second.indexes;
+        SCOPED_TRACE(code);
+        ++checked;
+        const QStringList reads = historyTableReads([&] {
+            try {
+                OpenedReport opened = entry->open(window);
+                if (!opened.report)
+                    return;
+                opened.report->setConnection(&db());
+                const auto doc = opened.report->sharedDocument();
+                doc->pageText(doc->pageCount() - 1);
+            } catch (const AppError& e) {
+                ADD_FAILURE() << e.description().toStdString();
+            }
+        }, openRowIndexes);
+        EXPECT_EQ(reads.join(u'\n').toStdString(), "");
+    }
+    EXPECT_GT(checked, 90);
 }
 
 // The probe: the request screen's look-ups as they were, trimming the indexed column, are caught,

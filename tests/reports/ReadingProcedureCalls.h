@@ -1,6 +1,8 @@
 #pragma once
 // The procedures whose rows a report or a list shows, each called as such a reader calls it: for
 // the tests that every one of them only reads and reads through indexes.
+#include "components/Procedures.h"
+
 #include <QDateTime>
 #include <QVariantMap>
 #include <map>
@@ -59,6 +61,39 @@ inline std::map<QString, QVariantMap> readingProcedureCalls() {
                 {"@Search", QString()}})},
         {QStringLiteral("PHARMA_GETKVRSREQUEST_DETAILS"), readerValues({{"@ChargeSlip", QStringLiteral("CS000001")}, {"@Pending", QStringLiteral("1")}})},
     };
+}
+
+// The values a reader sends `decl`: the table's call where it has one, else each declared
+// parameter given a value of the demo fixtures' kind (a patient, an item, a location, a day).
+inline QVariantMap procedureCallValues(const ProcedureDecl& decl) {
+    const std::map<QString, QVariantMap> calls = readingProcedureCalls();
+    if (const auto it = calls.find(decl.name); it != calls.end())
+        return it->second;
+    static const std::map<QString, QVariant> byName{
+        {QStringLiteral("IDNUM"), QStringLiteral("1001")},       {QStringLiteral("HOSPNUM"), QStringLiteral("260001")},
+        {QStringLiteral("ITEMID"), QStringLiteral("D0001")},     {QStringLiteral("LOCATIONID"), QStringLiteral("20")},
+        {QStringLiteral("REVENUEID"), QStringLiteral("PH")},     {QStringLiteral("DEPARTMENTID"), QStringLiteral("15")},
+        {QStringLiteral("REFNUM"), QStringLiteral("CS000001")},  {QStringLiteral("ORNUMBER"), QStringLiteral("OR000001")},
+        {QStringLiteral("SEARCH"), QStringLiteral("SANTOS")},    {QStringLiteral("STARTDATE"), QStringLiteral("12/01/2026")},
+        {QStringLiteral("ENDDATE"), QStringLiteral("12/09/2026")}, {QStringLiteral("DATE"), QStringLiteral("12/09/2026")},
+        {QStringLiteral("USERID"), QStringLiteral("E1")},        {QStringLiteral("EMPLOYEEID"), QStringLiteral("E1")},
+        {QStringLiteral("EMPLOYEECODE"), QStringLiteral("E1")},  {QStringLiteral("CARDNUM"), QStringLiteral("C0001")},
+        {QStringLiteral("ACCOUNTNUM"), QStringLiteral("A0001")}, {QStringLiteral("SINUMBER"), QStringLiteral("SI000001")},
+    };
+    QVariantMap values;
+    for (const ProcParam& p : decl.params) {
+        QVariant value;
+        if (const auto it = byName.find(p.name); it != byName.end())
+            value = it->second;
+        else if (p.type == ParamType::DateTime)
+            value = QDateTime(QDate(2026, 12, 9), QTime(0, 0));
+        else if (p.type == ParamType::Text)
+            value = QStringLiteral("1");
+        else
+            value = 1;
+        values.insert(u'@' + p.name, value);
+    }
+    return values;
 }
 
 } // namespace qx::test

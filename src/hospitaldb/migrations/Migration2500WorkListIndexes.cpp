@@ -7,16 +7,6 @@
 namespace qx::hospitaldb {
 namespace {
 
-void createPartialIndex(Connection& c, const QString& schema, const QString& table, const QString& name,
-                        const QString& columns, const QString& where) {
-    if (c.isSQLite())
-        c.executeScript(QStringLiteral("CREATE INDEX IF NOT EXISTS %1.%2 ON %3 (%4) WHERE %5")
-                            .arg(schema, name, table, columns, where));
-    else
-        c.executeScript(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2.%3 (%4) WHERE %5")
-                            .arg(name, schema, table, columns, where));
-}
-
 void applyWorkListIndexes(Connection& c) {
     createPartialIndex(c, QStringLiteral("station"), QStringLiteral("tbNurseCommunicationFile"),
                        QStringLiteral("ix_tbNurseCommunicationFile_Open"),

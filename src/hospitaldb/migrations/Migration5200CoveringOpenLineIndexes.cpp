@@ -10,12 +10,7 @@ namespace {
 
 void replacePartialIndex(Connection& c, const QString& schema, const QString& table, const QString& oldName,
                          const QString& name, const QString& columns, const QString& where) {
-    if (c.isSQLite())
-        c.executeScript(QStringLiteral("CREATE INDEX IF NOT EXISTS %1.%2 ON %3 (%4) WHERE %5")
-                            .arg(schema, name, table, columns, where));
-    else
-        c.executeScript(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2.%3 (%4) WHERE %5")
-                            .arg(name, schema, table, columns, where));
+    createPartialIndex(c, schema, table, name, columns, where);
     c.executeScript(QStringLiteral("DROP INDEX IF EXISTS %1.%2").arg(schema, oldName));
 }
 

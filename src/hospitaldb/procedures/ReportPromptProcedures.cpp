@@ -82,11 +82,15 @@ Recordset billingLinesOf(Connection& c, const QString& typed) {
                                refs);
     if (billed.recordCount() > 0)
         return billed;
+    // The number's lines are found by the number alone: PostgreSQL may otherwise search the
+    // kind of line in an index where it is no leading column, which reads every issue there.
     return c.query(
-        QStringLiteral("SELECT %1 FROM ("
-                       "SELECT s.RefNum, s.IdNum AS IDNum, COALESCE(s.InOut, '') AS PatientType, s.ItemID, %2 AS Description, "
-                       "s.Quantity, s.Amount, 'Debit' AS Entry, s.TransDate, COALESCE(s.UserID, '') AS UserID, 1 AS Part, s.id "
-                       "FROM tbInvStockCard s WHERE s.RefNum IN (?, ?) AND s.SummaryCode = 'PH' "
+        QStringLiteral("WITH numbered AS MATERIALIZED (SELECT s.id, s.RefNum, s.IdNum, s.InOut, s.ItemID, s.Quantity, s.Amount, "
+                       "s.TransDate, s.UserID, s.SummaryCode FROM tbInvStockCard s WHERE s.RefNum IN (?, ?)) "
+                       "SELECT %1 FROM ("
+                       "SELECT n.RefNum, n.IdNum AS IDNum, COALESCE(n.InOut, '') AS PatientType, n.ItemID, %4 AS Description, "
+                       "n.Quantity, n.Amount, 'Debit' AS Entry, n.TransDate, COALESCE(n.UserID, '') AS UserID, 1 AS Part, n.id "
+                       "FROM numbered n WHERE n.SummaryCode = 'PH' "
                        "UNION ALL "
                        "SELECT s.CreditMemoNum, s.IdNum, COALESCE(s.InOut, ''), s.ItemID, %2, ABS(s.Quantity), ABS(s.Amount), "
                        "'Credit', s.TransDate, COALESCE(s.UserID, ''), 2, s.id "
@@ -95,7 +99,8 @@ Recordset billingLinesOf(Connection& c, const QString& typed) {
                        "SELECT a.RefNum, a.IDNum, 'C', a.ItemID, %3, a.Quantity, a.Amount, 'Debit', a.TransDate, "
                        "COALESCE(a.UserID, ''), 3, a.id "
                        "FROM billing.tbCashAssessment a WHERE a.RefNum IN (?, ?)) p ORDER BY p.Part, p.id")
-            .arg(kBillingLineColumns, description.arg(QStringLiteral("s")), description.arg(QStringLiteral("a"))),
+            .arg(kBillingLineColumns, description.arg(QStringLiteral("s")), description.arg(QStringLiteral("a")),
+                 description.arg(QStringLiteral("n"))),
         refs + refs + refs);
 }
 

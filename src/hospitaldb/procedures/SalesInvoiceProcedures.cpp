@@ -3,6 +3,7 @@
 #include "components/Connection.h"
 #include "components/Procedures.h"
 #include "components/SearchText.h"
+#include "hospitaldb/SalesInvoiceWords.h"
 
 namespace qx::hospitaldb {
 namespace {
@@ -43,6 +44,7 @@ const ProcedureRegistration saveInvoice{{
                   {a.text(QStringLiteral("SINUMBER")), a.text(QStringLiteral("PAYEE")), a.number(QStringLiteral("TOTAL")),
                    a.number(QStringLiteral("DISCOUNT")), a.number(QStringLiteral("REFUND")),
                    a.text(QStringLiteral("DISCOUNTTYPE")), a.text(QStringLiteral("EMPLOYEECODE")), c.serverNow()});
+        addSalesInvoiceWords(c, a.text(QStringLiteral("SINUMBER")).trimmed(), a.text(QStringLiteral("PAYEE")));
         return std::nullopt;
     }}};
 
@@ -62,17 +64,23 @@ const ProcedureRegistration listInvoices{{
     },
     true}};
 
-// Open invoices of any cashier whose number or payee holds the text.
+// Open invoices of any cashier whose number or a word of whose payee starts with the text (the
+// whole text found in the number or the payee), found through the invoices' words.
 const ProcedureRegistration searchInvoices{{
     QStringLiteral("sp_Inv_SI_Search"),
     {text("@Search", 100)},
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
-        const QString pattern = likeContaining(a.text(QStringLiteral("SEARCH")).trimmed());
-        return c.query(kInvoiceListColumns +
-                           QStringLiteral("AND (UPPER(SINumber) LIKE UPPER(?) ESCAPE '\\' "
-                                          "OR UPPER(COALESCE(Payee, '')) LIKE UPPER(?) ESCAPE '\\') "
-                                          "ORDER BY SINumber DESC"),
-                       {pattern, pattern});
+        const QString typed = a.text(QStringLiteral("SEARCH")).simplified();
+        const QString pattern = likeContaining(typed);
+        // The open invoices are those found, not searched in an index of every cashier's.
+        return c.query(QStringLiteral("SELECT SINumber, Payee, Total, Discount, TransDate FROM tbInvSalesInvoice "
+                                      "WHERE COALESCE(Cancelled, 0) = 0 "
+                                      "AND SINumber IN (SELECT w.SINumber FROM tbInvSalesInvoiceWord w WHERE %1) "
+                                      "AND (UPPER(SINumber) LIKE UPPER(?) ESCAPE '\\' "
+                                      "OR UPPER(COALESCE(Payee, '')) LIKE UPPER(?) ESCAPE '\\') "
+                                      "ORDER BY SINumber DESC")
+                               .arg(startsWithFolded(QStringLiteral("w.Word"))),
+                       startsWithFoldedBinds(typed.section(u' ', 0, 0)) + QVariantList{pattern, pattern});
     },
     true}};
 
