@@ -12,6 +12,7 @@
 #include "suite/SiteOptionsOptionSet.h"
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QSignalBlocker>
 #include <QTimer>
 #include <QTreeWidget>
