@@ -2,6 +2,7 @@
 // read-only, runs without a COMMIT and, on the embedded files, reads while another program is in
 // the middle of a save; a report given up at the wait's limit is told as a report that did not
 // finish, never as a save.
+#include "EngineProbes.h"
 #include "ForeignLock.h"
 #include "platform/report/ReportTestSupport.h"
 #include "TestDatabase.h"
@@ -79,16 +80,44 @@ TEST_P(ReportReadsOnlyTest, EveryReadingProcedureReadsWithoutWriting) {
         ASSERT_TRUE(saving->held());
         db().setLockWaitMs(300);
     }
-    for (const auto& [name, values] : readingProcedureCalls()) {
-        SCOPED_TRACE(name.toStdString());
-        EXPECT_NO_THROW(db().callProcedure(name, values));
+    for (const QString& name : ProcedureRegistry::instance().names()) {
         const ProcedureDecl* decl = ProcedureRegistry::instance().find(name);
-        ASSERT_NE(decl, nullptr);
+        if (!decl->readOnly || name.startsWith(QStringLiteral("TEST_")))
+            continue;
+        SCOPED_TRACE(name.toStdString());
+        const QVariantMap values = procedureCallValues(*decl);
+        EXPECT_NO_THROW(db().callProcedure(name, values));
         if (decl->statement) {
             EXPECT_NO_THROW(openProcedureRows(db(), name, values)->fetch(100));
         }
     }
     EXPECT_EQ(commits, 0);
+}
+
+// A procedure that reads only is declared so, or it takes the write lock of every file on the
+// embedded databases for as long as it reads: every procedure that ran no writing statement when
+// called is declared read-only, unless it writes only for values other than these.
+TEST_P(ReportReadsOnlyTest, EveryProcedureThatOnlyReadsIsDeclaredReadOnly) {
+    if (!db().isSQLite())
+        GTEST_SKIP() << "SQLite tells a writing statement from a reading one";
+    static const std::map<QString, const char*> kWritesForOtherValues{
+        {QStringLiteral("DRUG_ADDSTOCKCARD"), "posts a stock-card line: these values are refused before it writes"},
+    };
+    for (const QString& name : ProcedureRegistry::instance().names()) {
+        const ProcedureDecl* decl = ProcedureRegistry::instance().find(name);
+        if (decl->readOnly || kWritesForOtherValues.count(name))
+            continue;
+        const QVariantMap values = procedureCallValues(*decl);
+        bool wrote = false;
+        for (const SentStatement& statement : statementsOf(db(), [&] {
+                 try {
+                     db().callProcedure(name, values);
+                 } catch (const AppError&) {
+                 }
+             }))
+            wrote = wrote || statement.writes;
+        EXPECT_TRUE(wrote) << name.toStdString() << " only reads: declare it read-only";
+    }
 }
 
 // A report's preparation fills only its own work tables: it runs through another program's save in

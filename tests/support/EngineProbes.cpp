@@ -28,8 +28,12 @@ int traceStatement(unsigned kind, void* context, void* statement, void* text) {
         return 0;  // a trigger's program
     auto* stmt = static_cast<sqlite3_stmt*>(statement);
     char* expanded = sqlite3_expanded_sql(stmt);
+    const QString prepared = QString::fromUtf8(sqlite3_sql(stmt));
+    static const QRegularExpression control(QStringLiteral("^\\s*(BEGIN|COMMIT|END|ROLLBACK|SAVEPOINT|RELEASE)\\b"),
+                                            QRegularExpression::CaseInsensitiveOption);
     static_cast<QList<SentStatement>*>(context)->push_back(
-        {QString::fromUtf8(sqlite3_sql(stmt)), QString::fromUtf8(expanded ? expanded : sqlite3_sql(stmt))});
+        {prepared, QString::fromUtf8(expanded ? expanded : sqlite3_sql(stmt)), QString(),
+         !sqlite3_stmt_readonly(stmt) && !control.match(prepared).hasMatch()});
     sqlite3_free(expanded);
     return 0;
 }

@@ -14,6 +14,7 @@ struct SentStatement {
     QString sql;        // as prepared, with its placeholders
     QString withValues; // as run, the values written in (SQLite)
     QString preparedAs; // PostgreSQL: the name under which the session holds it prepared again
+    bool writes = false; // SQLite: the statement may change a database (transaction control left out)
 };
 
 // The statements `work` runs, in order. SQLite: a trigger's inner statements left out.

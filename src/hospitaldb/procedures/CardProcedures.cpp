@@ -18,7 +18,8 @@ const ProcedureRegistration loadCardInfo{{
                            "FROM tbPharmaCardMaster M LEFT OUTER JOIN tbPharmaCardType T ON T.CardTypeID = M.CardTypeID "
                            "WHERE M.CardNumFolded = UPPER(TRIM(?))"),
                        {a.text(QStringLiteral("CARDNUM"))});
-    }}};
+    },
+    true}};
 
 } // namespace
 } // namespace qx::hospitaldb

@@ -20,7 +20,8 @@ const ProcedureRegistration loadCardMaster{{
                                       "FROM tbPharmaCardMaster M LEFT OUTER JOIN tbPharmaCardType T ON T.CardTypeID = M.CardTypeID "
                                       "WHERE M.CardNumFolded = UPPER(TRIM(?))"),
                        {a.text(QStringLiteral("CARDNUM"))});
-    }}};
+    },
+    true}};
 
 // The card type id as the registration window sends it: empty for none, else a whole number.
 QVariant cardTypeId(const QString& typed) {

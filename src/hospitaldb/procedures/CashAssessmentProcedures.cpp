@@ -20,7 +20,7 @@ const ProcedureRegistration cashGetMarkUpProcedure{{
                                       "FROM tbPharmaMarkUpGroup WHERE UPPER(TRIM(ItemID)) = UPPER(TRIM(?))"),
                        {a.text(QStringLiteral("ITEMID"))});
     },
-}};
+    true}};
 
 // The discount classes the pharmacy offers under "Others", written as the combo shows them.
 const ProcedureRegistration cashLoadDiscountProcedure{{
@@ -31,7 +31,7 @@ const ProcedureRegistration cashLoadDiscountProcedure{{
             "SELECT RevenueID || '-' || COALESCE(ItemName, '') AS Revenue FROM build_file.tbCoRevenueCode "
             "WHERE LGRP = 'D' AND PHActive = 'Y' AND RecordStatus = 'A' ORDER BY ItemName"));
     },
-}};
+    true}};
 
 
 // The columns of an assessment line, in the order assessmentRow gives them.

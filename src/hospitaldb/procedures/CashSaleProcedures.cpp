@@ -23,7 +23,8 @@ const ProcedureRegistration drugMiniInfo{{
                            "FROM tbInvMaster m INNER JOIN tbInvent i ON i.ItemID = m.ItemID AND i.LocationID = TRIM(?) "
                            "WHERE m.ItemID = TRIM(?)"),
                        {a.text(QStringLiteral("STRLOCATIONID")), a.text(QStringLiteral("STRITEMID"))});
-    }}};
+    },
+    true}};
 
 // The patient's transcribed lines of the revenue that no sale has served yet, oldest first. An
 // empty room matches any room.

@@ -157,7 +157,8 @@ const ProcedureRegistration getMedicareType{{
                                       "ON t.MedicareType = p.MedicareType "
                                       "WHERE p.IDNum = TRIM(?) AND COALESCE(TRIM(p.MedicareType), '') <> ''"),
                        {a.text(QStringLiteral("IDNUM"))});
-    }}};
+    },
+    true}};
 
 // The sum of the patient's bill charges; no row when the bill has none.
 const ProcedureRegistration getPatientTotalCharges{{
@@ -167,7 +168,8 @@ const ProcedureRegistration getPatientTotalCharges{{
         return c.query(QStringLiteral("SELECT SUM(Amount) AS TotalAmount FROM billing.tbBillCharges WHERE IDNum = TRIM(?) "
                                       "HAVING COUNT(*) > 0"),
                        {a.text(QStringLiteral("IDNUM"))});
-    }}};
+    },
+    true}};
 
 // The item's generic name; no row for an item that is not in the catalogue.
 const ProcedureRegistration getGeneric{{
@@ -177,7 +179,8 @@ const ProcedureRegistration getGeneric{{
         return c.query(QStringLiteral("SELECT COALESCE(g.GenericName, '') AS Generic FROM tbInvMaster m "
                                       "LEFT JOIN tbForGeneric g ON g.GenericID = m.GenericID WHERE m.ItemID = ?"),
                        {a.text(QStringLiteral("ITEMID"))});
-    }}};
+    },
+    true}};
 
 // The class of the admission's room and the mark-up it carries; no row without a room.
 const ProcedureRegistration getRoomClassAndMarkUp{{
@@ -190,7 +193,8 @@ const ProcedureRegistration getRoomClassAndMarkUp{{
                                       "LEFT JOIN build_file.tbCoRoomClass k ON k.RoomClassID = r.RoomClassID "
                                       "WHERE p.IDNum = TRIM(?)"),
                        {a.text(QStringLiteral("IDNUM"))});
-    }}};
+    },
+    true}};
 
 // One row per pharmacy assessment. Columns, as the main window reads them: 0 the assessment
 // number, 1 the patient id, 2 the name, 3 the room, 6 the billing date (not empty once the bill is

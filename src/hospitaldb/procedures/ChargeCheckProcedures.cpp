@@ -17,7 +17,8 @@ const ProcedureRegistration okeyCharge{{
         return c.query(QStringLiteral("SELECT CASE WHEN CashBasisOnly <> 0 THEN 0 ELSE 1 END AS OK "
                                       "FROM patient_data.tbPatient WHERE IDNum = ?"),
                        {a.text(QStringLiteral("IDNUM")).trimmed()});
-    }}};
+    },
+    true}};
 
 // A row only for a visit that may be charged on account.
 const ProcedureRegistration okeyChargeOPD{{
@@ -26,7 +27,8 @@ const ProcedureRegistration okeyChargeOPD{{
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
         return c.query(QStringLiteral("SELECT IDNum FROM patient_data.tbOutPatient WHERE IDNum = ? AND CashBasisOnly = 0"),
                        {a.text(QStringLiteral("IDNUM")).trimmed()});
-    }}};
+    },
+    true}};
 
 // The day the item was last issued to the patient (Null when never) and the server's day.
 const ProcedureRegistration issuedDate{{
@@ -40,7 +42,8 @@ const ProcedureRegistration issuedDate{{
         return Recordset({QStringLiteral("DateIssued"), QStringLiteral("DateToday")},
                          {{issued.isValid() ? QVariant(issued.toString(kDate)) : QVariant(),
                            c.serverNow().toString(kDate)}});
-    }}};
+    },
+    true}};
 
 // One credit (or debit) line on the patient's bill.
 const ProcedureRegistration saveChargesDiscount{{

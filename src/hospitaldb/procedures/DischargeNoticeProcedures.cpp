@@ -22,7 +22,8 @@ const ProcedureRegistration loadDischargeNotice{{
                            "LEFT JOIN patient_data.tbMaster m ON m.HospNum = p.HospNum "
                            "WHERE n.DepartmentID = ? ORDER BY n.NoticeDate, n.IDNum"),
                        {a.text(QStringLiteral("DEPARTMENTID")).trimmed()});
-    }}};
+    },
+    true}};
 
 // The admission's request lines of the department still waiting to be served.
 const ProcedureRegistration checkWithPending{{
@@ -32,7 +33,8 @@ const ProcedureRegistration checkWithPending{{
         return c.query(QStringLiteral("SELECT COUNT(*) AS total FROM station.tbNurseCommunicationFile "
                                       "WHERE IDNum = ? AND DepartmentID = ? AND COALESCE(RecordStatus, '') = ''"),
                        {a.text(QStringLiteral("IDNUM")).trimmed(), a.text(QStringLiteral("DEPARTMENTID")).trimmed()});
-    }}};
+    },
+    true}};
 
 const ProcedureRegistration loadDischargeNoticePatient{{
     QStringLiteral("Pharma_LoadDischargeNoticePatient"),
@@ -50,7 +52,8 @@ const ProcedureRegistration loadDischargeNoticePatient{{
                            "LEFT JOIN build_file.tbCoDoctor d ON d.doctorid = p.DoctorID "
                            "WHERE n.IDNum = ? AND n.DepartmentID = ?"),
                        {a.text(QStringLiteral("IDNUM")).trimmed(), a.text(QStringLiteral("DEPARTMENTID")).trimmed()});
-    }}};
+    },
+    true}};
 
 // Records the department's clearance on the admission's open notice. Without an open notice
 // there is nothing to clear: the call fails rather than let a clearance be reported that was

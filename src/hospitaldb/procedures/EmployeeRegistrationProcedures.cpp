@@ -26,7 +26,8 @@ const ProcedureRegistration companySearchEmployees{{
                            .arg(startsWithFolded(QStringLiteral("m.LastNameFolded")))
                            .arg(kCompanyEmployeeSearchRows),
                        startsWithFoldedBinds(a.text(QStringLiteral("SEARCH")).trimmed()));
-    }}};
+    },
+    true}};
 
 // The next out-patient visit number, from the counter that new visits of postings use too.
 const ProcedureRegistration aopdNewVisitNumber{{

@@ -26,7 +26,8 @@ const ProcedureRegistration getEmployeeChargePrint{{
                                       "FROM billing.tbBillCharges b WHERE b.IDNum = ? AND b.RefNum = ? AND b.DrCr = 'C' "
                                       "AND COALESCE(b.ItemID, '') = '') lines ORDER BY part, seq"),
                        {idNum, refNum, idNum, refNum});
-    }}};
+    },
+    true}};
 
 } // namespace
 } // namespace qx::hospitaldb

@@ -12,7 +12,8 @@ const ProcedureRegistration antibioticClass{{
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
         return c.query(QStringLiteral("SELECT AntibioticClassID FROM tbInvMaster WHERE ItemID = ?"),
                        {a.text(QStringLiteral("ITEMID")).trimmed()});
-    }}};
+    },
+    true}};
 
 // One row for a known item: Duplicate 1 when another item carries the same barcode. An unknown
 // item gives no row, which the caller takes as a duplicate (nothing safe to print).
@@ -24,7 +25,8 @@ const ProcedureRegistration duplicateBarcode{{
                                       "AND o.ItemID <> m.ItemID) THEN 1 ELSE 0 END AS Duplicate "
                                       "FROM tbInvMaster m WHERE m.ItemID = ?"),
                        {a.text(QStringLiteral("ITEMID")).trimmed()});
-    }}};
+    },
+    true}};
 
 
 // One row naming the antibiotic classes behind the grid's font colours: RED (class 1, shown as
@@ -39,7 +41,8 @@ const ProcedureRegistration colorCoding{{
             "(SELECT AntibioticClass FROM tbInvAntibioticClass WHERE AntibioticClassID = '3') AS GREEN, "
             "(SELECT AntibioticClass FROM tbInvAntibioticClass WHERE AntibioticClassID = '4') AS ORANGE "
             "WHERE EXISTS (SELECT 1 FROM tbInvAntibioticClass)"));
-    }}};
+    },
+    true}};
 
 // The item's Medicare type; no row for an unknown item.
 const ProcedureRegistration isMedicareItem{{
@@ -48,7 +51,8 @@ const ProcedureRegistration isMedicareItem{{
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
         return c.query(QStringLiteral("SELECT MedicareType FROM tbInvMaster WHERE ItemID = ?"),
                        {a.text(QStringLiteral("ITEMID")).trimmed()});
-    }}};
+    },
+    true}};
 
 } // namespace
 } // namespace qx::hospitaldb

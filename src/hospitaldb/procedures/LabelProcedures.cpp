@@ -18,7 +18,8 @@ const ProcedureRegistration patientInitials{{
                                       "FROM patient_data.tbPatient p INNER JOIN patient_data.tbMaster m "
                                       "ON m.HospNum = p.HospNum WHERE p.IDNum = ?"),
                        {a.text(QStringLiteral("IDNUM")).trimmed()});
-    }}};
+    },
+    true}};
 
 // Admitted patients still in the hospital whose name ("LAST, FIRST MIDDLE") contains the text,
 // or whose admission or hospital number is the text. Column 1 is the admission, column 5 the
@@ -77,7 +78,8 @@ const ProcedureRegistration getPrescription{{
                 "ELSE TRIM(COALESCE(n.RecordStatus, '')) = '' END) ORDER BY n.id"),
             {a.text(QStringLiteral("DOCTORID")).trimmed(), a.text(QStringLiteral("IDNUM")).trimmed(),
              a.text(QStringLiteral("DOCTORID")).trimmed(), a.text(QStringLiteral("OPTION")).trimmed()});
-    }}};
+    },
+    true}};
 
 } // namespace
 } // namespace qx::hospitaldb

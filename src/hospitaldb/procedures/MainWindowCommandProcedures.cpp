@@ -29,7 +29,8 @@ const ProcedureRegistration getCashReprint{{
                 "LEFT JOIN build_file.tbCoDoctor d ON d.doctorid = a.DoctorID "
                 "WHERE a.RefNum = ? AND COALESCE(a.RecordStatus, '') <> 'R' ORDER BY a.id"),
             {a.text(QStringLiteral("REFNUM")).trimmed()});
-    }}};
+    },
+    true}};
 
 // The mark lives on the patient's open unit-dose requests, where the unit-dose list reads it.
 void setRxMark(Connection& c, const QString& idNum, int mark) {

@@ -47,7 +47,8 @@ const ProcedureRegistration validateChargeslip{{
                                       "UNION ALL SELECT DocumentNumber FROM tbInvDocumentClaim "
                                       "WHERE Kind = 'CS' AND DocumentNumber = ?"),
                        {number, number});
-    }}};
+    },
+    true}};
 
 } // namespace
 } // namespace qx::hospitaldb

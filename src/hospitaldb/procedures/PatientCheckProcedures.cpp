@@ -73,7 +73,8 @@ const ProcedureRegistration masterPatientInfo{{
                                              : QVariant(QString());
         return oneRow(names, {name, m.text(QStringLiteral("HospNum")), m.text(QStringLiteral("Sex")), age,
                               m.text(QStringLiteral("MasterAccountCode")), m.text(QStringLiteral("MasterAccountName"))});
-    }}};
+    },
+    true}};
 
 const ProcedureRegistration checkClearance{{
     QStringLiteral("Pharma_CheckClearance"),
@@ -82,7 +83,8 @@ const ProcedureRegistration checkClearance{{
         return c.query(QStringLiteral("SELECT IDNum, ClearDate FROM patient_data.tbDischargeNotice WHERE IDNum = ? "
                                       "AND DepartmentID = 'PH' AND ClearDate IS NOT NULL"),
                        {a.text(QStringLiteral("IDNUM")).trimmed()});
-    }}};
+    },
+    true}};
 
 const ProcedureRegistration executivePackage{{
     QStringLiteral("sp_Build_GetExecutivePackage"),
@@ -90,7 +92,8 @@ const ProcedureRegistration executivePackage{{
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
         return c.query(QStringLiteral("SELECT Package FROM build_file.tbCoExecutivePackage WHERE IDNum = ?"),
                        {a.text(QStringLiteral("IDNUM")).trimmed()});
-    }}};
+    },
+    true}};
 
 const ProcedureRegistration opdAdmissionDate{{
     QStringLiteral("Pharma_GetOpdAdmissionDate"),
@@ -102,7 +105,8 @@ const ProcedureRegistration opdAdmissionDate{{
         if (v.isEmpty())
             return Recordset(names, {});
         return oneRow(names, {dateText(v.value(0)), c.serverNow().toString(kPatientCheckDate)});
-    }}};
+    },
+    true}};
 
 // Charges less returns and corrections posted this year to the stays charged to the account.
 const ProcedureRegistration chargesAccount{{
@@ -117,7 +121,8 @@ const ProcedureRegistration chargesAccount{{
                                       "WHERE AccountNum = ? UNION SELECT IDNum FROM patient_data.tbOutPatient "
                                       "WHERE AccountNum = ?)"),
                        {yearStart, account, account});
-    }}};
+    },
+    true}};
 
 const ProcedureRegistration searchAccount{{
     QStringLiteral("Pharma_SearchAccount"),
@@ -130,7 +135,8 @@ const ProcedureRegistration searchAccount{{
         if (account.isEmpty() || account == s.text(QStringLiteral("HospNum")).trimmed())
             return Recordset(names, {});
         return oneRow(names, {s.text(QStringLiteral("AccountNum")), s.text(QStringLiteral("Company"))});
-    }}};
+    },
+    true}};
 
 const ProcedureRegistration getCompany{{
     QStringLiteral("Pharma_GetCompany"),
@@ -141,7 +147,8 @@ const ProcedureRegistration getCompany{{
         if (s.isEmpty())
             return Recordset(names, {});
         return oneRow(names, {s.text(QStringLiteral("Company"))});
-    }}};
+    },
+    true}};
 
 // The class of the company the stay is charged to; "P" marks an HMO.
 const ProcedureRegistration checkIfHMO{{
@@ -153,7 +160,8 @@ const ProcedureRegistration checkIfHMO{{
         if (s.isEmpty() || s.isNull(QStringLiteral("Class")))
             return Recordset(names, {});
         return oneRow(names, {s.value(QStringLiteral("Class"))});
-    }}};
+    },
+    true}};
 
 const ProcedureRegistration velmiraPatient{{
     QStringLiteral("sp_Bui_GetVelmiraPatient"),
@@ -161,7 +169,8 @@ const ProcedureRegistration velmiraPatient{{
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
         return c.query(QStringLiteral("SELECT Velmira FROM build_file.tbCoVelmiraPatient WHERE PatientID = ?"),
                        {a.text(QStringLiteral("PATIENTID")).trimmed()});
-    }}};
+    },
+    true}};
 
 // The station the slip's lines were charged under; without a slip (or when its lines name no
 // station) the station of an admission's room.
@@ -182,7 +191,8 @@ const ProcedureRegistration getStation{{
         return c.query(QStringLiteral("SELECT r.StationID FROM patient_data.tbPatient p INNER JOIN build_file.tbCoRoom r "
                                       "ON r.RoomID = p.RoomID WHERE p.IDNum = ?"),
                        {id});
-    }}};
+    },
+    true}};
 
 // Dispensing location of the calling workstation (the connection's host id).
 const ProcedureRegistration dispensingLocation{{
@@ -190,7 +200,8 @@ const ProcedureRegistration dispensingLocation{{
     {},
     [](Connection& c, ProcArgs&) -> std::optional<Recordset> {
         return c.query(QStringLiteral("SELECT isSatelite FROM tbPharmaComputerLocation WHERE HostID = ?"), {c.hostId()});
-    }}};
+    },
+    true}};
 
 const ProcedureRegistration saveComputerLocation{{
     QStringLiteral("Pharma_SaveComputerLocation"),

@@ -33,7 +33,8 @@ const ProcedureRegistration patientsCategory{{
                             rs.value(QStringLiteral("Sex"))});
         }
         return Recordset({QStringLiteral("Age"), QStringLiteral("Sex")}, rows);
-    }}};
+    },
+    true}};
 
 } // namespace
 } // namespace qx::hospitaldb

@@ -27,14 +27,16 @@ const ProcedureRegistration gsisAmount{{
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
         return listPrice(c, a.text(QStringLiteral("ITEMID")), a.text(QStringLiteral("LOCATIONID")), "GSIS",
                          "GSISAmount");
-    }}};
+    },
+    true}};
 
 const ProcedureRegistration hmoPrice{{
     QStringLiteral("PharmaCSR_GetHMOPrice"),
     {text("@ItemID", 20), text("@LocationID", 10)},
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
         return listPrice(c, a.text(QStringLiteral("ITEMID")), a.text(QStringLiteral("LOCATIONID")), "HMO", "HMOPrice");
-    }}};
+    },
+    true}};
 
 const ProcedureRegistration velmiraPrice{{
     QStringLiteral("PharmaCSR_GetVelmiraPrice"),
@@ -42,7 +44,8 @@ const ProcedureRegistration velmiraPrice{{
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
         return listPrice(c, a.text(QStringLiteral("ITEMID")), a.text(QStringLiteral("LOCATIONID")), "VELMIRA",
                          "VelmiraPrice");
-    }}};
+    },
+    true}};
 
 // The patient is sent so that a hospital may price per account; this list prices per item.
 const ProcedureRegistration vaPrice{{
@@ -51,7 +54,8 @@ const ProcedureRegistration vaPrice{{
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
         return listPrice(c, a.text(QStringLiteral("ITEMID")), a.text(QStringLiteral("LOCATIONID")), "VA",
                          "VASellingPrice");
-    }}};
+    },
+    true}};
 
 // The discount of the card's type on the item, only for a card registered under that type.
 const ProcedureRegistration discountInfo{{
@@ -63,7 +67,8 @@ const ProcedureRegistration discountInfo{{
                                       "WHERE M.CardNumFolded = UPPER(?) AND D.ItemID = ? AND D.CardTypeID = ?"),
                        {a.text(QStringLiteral("CARDNUM")).trimmed(), a.text(QStringLiteral("ITEMID")).trimmed(),
                         a.text(QStringLiteral("CARDTYPEID")).trimmed()});
-    }}};
+    },
+    true}};
 
 // What the card may still buy of the item this month: the type's monthly allowance less what
 // the card's assessments of this month hold, never below 0. No row when the item has no
@@ -86,7 +91,8 @@ const ProcedureRegistration countPurchased{{
                                    {item, card, monthStart, monthStart.addMonths(1)});
         const double left = allowance.number(QStringLiteral("MonthlyAllowance")) - bought.number(QStringLiteral("Bought"));
         return Recordset({QStringLiteral("Quantity")}, {{left > 0 ? left : 0.0}});
-    }}};
+    },
+    true}};
 
 // The amount per unit of the slip's first issue line of the item; no row when it was not issued.
 const ProcedureRegistration actualAmount{{
@@ -97,7 +103,8 @@ const ProcedureRegistration actualAmount{{
                                       "AS Amount FROM tbInvStockCard WHERE RefNum = ? AND ItemID = ? "
                                       "AND SummaryCode = 'PH' ORDER BY id LIMIT 1"),
                        {a.text(QStringLiteral("REFNUM")).trimmed(), a.text(QStringLiteral("ITEMID")).trimmed()});
-    }}};
+    },
+    true}};
 
 } // namespace
 } // namespace qx::hospitaldb

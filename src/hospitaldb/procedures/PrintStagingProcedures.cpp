@@ -104,7 +104,8 @@ const ProcedureRegistration getChargePrint{{
                                       "ORDER BY s.TransDate, s.id")
                            .arg(kEncoder, kDispenser),
                        {t(a, "STRIDNUM").trimmed(), t(a, "STRREFNUM").trimmed()});
-    }}};
+    },
+    true}};
 
 const ProcedureRegistration getCMPrint{{
     QStringLiteral("Pharma_GetCMPrint"),
@@ -117,7 +118,8 @@ const ProcedureRegistration getCMPrint{{
                                       "ORDER BY s.TransDate, s.id")
                            .arg(kEncoder, kDispenser),
                        {t(a, "STRIDNUM").trimmed(), t(a, "STRREFNUM").trimmed()});
-    }}};
+    },
+    true}};
 
 const ProcedureRegistration eraseCM{{
     QStringLiteral("Pharma_EraseCM"),

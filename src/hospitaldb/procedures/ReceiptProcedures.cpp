@@ -24,7 +24,9 @@ const ProcedureRegistration loadORDetails{{
     QStringLiteral("Pharma_LoadORDetails"),
     {text("@ORNumber", 20), text("@RevenueID", 10)},
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
-        const QString receipt = a.text(QStringLiteral("ORNUMBER"));
+        // The receipt's number as typed and folded, compared with the stored one through its index.
+        const QString typed = a.text(QStringLiteral("ORNUMBER")).trimmed();
+        const QVariantList receipt{typed, typed.toUpper()};
         const QString revenue = a.text(QStringLiteral("REVENUEID"));
         const Recordset lines = c.query(
             QStringLiteral("SELECT a.TransDate, a.ORNumber, a.ItemID, COALESCE(i.ItemName, ''), a.UnitPrice, a.Quantity, "
@@ -32,22 +34,23 @@ const ProcedureRegistration loadORDetails{{
                            "WHERE x.ORNumber = a.ORNumber AND x.ItemID = a.ItemID), 0), "
                            "a.Amount, a.DiscountType, a.Discount, NULL, a.VATExempt, a.DiscountRate "
                            "FROM billing.tbCashAssessment a LEFT JOIN tbInvMaster i ON i.ItemID = a.ItemID "
-                           "WHERE UPPER(TRIM(a.ORNumber)) = UPPER(TRIM(?)) AND a.RevenueID = ? "
+                           "WHERE a.ORNumber IN (?, ?) AND a.RevenueID = ? "
                            "AND COALESCE(a.RecordStatus, '') <> 'R' ORDER BY a.id"),
-            {receipt, revenue});
+            receipt + QVariantList{revenue});
         const Recordset advises = c.query(
             QStringLiteral("SELECT x.TransDate, 'CM ' || COALESCE(x.AdviseNo, ''), x.ItemID, COALESCE(i.ItemName, ''), "
                            "x.UnitPrice, x.Quantity, 0, -COALESCE(x.Amount, 0), x.DiscountType, x.DiscountAmount, "
                            "x.VATAmount, x.VATExempt, x.DiscountRate "
                            "FROM billing.tbCashCreditAdvise x LEFT JOIN tbInvMaster i ON i.ItemID = x.ItemID "
-                           "WHERE UPPER(TRIM(x.ORNumber)) = UPPER(TRIM(?)) ORDER BY x.id"),
-            {receipt});
+                           "WHERE x.ORNumber IN (?, ?) ORDER BY x.id"),
+            receipt);
         QVector<QVariantList> rows;
         for (const Recordset* part : {&lines, &advises})
             for (int i = 0; i < part->recordCount(); ++i)
                 rows << part->row(i);
         return Recordset(kReceiptDetailColumns, rows);
-    }}};
+    },
+    true}};
 
 // The paid pharmacy lines of a receipt, for taking back or replacing, in the order the replacement
 // screen lists them (item, name, unit price, quantity, discount, amount, date, assessment, then the
@@ -65,7 +68,8 @@ const ProcedureRegistration getProductToReplace{{
                                       "WHERE UPPER(TRIM(a.ORNumber)) = UPPER(TRIM(?)) AND a.RevenueID = 'PH' "
                                       "AND COALESCE(a.RecordStatus, '') <> 'R' ORDER BY a.id"),
                        {a.text(QStringLiteral("ORNUMBER"))});
-    }}};
+    },
+    true}};
 
 // The columns of a credit-advise line, in the order creditAdviseRow gives them.
 const QStringList kCreditAdviseColumns = QStringLiteral(

@@ -112,7 +112,8 @@ const ProcedureRegistration reportPromptProcedures[] = {
                                if (lines.recordCount() == 0)
                                    return Recordset({QStringLiteral("RefNum")}, {});
                                return Recordset({QStringLiteral("RefNum")}, {{lines.valueAt(0, QStringLiteral("RefNum"))}});
-                           }}},
+                           },
+                           true}},
     // The verification report's lines: what billing holds under the reference number.
     ProcedureRegistration{{QStringLiteral("Pharma_VerificationLines"), {text("@RefNum", 20)},
                            [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
@@ -125,7 +126,8 @@ const ProcedureRegistration reportPromptProcedures[] = {
                                return c.query(QStringLiteral("SELECT Company, Address FROM build_file.tbCoCompany "
                                                              "WHERE AccountNum = ? LIMIT 1"),
                                               {a.text(QStringLiteral("ACCOUNTNUM")).trimmed()});
-                           }}},
+                           },
+                           true}},
     ProcedureRegistration{{QStringLiteral("Pharma_IncomeCashClear"), {},
                            [](Connection& c, ProcArgs&) -> std::optional<Recordset> {
                                const WriteOutsideWork reportScratch;

@@ -20,7 +20,8 @@ const ProcedureRegistration getSequenceNum{{
         if (rs.isEmpty())
             return Recordset({QStringLiteral("SequenceNumber")}, {{qint64(1)}});
         return rs;
-    }}};
+    },
+    true}};
 
 // Stores the number just used as the cashier's sequence.
 const ProcedureRegistration saveSequenceNum{{
@@ -98,7 +99,8 @@ const ProcedureRegistration invoiceDetails{{
                            "WHERE i.SINumber = TRIM(?) AND i.Cancelled = 0 AND s.SummaryCode = 'PH' AND s.Quantity > 0 "
                            "ORDER BY s.id"),
             {a.text(QStringLiteral("SINUMBER"))});
-    }}};
+    },
+    true}};
 
 // Marks an open invoice cancelled. An invoice already cancelled, or unknown, is refused, so that
 // of two workstations cancelling at once only one commits its reversal.

@@ -28,7 +28,8 @@ const ProcedureRegistration getShift{{
             rows << (QVariantList(times.row(0)) << c.serverNow());
         }
         return Recordset(names, rows);
-    }}};
+    },
+    true}};
 
 // The employee of the department with his name, initials and rights letters. His password stays
 // on the server: PasswordCheck compares it.
@@ -43,7 +44,8 @@ const ProcedureRegistration getPassword{{
                                       "WHERE UPPER(TRIM(e.EmployeeID)) = UPPER(TRIM(?)) AND TRIM(e.DepartmentID) = TRIM(?)")
                            .arg(kDisplayName),
                        {a.text(QStringLiteral("EMPLOYEEID")), a.text(QStringLiteral("DEPARTMENTID"))});
-    }}};
+    },
+    true}};
 
 // Pharmacy employees whose code or name starts with the search text, by name.
 const ProcedureRegistration searchEmployee{{
@@ -60,7 +62,8 @@ const ProcedureRegistration searchEmployee{{
                                       "OR UPPER(%1) LIKE UPPER(?) ESCAPE '\\') ORDER BY 2, 1")
                            .arg(listName),
                        {like, like});
-    }}};
+    },
+    true}};
 
 } // namespace
 } // namespace qx::hospitaldb

@@ -35,7 +35,8 @@ const ProcedureRegistration patientTranscription{{
                 "WHERE t.RevenueID = TRIM(?) AND %1 GROUP BY t.IdNum ORDER BY %2")
                 .arg(kWaitingLine, order),
             {a.text(QStringLiteral("REVENUEID"))});
-    }}};
+    },
+    true}};
 
 // Marks a waiting line revoked ('R'); a line already served or revoked is left as it is.
 const ProcedureRegistration revokeTranscription{{

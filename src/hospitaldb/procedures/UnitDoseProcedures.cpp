@@ -51,7 +51,8 @@ const ProcedureRegistration drugDiscontinueInfo{{
             return rs;
         return Recordset({QStringLiteral("DiscDate"), QStringLiteral("DiscontinuedBy")},
                          {{parseDbDateTime(rs.value(0)).toString(QStringLiteral("MM/dd/yyyy hh:mm:ss")), rs.value(1)}});
-    }}};
+    },
+    true}};
 
 } // namespace
 } // namespace qx::hospitaldb
