@@ -5,6 +5,7 @@
 #include "charging/frmPriceInOut.h"
 
 #include <QApplication>
+#include <QTimer>
 
 namespace qx::test {
 namespace {
