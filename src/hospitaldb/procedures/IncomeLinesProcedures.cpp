@@ -203,16 +203,47 @@ ProcedureStatement incomeLines(const Connection& c, const ProcArgs& a) {
         order << QStringLiteral("g.") + QLatin1String(column);
     order << QStringLiteral("g.TransDate");
 
+    // Names are looked up only for the keys kept: a key summed away names nothing, and a look-up
+    // of its blank would read the whole table it names for every group.
+    const auto keptKey = [&](const char* name) {
+        for (int k : kept)
+            if (qstrcmp(keys[k].name, name) == 0)
+                return true;
+        return false;
+    };
+    QStringList names, lookUps;
+    const auto lookUp = [&](const char* key, const QString& named, const QString& blank, const QString& joins) {
+        names << (keptKey(key) ? named : blank);
+        if (keptKey(key))
+            lookUps << joins;
+    };
+    lookUp("Company", QStringLiteral("COALESCE(co.Company, '') AS Company"), QStringLiteral("'' AS Company"),
+           QStringLiteral("LEFT OUTER JOIN build_file.tbCoCompany co ON co.AccountNum = g.AcctNum"));
+    lookUp("Dispenser",
+           QStringLiteral("COALESCE(NULLIF(COALESCE(e.LastName, '') || ', ' || COALESCE(e.FirstName, ''), ', '), g.Dispenser) "
+                          "AS DispenserName"),
+           QStringLiteral("g.Dispenser AS DispenserName"),
+           QStringLiteral("LEFT OUTER JOIN password.tbPasswordMaster e ON e.EmployeeID = g.Dispenser"));
+    lookUp("Patient",
+           QStringLiteral("COALESCE(NULLIF(COALESCE(m.LastName, '') || ', ' || COALESCE(m.FirstName, ''), ', '), "
+                          "NULLIF(COALESCE(om.LastName, '') || ', ' || COALESCE(om.FirstName, ''), ', '), "
+                          "NULLIF(g.CashName, ''), g.IdNum) AS PatientName"),
+           QStringLiteral("g.IdNum AS PatientName"),
+           QStringLiteral("LEFT OUTER JOIN patient_data.tbPatient p ON p.IDNum = g.IdNum "
+                          "LEFT OUTER JOIN patient_data.tbMaster m ON m.HospNum = p.HospNum "
+                          "LEFT OUTER JOIN patient_data.tbOutPatient op ON op.IDNum = g.IdNum "
+                          "LEFT OUTER JOIN patient_data.tbMaster om ON om.HospNum = op.HospNum"));
+    lookUp("Item", QStringLiteral("TRIM(COALESCE(i.ItemName, '') || ' ' || COALESCE(i.ItemDesc, '')) AS Description"),
+           QStringLiteral("'' AS Description"), QStringLiteral("LEFT OUTER JOIN tbInvMaster i ON i.ItemID = g.ItemID"));
+
     const QString sql = QStringLiteral(R"(
 SELECT g.PatientKind,
        CASE g.PatientKind WHEN 'I' THEN 'IN-PATIENTS' WHEN 'O' THEN 'OUT-PATIENTS' WHEN 'C' THEN 'CASH SALES' ELSE '' END AS KindName,
-       g.ReportDay, g.Shift, g.LocationID, g.AcctNum, COALESCE(co.Company, '') AS Company,
-       g.Dispenser, COALESCE(NULLIF(COALESCE(e.LastName, '') || ', ' || COALESCE(e.FirstName, ''), ', '), g.Dispenser) AS DispenserName,
+       g.ReportDay, g.Shift, g.LocationID, g.AcctNum, %10,
+       g.Dispenser, %11,
        g.RevenueID, g.Document, g.RefNum, g.IdNum,
-       COALESCE(NULLIF(COALESCE(m.LastName, '') || ', ' || COALESCE(m.FirstName, ''), ', '),
-                NULLIF(COALESCE(om.LastName, '') || ', ' || COALESCE(om.FirstName, ''), ', '),
-                NULLIF(g.CashName, ''), g.IdNum) AS PatientName,
-       g.ItemID, TRIM(COALESCE(i.ItemName, '') || ' ' || COALESCE(i.ItemDesc, '')) AS Description,
+       %12,
+       g.ItemID, %13,
        g.Quantity, g.Amount, g.Discount, g.VAT, g.Amount - g.Discount AS Net, g.Lines, g.TransDate
   FROM (SELECT %1, %5
           FROM (SELECT s.TransDate, s.Shift, s.LocationID, s.AcctNum, s.UserID, s.RevenueID, s.RefNum, s.IdNum,
@@ -227,13 +258,7 @@ SELECT g.PatientKind,
                   LEFT OUTER JOIN (%9) bd ON bd.LineID = s.id
                  WHERE %8) s
          %3) g
-  LEFT OUTER JOIN tbInvMaster i ON i.ItemID = g.ItemID
-  LEFT OUTER JOIN patient_data.tbPatient p ON p.IDNum = g.IdNum
-  LEFT OUTER JOIN patient_data.tbMaster m ON m.HospNum = p.HospNum
-  LEFT OUTER JOIN patient_data.tbOutPatient op ON op.IDNum = g.IdNum
-  LEFT OUTER JOIN patient_data.tbMaster om ON om.HospNum = op.HospNum
-  LEFT OUTER JOIN build_file.tbCoCompany co ON co.AccountNum = g.AcctNum
-  LEFT OUTER JOIN password.tbPasswordMaster e ON e.EmployeeID = g.Dispenser
+  %14
  ORDER BY %4)")
                             .arg(selected.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")),
                                  eachLine ? QString() : QStringLiteral("GROUP BY ") + grouped.join(QStringLiteral(", ")),
@@ -244,7 +269,8 @@ SELECT g.PatientKind,
                                  // The conditions on the document come before the billed discounts,
                                  // so that a report of one kind looks up only its own lines'.
                                  c.isSQLite() ? QString() : QStringLiteral("OFFSET 0"),
-                                 classified.join(QStringLiteral(" AND ")), billedDiscountsSql());
+                                 classified.join(QStringLiteral(" AND ")), billedDiscountsSql())
+                            .arg(names[0], names[1], names[2], names[3], lookUps.join(QStringLiteral("\n  ")));
     return {sql, binds};
 }
 
