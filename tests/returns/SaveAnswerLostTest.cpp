@@ -5,6 +5,7 @@
 #include "PostReturnFixture.h"
 #include "ReturnScreenFixture.h"
 #include "Builders.h"
+#include "ConcurrentSaves.h"
 #include "cash/CashEntryFixture.h"
 #include "cash/CashSaleFixture.h"
 #include "posting/CompanyMarkupFixture.h"
