@@ -4,12 +4,13 @@
 //
 //   bench_random_actions [--seed N] [--seeds K] [--engine sqlite|postgresql|both] [--steps N]
 //                        [--printer on|off|both] [--window NAME]... [--trace on] [--database-away on]
-//                        [--idle-lock SECONDS]
+//                        [--idle-lock SECONDS] [--location-chooser on]
 //
 // Seeds N, N+1, ..., N+K-1 (N defaults to the clock). PostgreSQL needs scripts/with-pg.
 // --database-away on (SQLite): every database file held by another process while the windows are
 // walked: nothing may end the program, tell a statement or change the data.
 // --idle-lock SECONDS: the idle lock's limit, shorter than the waits, so that it comes due inside them.
+// --location-chooser on: the site asks the dispensing location of each item (lines from two places).
 #include "mainwindow/RandomActionWalk.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ int main(int argc, char** argv) {
     bool trace = false;
     bool databaseAway = false;
     int idleLock = -1;
+    bool locationChooser = false;
     QString printers = QStringLiteral("off");
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
@@ -55,6 +57,8 @@ int main(int argc, char** argv) {
             databaseAway = value == QLatin1String("on");
         else if (flag == "--idle-lock")
             idleLock = value.toInt();
+        else if (flag == "--location-chooser")
+            locationChooser = value == QLatin1String("on");
         else {
             std::fprintf(stderr, "unknown option %s\n", flag.c_str());
             return 2;
@@ -91,19 +95,26 @@ int main(int argc, char** argv) {
             options.traceActions = trace;
             options.databaseAway = databaseAway;
             options.idleLockSeconds = idleLock;
+            options.locationChooser = locationChooser;
             options.progress = [engineName](const QString& line) {
                 std::printf("[%s] %s\n", engineName, qPrintable(line));
                 std::fflush(stdout);
             };
             const RandomWalkResult result = RunRandomWalk(engine, options);
+            QStringList checked;
+            for (auto [screen, documents] : result.chargingDocuments.asKeyValueRange())
+                checked << QStringLiteral("%1 %2").arg(screen).arg(documents);
+            std::printf("[%s] seed %llu: %d actions, documents checked: %s\n", engineName,
+                        static_cast<unsigned long long>(options.seed), result.actions, qPrintable(checked.join(QStringLiteral(", "))));
             for (const QString& failure : result.failures)
                 std::printf("FAILURE [%s] %s\n", engineName, qPrintable(failure));
             if (!result.failures.isEmpty()) {
                 ++failed;
-                std::printf("replay: bench_random_actions --seed %llu --engine %s --steps %d --printer %s%s --idle-lock %d\n",
+                std::printf("replay: bench_random_actions --seed %llu --engine %s --steps %d --printer %s%s%s --idle-lock %d\n",
                             static_cast<unsigned long long>(options.seed),
                             engine == Engine::SQLite ? "sqlite" : "postgresql", steps, printer ? "on" : "off",
-                            databaseAway ? " --database-away on" : "", idleLock);
+                            databaseAway ? " --database-away on" : "", locationChooser ? " --location-chooser on" : "",
+                            idleLock);
             }
             std::fflush(stdout);
         }

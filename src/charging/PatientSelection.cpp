@@ -48,6 +48,16 @@ bool TakeChargedPatient(const ChargeGrid& grid, const QString& shown, const QStr
     return true;
 }
 
+QString NewVisitKey(const QString& hospitalNumber) { return QStringLiteral("NEW ") + Trim(hospitalNumber); }
+
+QString ChargedVisitKey(const VisitLookupResult& found, const OutpatientFile::OPDPatient& visit) {
+    if (found.kind == VisitLookupResult::Registered)
+        return visit.OPDNumber();
+    if (found.kind == VisitLookupResult::Master)
+        return NewVisitKey(gPatientInfo().HospitalNumber());
+    return QString();
+}
+
 AdmissionFind FindAdmission(InpatientFile::Patient& patient, InpatientRoster::InpatientList& picker, QString& box,
                             const std::optional<int>& pickerMode) {
     if (!IsNumeric(box))

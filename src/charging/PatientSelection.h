@@ -118,6 +118,12 @@ VisitLookupResult LookUpVisit(Connection& con, OutpatientFile::OPDPatient& visit
 VisitLookupResult LookUpVisit(Connection& con, OutpatientFile::OPDPatient& visit, const QString& typed,
                               const VisitLookupOptions& options);
 
+// Whom a visit charges, for TakeChargedPatient: a registered visit by its number; a new visit of a
+// patient of the master record by his hospital number (NewVisitKey), since every new visit shows
+// the same "NEW", so that lines are never handed from one new visit to another patient's.
+QString NewVisitKey(const QString& hospitalNumber);
+QString ChargedVisitKey(const VisitLookupResult& found, const OutpatientFile::OPDPatient& visit);
+
 extern const QString kEmployeeAccountMessage; // "Pls. post medicine to employee`s entry."
 
 enum class AccountLookup { Cancelled, NotFound, EmployeeClass, Found };

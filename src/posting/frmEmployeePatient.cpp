@@ -71,7 +71,25 @@ void frmEmployee::cmdHospNum_Click() {
             showModal(list);
             return registration.OPD_ID();
         };
+        // Lines are the shown visit's: another patient found takes them only as nothing.
+        const QString shownVisit = Trim(txtIDNum->text());
+        const QString shownHospitalNumber = Trim(lblPatInfo[1]->text());
+        const bool wasNewVisit = newPatient_;
         const VisitLookupResult found = LookUpVisit(con, visit, *gComponents.gOPDRecentList, txtIDNum->text(), options);
+        if ((found.kind == VisitLookupResult::Registered || found.kind == VisitLookupResult::Master) &&
+            !TakeChargedPatient(*chargeGrid_, wasNewVisit ? NewVisitKey(shownHospitalNumber) : shownVisit,
+                                ChargedVisitKey(found, visit), [this] {
+                                    chargeGrid_->hideEditor();
+                                    setGrid();
+                                    showTotals();
+                                })) {
+            txtIDNum->setText(shownVisit);
+            if (wasNewVisit)
+                gPatientInfo().Search(con, shownHospitalNumber);
+            else
+                visit.Search(shownVisit);
+            return;
+        }
         const VisitBanner banner{.visitBox = txtIDNum, .name = lblPatInfo[0], .hospitalNumber = lblPatInfo[1],
                                  .sex = lblPatInfo[2], .age = lblPatInfo[3], .prefix = QStringLiteral(" ")};
         switch (found.kind) {

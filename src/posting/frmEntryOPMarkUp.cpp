@@ -7,6 +7,7 @@
 #include "charging/InpatientBanner.h"
 #include "charging/OutPatientPricing.h"
 #include "charging/PatientLookupBoxes.h"
+#include "charging/PatientSelection.h"
 #include "charging/TypeABDiscounts.h"
 #include "components/AccountFirms.h"
 #include "components/Connection.h"
@@ -214,12 +215,8 @@ void frmEntryOPMarkUp::cmdHospNum_Click() {
                                  .doctor = lblDoctor, .accountNumber = txtAcctNum, .accountName = lblAccount,
                                  .suffix = QStringLiteral(" ")};
         if (found.kind == VisitLookupResult::Registered || found.kind == VisitLookupResult::Master) {
-            const QString newVisit = QStringLiteral("NEW ");
-            const QString shown = fromMasterRecord_ ? newVisit + shownHospNum_ : shownVisit_;
-            const QString taken = found.kind == VisitLookupResult::Registered
-                                      ? visit.OPDNumber()
-                                      : newVisit + gPatientInfo().HospitalNumber();
-            if (!takePatient(shown, taken)) {
+            const QString shown = fromMasterRecord_ ? NewVisitKey(shownHospNum_) : shownVisit_;
+            if (!takePatient(shown, ChargedVisitKey(found, visit))) {
                 restoreShownVisit();
                 return;
             }

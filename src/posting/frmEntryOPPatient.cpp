@@ -64,9 +64,8 @@ void frmEntryOP::cmdHospNum_Click() {
         const VisitLookupResult found = LookUpVisit(con, visit, *gComponents.gOPDRecentList, txtIDNum->text(), options);
         // Lines are the shown visit's, at its prices: another visit takes them only as nothing.
         if ((found.kind == VisitLookupResult::Registered || found.kind == VisitLookupResult::Master) &&
-            !TakeChargedPatient(*chargeGrid_, shownVisit_,
-                                found.kind == VisitLookupResult::Registered ? visit.OPDNumber() : txtIDNum->text(),
-                                [this] {
+            !TakeChargedPatient(*chargeGrid_, isNewVisit_ ? NewVisitKey(lblPatInfo[1]->text()) : shownVisit_,
+                                ChargedVisitKey(found, visit), [this] {
                                     chargeGrid_->hideEditor();
                                     setGrid();
                                     refreshTotals(1000, QStringLiteral("####000.00"), QStringLiteral("###000.00"),

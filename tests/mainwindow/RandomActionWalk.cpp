@@ -328,6 +328,7 @@ public:
     }
 
 private:
+    QPointer<QWidget> saveSoon_;  // a screen to save at its next step
     void note(const QString& action) {
         trail_ << action;
         if (trail_.size() > 12)
@@ -674,15 +675,29 @@ private:
             chooseFromGrid(*receipt->flexORDetails);
             return;
         }
-        if (oracle && chance(25)) {
+        if (oracle && (saveSoon_ == &w || chance(25))) {
             // A screen with no line to save gets one typed in as the user types it.
             const std::optional<ShownScreen> shown = oracle->shownOn(&w);
+            // Right after another patient was looked up over entered lines: a save, so that
+            // whatever the screen kept is posted and compared.
+            if (std::exchange(saveSoon_, nullptr) == &w && shown)
+                for (QAbstractButton* button : shown->saves)
+                    if (QPointer<QAbstractButton> save = button; save && save->isEnabled() && save->isVisible()) {
+                        guarded(QStringLiteral("click ") + describe(save), [&] {
+                            if (save)
+                                save->click();
+                        });
+                        return;
+                    }
             QPointer<QLineEdit> patientBox = shown ? shown->patientBox : nullptr;
+            // Now and then another patient while lines are entered: they stay the shown one's.
             if (patientBox && patientBox->isVisible() && patientBox->isEnabled() && !patients.isEmpty() &&
-                shown->lines.empty() && chance(40)) {
+                chance(shown->lines.empty() ? 40 : 12)) {
                 const QString patient = shown->looksUpReceipt ? (receipts.isEmpty() ? QString() : receipts[pick(int(receipts.size()))])
                                                               : somePatient();
                 QPointer<QAbstractButton> find = shown->findPatient;
+                if (!shown->lines.empty())
+                    saveSoon_ = &w;
                 guarded(QStringLiteral("look up %1 %2").arg(shown->looksUpReceipt ? "receipt" : "patient", patient), [&] {
                     patientBox->setFocus(Qt::TabFocusReason);
                     patientBox->selectAll();
@@ -1013,6 +1028,10 @@ RandomWalkResult RunRandomWalk(Engine engine, const RandomWalkOptions& options) 
         TestDatabase demo(engine, true);
         // Lines' prices may be changed by hand, so that the walk changes them too.
         demo.connection().execute(QStringLiteral("UPDATE patient_data.tbHospitalInfo SET AllowPriceChange = 1"));
+        // The site whose pharmacists choose the dispensing location of each item (the demo stocks
+        // two), with the company screens it shows.
+        if (options.locationChooser)
+            demo.connection().execute(QStringLiteral("UPDATE patient_data.tbHospitalInfo SET Kelvarin = 1, CompanyMarkup = 1"));
         if (options.idleLockSeconds >= 0)
             demo.connection().execute(QStringLiteral("UPDATE patient_data.tbHospitalInfo SET PHCSRIdleTime = ?"),
                                       {options.idleLockSeconds});

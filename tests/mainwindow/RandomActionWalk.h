@@ -32,6 +32,9 @@ struct RandomWalkOptions {
     // The idle lock's limit in seconds, shorter than the walk's waits (-1: the demo's own): the lock
     // screen may come due inside any command's wait.
     int idleLockSeconds = -1;
+    // The site's location chooser shown before each item is looked up, so that lines are taken
+    // from both of the demo's dispensing locations.
+    bool locationChooser = false;
 };
 
 struct RandomWalkResult {

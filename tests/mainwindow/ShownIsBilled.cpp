@@ -17,6 +17,7 @@
 #include "requests/unitdose/frmUDEntry.h"
 #include "returns/frmPostReturn.h"
 #include "returns/ReturnScreen.h"
+#include "shell/frmShift.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -187,6 +188,7 @@ const std::vector<ChargingScreen>& ChargingScreens() {
                                                  s->lblPatInfo[6], true);
              shown.saves = buttons({s->cmdSave, s->cmdPrintSave});
              shown.asked.push_back({s->txtDocCode, QStringLiteral("D001")});
+             shown.patient = s->lblPatInfo[7]->text();
              return shown;
          }},
         {"out-patient requests",
@@ -202,6 +204,7 @@ const std::vector<ChargingScreen>& ChargingScreens() {
                                                  s->lblPatInfo[6], true);
              shown.saves = buttons({s->cmdSave, s->cmdPrintSave});
              shown.asked.push_back({s->txtDocCode, QStringLiteral("D001")});
+             shown.patient = s->lblPatInfo[7]->text();
              return shown;
          }},
         {"take-home medicines",
@@ -217,6 +220,7 @@ const std::vector<ChargingScreen>& ChargingScreens() {
                                                  s->lblPatInfo[6], true);
              shown.saves = buttons({s->cmdSave, s->cmdPinrtPresSave});
              shown.asked.push_back({s->txtDocCode, QStringLiteral("D001")});
+             shown.patient = s->lblPatInfo[7]->text();
              return shown;
          }},
         {"manual posting, in-patient",
@@ -299,7 +303,7 @@ const std::vector<ChargingScreen>& ChargingScreens() {
              shown.aLine = {{C::colCode, QStringLiteral("D0001")}, {C::colQuantity, QStringLiteral("2")}};
              return shown;
          },
-         {"billing.tbCashAssessment", "RefNum", "1 = 1"}},
+         {"billing.tbCashAssessment", "RefNum", "1 = 1", nullptr, nullptr, nullptr, nullptr}},
         {"cash sale",
          [](QWidget& w) -> std::optional<ShownScreen> {
              auto* s = as<frmEntryCash>(w);
@@ -334,6 +338,7 @@ const std::vector<ChargingScreen>& ChargingScreens() {
                                                 {}, true, false);
              shown.total = shownNumber(s->lblPatInfo[6]->text());
              shown.saves = buttons({s->cmdSave, s->cmdPrintSave});
+             shown.patient = s->lblPatInfo[7]->text();
              return shown;
          }},
         {"company medicines, in-patient",
@@ -435,7 +440,7 @@ const std::vector<ChargingScreen>& ChargingScreens() {
              shown.aLine = {{C::colCode, QString()}, {C::colQuantity, QStringLiteral("1")}};
              return shown;
          },
-         {"billing.tbCashCreditAdvise", "AdviseNo", "1 = 1", "UnitPrice", "DiscountAmount"}},
+         {"billing.tbCashCreditAdvise", "AdviseNo", "1 = 1", "UnitPrice", "DiscountAmount", nullptr, nullptr}},
     };
     return screens;
 }
@@ -492,12 +497,55 @@ std::vector<std::pair<QLineEdit*, QString>> ShownIsBilledOracle::askedBoxesOf(QW
     return shown->asked;
 }
 
+void ShownIsBilledOracle::followLines(QWidget* window, ShownScreen& shown) {
+    std::erase_if(origins_, [](const auto& kept) { return kept.first.isNull(); });
+    auto kept = std::find_if(origins_.begin(), origins_.end(), [window](const auto& k) { return k.first == window; });
+    if (kept == origins_.end())
+        kept = origins_.insert(origins_.end(), {QPointer<QWidget>(window), {}});
+    QString patient = Trim(shown.patient);
+    if (patient.isEmpty() && shown.patientBox && !shown.patientBox->hasFocus())
+        patient = Trim(shown.patientBox->text());
+    // A line is the one seen before when its code comes next in the same order: lines removed
+    // or inserted move the rows of the others, not their origins.
+    const std::vector<LineOrigin>& seen = kept->second;
+    std::vector<LineOrigin> now;
+    size_t next = 0;
+    for (ShownLine& line : shown.lines) {
+        const QString code = Trim(line.code);
+        size_t k = next;
+        while (k < seen.size() && seen[k].code.compare(code, Qt::CaseInsensitive) != 0)
+            ++k;
+        LineOrigin origin{code, patient, Trim(gLocationID)};
+        if (k < seen.size()) {
+            origin = seen[k];
+            next = k + 1;
+        }
+        line.takenFor = origin.takenFor;
+        line.takenAt = origin.takenAt;
+        now.push_back(std::move(origin));
+    }
+    kept->second = std::move(now);
+}
+
+bool ShownIsBilledOracle::isPatientId(const QString& id) {
+    if (id.isEmpty())
+        return false;
+    if (!patientIds_.contains(id))
+        patientIds_[id] = !c_.query(QStringLiteral("SELECT 1 FROM patient_data.tbPatient WHERE IDNum = ? UNION ALL "
+                                                   "SELECT 1 FROM patient_data.tbOutPatient WHERE IDNum = ?"),
+                                    {id, id})
+                               .isEmpty();
+    return patientIds_.value(id);
+}
+
 void ShownIsBilledOracle::before(QWidget* window) {
     Snapshot snapshot;
     snapshot.window = window;
     snapshot.screen = screenOf(window, &snapshot.shown);
-    if (snapshot.screen)
+    if (snapshot.screen) {
         snapshot.lastIds = lastIds();
+        followLines(window, *snapshot.shown);
+    }
     stack_.push_back(std::move(snapshot));
 }
 
@@ -532,10 +580,12 @@ QStringList ShownIsBilledOracle::checkPosted(const Snapshot& snapshot) {
     const qint64 after = std::max(snapshot.lastIds[which], checkedThrough_[which]);
     const QString unitPriceCol = table.unitPrice ? QLatin1String(table.unitPrice) : QLatin1String("0");
     const QString discountCol = table.discount ? QLatin1String(table.discount) : QLatin1String("0");
-    const Recordset rows = c_.query(QStringLiteral("SELECT id, %1, ItemID, Quantity, Amount, %4, %5 FROM %2 WHERE id > ? AND %3 "
-                                                   "ORDER BY id")
+    const QString patientCol = table.patient ? QLatin1String(table.patient) : QLatin1String("''");
+    const QString locationCol = table.location ? QLatin1String(table.location) : QLatin1String("''");
+    const Recordset rows = c_.query(QStringLiteral("SELECT id, %1, ItemID, Quantity, Amount, %4, %5, COALESCE(%6, ''), "
+                                                   "COALESCE(%7, '') FROM %2 WHERE id > ? AND %3 ORDER BY id")
                                         .arg(QLatin1String(table.document), QLatin1String(table.table),
-                                             QLatin1String(table.condition), unitPriceCol, discountCol),
+                                             QLatin1String(table.condition), unitPriceCol, discountCol, patientCol, locationCol),
                                     {after});
     if (rows.recordCount() == 0)
         return failures;
@@ -572,6 +622,18 @@ QStringList ShownIsBilledOracle::checkPosted(const Snapshot& snapshot) {
                                  Text(quantity), Format(amount, QStringLiteral("0.00")), shownText.join(QStringLiteral("; ")), priced);
             continue;
         }
+        // The line goes to the patient and the stock of the place it was taken for, whoever and
+        // wherever the screen shows when it is saved.
+        const QString postedFor = Trim(Text(rows.valueAt(r, 7)));
+        const QString postedAt = Trim(Text(rows.valueAt(r, 8)));
+        if (table.patient && isPatientId(match->takenFor) && postedFor.compare(match->takenFor, Qt::CaseInsensitive) != 0)
+            failures << QStringLiteral("%1: %2 %3 posted %4 for %5, the line was taken for %6")
+                            .arg(QLatin1String(snapshot.screen->name), QLatin1String(table.document), document, item,
+                                 postedFor, match->takenFor);
+        if (table.location && !match->takenAt.isEmpty() && postedAt != match->takenAt)
+            failures << QStringLiteral("%1: %2 %3 moved the stock of %4 at location %5, the line was taken at %6")
+                            .arg(QLatin1String(snapshot.screen->name), QLatin1String(table.document), document, item,
+                                 postedAt, match->takenAt);
         discountByDocument[document] += match->billedDiscount;
         unmatched.erase(match);
     }
@@ -626,6 +688,7 @@ QStringList ShownIsBilledOracle::after(QWidget* window, const QStringList& told)
     std::optional<ShownScreen> shown;
     if (const ChargingScreen* screen = screenOf(window, &shown)) {
         ++actions_[QLatin1String(screen->name)];
+        followLines(window, *shown);
         failures << checkLines(*screen, *shown);
         for (const QString& box : told)
             if (box.contains(QLatin1String(" was posted but could not be printed")))

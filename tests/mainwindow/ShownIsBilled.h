@@ -35,6 +35,10 @@ struct ShownLine {
     // Where the posting table keeps them beside the amount: the unit price and discount shown.
     std::optional<double> unitPrice;
     std::optional<double> discount;
+    // Whom and where the line was taken for: the patient the screen showed and the dispensing
+    // location chosen when the line first appeared; empty: not known, not checked.
+    QString takenFor;
+    QString takenAt;
 };
 
 // A total the screen shows beside its lines (Gross, Discount, Net) and what its lines make of it.
@@ -60,6 +64,9 @@ struct ShownScreen {
     // the button that finds it; none where the screen opens on its patient.
     QLineEdit* patientBox = nullptr;
     QAbstractButton* findPatient = nullptr;
+    // The patient the screen charges, as it shows him; empty: read from `patientBox` when the user
+    // is not typing there.
+    QString patient;
     bool looksUpReceipt = false;  // the box takes a paid receipt's number, not a patient's
     // A line the screen can save, typed cell by cell (column, text) into `entry` on a blank row.
     ChargeGrid* entry = nullptr;
@@ -79,6 +86,9 @@ struct PostedTable {
     // The columns of a line's unit price and discount, where the table keeps them; none: not compared.
     const char* unitPrice = nullptr;
     const char* discount = nullptr;
+    // The columns of the patient charged and the location the stock moved at; none: not compared.
+    const char* patient = "IdNum";
+    const char* location = "LocationID";
 };
 
 struct ChargingScreen {
@@ -125,12 +135,21 @@ private:
     std::vector<qint64> lastIds();
     QStringList checkLines(const ChargingScreen& screen, const ShownScreen& shown);
     QStringList checkPosted(const Snapshot& snapshot);
+    // Follows the lines of `window` from action to action: a line keeps the patient and location it
+    // was taken for, whatever the screen shows later; the lines of `shown` are told theirs.
+    void followLines(QWidget* window, ShownScreen& shown);
+    bool isPatientId(const QString& id);
 
     Connection& c_;
     std::vector<Snapshot> stack_;
     std::vector<qint64> checkedThrough_;
     QPointer<QWidget> printFailedOn_;
     QMap<QString, int> actions_, documents_;
+    struct LineOrigin {
+        QString code, takenFor, takenAt;
+    };
+    std::vector<std::pair<QPointer<QWidget>, std::vector<LineOrigin>>> origins_;
+    QMap<QString, bool> patientIds_;
 };
 
 } // namespace qx::test

@@ -93,6 +93,38 @@ TEST_P(frmEmployeeItemsTest, LinesPricedByTheEmployeeRule) {
     EXPECT_EQ(form->lblNet->text(), " 00.00");
 }
 
+// The visit box locks once loaded, but a new visit's patient can still be changed through the
+// find button: the lines entered stay that patient's, as on the other charging screens.
+TEST_P(frmEmployeeItemsTest, AnotherPatientTakesTheLinesOnlyAfterTheDiscardQuestion) {
+    recent->choice = QStringLiteral("H000202");
+    recent->master = true;
+    openOn(QString());
+    platform.messages->answer(vbNo);  // not a fringe benefit
+    enter(*form, QString());
+    ASSERT_EQ(form->txtIDNum->text(), "NEW");
+    EXPECT_FALSE(form->txtIDNum->isEnabled());
+    type(1, 1, QStringLiteral("1001"));
+    ASSERT_EQ(cell(1, 1), "1001");
+
+    const QString discard = QStringLiteral("You have unsaved entry.  Do you wish to discard it?");
+    recent->choice = QStringLiteral("5001A");
+    recent->master = false;
+    platform.messages->clear();
+    platform.messages->answer(vbNo);
+    form->cmdHospNum->click();
+    EXPECT_EQ(platform.messages->texts(), QStringList{discard});
+    EXPECT_EQ(form->txtIDNum->text(), "NEW");
+    EXPECT_EQ(Trim(form->lblPatInfo[1]->text()), "H000202");
+    EXPECT_EQ(cell(1, 1), "1001");
+
+    platform.messages->clear();
+    platform.messages->answer({vbYes, vbNo});  // discard; not a fringe benefit
+    form->cmdHospNum->click();
+    EXPECT_EQ(platform.messages->texts().value(0), discard);
+    EXPECT_EQ(form->txtIDNum->text(), "5001A");
+    EXPECT_EQ(cell(1, 1), "");
+}
+
 TEST_P(frmEmployeeItemsTest, QuantityCommit) {
     struct Case {
         const char* name;

@@ -1,0 +1,163 @@
+// Every charge-entry screen whose patient can change while lines are entered, in one table: the
+// lines entered are the shown patient's; finding another asks the one discard question, and the
+// lines go with neither answer to the other patient. (Employee's Medicines, whose visit box locks
+// once loaded, changes only a new visit's patient: its own test.)
+#include "CompanyMarkupFixture.h"
+
+#include "platform/Values.h"
+#include "posting/frmEntry.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace qx::test {
+namespace {
+
+const QString kDiscardQuestion = QStringLiteral("You have unsaved entry.  Do you wish to discard it?");
+
+// The company fixture with a second admission (1002) and a second visit (5002B) on the same account.
+class PatientChangeTest : public CompanyMarkupTest {
+protected:
+    void SetUp() override {
+        CompanyMarkupTest::SetUp();
+        if (IsSkipped())
+            return;
+        addAdmittedPatient(db(), {.idNum = QStringLiteral("1002"),
+                                  .person = {.hospNum = QStringLiteral("H000002"), .lastName = QStringLiteral("SANTOS"),
+                                             .firstName = QStringLiteral("ANA")}});
+        addOutPatientVisit(db(), {.idNum = QStringLiteral("5002B"),
+                                  .person = {.hospNum = QStringLiteral("H000102"), .lastName = QStringLiteral("CRUZ"),
+                                             .firstName = QStringLiteral("JUAN"), .sex = QStringLiteral("M"),
+                                             .birthDate = QDate(1970, 6, 1)},
+                                  .accountNum = QStringLiteral("ACME")});
+        platform.messages->onShow([this](const ScriptedMessageBoxService::Box& box) {
+            if (box.text == kDiscardQuestion) {
+                ++discardQuestions;
+                platform.messages->answer(discardAnswer);
+            }
+        });
+    }
+    void TearDown() override {
+        entry.reset();
+        CompanyMarkupTest::TearDown();
+    }
+    static void typeLine(ChargeGrid& grid, QLineEdit* editor, int row, const QString& code, int codeCol, int dosageCol,
+                         int quantityCol) {
+        for (const auto& [col, text] : {std::pair{codeCol, code}, std::pair{dosageCol, QStringLiteral("TID")},
+                                        std::pair{quantityCol, QStringLiteral("2")}}) {
+            openEditorAt(grid, row, col);
+            editor->setText(text);
+            pressKey(editor, Qt::Key_Return, QStringLiteral("\r"));
+            QApplication::processEvents();
+        }
+    }
+    // item for patient x quantity, per stock-card line.
+    QString posted() {
+        QStringList lines;
+        for (Recordset rs = db().query(QStringLiteral("SELECT ItemID, IdNum, Quantity FROM tbInvStockCard ORDER BY id"));
+             !rs.eof(); rs.moveNext())
+            lines << QStringLiteral("%1 for %2 x %3")
+                         .arg(rs.text(QStringLiteral("ItemID")).trimmed(), rs.text(QStringLiteral("IdNum")).trimmed(),
+                              Text(rs.value(QStringLiteral("Quantity"))));
+        return lines.join(QStringLiteral(", "));
+    }
+
+    MsgBoxResult discardAnswer = vbNo;
+    int discardQuestions = 0;
+    std::unique_ptr<frmEntry> entry;
+};
+
+TEST_P(PatientChangeTest, LinesStayWithThePatientTheyWereEnteredFor) {
+    struct Screen {
+        const char* name;
+        const char* first;
+        const char* second;
+        std::function<void()> open;                          // opens the screen on `first`
+        std::function<void(const QString&)> find;           // finds a patient as the user does
+        std::function<void(int row, const QString& code)> typeLine;
+        std::function<QString()> shown;                      // the patient the box shows
+        std::function<QString(int row)> code;                // a line's code
+        std::function<QAbstractButton*()> save;
+    };
+    const Screen screens[] = {
+        {"manual posting, in-patient", "1001", "1002",
+         [&] {
+             entry = std::make_unique<frmEntry>();
+             entry->Form_Load();
+             showActive(entry.get());
+             entry->txtFind->setText(QStringLiteral("1001"));
+             entry->cmdFind->click();
+         },
+         [&](const QString& id) {
+             entry->txtFind->setFocus();
+             entry->txtFind->setText(id);
+             pressKey(entry->txtFind, Qt::Key_Return, QStringLiteral("\r"));
+             QApplication::processEvents();
+         },
+         [&](int row, const QString& code) {
+             typeLine(*entry->chargeGrid(), entry->txtEntry(), row, code, frmEntry::colCode, frmEntry::colDosage,
+                      frmEntry::colQuantity);
+         },
+         [&] { return entry->txtFind->text(); }, [&](int row) { return entry->grdItemList->textMatrix(row, frmEntry::colCode); },
+         [&] { return entry->cmdSave; }},
+        {"manual posting, out-patient", "5001A", "5002B", [&] { openOn(QStringLiteral("5001A")); },
+         [&](const QString& id) { chooseVisit(*form, id); },
+         [&](int row, const QString& code) {
+             typeLine(*form->chargeGrid(), form->txtEntry(), row, code, frmEntryOP::colCode, frmEntryOP::colDosage,
+                      frmEntryOP::colQuantity);
+         },
+         [&] { return form->txtIDNum->text(); }, [&](int row) { return form->grdItemList->textMatrix(row, frmEntryOP::colCode); },
+         [&] { return form->cmdSave; }},
+        {"company medicines, in-patient", "1001", "1002",
+         [&] {
+             openIP(QStringLiteral("1001"));
+             ip->txtMarkUp->setText(QStringLiteral("0"));
+         },
+         [&](const QString& id) { findIP(id); }, [&](int row, const QString& code) { line(*ip, row, code, QStringLiteral("2")); },
+         [&] { return ip->txtFind->text(); }, [&](int row) { return at(*ip, row, CompanyMarkupScreen::colCode); },
+         [&] { return ip->cmdSave; }},
+        {"company medicines, out-patient", "5001A", "5002B",
+         [&] {
+             openOP(QStringLiteral("5001A"));
+             op->txtMarkUp->setText(QStringLiteral("0"));
+         },
+         [&](const QString& id) { findOP(id); }, [&](int row, const QString& code) { line(*op, row, code, QStringLiteral("2")); },
+         [&] { return op->txtHospNum->text(); }, [&](int row) { return at(*op, row, CompanyMarkupScreen::colCode); },
+         [&] { return op->cmdSave; }},
+    };
+    for (const Screen& s : screens) {
+        SCOPED_TRACE(s.name);
+        OwnerExecute(db(), QStringLiteral("DELETE FROM tbInvStockCard"));
+        s.open();
+        s.typeLine(1, QStringLiteral("1003"));
+        ASSERT_EQ(s.code(1), QStringLiteral("1003"));
+
+        // Kept: the screen stays on the patient the line was entered for.
+        discardQuestions = 0;
+        discardAnswer = vbNo;
+        s.find(QString::fromLatin1(s.second));
+        EXPECT_EQ(discardQuestions, 1);
+        EXPECT_EQ(Trim(s.shown()), QString::fromLatin1(s.first));
+        EXPECT_EQ(s.code(1), QStringLiteral("1003"));
+
+        // Let go: the other patient comes with no line of the first.
+        discardAnswer = vbYes;
+        s.find(QString::fromLatin1(s.second));
+        EXPECT_EQ(discardQuestions, 2);
+        EXPECT_EQ(Trim(s.shown()), QString::fromLatin1(s.second));
+        EXPECT_EQ(s.code(1), QString());
+
+        s.typeLine(1, QStringLiteral("8080"));
+        s.save()->click();
+        EXPECT_EQ(posted(), QStringLiteral("8080 for %1 x 2").arg(QLatin1String(s.second)));
+        entry.reset();
+        form.reset();
+        ip.reset();
+        op.reset();
+    }
+}
+
+QX_ON_BOTH_ENGINES(PatientChangeTest);
+
+} // namespace
+} // namespace qx::test
