@@ -82,7 +82,8 @@ OutPatientLinePrice PriceOutPatientLine(Connection& con, const OutPatientPricedI
     line.unitPrice = rule.unitPrice;
     line.listPrice = rule.listPrice;
     const QString code = Trim(item.code);
-    line.gsisAmount = plain(GetGSISAmount(con, item.code, ctx.locationId));
+    // A member's missing price was told when it priced the line above.
+    line.gsisAmount = plain(GetGSISAmount(con, item.code, ctx.locationId, GsisAmountUse::ShownOnly));
     line.fixedCharge = plain(GetFixedCharge(con, code, ctx.locationId));
     const double fixedCharge = Val(line.fixedCharge);
     line.codeBackColor = fixedCharge != 0 ? kFixedChargeBack : colors::InfoBackground;

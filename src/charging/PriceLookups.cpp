@@ -118,11 +118,12 @@ namespace {
 // cannot give (no value set, or an error of the look-up itself) is told and counts 0, and the
 // screen goes on. A database that cannot be reached is the command's to tell.
 double specialLinePrice(const QString& which, const std::function<std::optional<QVariant>()>& lookUp,
-                        double (*asPrice)(const std::optional<QVariant>&) = twoDecimalPrice) {
+                        double (*asPrice)(const std::optional<QVariant>&) = twoDecimalPrice, bool tellMissing = true) {
     try {
         const std::optional<QVariant> price = lookUp();
         if (price && (price->isNull() || !price->isValid())) {
-            MsgBox(QStringLiteral("The item has no %1 price: it is priced at 0.").arg(which), vbOKOnly);
+            if (tellMissing)
+                MsgBox(QStringLiteral("The item has no %1 price: it is priced at 0.").arg(which), vbOKOnly);
             return 0;
         }
         return asPrice(price);
@@ -171,7 +172,7 @@ double GetVelmiraPrice(Connection& con, const QString& itemCode, const QString& 
     });
 }
 
-double GetGSISAmount(Connection& con, const QString& itemCode, const QString& locationId) {
+double GetGSISAmount(Connection& con, const QString& itemCode, const QString& locationId, GsisAmountUse use) {
     return specialLinePrice(
         QStringLiteral("GSIS"),
         [&] {
@@ -181,7 +182,7 @@ double GetGSISAmount(Connection& con, const QString& itemCode, const QString& lo
                                    {QStringLiteral("@PerUnit"), 1}},
                                   QStringLiteral("GSISAmount"));
         },
-        money);
+        money, use == GsisAmountUse::PricesTheLine);
 }
 
 double GetDiscountInfo(Connection& con, const QString& cardNumber, const QString& itemCode, const QString& cardTypeId) {

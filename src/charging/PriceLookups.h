@@ -42,8 +42,12 @@ double GetFixedCharge(Connection& con, const QString& itemCode, const QString& l
 double GetHMOPrice(Connection& con, const QString& itemCode, const QString& patientId, const QString& locationId);
 double GetVAPrice(Connection& con, const QString& patientId, const QString& itemCode, const QString& locationId);
 double GetVelmiraPrice(Connection& con, const QString& itemCode, const QString& locationId);
-// The GSIS amount at the dispensing location the caller is on (gLocationID).
-double GetGSISAmount(Connection& con, const QString& itemCode, const QString& locationId);
+// The GSIS amount at the dispensing location the caller is on (gLocationID). A price the list
+// holds without a value is told only when it prices the line (a GSIS member's), not where the
+// amount is only shown beside it.
+enum class GsisAmountUse { PricesTheLine, ShownOnly };
+double GetGSISAmount(Connection& con, const QString& itemCode, const QString& locationId,
+                     GsisAmountUse use = GsisAmountUse::PricesTheLine);
 double GetDiscountInfo(Connection& con, const QString& cardNumber, const QString& itemCode, const QString& cardTypeId);
 // What the card may still buy of the item this month; 0 when the allowance is used up.
 double CountPurchasedItem(Connection& con, const QString& cardNumber, const QString& itemCode,

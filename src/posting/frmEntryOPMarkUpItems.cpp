@@ -38,7 +38,9 @@ void frmEntryOPMarkUp::priceFoundItem(int row, const QString& code) {
     input.sellingPriceOut = CurrentDrug().Invent().SellingPriceOut;
     input.discountPercent = discounts_->percentage();
     input.gsisMember = chkGSIS->isChecked();
-    input.gsisPrice = GetGSISAmount(con, code, gLocationID);
+    input.gsisPrice = GetGSISAmount(con, code, gLocationID,
+                                    input.gsisMember && !input.outPriceAccount ? GsisAmountUse::PricesTheLine
+                                                                               : GsisAmountUse::ShownOnly);
     const CompanyPrice price = CompanyMarkupPrice(input);
     flexMSEntry->setTextMatrix(row, colUnitPrice, Text(price.unitPrice));
     flexMSEntry->setTextMatrix(row, colNonGSISPrice, Text(price.nonGsisPrice));

@@ -92,6 +92,8 @@ void frmEntry::cmdFind_Click() {
             restoreShownPatient(patient);
             return;
         }
+        // Whoever approved this patient's closed bill signs his slips; no earlier approval does.
+        verifyID_ = outcome.verifyID;
         useECartLocation_ = useECartLocation_ || outcome.useECartLocation;
         restrictedItemsOnly_ = outcome.restrictedItemsOnly;
         showPatient(con, patient);

@@ -6,7 +6,9 @@
 #include "components/PlatformServices.h"
 #include "platform/CellEditor.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QSignalBlocker>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -25,6 +27,38 @@ protected:
     }
     void chooseRate(QComboBox* list, const QString& text) { list->setCurrentIndex(list->findText(text)); }
 };
+
+// An item whose GSIS price the list holds without a value: told only where that price prices the
+// line (a GSIS member's), not to every visit whose screen shows the GSIS amount beside the line.
+TEST_P(CompanyMarkupItemsTest, AMissingGsisPriceIsToldOnlyWhenItPricesTheLine) {
+    db().execute(QStringLiteral("INSERT INTO tbPharmaItemPrice (ItemID, LocationID, PriceKind, Price) "
+                                "VALUES ('8080', '20', 'GSIS', NULL)"));
+    const QString told = QStringLiteral("The item has no GSIS price: it is priced at 0.");
+    for (const bool member : {false, true}) {
+        for (const bool company : {false, true}) {
+            SCOPED_TRACE(std::string(company ? "company medicines" : "manual posting") + (member ? ", GSIS member" : ""));
+            QCheckBox* gsis = nullptr;
+            if (company) {
+                openOP(QStringLiteral("5001A"));
+                op->txtMarkUp->setText(QStringLiteral("0"));
+                gsis = op->chkGSIS;
+            } else {
+                openOn(QStringLiteral("5001A"));
+                gsis = form->chkGSIS;
+            }
+            const QSignalBlocker quiet(gsis);
+            gsis->setChecked(member);
+            platform.messages->clear();
+            if (company)
+                type(*op, 1, S::colCode, QStringLiteral("8080"));
+            else
+                enter(1, frmEntryOP::colCode, QStringLiteral("8080"));
+            EXPECT_EQ(platform.messages->texts().count(told), member ? 1 : 0) << platform.messages->texts().join(u'|').toStdString();
+            op.reset();
+            form.reset();
+        }
+    }
+}
 
 TEST_P(CompanyMarkupItemsTest, MarkUpPriceRuleOnBothScreens) {
     addAccount(QStringLiteral("OUTCO"), QStringLiteral("OUT PRICE CO"), QString(), true);

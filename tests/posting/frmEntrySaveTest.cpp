@@ -156,6 +156,35 @@ TEST_P(frmEntrySaveTest, AnAccountClosedSinceTheLookUpAsksOrRefusesAsTheLookUpWo
     }
 }
 
+// A closed bill approved by a supervisor when the admission was found: the slip names him, and
+// only this patient's slips do.
+TEST_P(frmEntrySaveTest, TheSupervisorWhoApprovedTheClosedBillAtTheLookUpIsOnItsSlipsOnly) {
+    addAdmittedPatient(db(), {.idNum = QStringLiteral("1002"), .person = {.hospNum = QStringLiteral("H000002")}});
+    db().execute(QStringLiteral("UPDATE patient_data.tbPatient SET BillingDate = ? WHERE IDNum = '1001'"),
+                 {db().serverNow().addDays(-1)});
+    addSupervisor(db(), QStringLiteral("9001"));
+    int asked = 0;
+    platform.modal->onShow<frmDeletePassword>([&](frmDeletePassword& w) {
+        ++asked;
+        typeSupervisorCredentials(w, QStringLiteral("9001"));
+    });
+    twoLines();
+    ASSERT_EQ(asked, 1);
+    const QString approved = form->lblPatInfo[5]->text();
+    form->cmdSave->click();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE RefNum = ? AND VerifyID = '9001'"), {approved}), 2);
+
+    find(*form, QStringLiteral("1002"));
+    enter(1, frmEntry::colCode, "1001");
+    enter(1, frmEntry::colDosage, "TID");
+    const QString plain = form->lblPatInfo[5]->text();
+    form->cmdSave->click();
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE RefNum = ? AND COALESCE(VerifyID, '') = ''"),
+                    {plain}),
+              1);
+}
+
 TEST_P(frmEntrySaveTest, PrintSaveLogsStagesAndPrintsWithTheSupervisorAndTheChoices) {
     printToFiles(kInpatientSlip);
     gHasValidation = true;
