@@ -26,6 +26,27 @@ TEST(RandomActionTest, AFixedSeedWalksEveryWindowAndLeavesTheDataSound) {
     EXPECT_GE(result.chargingActions.size(), 6) << QStringList(result.chargingActions.keys()).join(u',').toStdString();
 }
 
+// The charging screens at a site that asks each item's dispensing location, another patient
+// looked up over entered lines: every line is posted for the patient and at the place it was
+// taken for, as well as at what it showed.
+TEST(RandomActionTest, LinesAreBilledToWhomAndFromWhereTheyWereTaken) {
+    RandomWalkOptions options;
+    options.seed = 300;
+    options.stepsPerWindow = 40;
+    options.nestedSteps = 13;
+    options.locationChooser = true;
+    options.windows = {QStringLiteral("mnuManualInPatient"),  QStringLiteral("mnuManualOutPatient"),
+                       QStringLiteral("mnuCompanyMeds"),      QStringLiteral("mnuCompanyOut"),
+                       QStringLiteral("mnuEmployeesMeds"),    QStringLiteral("mnuPostInPatient"),
+                       QStringLiteral("mnuPostOutPatient"),   QStringLiteral("mnuPending.frmCommEntry"),
+                       QStringLiteral("mnuAutoDispense"),     QStringLiteral("mnuPreviousPres")};
+    options.watchdogSeconds = 60;
+    const RandomWalkResult result = RunRandomWalk(Engine::SQLite, options);
+    EXPECT_TRUE(result.failures.isEmpty()) << result.failures.size() << " failures\n"
+                                           << result.failures.join(QLatin1Char('\n')).toStdString();
+    EXPECT_FALSE(result.chargingDocuments.isEmpty());
+}
+
 // Seed 94 of the walk with every embedded file held by another program: the two windows whose load
 // met the database away were shown all the same and ended the program at their first command. A
 // window asked for by a command that told the database away is not shown.

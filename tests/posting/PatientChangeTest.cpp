@@ -77,6 +77,7 @@ TEST_P(PatientChangeTest, LinesStayWithThePatientTheyWereEnteredFor) {
         std::function<void(int row, const QString& code)> typeLine;
         std::function<QString()> shown;                      // the patient the box shows
         std::function<QString(int row)> code;                // a line's code
+        std::function<QString()> total;                      // the total the lines make, as shown
         std::function<QAbstractButton*()> save;
     };
     const Screen screens[] = {
@@ -99,7 +100,7 @@ TEST_P(PatientChangeTest, LinesStayWithThePatientTheyWereEnteredFor) {
                       frmEntry::colQuantity);
          },
          [&] { return entry->txtFind->text(); }, [&](int row) { return entry->grdItemList->textMatrix(row, frmEntry::colCode); },
-         [&] { return entry->cmdSave; }},
+         [&] { return entry->lblPatInfo[6]->text(); }, [&] { return entry->cmdSave; }},
         {"manual posting, out-patient", "5001A", "5002B", [&] { openOn(QStringLiteral("5001A")); },
          [&](const QString& id) { chooseVisit(*form, id); },
          [&](int row, const QString& code) {
@@ -107,7 +108,7 @@ TEST_P(PatientChangeTest, LinesStayWithThePatientTheyWereEnteredFor) {
                       frmEntryOP::colQuantity);
          },
          [&] { return form->txtIDNum->text(); }, [&](int row) { return form->grdItemList->textMatrix(row, frmEntryOP::colCode); },
-         [&] { return form->cmdSave; }},
+         [&] { return form->lblNet->text(); }, [&] { return form->cmdSave; }},
         {"company medicines, in-patient", "1001", "1002",
          [&] {
              openIP(QStringLiteral("1001"));
@@ -115,7 +116,7 @@ TEST_P(PatientChangeTest, LinesStayWithThePatientTheyWereEnteredFor) {
          },
          [&](const QString& id) { findIP(id); }, [&](int row, const QString& code) { line(*ip, row, code, QStringLiteral("2")); },
          [&] { return ip->txtFind->text(); }, [&](int row) { return at(*ip, row, CompanyMarkupScreen::colCode); },
-         [&] { return ip->cmdSave; }},
+         [&] { return ip->lblPatInfo[6]->text(); }, [&] { return ip->cmdSave; }},
         {"company medicines, out-patient", "5001A", "5002B",
          [&] {
              openOP(QStringLiteral("5001A"));
@@ -123,7 +124,7 @@ TEST_P(PatientChangeTest, LinesStayWithThePatientTheyWereEnteredFor) {
          },
          [&](const QString& id) { findOP(id); }, [&](int row, const QString& code) { line(*op, row, code, QStringLiteral("2")); },
          [&] { return op->txtHospNum->text(); }, [&](int row) { return at(*op, row, CompanyMarkupScreen::colCode); },
-         [&] { return op->cmdSave; }},
+         [&] { return op->lblNet->text(); }, [&] { return op->cmdSave; }},
     };
     for (const Screen& s : screens) {
         SCOPED_TRACE(s.name);
@@ -131,6 +132,8 @@ TEST_P(PatientChangeTest, LinesStayWithThePatientTheyWereEnteredFor) {
         s.open();
         s.typeLine(1, QStringLiteral("1003"));
         ASSERT_EQ(s.code(1), QStringLiteral("1003"));
+        const QString totalOfTheLine = Trim(s.total());
+        EXPECT_NE(Val(totalOfTheLine), 0.0);
 
         // Kept: the screen stays on the patient the line was entered for.
         discardQuestions = 0;
@@ -139,6 +142,7 @@ TEST_P(PatientChangeTest, LinesStayWithThePatientTheyWereEnteredFor) {
         EXPECT_EQ(discardQuestions, 1);
         EXPECT_EQ(Trim(s.shown()), QString::fromLatin1(s.first));
         EXPECT_EQ(s.code(1), QStringLiteral("1003"));
+        EXPECT_EQ(Trim(s.total()), totalOfTheLine);
 
         // Let go: the other patient comes with no line of the first.
         discardAnswer = vbYes;
@@ -146,6 +150,7 @@ TEST_P(PatientChangeTest, LinesStayWithThePatientTheyWereEnteredFor) {
         EXPECT_EQ(discardQuestions, 2);
         EXPECT_EQ(Trim(s.shown()), QString::fromLatin1(s.second));
         EXPECT_EQ(s.code(1), QString());
+        EXPECT_EQ(Val(Trim(s.total())), 0.0) << "the total shown is " << s.total().toStdString();
 
         s.typeLine(1, QStringLiteral("8080"));
         s.save()->click();
