@@ -14,6 +14,13 @@ void RegisterPrescriptionWindowOpeners() {
         form.setRequestedStationID(inputs.value(QStringLiteral("RequestedStationID")).toString().trimmed());
         form.setPatientID(inputs.value(QStringLiteral("PatientID")).toString().trimmed());
         form.Form_Load();
+        if (!form.patientLoaded()) {
+            MsgBox(QStringLiteral("%1 is not an admitted patient: the take-home screen fills the prescriptions of admitted "
+                                  "patients only. Serve his medicines from his out-patient requests.")
+                       .arg(form.PatientID()),
+                   vbInformation);
+            return WindowValues{{QStringLiteral("CancelledForm"), true}};
+        }
         showModal(form);
         return WindowValues{{QStringLiteral("CancelledForm"), form.CancelledForm()}};
     };

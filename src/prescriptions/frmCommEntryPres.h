@@ -48,6 +48,9 @@ public:
 
     // ---- Loading (frmCommEntryPresLoad.cpp) ----
     void Form_Load();
+    // False when the screen was asked for a patient the admitted-patient record does not hold
+    // (an out-patient's take-home list row): it has nothing to fill and is not shown.
+    bool patientLoaded() const { return patientLoaded_; }
     static ChargeGridConfig gridConfig();
 
     // ---- Lines, states, markers (frmCommEntryPresLines.cpp) ----
@@ -152,6 +155,7 @@ private:
     void connectSaveButtons();
 
     bool isHomeMed_ = false;
+    bool patientLoaded_ = false;
     bool senior_ = false;
     bool entriesSaved_ = false;
     bool printRequested_ = false;

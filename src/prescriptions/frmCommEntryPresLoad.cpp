@@ -43,7 +43,8 @@ void frmCommEntryPres::Form_Load() {
         lblTargetLocationID->hide();
     }
 
-    if (!patientID_.isEmpty() && gComponents.gPatient->LoadInfo(patientID_) && loadPatient())
+    patientLoaded_ = !patientID_.isEmpty() && gComponents.gPatient->LoadInfo(patientID_) && loadPatient();
+    if (patientLoaded_)
         loadPendingLines();
 
     if (gShowColorAntibioticClass) {

@@ -7,6 +7,7 @@
 #include "SourceTree.h"
 #include "cash/frmReturnCash.h"
 #include "platform/FlexGrid.h"
+#include "prescriptions/frmCommEntryPres.h"
 #include "platform/Twips.h"
 #include "shell/WindowOpeners.h"
 #include "shell/frmShift.h"
@@ -269,6 +270,39 @@ TEST_F(ReadmeScreensWalkTest, EveryScreenOpensAsTheReadmeSays) {
         EXPECT_EQ(opened.toStdString(), w.window) << platform.messages->texts().join(u'|').toStdString() << " shown: "
                                                   << platform.modal->shown().join(u',').toStdString();
         platform.messages->clear();
+        stop(main);
+    }
+}
+
+// A take-home list's admitted patient opens with the lines he is listed for; an out-patient's row
+// does not open the screen, which fills admitted patients only, blank with its save offered: the
+// pharmacist is told where his medicines are served.
+TEST_F(ReadmeScreensWalkTest, ATakeHomePatientOpensWithHisLinesOrIsToldWhereToServeThem) {
+    for (const auto& [node, patient] : {std::pair{"In-Patient", "TORRES, LUZ VILLA"}, std::pair{"Out-Patient", "BAUTISTA, LEO CASTRO"}}) {
+        SCOPED_TRACE(patient);
+        const bool admitted = QLatin1String(node) == QLatin1String("In-Patient");
+        frmPharma& main = start(Site::All);
+        QStringList codes;
+        bool shown = false;
+        platform.modal->onNextShow([&](QWidget& window) {
+            if (auto* screen = qobject_cast<frmCommEntryPres*>(&window)) {
+                shown = true;
+                for (int row = 1; row < screen->flexMSEntry->rows(); ++row)
+                    if (!screen->flexMSEntry->textMatrix(row, frmCommEntryPres::kColCode).trimmed().isEmpty())
+                        codes << screen->flexMSEntry->textMatrix(row, frmCommEntryPres::kColCode).trimmed();
+            }
+            window.close();
+        });
+        platform.messages->clear();
+        run(main, tree({"Take-Home-Meds", node, "Current"}));
+        run(main, row(patient));
+        EXPECT_EQ(shown, admitted);
+        EXPECT_EQ(codes.isEmpty(), !admitted);
+        if (!admitted) {
+            EXPECT_EQ(platform.messages->texts().join(u'|'),
+                      QStringLiteral("26501A is not an admitted patient: the take-home screen fills the prescriptions of "
+                                     "admitted patients only. Serve his medicines from his out-patient requests."));
+        }
         stop(main);
     }
 }
