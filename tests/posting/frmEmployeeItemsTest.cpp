@@ -1,5 +1,6 @@
 #include "frmEmployeeFixture.h"
 
+#include "platform/Values.h"
 #include "shell/HospitalSettings.h"
 
 #include <QRadioButton>
