@@ -24,8 +24,13 @@ bool PendingGridMove::setForEditorKey(int keyCode) {
 }
 
 PendingGridMove::Cell PendingGridMove::rightOf(Cell from, int lastRow, const ChargeGridConfig& config) {
-    if (from.col < config.rightWrapColumn) {
-        for (int c = from.col + 1; c <= config.rightWrapColumn; ++c)
+    // Cells that take no typing at the end of a line (a computed amount) are not stops of the
+    // keyboard's way along it: past the last typed cell the next line's first cell comes.
+    int lastTyped = config.rightWrapColumn;
+    while (lastTyped > from.col && (config.isExempt(lastTyped) || config.isLocked(lastTyped)))
+        --lastTyped;
+    if (from.col < lastTyped) {
+        for (int c = from.col + 1; c <= lastTyped; ++c)
             if (!config.isExempt(c))
                 return {from.row, c};
         return from;

@@ -165,7 +165,10 @@ TEST_F(frmCashEntryItemsTest, QuantityCommit) {
     EXPECT_EQ(cell(1, frmCashEntry::colOutPatientAmount), "23.75");
     EXPECT_EQ(cell(1, frmCashEntry::colAmount), "23.75");
     EXPECT_EQ(form->txtTotal->text(), "23.75");
-    EXPECT_EQ(grid()->col(), frmCashEntry::colAmount);
+    // The Amount takes no typing: Enter after the quantity goes on to the next line's code, in view.
+    EXPECT_EQ(grid()->row(), 2);
+    EXPECT_EQ(grid()->col(), frmCashEntry::colCode);
+    EXPECT_LE(grid()->leftCol(), frmCashEntry::colCode);
 
     // One above the stock: refused with AllowZeroOnHand, else the over-stock choice.
     gAllowZeroOnHand = true;

@@ -24,6 +24,9 @@ TEST(ChargeGridMovesTest, RightAndLeftFollowEachScreensTables) {
     const auto posting = navigation({1, 5, 6, 9, 10, 11, 14}, 17, 6, 6);
     const auto request = navigation({1, 8, 10, 16, 26, 27, 28, 29, 30}, 31, 10, 0);
     const auto unitDose = navigation({1, 3, 5, 8}, 11, 8, 0);
+    // The cash assessment: its Amount at the end of the line opens the editor but takes no typing.
+    auto cash = navigation({1, 8, 14}, 37, 14, 0);
+    cash.lockedCols = {14};
     struct Case { const char* name; const ChargeGridConfig* config; Cell from, right, left; };
     const Case cases[] = {
         {"posting code", &posting, {4, 1}, {4, 5}, {4, 1}},
@@ -38,6 +41,9 @@ TEST(ChargeGridMovesTest, RightAndLeftFollowEachScreensTables) {
         {"request remarks", &request, {2, 16}, {3, 1}, {2, 10}},
         {"unit dose frequency", &unitDose, {7, 3}, {7, 5}, {7, 1}},
         {"unit dose remark", &unitDose, {7, 8}, {8, 1}, {7, 5}},
+        {"cash code", &cash, {3, 1}, {3, 8}, {3, 1}},
+        {"cash quantity", &cash, {3, 8}, {4, 1}, {3, 1}},
+        {"cash amount", &cash, {3, 14}, {4, 1}, {3, 8}},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(PendingGridMove::rightOf(c.from, 30, *c.config), c.right) << c.name;
