@@ -37,7 +37,9 @@ TEST_F(frmCashEntryGridTest, KeysMoveTheEditorOverTheEditableCells) {
     fillAllLines();
     const NavigationCase cases[] = {
         {"End on Code goes to Quantity", 4, 1, Qt::Key_End, 4, 8, true},
-        {"End on Quantity goes to Amount", 4, 8, Qt::Key_End, 4, 14, true},
+        // The Amount takes no typing: the line's way ends at its Quantity, the Code stays in view.
+        {"End on Quantity goes to the next line's Code", 4, 8, Qt::Key_End, 5, 1, true},
+        {"End on the last line's Quantity stays on it", 39, 8, Qt::Key_End, 39, 8, true},
         {"End on Amount goes to the next line's Code", 4, 14, Qt::Key_End, 5, 1, true},
         {"End on the last line's Amount stays on it", 39, 14, Qt::Key_End, 39, 14, true},
         {"Home on Amount goes to Quantity", 4, 14, Qt::Key_Home, 4, 8, true},
