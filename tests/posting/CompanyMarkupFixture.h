@@ -4,6 +4,7 @@
 #include "frmEntryOPItemsFixture.h"
 
 #include "charging/frmOverQty.h"
+#include "posting/frmEntry.h"
 #include "posting/frmEntryMarkup.h"
 #include "posting/frmEntryOPMarkUp.h"
 #include "shell/frmDeletePassword.h"
@@ -34,9 +35,30 @@ protected:
                        .onHand = 10, .priceOut = 50, .listCost = 80});
     }
     void TearDown() override {
+        entry.reset();
         ip.reset();
         op.reset();
         frmEntryOPItemsTest::TearDown();
+    }
+
+    // Manual in-patient posting, opened and its admission found as the user finds it.
+    void openEntry(const QString& admission = QStringLiteral("1001")) {
+        entry = std::make_unique<frmEntry>();
+        entry->Form_Load();
+        showActive(entry.get());
+        entry->txtFind->setText(admission);
+        entry->cmdFind->click();
+    }
+    // A complete line typed into a screen's grid editor, each cell with Enter: the code, TID and 2.
+    static void typeLine(ChargeGrid& grid, QLineEdit* editor, int row, const QString& code, int codeCol, int dosageCol,
+                         int quantityCol) {
+        for (const auto& [col, text] : {std::pair{codeCol, code}, std::pair{dosageCol, QStringLiteral("TID")},
+                                        std::pair{quantityCol, QStringLiteral("2")}}) {
+            openEditorAt(grid, row, col);
+            editor->setText(text);
+            pressKey(editor, Qt::Key_Return, QStringLiteral("\r"));
+            QApplication::processEvents();
+        }
     }
 
     void openIP(const QString& admission = QStringLiteral("1001")) {
@@ -102,6 +124,7 @@ protected:
     QStringList messages() { return platform.messages->texts(); }
 
     std::shared_ptr<PickedAdmission> admissions = std::make_shared<PickedAdmission>();
+    std::unique_ptr<frmEntry> entry;
     std::unique_ptr<frmEntryMarkup> ip;
     std::unique_ptr<frmEntryOPMarkUp> op;
 };

@@ -58,16 +58,6 @@ protected:
         ip.reset();
         op.reset();
     }
-    // One complete line typed into a screen's grid editor: code, dosage and quantity.
-    static void typeLine(ChargeGrid& grid, QLineEdit* editor, int codeCol, int dosageCol, int quantityCol) {
-        for (const auto& [col, text] : {std::pair{codeCol, "1003"}, std::pair{dosageCol, "TID"}, std::pair{quantityCol, "2"}}) {
-            openEditorAt(grid, 1, col);
-            editor->setText(QString::fromLatin1(text));
-            pressKey(editor, Qt::Key_Return, QStringLiteral("\r"));
-            QApplication::processEvents();
-        }
-    }
-
     // A posted list in free use with the patient found by the box and Enter.
     QAbstractButton* listOn(std::unique_ptr<PostedList> opened, const QString& patient) {
         list = std::move(opened);
@@ -90,7 +80,6 @@ protected:
         return QStringLiteral("flagged ") + ids.join(u',');
     }
 
-    std::unique_ptr<frmEntry> entry;
     std::unique_ptr<frmEmployee> employee;
     std::unique_ptr<PostedList> list;
     // A return screen on the patient, issued 1003 2 under CS0001, with one unit of it taken back.
@@ -163,20 +152,17 @@ TEST_P(IdentityBoxesTest, WritesForTheLoadedIdentityWhateverTheBoxHolds) {
     const Case cases[] = {
         {"in-patient posting, admission",
          [&] {
-             entry = std::make_unique<frmEntry>();
-             entry->Form_Load();
-             showActive(entry.get());
-             entry->txtFind->setText(QStringLiteral("1001"));
-             entry->cmdFind->click();
-             typeLine(*entry->chargeGrid(), entry->txtEntry(), frmEntry::colCode, frmEntry::colDosage, frmEntry::colQuantity);
+             openEntry();
+             typeLine(*entry->chargeGrid(), entry->txtEntry(), 1, QStringLiteral("1003"), frmEntry::colCode,
+                      frmEntry::colDosage, frmEntry::colQuantity);
              return Loaded{entry->txtFind, entry->cmdSave};
          },
          "1002", "1001|"},
         {"out-patient posting, visit",
          [&] {
              openOn(QStringLiteral("5001A"));
-             typeLine(*form->chargeGrid(), form->txtEntry(), frmEntryOP::colCode, frmEntryOP::colDosage,
-                      frmEntryOP::colQuantity);
+             typeLine(*form->chargeGrid(), form->txtEntry(), 1, QStringLiteral("1003"), frmEntryOP::colCode,
+                      frmEntryOP::colDosage, frmEntryOP::colQuantity);
              return Loaded{form->txtIDNum, form->cmdSave};
          },
          "5002B", "5001A|"},
@@ -213,8 +199,8 @@ TEST_P(IdentityBoxesTest, WritesForTheLoadedIdentityWhateverTheBoxHolds) {
              platform.messages->answer(vbNo);
              employee->txtIDNum->setText(QStringLiteral("5001A"));
              employee->cmdHospNum->click();
-             typeLine(*employee->chargeGrid(), employee->txtEntry(), frmEmployee::colCode, frmEmployee::colDosage,
-                      frmEmployee::colQuantity);
+             typeLine(*employee->chargeGrid(), employee->txtEntry(), 1, QStringLiteral("1003"), frmEmployee::colCode,
+                      frmEmployee::colDosage, frmEmployee::colQuantity);
              return Loaded{employee->txtAcctNum, employee->cmdSave};
          },
          "OTHER", "5001A|ACME"},

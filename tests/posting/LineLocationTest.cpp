@@ -38,20 +38,8 @@ protected:
         });
     }
     void TearDown() override {
-        entry.reset();
         employee.reset();
         CompanyMarkupTest::TearDown();
-    }
-    // Code, dosage and quantity typed into a line of a screen's grid.
-    static void typeLine(ChargeGrid& grid, QLineEdit* editor, int row, const QString& code, int codeCol,
-                         int dosageCol, int quantityCol) {
-        for (const auto& [col, text] : {std::pair{codeCol, code}, std::pair{dosageCol, QStringLiteral("TID")},
-                                        std::pair{quantityCol, QStringLiteral("2")}}) {
-            openEditorAt(grid, row, col);
-            editor->setText(text);
-            pressKey(editor, Qt::Key_Return, QStringLiteral("\r"));
-            QApplication::processEvents();
-        }
     }
     // item@location quantity, per stock-card line, and what is on hand at each place.
     QString posted() {
@@ -71,7 +59,6 @@ protected:
     }
 
     QStringList chosen;  // the chooser's answers, in turn
-    std::unique_ptr<frmEntry> entry;
     std::unique_ptr<frmEmployee> employee;
 };
 
@@ -84,11 +71,7 @@ TEST_P(LineLocationTest, EachLineIsPostedAtTheLocationItWasTakenFrom) {
     const Case cases[] = {
         {"manual posting, in-patient",
          [&] {
-             entry = std::make_unique<frmEntry>();
-             entry->Form_Load();
-             showActive(entry.get());
-             entry->txtFind->setText(QStringLiteral("1001"));
-             entry->cmdFind->click();
+             openEntry();
              for (int row : {1, 2})
                  typeLine(*entry->chargeGrid(), entry->txtEntry(), row, row == 1 ? "1003" : "8080", frmEntry::colCode,
                           frmEntry::colDosage, frmEntry::colQuantity);

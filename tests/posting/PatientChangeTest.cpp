@@ -37,20 +37,6 @@ protected:
             }
         });
     }
-    void TearDown() override {
-        entry.reset();
-        CompanyMarkupTest::TearDown();
-    }
-    static void typeLine(ChargeGrid& grid, QLineEdit* editor, int row, const QString& code, int codeCol, int dosageCol,
-                         int quantityCol) {
-        for (const auto& [col, text] : {std::pair{codeCol, code}, std::pair{dosageCol, QStringLiteral("TID")},
-                                        std::pair{quantityCol, QStringLiteral("2")}}) {
-            openEditorAt(grid, row, col);
-            editor->setText(text);
-            pressKey(editor, Qt::Key_Return, QStringLiteral("\r"));
-            QApplication::processEvents();
-        }
-    }
     // item for patient x quantity, per stock-card line.
     QString posted() {
         QStringList lines;
@@ -64,7 +50,6 @@ protected:
 
     MsgBoxResult discardAnswer = vbNo;
     int discardQuestions = 0;
-    std::unique_ptr<frmEntry> entry;
 };
 
 TEST_P(PatientChangeTest, LinesStayWithThePatientTheyWereEnteredFor) {
@@ -82,13 +67,7 @@ TEST_P(PatientChangeTest, LinesStayWithThePatientTheyWereEnteredFor) {
     };
     const Screen screens[] = {
         {"manual posting, in-patient", "1001", "1002",
-         [&] {
-             entry = std::make_unique<frmEntry>();
-             entry->Form_Load();
-             showActive(entry.get());
-             entry->txtFind->setText(QStringLiteral("1001"));
-             entry->cmdFind->click();
-         },
+         [&] { openEntry(); },
          [&](const QString& id) {
              entry->txtFind->setFocus();
              entry->txtFind->setText(id);
