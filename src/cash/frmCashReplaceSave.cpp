@@ -132,6 +132,7 @@ bool frmCashReplace::SaveEntry() {
                                      Val(cell(colQuantity)), Val(cell(colAmount)), receiptCell(1, rcDoctor));
         }
         SlotComponent(gComponents.gDrug).Drug().AppendStockCards(lines);
+        con.noteSavedDocuments(QStringLiteral("replacement of receipt ") + Trim(receipt));
         tx.commit();
     });
     if (replacedBefore) {
@@ -162,6 +163,7 @@ void frmCashReplace::PrintReplacementOR() {
 }
 
 void frmCashReplace::cmdSave_Click() {
+    const CommandScope command(QStringLiteral("frmCashReplace.cmdSave_Click"));
     unhandledErrorGuard([&] {
         if (!SaveEntry())
             return;
@@ -172,6 +174,7 @@ void frmCashReplace::cmdSave_Click() {
 }
 
 void frmCashReplace::cmdPrintSave_Click() {
+    const CommandScope command(QStringLiteral("frmCashReplace.cmdPrintSave_Click"));
     unhandledErrorGuard([&] {
         if (!SaveEntry())
             return;

@@ -219,6 +219,7 @@ bool frmSICancellation::invoiceLoaded() const {
 }
 
 void frmSICancellation::cmdCancelSI_Click() {
+    const CommandScope command(kSICancellationModule + QStringLiteral(".cmdCancelSI_Click"));
     if (!invoiceLoaded() || !WorkingEmployeeMayWrite(*this))
         return;
     try {

@@ -42,6 +42,7 @@ void WriteIssuedQuantitiesBack(Connection& con, const FlexGrid& grid, const Pres
                                    "AND TRIM(COALESCE(RecordStatus, '')) = ''"),
                     {CDbl(issued), visit, requestNumber, code});
     }
+    con.noteSavedDocuments(QStringLiteral("issued quantities of the prescription of ") + Trim(visit));
     tx.commit();
 }
 

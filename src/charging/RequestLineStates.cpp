@@ -1,6 +1,7 @@
 #include "charging/RequestLineStates.h"
 
 #include "charging/ChargeGrid.h"
+#include "components/Connection.h"
 #include "components/PlatformServices.h"
 #include "platform/FlexGrid.h"
 #include "platform/Values.h"
@@ -16,15 +17,24 @@ namespace qx {
 
 bool RequestLineActions::cancelLine() const {
     return markLine(QStringLiteral("Are you sure to cancel the request?"), kCancelledLineState,
-                    QStringLiteral("Cancelled Request ItemID# : "), [this](const QString& itemCode) {
+                    QStringLiteral("Cancelled Request ItemID# : "), [this](const QString& itemCode, const QString& logLine) {
                         const FlexGrid& grid = *chargeGrid->grid();
                         const int row = grid.row();
                         const QString requested =
                             columns.requestedCode < 0 ? QString() : Trim(grid.textMatrix(row, columns.requestedCode));
                         const QString request = Trim(grid.textMatrix(row, columns.requestNumber));
-                        if (CancelNursingRequest(SQLConnection(), patientId(), QStringLiteral("PH"),
-                                                 requested.isEmpty() ? itemCode : requested,
-                                                 gComponents.gCurrentUser->EmployeeCode(), cancelMode, request) > 0)
+                        Connection& con = SQLConnection();
+                        int cancelled = 0;
+                        {
+                            Transaction tx(con);
+                            cancelled = CancelNursingRequest(con, patientId(), QStringLiteral("PH"),
+                                                             requested.isEmpty() ? itemCode : requested,
+                                                             gComponents.gCurrentUser->EmployeeCode(), cancelMode, request);
+                            if (cancelled > 0 && !logLine.isEmpty())
+                                SaveUserLog(con, logLine);
+                            tx.commit();
+                        }
+                        if (cancelled > 0)
                             return true;
                         // Nothing was pending any more: the line is neither marked nor logged as cancelled.
                         MsgBox((request.isEmpty() ? QStringLiteral("The request of ") + itemCode
@@ -42,7 +52,7 @@ bool RequestLineActions::delayLine() const {
 }
 
 bool RequestLineActions::markLine(const QString& question, const QString& state, const QString& logText,
-                                  const std::function<bool(const QString& itemCode)>& beforeMarks) const {
+                                  const std::function<bool(const QString& itemCode, const QString& logLine)>& beforeMarks) const {
     // A screen that has not loaded a patient has no grid yet: nothing to mark.
     if (!chargeGrid || !chargeGrid->grid())
         return false;
@@ -59,12 +69,14 @@ bool RequestLineActions::markLine(const QString& question, const QString& state,
     if (MsgBox(question, vbYesNo | vbQuestion) != vbYes)
         return false;
     const QString itemCode = Trim(grid.textMatrix(row, c.code));
-    if (beforeMarks && !beforeMarks(itemCode))
+    const QString logLine =
+        writeUserLog ? logText + itemCode + QStringLiteral(" | Under Patient : ") + patientName() : QString();
+    if (beforeMarks && !beforeMarks(itemCode, logLine))
         return false;
     grid.setTextMatrix(row, c.dosage, state);
     grid.setTextMatrix(row, c.remarks, state);
-    if (writeUserLog)
-        SaveUserLog(logText + itemCode + QStringLiteral(" | Under Patient : ") + patientName());
+    if (!beforeMarks && !logLine.isEmpty())
+        SaveUserLog(logLine);
     for (int col = c.firstMarked; col <= c.lastMarked; ++col)
         grid.setTextMatrix(row, col, QStringLiteral("XXX"));
     grid.setCellPicture(row, c.seniorCheck, greyedBox);

@@ -46,8 +46,10 @@ struct RequestLineActions {
     bool delayLine() const;
 
 private:
+    // `beforeMarks`, when given, makes the line's change on the database and writes its log line
+    // (`logLine`, when the screen logs) in the same transaction.
     bool markLine(const QString& question, const QString& state, const QString& logText,
-                  const std::function<bool(const QString& itemCode)>& beforeMarks) const;
+                  const std::function<bool(const QString& itemCode, const QString& logLine)>& beforeMarks) const;
 };
 
 } // namespace qx

@@ -102,13 +102,26 @@ UndecidedWriteObserver setUndecidedWriteObserver(UndecidedWriteObserver o) {
     return std::exchange(observer(), std::move(o));
 }
 
+bool statementIsWork(const QString& statement) {
+    // The print staging is a slip's or list's working table: staging it again changes no document.
+    static const QRegularExpression staging(
+        QStringLiteral("^\\s*(INSERT\\s+INTO|UPDATE|DELETE\\s+FROM)\\s+(inventory\\.)?tbPharma(Charge|CM|Cash)Print(Dump)?\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return !commandWrites.outerDecided.empty() && !PollScope::active() && commandWrites.sessionRecords == 0 &&
+           statementTextWrites(statement) && !staging.match(statement).hasMatch();
+}
+
+QString handlerInCommand() {
+    for (auto it = commandWrites.handlers.rbegin(); it != commandWrites.handlers.rend(); ++it)
+        if (!it->isEmpty())
+            return *it;
+    return {};
+}
+
 void checkWriteDecided(const QString& statement) {
-    if (PollScope::active() || commandWrites.sessionRecords > 0 || writeDecidedInCommand() ||
-        !statementTextWrites(statement))
+    if (writeDecidedInCommand() || !statementIsWork(statement))
         return;
-    QString handler;
-    for (auto it = commandWrites.handlers.rbegin(); it != commandWrites.handlers.rend() && handler.isEmpty(); ++it)
-        handler = *it;
+    const QString handler = handlerInCommand();
     if (observer())
         observer()(handler, statement);
     {

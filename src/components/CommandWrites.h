@@ -56,5 +56,11 @@ extern const char* const kUndecidedWriteText;
 
 // Whether a statement's text writes (on an engine that cannot say so of a prepared statement).
 bool statementTextWrites(const QString& statement);
+// Whether a statement about to run on this thread is work of a user's command: it writes, not to
+// the print staging, and neither a poll nor a WriteOutsideWork covers it. Outside any command (a
+// schema's migration, the demo's history, the tools) nothing is.
+bool statementIsWork(const QString& statement);
+// The innermost named handler of the command being handled on this thread ("" outside any).
+QString handlerInCommand();
 
 } // namespace qx

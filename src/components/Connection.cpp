@@ -193,6 +193,7 @@ QSqlQuery& Connection::run(const QString& sql, const QVariantList* binds, const 
     }
     ++roundTrips_;
     checkWriteDecided(sql);
+    const bool work = txDepth_ > 0 && !workWritten_ && statementIsWork(sql);
     if (statementSeen_)
         statementSeen_(sql);
     if (isSQLite()) {
@@ -205,6 +206,9 @@ QSqlQuery& Connection::run(const QString& sql, const QVariantList* binds, const 
         q.finish();
         failStatement(sql, error);
     }
+    // A statement that changed no row saved nothing (a cancel that found nothing pending).
+    if (work && q.numRowsAffected() > 0)
+        workWritten_ = true;
     noteAnswered();
     return q;
 }
@@ -559,6 +563,9 @@ void Connection::beginOutermost(bool readOnly, bool workTables) {
     readOnlyTx_ = readOnly;
     workTablesTx_ = workTables;
     txByPoll_ = PollScope::active();
+    workWritten_ = false;
+    userLogWritten_ = false;
+    savedDocuments_.clear();
     try {
         // SQLite's deferred BEGIN locks only what the transaction writes: a temporary table's
         // writes lock no file of the hospital's.
@@ -585,6 +592,12 @@ void Connection::commitTransaction() {
                        QStringLiteral("The transaction was rolled back by an inner step that did not complete."));
     }
     try {
+        recordSave();
+    } catch (...) {
+        rollbackTransaction();
+        throw;
+    }
+    try {
         onConnectionThread([this] { commitOutermost(); });
     } catch (const AppError& e) {
         SaveKeys::instance().transactionEnded(e.commitUnconfirmed() ? SaveKeys::End::Unconfirmed : SaveKeys::End::RolledBack);
@@ -594,6 +607,46 @@ void Connection::commitTransaction() {
         throw;
     }
     SaveKeys::instance().transactionEnded(SaveKeys::End::Committed);
+}
+
+namespace {
+
+std::mutex saveRecorderMutex;
+Connection::SaveRecorder& saveRecorder() {
+    static Connection::SaveRecorder recorder;
+    return recorder;
+}
+
+} // namespace
+
+Connection::SaveRecorder Connection::setSaveRecorder(SaveRecorder recorder) {
+    const std::lock_guard lock(saveRecorderMutex);
+    return std::exchange(saveRecorder(), std::move(recorder));
+}
+
+void Connection::noteUserLogLine() {
+    if (txDepth_ > 0)
+        userLogWritten_ = true;
+}
+
+void Connection::noteSavedDocuments(const QString& documents) {
+    if (txDepth_ > 0 && !documents.isEmpty() && !savedDocuments_.contains(documents))
+        savedDocuments_ << documents;
+}
+
+void Connection::recordSave() {
+    if ((!workWritten_ && savedDocuments_.isEmpty()) || userLogWritten_ || readOnlyTx_ || workTablesTx_ || txByPoll_)
+        return;
+    SaveRecorder recorder;
+    {
+        const std::lock_guard lock(saveRecorderMutex);
+        recorder = saveRecorder();
+    }
+    if (!recorder)
+        return;
+    // Once: a recorder whose own write counts as work does not record itself.
+    userLogWritten_ = true;
+    recorder(*this, savedDocuments_, handlerInCommand());
 }
 
 namespace {

@@ -161,6 +161,19 @@ public:
     int cachedStatementCount() const;
     static constexpr int kStatementCacheSize = 200;
     bool inTransaction() const { return txDepth_ > 0; }
+
+    // Every save is recorded in the user log, in its own transaction: an outermost transaction that
+    // changed rows by work (statementIsWork) or claimed a document's number, and wrote no user-log
+    // line, is given one by the recorder just before its COMMIT, with the documents the save named
+    // and the handler that made it (the recorder leaves out work no employee does: a schema's
+    // migration, the tools); a recorder that fails fails the save. None set: nothing is recorded.
+    // Answers the recorder set before.
+    using SaveRecorder = std::function<void(Connection&, const QStringList& documents, const QString& handler)>;
+    static SaveRecorder setSaveRecorder(SaveRecorder recorder);
+    // The user log's writer: a line was written in the open transaction.
+    void noteUserLogLine();
+    // What the open transaction saves ("charge slip C000123M"), for its user-log line.
+    void noteSavedDocuments(const QString& documents);
     // Whether any connection of the program has a transaction open now.
     static bool anyTransactionOpen();
 
@@ -211,6 +224,8 @@ private:
     std::optional<Recordset> runProcedure(const QString& name, const QVariantMap& values, QVariantMap* outputs);
     void beginOutermost(bool readOnly, bool workTables);
     void commitOutermost();
+    // Before an outermost COMMIT: the recorder's line, when the save wrote work and none.
+    void recordSave();
     friend class Transaction;
     friend class RowCursor;
     explicit Connection(const DatabaseUrl& url);
@@ -270,6 +285,10 @@ private:
     bool readOnlyTx_ = false;
     bool workTablesTx_ = false;  // the open transaction writes only temporary work tables
     bool txByPoll_ = false;  // the open transaction is a poll's own
+    // What the open transaction did for its user-log line (see SaveRecorder).
+    bool workWritten_ = false;
+    bool userLogWritten_ = false;
+    QStringList savedDocuments_;
     QElapsedTimer pollAbandoned_;  // since the last poll was given up (window's thread)
     mutable std::mutex stateMutex_;  // the outage's state, read by the window while the thread works
     QDateTime unreachableSince_;

@@ -135,6 +135,7 @@ void SaveKeys::noteClaimed(Connection& c, const QString& kind, const QStringList
         refuseAsSavedBefore(writing->key, Outcome{});
     }
     writing->numbers += numbers;
+    c.noteSavedDocuments(documentsText(kind, numbers));
     std::lock_guard lock(mutex_);
     inFlight_ = writing;
 }

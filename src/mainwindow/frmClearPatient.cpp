@@ -137,6 +137,7 @@ void frmClearPatient::Form_Load() {
 }
 
 void frmClearPatient::cmdSave_Click() {
+    const CommandScope command(QStringLiteral("frmClearPatient.cmdSave_Click"));
     bool creditMemoPending = false;
     if (!tellingErrors([&] {
             creditMemoPending = gPatientInfo().checkPatientCMPendingRequest(SQLConnection(), txtAdmNo->text());

@@ -204,6 +204,7 @@ std::optional<bool> frmListPharmaCommunication::Confirm_ReturnMeds(const QString
             QStringLiteral("UPDATE tbPharmaCommunication SET RecordStatus = 'C', ProcessDate = ?, ProcessBy = ? "
                            "WHERE CreditMemo = ? AND COALESCE(RecordStatus, '') = ''"),
             {con.serverNow(), loginEmployeeCode(), creditMemo});
+        con.noteSavedDocuments(QStringLiteral("confirmation of returned medicines of credit memo ") + creditMemo.trimmed());
         transaction.commit();
         return confirmed > 0;
     } catch (const AppError&) {

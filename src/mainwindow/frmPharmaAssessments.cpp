@@ -137,8 +137,7 @@ void frmPharma::RevokeAssessment(const QString& strRef) {
         if (MsgBox(QStringLiteral("Are you sure to revoke this request?"), vbYesNo | vbQuestion,
                    QStringLiteral("Message")) == vbYes &&
             WorkingEmployeeMayWrite(*this, QStringLiteral("RevokeAssessment"))) {
-            if (gCashInfo().Revoke_Assessment(strRef))
-                SaveUserLog(QStringLiteral("Revoked Assessment. AssessSlip# : ") + strRef);
+            gCashInfo().Revoke_Assessment(strRef);
         }
         ClickTreeView();
     });

@@ -3,6 +3,11 @@
 #include "components/CommandWrites.h"
 #include "components/Connection.h"
 #include "shell/Session.h"
+#include "shell/WorkRights.h"
+
+#include <QApplication>
+#include <QThread>
+#include <QWidget>
 
 namespace qx {
 
@@ -11,15 +16,46 @@ void SaveUserLog(Connection& con, const QString& activity) {
     con.callProcedure(QStringLiteral("sp_Inv_SaveUserLog"), {{QStringLiteral("@EmployeeID"), gEmployeeCode},
                                                              {QStringLiteral("@Module"), kUserLogModule},
                                                              {QStringLiteral("@Activity"), activity}});
+    con.noteUserLogLine();
 }
 
 void SaveUserLog(const QString& activity) { SaveUserLog(SQLConnection(), activity); }
 
+QString SavedActivity(const QStringList& documents, const QString& where) {
+    QString activity = QStringLiteral("Saved");
+    if (!documents.isEmpty())
+        activity += u' ' + documents.join(QStringLiteral(", "));
+    if (!where.isEmpty())
+        activity += QStringLiteral(" in ") + where;
+    return activity;
+}
+
 namespace {
+
+// A handler that runs outside a named command is known by its window.
+QString workingWindowName() {
+    if (QApplication::instance() == nullptr || QThread::currentThread() != QApplication::instance()->thread())
+        return {};
+    QWidget* window = QApplication::activeModalWidget();
+    if (!window)
+        window = QApplication::activeWindow();
+    return window ? WorkWindowName(*window) : QString();
+}
+
 // A write refused for want of a rights decision is a fault of the program the IT staff must see.
 const bool refusedWritesRecorded = (setRefusedWriteRecorder([](const QString& handler) {
     SaveUserLog(QStringLiteral("Refused a write made before its rights check in ") + handler);
 }), true);
+
+// A save whose screen writes no line of its own gets one, in its transaction. No employee works
+// only where no one logs in (the tools, a test of a posting alone).
+const bool savesRecorded = (Connection::setSaveRecorder([](Connection& con, const QStringList& documents,
+                                                           const QString& handler) {
+    if (gEmployeeCode.trimmed().isEmpty())
+        return;
+    SaveUserLog(con, SavedActivity(documents, handler.isEmpty() ? workingWindowName() : handler));
+}), true);
+
 } // namespace
 
 } // namespace qx

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 namespace qx {
 
@@ -13,5 +14,9 @@ inline const QString kUserLogModule = QStringLiteral("Pharmacy");
 // transaction the line is kept or dropped with the save.
 void SaveUserLog(Connection& con, const QString& activity);
 void SaveUserLog(const QString& activity);
+
+// The line of a save whose screen writes none of its own: "Saved charge slip C000123M in
+// frmEntry.cmdSave_Click".
+QString SavedActivity(const QStringList& documents, const QString& where);
 
 } // namespace qx

@@ -6,6 +6,7 @@
 #include "platform/Values.h"
 #include "shell/QueryHelpers.h"
 #include "shell/Session.h"
+#include "shell/UserLog.h"
 
 namespace qx {
 
@@ -57,9 +58,15 @@ const Recordset& clsCashInfo::LoadPharmaPrescription(qint16 intOption, qint16 in
 bool clsCashInfo::Revoke_Assessment(const QString& strIDNum) {
     int revoked = 0;
     try {
-        const std::optional<Recordset> rs = SQLConnection().callProcedure(QStringLiteral("Pharma_CashRevokeAssessment"),
-                                                                          {{QStringLiteral("@RefNum"), strIDNum}});
+        Connection& con = SQLConnection();
+        Transaction tx(con);
+        const std::optional<Recordset> rs =
+            con.callProcedure(QStringLiteral("Pharma_CashRevokeAssessment"), {{QStringLiteral("@RefNum"), strIDNum}});
         revoked = rs && !rs->isEmpty() ? rs->value(QStringLiteral("Revoked")).toInt() : 0;
+        // The revocation's line goes with it.
+        if (revoked > 0)
+            SaveUserLog(con, QStringLiteral("Revoked Assessment. AssessSlip# : ") + strIDNum);
+        tx.commit();
     } catch (...) {
         MsgBox(QStringLiteral("Error in Saving. "), vbCritical, QStringLiteral("Message"));
         return false;

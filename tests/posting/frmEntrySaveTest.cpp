@@ -52,7 +52,8 @@ TEST_P(frmEntrySaveTest, SavePostsTheLinesUnderTheShownNumberAndResets) {
     EXPECT_EQ(lines, (QStringList{"H000001|1001|1001|3|1234|TID|D001|20|301|AFTER MEALS||0|PH|15.75",
                                   "H000001|1001|1002|4|1234|QID|D001|20|301|||0|PH|4.00"}));
     EXPECT_EQ(count(QStringLiteral("SELECT OnHand FROM tbInvent WHERE ItemID = '1001' AND LocationID = '20'")), 7);
-    EXPECT_TRUE(userLog().isEmpty()) << "a plain save writes no user-log line";
+    // A plain save writes the program's line under its slip.
+    EXPECT_EQ(userLog(), QStringList{"Saved charge slip " + shown + " in frmEntry.cmdSave_Click"});
     EXPECT_EQ(form->txtFind->text(), "");
     EXPECT_FALSE(form->grdItemList->isEnabled());
     EXPECT_EQ(form->grdItemList->textMatrix(1, frmEntry::colCode), "");

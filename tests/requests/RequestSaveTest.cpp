@@ -98,7 +98,7 @@ TEST_P(RequestSaveTest, SavePostsServedLinesRevokesCancelledKeepsDelayed) {
 }
 
 // A save with no line left to post (every line cancelled) revokes the requests, says that nothing
-// was posted, names no slip, logs no save and leaves the next number free.
+// was posted, names no slip, logs the cancellations and leaves the next number free.
 TEST_P(RequestSaveTest, NothingLeftToPostNamesNoSlipAndUsesNoNumber) {
     struct Case {
         const char* button;
@@ -120,7 +120,11 @@ TEST_P(RequestSaveTest, NothingLeftToPostNamesNoSlipAndUsesNoNumber) {
                   QStringList{"No medicine was left to post for patient : " + name + "; no charge slip was used."});
         EXPECT_EQ(requestStates(), (QStringList{"RQ1|R|1234", "RQ2|R|1234", "RQ3|R|1234", "RQ4||", "RQ5||", "RQ6||"}));
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard")), 0);
-        EXPECT_TRUE(userLog().isEmpty());
+        EXPECT_EQ(userLog(), QStringList{QStringLiteral("Saved cancellation of request RQ1, cancellation of request RQ2, "
+                                                        "cancellation of request RQ3 in ") +
+                                         (c.print ? QStringLiteral("frmCommEntry.cmdPrintSave_Click")
+                                                  : QStringLiteral("frmCommEntry.cmdSave_Click"))});
+        db().execute(QStringLiteral("DELETE FROM tbInvUserLog"));
         EXPECT_TRUE(printJobs().isEmpty());
         EXPECT_FALSE(s.window()->isVisible());
         ServedScreen after = open(false);

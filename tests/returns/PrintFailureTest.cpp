@@ -43,6 +43,8 @@ struct PrintFailureOutcome {
     QString number;
     qint64 postedRows = 0;
     qint64 userLogLines = 0;
+    QStringList userLog;        // "employee|activity" of each line
+    QString workingEmployee;
     int programEnds = 0;
     qint64 postedAgain = 0;  // rows the screen's Save and Save & Print posted after the failure
     QStringList reprinted;   // what printing it again from where the message names gave
@@ -65,6 +67,10 @@ public:
                 outcome.boxes = this->platform.messages->texts();
             outcome.programEnds = this->platform.programEnd->ended();
             outcome.userLogLines = rowsOf(QStringLiteral("SELECT COUNT(*) FROM tbInvUserLog"));
+            for (Recordset rs = this->db().query(QStringLiteral("SELECT EmployeeID, Activity FROM tbInvUserLog ORDER BY LogID"));
+                 !rs.eof(); rs.moveNext())
+                outcome.userLog << rs.value(0).toString().trimmed() + u'|' + rs.value(1).toString();
+            outcome.workingEmployee = gEmployeeCode.trimmed();
             report::setInstalledPrinters({});
         }
         this->TearDown();
@@ -430,32 +436,33 @@ TEST_P(PrintFailureTest, APrintFailingAfterTheSaveIsToldOnceAndTheSaveStays) {
         std::function<PrintFailureOutcome()> run;
         const char* document;
         const char* report;
-        qint64 userLogLines;  // the save's own line and its print's, where the screen writes them
+        // The save's line (the screen's own, else the program's) and its print's, where the screen writes one.
+        qint64 userLogLines;
         const char* reprintFrom = "the posted medicines";  // nullptr: the program has no reprint for it
     };
     const Case cases[] = {
-        {"unit dose", [] { return UnitDosePrint().run(); }, "Charge slip", "ChargeSlip", 0},
+        {"unit dose", [] { return UnitDosePrint().run(); }, "Charge slip", "ChargeSlip", 1},
         {"request serving, in-patient", [] { return RequestServingPrint(true).run(); }, "Charge slip", "ChargeSlip", 2},
         {"request serving, out-patient", [] { return RequestServingPrint(false).run(); }, "Charge slip", "OPDChargeSlip",
          2},
-        {"post returned medicines", [] { return PostReturnPrint().run(); }, "Credit memo", "CMSlip", 0},
-        {"in-patient return", [] { return InpatientReturnPrint().run(); }, "Credit memo", "CMSlip", 0},
-        {"company medicines, in-patient", [] { return CompanyPrint(true).run(); }, "Charge slip", "ChargeSlip", 0},
-        {"company medicines, out-patient", [] { return CompanyPrint(false).run(); }, "Charge slip", "OPDChargeSlip", 0},
-        {"surcharge", [] { return SurchargePrint().run(); }, "Surcharge slip", "surchargeSlip", 0, "\"Browse\""},
+        {"post returned medicines", [] { return PostReturnPrint().run(); }, "Credit memo", "CMSlip", 1},
+        {"in-patient return", [] { return InpatientReturnPrint().run(); }, "Credit memo", "CMSlip", 1},
+        {"company medicines, in-patient", [] { return CompanyPrint(true).run(); }, "Charge slip", "ChargeSlip", 1},
+        {"company medicines, out-patient", [] { return CompanyPrint(false).run(); }, "Charge slip", "OPDChargeSlip", 1},
+        {"surcharge", [] { return SurchargePrint().run(); }, "Surcharge slip", "surchargeSlip", 1, "\"Browse\""},
         {"cash assessment", [] { return AssessmentPrint().run(); }, "Assessment", "AssessSlip", 2,
          "the assessment lists (\"Reprint Assessment\")"},
         {"manual posting, in-patient", [] { return InpatientManualPrint().run(); }, "Charge slip", "ChargeSlip", 2},
         {"manual posting, out-patient", [] { return OutpatientManualPrint().run(); }, "Charge slip", "OPDChargeSlip", 2},
         {"employee medicines", [] { return EmployeePrint().run(); }, "Charge slip", "OPDChargeSlip_Emp", 2},
-        {"cash sale", [] { return CashSalePrint().run(); }, "Receipt", "ORPrint", 0, kReceiptsFrom},
-        {"credit advise", [] { return CreditAdvisePrint().run(); }, "Credit advise", "CashCM_Slip", 0,
+        {"cash sale", [] { return CashSalePrint().run(); }, "Receipt", "ORPrint", 1, kReceiptsFrom},
+        {"credit advise", [] { return CreditAdvisePrint().run(); }, "Credit advise", "CashCM_Slip", 1,
          "\"Reprint Credit Advise\""},
-        {"cash replacement", [] { return CashReplacementPrint().run(); }, "Replacement of receipt", "ReplacementOR", 0,
+        {"cash replacement", [] { return CashReplacementPrint().run(); }, "Replacement of receipt", "ReplacementOR", 1,
          kReceiptsFrom},
-        {"take-home medicines", [] { return TakeHomePrint(false).run(); }, "Charge slip", "ChargeSlip", 0},
+        {"take-home medicines", [] { return TakeHomePrint(false).run(); }, "Charge slip", "ChargeSlip", 1},
         {"take-home medicines, the prescription after the slip", [] { return TakeHomePrint(true).run(); },
-         "Prescription of charge slip", "DocPrescription", 0, nullptr},
+         "Prescription of charge slip", "DocPrescription", 1, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
@@ -473,6 +480,11 @@ TEST_P(PrintFailureTest, APrintFailingAfterTheSaveIsToldOnceAndTheSaveStays) {
         EXPECT_EQ(told.boxes.value(told.boxes.size() - 1), expected);
         EXPECT_GT(told.postedRows, 0) << "the save stays";
         EXPECT_EQ(told.userLogLines, c.userLogLines);
+        // Every line is the working employee's, and the save's names what it posted.
+        EXPECT_FALSE(told.workingEmployee.isEmpty());
+        for (const QString& line : told.userLog)
+            EXPECT_TRUE(line.startsWith(told.workingEmployee + u'|')) << line.toStdString();
+        EXPECT_TRUE(told.userLog.value(0).contains(told.number.trimmed())) << told.userLog.join(u'\n').toStdString();
         EXPECT_EQ(told.programEnds, 0);
         EXPECT_EQ(told.postedAgain, 0) << "what was saved is not on screen to be saved again";
     }

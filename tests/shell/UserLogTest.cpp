@@ -1,4 +1,7 @@
 #include "ReportOpeningFixture.h"
+#include "components/CommandWrites.h"
+#include "components/SaveKeys.h"
+#include "platform/ErrorHandling.h"
 #include "shell/UserLog.h"
 
 using namespace qx;
@@ -55,6 +58,138 @@ TEST_P(UserLogTest, AuditQueryGivesOneUsersLinesOfWholeDays) {
     ASSERT_EQ(rs.recordCount(), 2);
     EXPECT_EQ(rs.valueAt(0, 1).toString(), QStringLiteral("first"));
     EXPECT_EQ(rs.valueAt(1, 1).toString(), QStringLiteral("last"));
+}
+
+// Every save is recorded in its own transaction: one line naming the employee and what was saved,
+// written only when the save wrote work and no line of its own, and gone with a save that failed.
+TEST_P(UserLogTest, EverySaveWritesOneLineInItsOwnTransaction) {
+    db().execute(QStringLiteral("INSERT INTO tbInvDocumentCounter (Kind, PatientKey, NextValue) VALUES ('ZZ', '', 1)"));
+    const QString work = QStringLiteral("UPDATE tbInvDocumentCounter SET NextValue = NextValue + 1 WHERE Kind = 'ZZ'");
+    const auto claim = [this](const char* kind, const char* number) {
+        SaveKeys::instance().noteClaimed(db(), QString::fromLatin1(kind), {QString::fromLatin1(number)},
+                                         QStringLiteral("260001"));
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> save;
+        QStringList expected;  // the activities written, in order
+    };
+    const std::vector<Case> cases = {
+        {"a save of one document",
+         [&] {
+             Transaction tx(db());
+             claim("CS", "C000123M");
+             tx.commit();
+         },
+         {QStringLiteral("Saved charge slip C000123M in t.cmdSave_Click")}},
+        {"a save whose steps join it",
+         [&] {
+             Transaction tx(db());
+             {
+                 Transaction inner(db());
+                 claim("CS", "C000124M");
+                 inner.commit();
+             }
+             claim("CM", "CM00001");
+             tx.commit();
+         },
+         {QStringLiteral("Saved charge slip C000124M, credit memo CM00001 in t.cmdSave_Click")}},
+        {"a save that names no number",
+         [&] {
+             Transaction tx(db());
+             db().execute(work);
+             tx.commit();
+         },
+         {QStringLiteral("Saved in t.cmdSave_Click")}},
+        {"a save that writes its own line",
+         [&] {
+             Transaction tx(db());
+             claim("PA", "PH000001");
+             SaveUserLog(db(), QStringLiteral("Assessed PH000001"));
+             tx.commit();
+         },
+         {QStringLiteral("Assessed PH000001")}},
+        {"a save rolled back",
+         [&] {
+             Transaction tx(db());
+             claim("CS", "C000125M");
+         },
+         {}},
+        {"a save that failed",
+         [&] {
+             Transaction tx(db());
+             claim("CS", "C000126M");
+             db().execute(QStringLiteral("UPDATE tbNoSuchTable SET x = 1"));
+             tx.commit();
+         },
+         {}},
+        {"a step that failed inside a save",
+         [&] {
+             Transaction tx(db());
+             {
+                 Transaction inner(db());
+                 claim("CS", "C000127M");
+             }
+             tx.commit();
+         },
+         {}},
+        {"a transaction that only records the session",
+         [&] {
+             Transaction tx(db());
+             const WriteOutsideWork session;
+             db().execute(work);
+             tx.commit();
+         },
+         {}},
+        {"a save that changed no row",
+         [&] {
+             Transaction tx(db());
+             db().execute(QStringLiteral("UPDATE tbInvDocumentCounter SET NextValue = 1 WHERE Kind = 'none'"));
+             tx.commit();
+         },
+         {}},
+        {"a transaction that only reads",
+         [&] {
+             Transaction tx(db());
+             db().query(QStringLiteral("SELECT COUNT(*) FROM tbInvDocumentCounter"));
+             tx.commit();
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SaveKeys::instance().reset();
+        db().execute(QStringLiteral("DELETE FROM tbInvUserLog"));
+        eventHandler(QStringLiteral("t"), QStringLiteral("cmdSave_Click"), [&] {
+            noteWriteDecided();
+            try {
+                c.save();
+            } catch (const AppError&) {
+            }
+        });
+        Recordset rs = lines();
+        QStringList written;
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            written << rs.valueAt(r, 2).toString();
+            EXPECT_EQ(rs.valueAt(r, 0).toString(), QStringLiteral("E001"));
+        }
+        EXPECT_EQ(written, c.expected);
+    }
+}
+
+// A save whose line cannot be written is not saved: the audit trail misses no save.
+TEST_P(UserLogTest, ASaveWhoseLineFailsIsNotSaved) {
+    db().setStatementFault([](const QString& sql) { return sql.contains(QLatin1String("tbInvUserLog")); });
+    eventHandler(QStringLiteral("t"), QStringLiteral("cmdSave_Click"), [&] {
+        noteWriteDecided();
+        Transaction tx(db());
+        SaveKeys::instance().noteClaimed(db(), QStringLiteral("CS"), {QStringLiteral("C000200M")}, QStringLiteral("1"));
+        EXPECT_THROW(tx.commit(), AppError);
+    });
+    db().setStatementFault({});
+    SaveKeys::instance().reset();
+    EXPECT_EQ(db().query(QStringLiteral("SELECT COUNT(*) FROM tbInvSaveKey")).valueAt(0, 0).toInt(), 0);
+    EXPECT_EQ(lines().recordCount(), 0);
 }
 
 QX_ON_BOTH_ENGINES(UserLogTest);

@@ -70,6 +70,7 @@ const ProcedureRegistration clearPatientForDischarge{{
         if (cleared == 0)
             throw AppError(kDbErrorNumber, QStringLiteral("Pharma_ClearPatientForDischarge"),
                            QStringLiteral("Admission %1 has no open discharge notice to clear.").arg(idNum));
+        c.noteSavedDocuments(QStringLiteral("discharge clearance of ") + idNum);
         return std::nullopt;
     }}};
 

@@ -37,6 +37,7 @@ void setRxMark(Connection& c, const QString& idNum, int mark) {
     c.execute(QStringLiteral("UPDATE station.tbNurseUnitDose SET RxMark = ? "
                              "WHERE IDNum = ? AND COALESCE(RecordStatus, '') <> 'R'"),
               {mark, idNum.trimmed()});
+    c.noteSavedDocuments((mark ? QStringLiteral("Rx mark of ") : QStringLiteral("Rx mark taken off ")) + idNum.trimmed());
 }
 
 const ProcedureRegistration rxOn{{

@@ -113,8 +113,10 @@ const ProcedureRegistration cancelInvoice{{
             QStringLiteral("UPDATE tbInvSalesInvoice SET Cancelled = 1, CancelledBy = ?, CancelledDate = ? "
                            "WHERE SINumber = ? AND Cancelled = 0"),
             {a.text(QStringLiteral("CANCELLEDBY")).trimmed(), c.serverNow(), number});
-        if (changed == 1)
+        if (changed == 1) {
+            c.noteSavedDocuments(QStringLiteral("cancellation of sales invoice ") + number);
             return std::nullopt;
+        }
         const bool known = !c.query(QStringLiteral("SELECT 1 FROM tbInvSalesInvoice WHERE SINumber = ?"), {number}).isEmpty();
         throw AppError(kDbErrorNumber, QStringLiteral("sp_Inv_SI_Cancel"),
                        known ? QStringLiteral("Sales invoice %1 is already cancelled.").arg(number)

@@ -128,8 +128,10 @@ const ProcedureRegistration kvrsRequestProcess{{
                                                    "WHERE ChargeSlip = ? AND RevenueID = ? AND COALESCE(RecordStatus, '') = ''"),
                                     {a.text(QStringLiteral("USERID")).trimmed(), c.serverNow(), slip,
                                      a.text(QStringLiteral("REVENUEID")).trimmed()});
-        if (taken > 0)
+        if (taken > 0) {
             c.execute(QStringLiteral("UPDATE tbKVRSPackageRequestItem SET Status = 'PROCESSED' WHERE ChargeSlip = ?"), {slip});
+            c.noteSavedDocuments(QStringLiteral("package request ") + slip);
+        }
         return Recordset({QStringLiteral("Processed")}, {{taken > 0 ? 1 : 0}});
     }}};
 

@@ -99,9 +99,11 @@ RequestSaveResult SaveServedRequests(const RequestServingScreen& screen, const Q
         save.stillChargeable = screen.stillChargeable;
         save.claimedBy = gEmployeeCode;
         save.shownNumber = Trim(screen.banner[5]->text());
-        save.beforePosting = [&drug, revoked](Connection&) {
-            for (const auto& [request, item] : revoked)
+        save.beforePosting = [&drug, revoked](Connection& c) {
+            for (const auto& [request, item] : revoked) {
                 drug.RevokePendingRequest(request, gEmployeeCode, item);
+                c.noteSavedDocuments(QStringLiteral("cancellation of request ") + request);
+            }
         };
         const QString doctor = Trim(screen.doctorCode->text());
         const qint16 shift = frmShift::Default().Shift();
