@@ -74,7 +74,7 @@ TEST_P(frmCommEntryPresLinesTest, CancelSendsTheTakeHomeCancellationAndMarksTheL
     EXPECT_EQ(f.flexMSEntry->cellPicture(1, P::kColSCDiscount).toImage(), f.pictures().greyedBox.toImage());
     EXPECT_EQ(f.lblPatInfo[6]->text(), QStringLiteral(" 250.5"));
     EXPECT_EQ(f.TotalCharges(), QStringLiteral("250.50"));
-    EXPECT_EQ(userLogLines(), 0);
+    EXPECT_EQ(userLogLines(), 1) << "the cancellation is a save the program logs";
     EXPECT_FALSE(f.chargeGrid()->isEditorVisible());
     EXPECT_EQ(f.flexMSEntry->col(), P::kColIssued);
 }

@@ -124,7 +124,7 @@ TEST_P(RequestSaveTest, NothingLeftToPostNamesNoSlipAndUsesNoNumber) {
                                                         "cancellation of request RQ3 in ") +
                                          (c.print ? QStringLiteral("frmCommEntry.cmdPrintSave_Click")
                                                   : QStringLiteral("frmCommEntry.cmdSave_Click"))});
-        db().execute(QStringLiteral("DELETE FROM tbInvUserLog"));
+        OwnerExecute(db(), QStringLiteral("DELETE FROM tbInvUserLog"));
         EXPECT_TRUE(printJobs().isEmpty());
         EXPECT_FALSE(s.window()->isVisible());
         ServedScreen after = open(false);

@@ -140,7 +140,11 @@ TEST_P(clsCashInfoTest, PrescriptionListsOfTakeHomeMedicinesAndRefills) {
 }
 
 TEST_P(clsCashInfoTest, RevocationSaysWhetherAnAssessmentWasRevoked) {
+    gEmployeeCode = QStringLiteral("1234");
     EXPECT_TRUE(cash.Revoke_Assessment(QStringLiteral("PH000001")));
+    // Its line goes with it, in its transaction.
+    EXPECT_EQ(db().query(QStringLiteral("SELECT EmployeeID, Activity FROM tbInvUserLog")).valueAt(0, 1).toString(),
+              QStringLiteral("Revoked Assessment. AssessSlip# : PH000001"));
     EXPECT_EQ(platform.messages->last().text, QStringLiteral("Request has been revoked."));
     EXPECT_EQ(platform.messages->last().icon(), vbInformation);
     EXPECT_EQ(platform.messages->last().title, QStringLiteral("Message"));
