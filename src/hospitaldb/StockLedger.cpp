@@ -1,5 +1,6 @@
 #include "hospitaldb/StockLedger.h"
 #include "hospitaldb/StockCardKinds.h"
+#include "hospitaldb/TranscriptionLines.h"
 #include "components/AppError.h"
 #include "components/RowBatches.h"
 
@@ -58,6 +59,20 @@ QString joinedKey(std::initializer_list<QString> parts) {
     for (const QString& p : parts)
         key += p + QChar(0x1F);
     return key;
+}
+
+// The transcribed lines the posted lines serve (by their request numbers) are marked served in
+// the same save, so a line stops waiting exactly when a stock-card line carries its request.
+void markTranscriptionsServed(Connection& c, const QStringList& requestNumbers) {
+    QStringList requests;
+    for (const QString& request : requestNumbers)
+        if (!request.isEmpty() && !requests.contains(request))
+            requests << request;
+    forEachRowChunk(int(requests.size()), [&](int first, int count) {
+        c.execute(QStringLiteral("UPDATE tbPharmaTranscription SET Served = 1 WHERE RequestNum IN (%1) AND Served = 0")
+                      .arg(placeholderList(count)),
+                  QVariantList(requests.begin() + first, requests.begin() + first + count));
+    });
 }
 
 struct StockRow {
@@ -179,6 +194,7 @@ double postStockCardEntry(Connection& c, const StockCardEntry& entry, double sto
     for (int i = 0; i < key.size(); ++i)
         values.insert(kSequenceColumn + i, key[i]);
     c.execute(insert, values);
+    markTranscriptionsServed(c, {e.requestNumber});
     tx.commit();
     return balance;
 }
@@ -222,6 +238,10 @@ QVector<double> postStockCardEntries(Connection& c, const QVector<StockCardPosti
     }
     insertRows(c, QStringLiteral("tbInvStockCard"), stockCardColumns(), rows);
     writeStockRows(c, stock);
+    QStringList requests;
+    for (const StockCardPosting& l : lines)
+        requests << l.entry.requestNumber;
+    markTranscriptionsServed(c, requests);
     tx.commit();
     return balances;
 }

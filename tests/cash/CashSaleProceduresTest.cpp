@@ -2,6 +2,9 @@
 
 #include "charging/CashReceipts.h"
 #include "components/AppError.h"
+#include "hospitaldb/Schema.h"
+
+#include <algorithm>
 #include "shell/clsDrugInfo.h"
 
 namespace qx::test {
@@ -65,6 +68,51 @@ TEST_P(CashSaleProceduresTest, WaitingTranscribedLines) {
     EXPECT_EQ(rs->text(QStringLiteral("RequestNum")), QStringLiteral("TR1"));
     EXPECT_EQ(rs->text(QStringLiteral("RefNumber")), QStringLiteral("TN1"));
     EXPECT_EQ(list(QString())->recordCount(), 2);
+}
+
+// The admitted patients with lines waiting: a line stops waiting in the save that serves it, and
+// the lines a database served before it kept the mark are marked by its migration.
+TEST_P(CashSaleProceduresTest, APatientLeavesTheTranscriptionListWhenHisLastLineIsServed) {
+    addAdmittedPatient(db(), {.idNum = QStringLiteral("1001")});
+    addAdmittedPatient(db(), {.idNum = QStringLiteral("1002"),
+                              .person = {.hospNum = QStringLiteral("H000002"), .lastName = QStringLiteral("SANTOS")}});
+    addTranscribed(db(), {.genericId = "501", .requestNum = "TR1"});
+    addTranscribed(db(), {.genericId = "502", .requestNum = "TR2"});
+    addTranscribed(db(), {.idNum = "1002", .genericId = "502", .requestNum = "TR5"});
+    addSaleItem(db(), {.itemId = QStringLiteral("PARA500"), .genericId = QStringLiteral("502")});
+    const auto serve = [&](const QString& idNum, const QString& request) {
+        PostCashSale(db(), *numbers,
+                     {.patientName = QStringLiteral("JUAN DELA CRUZ"), .customerId = idNum, .employeeCode = QStringLiteral("E0001"),
+                      .locationId = QStringLiteral("20"), .hostId = QStringLiteral("HOST1"),
+                      .reportDate = QStringLiteral("12/01/2026"), .shift = 1,
+                      .lines = {{.itemId = QStringLiteral("PARA500"), .description = QStringLiteral("PARACETAMOL"),
+                                 .quantity = 2, .amount = 10, .classLetter = QStringLiteral("A"), .requestNumber = request}}});
+    };
+    const auto waiting = [&] {
+        QStringList patients;
+        std::optional<Recordset> rs = db().callProcedure(QStringLiteral("Pharma_PatientTranscription"),
+                                                         {{QStringLiteral("@RevenueID"), QStringLiteral("PH")},
+                                                          {QStringLiteral("@Order"), 1}});
+        for (; rs && !rs->eof(); rs->moveNext())
+            patients << rs->text(QStringLiteral("IDNum"));
+        return patients.join(u' ');
+    };
+    EXPECT_EQ(waiting(), QStringLiteral("1001 1002"));
+    serve(QStringLiteral("1002"), QStringLiteral("TR5"));
+    EXPECT_EQ(waiting(), QStringLiteral("1001"));
+    serve(QStringLiteral("1001"), QStringLiteral("TR2"));
+    EXPECT_EQ(waiting(), QStringLiteral("1001"));
+    EXPECT_EQ(db().query(QStringLiteral("SELECT RequestNum FROM tbPharmaTranscription WHERE Served = 1 ORDER BY RequestNum"))
+                  .text(QStringLiteral("RequestNum")),
+              QStringLiteral("TR2"));
+
+    db().execute(QStringLiteral("UPDATE tbPharmaTranscription SET Served = 0"));
+    const auto& all = hospitaldb::migrations();
+    const auto served = std::find_if(all.begin(), all.end(), [](const hospitaldb::Migration& m) { return m.number == 6540; });
+    ASSERT_NE(served, all.end());
+    AsDatabaseOwner(db(), served->apply);
+    EXPECT_EQ(db().query(QStringLiteral("SELECT COUNT(*) FROM tbPharmaTranscription WHERE Served = 1")).value(0).toInt(), 2);
+    EXPECT_EQ(waiting(), QStringLiteral("1001"));
 }
 
 QX_ON_BOTH_ENGINES(CashSaleProceduresTest);

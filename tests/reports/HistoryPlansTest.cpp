@@ -241,15 +241,10 @@ TEST_P(HistoryPlansTest, ADaysReportsReadOnlyTheirDay) {
 // Every procedure declared read-only (a report's, a list's, a look-up's) reads the history tables
 // through their indexes, called as a reader calls it.
 TEST_P(HistoryPlansTest, EveryReadingProcedureReadsNoHistoryTableWhole) {
-    // Reads that stay whole, with the reason.
-    static const std::map<QString, const char*> kWhole{
-        {QStringLiteral("PHARMA_PATIENTTRANSCRIPTION"),
-         "a waiting transcription line is told from a served one only by the stock card's lines of its request"},
-    };
     int checked = 0;
     for (const QString& name : ProcedureRegistry::instance().names()) {
         const ProcedureDecl* decl = ProcedureRegistry::instance().find(name);
-        if (!decl->readOnly || name.startsWith(QStringLiteral("TEST_")) || kWhole.count(name))
+        if (!decl->readOnly || name.startsWith(QStringLiteral("TEST_")))
             continue;
         SCOPED_TRACE(name.toStdString());
         ++checked;

@@ -2,6 +2,7 @@
 // of a patient's prescription still waiting to be sold.
 #include "components/Connection.h"
 #include "components/Procedures.h"
+#include "hospitaldb/TranscriptionLines.h"
 
 namespace qx::hospitaldb {
 namespace {
@@ -43,10 +44,9 @@ const ProcedureRegistration drugListTranscription{{
                            "t.RequestNum AS RequestNum "
                            "FROM tbPharmaTranscription t "
                            "WHERE t.IdNum = ? AND t.RevenueID = ? %1"
-                           "AND COALESCE(TRIM(t.RecordStatus), '') = '' "
-                           "AND NOT EXISTS (SELECT 1 FROM tbInvStockCard s WHERE s.RequestNumber = t.RequestNum) "
-                           "ORDER BY t.id")
-                           .arg(room.isEmpty() ? QString() : QStringLiteral("AND t.RoomID = ? ")),
+                           "AND %2 ORDER BY t.id")
+                           .arg(room.isEmpty() ? QString() : QStringLiteral("AND t.RoomID = ? "),
+                                waitingTranscriptionSql(QStringLiteral("t"))),
                        binds);
     },
     true}};

@@ -2,16 +2,12 @@
 // the revocation of one line.
 #include "components/Connection.h"
 #include "components/Procedures.h"
+#include "hospitaldb/TranscriptionLines.h"
 
 namespace qx::hospitaldb {
 namespace {
 
 using namespace procparams;
-
-// A line waits while no status is set and no stock-card line serves its request number.
-const QString kWaitingLine = QStringLiteral(
-    "COALESCE(TRIM(t.RecordStatus), '') = '' "
-    "AND NOT EXISTS (SELECT 1 FROM tbInvStockCard k WHERE k.RequestNumber = t.RequestNum)");
 
 // One row per admitted patient with waiting lines of the revenue: 0 hospital number, 1 admission,
 // 2 name, 3 room, 4 station, 5 station id, 6 date billed, 7 requested by, 8 address. Order 1 sorts
@@ -33,7 +29,7 @@ const ProcedureRegistration patientTranscription{{
                 "LEFT JOIN build_file.tbCoRoom r ON r.RoomID = s.RoomID "
                 "LEFT JOIN build_file.tbCoStation st ON st.StationID = r.StationID "
                 "WHERE t.RevenueID = TRIM(?) AND %1 GROUP BY t.IdNum ORDER BY %2")
-                .arg(kWaitingLine, order),
+                .arg(waitingTranscriptionSql(QStringLiteral("t")), order),
             {a.text(QStringLiteral("REVENUEID"))});
     },
     true}};
@@ -45,7 +41,7 @@ const ProcedureRegistration revokeTranscription{{
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
         c.execute(QStringLiteral("UPDATE tbPharmaTranscription SET RecordStatus = 'R' "
                                  "WHERE id IN (SELECT t.id FROM tbPharmaTranscription t WHERE t.RequestNum = TRIM(?) AND %1)")
-                      .arg(kWaitingLine),
+                      .arg(waitingTranscriptionSql(QStringLiteral("t"))),
                   {a.text(QStringLiteral("REQUESTNUM"))});
         return std::nullopt;
     }}};
