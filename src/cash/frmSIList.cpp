@@ -1,5 +1,6 @@
 #include "cash/frmSIList.h"
 
+#include "charging/ListReach.h"
 #include "charging/PatientLookupBoxes.h"
 #include "components/Connection.h"
 #include "platform/ControlEvents.h"
@@ -54,8 +55,10 @@ frmSIList::frmSIList(QWidget* parent) : QDialog(parent) {
     grdSIList->setFixedCols(0);
     grdSIList->setSelectionMode(FlexGrid::SelectionMode::ByRow);
     grdSIList->setMinimumSize(560, 260);
+    lblListReach = NewListReachLabel(frmList);
     auto* frame = new QVBoxLayout(frmList);
     frame->addWidget(grdSIList);
+    frame->addWidget(lblListReach);
     cmdSelect = new QPushButton(QStringLiteral("Select Sales Invoice"), this);
     cmdSelect->setAutoDefault(false);
 
@@ -90,14 +93,18 @@ void frmSIList::Form_Load() {
 }
 
 std::optional<Recordset> frmSIList::LoadSIList() {
-    return generalProcedure(kSIListModule, QStringLiteral("LoadSIList"), [] {
-        return rowsOrNothing(SQLConnection().callProcedure(QStringLiteral("sp_Inv_SI_List"),
-                                                           {{QStringLiteral("@EmployeeCode"), gEmployeeCode}}));
+    return generalProcedure(kSIListModule, QStringLiteral("LoadSIList"), [this] {
+        QVariantMap outputs;
+        std::optional<Recordset> rows = rowsOrNothing(SQLConnection().callProcedure(
+            QStringLiteral("sp_Inv_SI_List"), {{QStringLiteral("@EmployeeCode"), gEmployeeCode}}, &outputs));
+        lblListReach->setVisible(outputs.value(QStringLiteral("SHOWSNEWESTONLY")).toInt() != 0);
+        return rows;
     });
 }
 
 std::optional<Recordset> frmSIList::SearchSI(const QString& text) {
     return generalProcedure(kSIListModule, QStringLiteral("SearchSI"), [&] {
+        lblListReach->hide();
         return rowsOrNothing(
             SQLConnection().callProcedure(QStringLiteral("sp_Inv_SI_Search"), {{QStringLiteral("@Search"), Trim(text)}}));
     });

@@ -14,7 +14,8 @@ namespace qx {
 class FlexGrid;
 class PictureButton;
 
-// "Sales Invoice": the picker of the cancellation window. Lists the cashier's open invoices,
+// "Sales Invoice": the picker of the cancellation window. Lists the cashier's open invoices (the
+// newest within the cash lists' reach, saying so when there are more),
 // searches the open invoices of every cashier, and hands the current row back however it is
 // closed; with no invoice row it hands back empty values.
 class frmSIList : public QDialog {
@@ -34,6 +35,7 @@ public:
     PictureButton* cmdFind = nullptr;
     QGroupBox* frmList = nullptr;
     FlexGrid* grdSIList = nullptr;
+    QLabel* lblListReach = nullptr;  // shown while the list holds only the cashier's newest invoices
     QPushButton* cmdSelect = nullptr;
 
     void Form_Load();

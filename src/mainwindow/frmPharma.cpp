@@ -4,7 +4,7 @@
 #include "components/Locations.h"
 #include "components/PlatformServices.h"
 #include "components/WaitHold.h"
-#include "hospitaldb/CashListReach.h"
+#include "charging/ListReach.h"
 #include "platform/ErrorHandling.h"
 #include "platform/FlexGrid.h"
 #include "platform/WidgetColors.h"
@@ -201,12 +201,7 @@ void frmPharma::createStatusBar() {
     lblDatabaseState->setContentsMargins(4, 0, 4, 0);
     lblDatabaseState->hide();
     statusBar()->insertPermanentWidget(0, lblDatabaseState);
-    lblListReach = new QLabel(QStringLiteral("showing the newest %1 \u2014 narrow the search")
-                                  .arg(Format(hospitaldb::kCashListReachLines, QStringLiteral("#,##0"))),
-                              this);
-    lblListReach->setObjectName(QStringLiteral("lblListReach"));
-    lblListReach->setContentsMargins(4, 0, 4, 0);
-    lblListReach->hide();
+    lblListReach = NewListReachLabel(this);
     statusBar()->insertPermanentWidget(0, lblListReach);
     showKeyboardState();
     auto* dateTimer = new QTimer(this);

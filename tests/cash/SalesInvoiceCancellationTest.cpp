@@ -10,6 +10,7 @@
 #include "cash/frmSISequence.h"
 #include "charging/frmChargeslip.h"
 #include "components/AppError.h"
+#include "components/RowBatches.h"
 #include "platform/FlexGrid.h"
 #include "platform/PictureButton.h"
 #include "platform/Values.h"
@@ -356,6 +357,51 @@ TEST_P(SalesInvoiceCancellationTest, PickerListSearchAndClose) {
     EXPECT_EQ(w.grdItemList->rows(), 1);
     EXPECT_EQ(w.lblTotalAmount->text(), "0.00");
     EXPECT_FALSE(w.cmdCancelSI->isEnabled());
+}
+
+// A cashier's list holds his newest open invoices within the cash lists' reach and says so when
+// there are older ones; the search still finds those.
+TEST_P(SalesInvoiceCancellationTest, ACashiersListCutAtItsReachSaysSoAndTheSearchReachesBeyond) {
+    sellThree();
+    QVector<QVariantList> invoices;
+    const QDateTime sold = db().serverNow();
+    for (int n = 0; n < 5000; ++n)
+        invoices.push_back({QStringLiteral("SI%1").arg(100000 + n), QStringLiteral("WALK-IN %1").arg(n), 10.0, 0.0,
+                            QStringLiteral("E001"), 0, sold});
+    {
+        Transaction tx(db());
+        insertRows(db(), QStringLiteral("tbInvSalesInvoice"),
+                   {QStringLiteral("SINumber"), QStringLiteral("Payee"), QStringLiteral("Total"), QStringLiteral("Discount"),
+                    QStringLiteral("EmployeeCode"), QStringLiteral("Cancelled"), QStringLiteral("TransDate")},
+                   invoices);
+        tx.commit();
+    }
+    platform.modal->onShow<frmSIList>([](frmSIList& l) {
+        EXPECT_FALSE(l.lblListReach->isHidden());
+        EXPECT_EQ(l.lblListReach->text(), QStringLiteral("showing the newest 5,000 \u2014 narrow the search"));
+        EXPECT_EQ(l.grdSIList->rows(), 5001);
+        EXPECT_EQ(l.grdSIList->textMatrix(1, 0), "SI104999");
+        EXPECT_EQ(l.grdSIList->textMatrix(5000, 0), "SI100000");
+        l.txtSearch->setText(QStringLiteral("SI000100"));
+        l.cmdFind->click();
+        EXPECT_TRUE(l.lblListReach->isHidden());
+        EXPECT_EQ(l.grdSIList->textMatrix(1, 0), "SI000100");
+        l.cmdSelect->click();
+    });
+    frmSIList list;
+    showModal(list);
+    EXPECT_EQ(list.refnum, "SI000100");
+
+    // One invoice fewer: the whole list, and nothing said.
+    db().callProcedure(QStringLiteral("sp_Inv_SI_Cancel"),
+                       {{QStringLiteral("@SINumber"), QStringLiteral("SI104999")}, {QStringLiteral("@CancelledBy"), QStringLiteral("E001")}});
+    platform.modal->onShow<frmSIList>([](frmSIList& l) {
+        EXPECT_TRUE(l.lblListReach->isHidden());
+        EXPECT_EQ(l.grdSIList->textMatrix(5000, 0), "SI000100");
+        l.cmdSelect->click();
+    });
+    frmSIList whole;
+    showModal(whole);
 }
 
 TEST_P(SalesInvoiceCancellationTest, TotalsOfTheItemGrid) {

@@ -77,7 +77,7 @@ void tellReach(Connection& c, ProcArgs& a, bool beforeToday, const QString& sear
           beforeToday && search.trimmed().isEmpty() && reachCutsOlderLines(c, startOfToday) ? 1 : 0);
 }
 
-const ProcParam kShowsNewestOnly{QStringLiteral("@ShowsNewestOnly"), ParamType::Flag, 0, ParamDirection::Out};
+const ProcParam kShowsNewestOnly = showsNewestOnlyParam();
 
 // A search text as a pattern found anywhere in the compared text.
 QString containing(const QString& search) { return likeContaining(search.trimmed()); }

@@ -3,6 +3,7 @@
 #include "components/Connection.h"
 #include "components/Procedures.h"
 #include "components/SearchText.h"
+#include "hospitaldb/CashListReach.h"
 #include "hospitaldb/SalesInvoiceWords.h"
 
 namespace qx::hospitaldb {
@@ -55,13 +56,20 @@ const ProcedureRegistration saveInvoice{{
 const QString kInvoiceListColumns = QStringLiteral(
     "SELECT SINumber, Payee, Total, Discount, TransDate FROM tbInvSalesInvoice WHERE Cancelled = 0 ");
 
-// The cashier's open invoices, newest number first.
+// The cashier's open invoices, newest number first: the newest of them within the cash lists'
+// reach, read in number order from the index of each cashier's open invoices; a list cut there
+// says so (the output @ShowsNewestOnly), and the search reaches the older ones.
 const ProcedureRegistration listInvoices{{
     QStringLiteral("sp_Inv_SI_List"),
-    {text("@EmployeeCode", 20)},
+    {text("@EmployeeCode", 20), showsNewestOnlyParam()},
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
-        return c.query(kInvoiceListColumns + QStringLiteral("AND EmployeeCode = TRIM(?) ORDER BY SINumber DESC"),
-                       {a.text(QStringLiteral("EMPLOYEECODE"))});
+        const QString cashier = a.text(QStringLiteral("EMPLOYEECODE")).trimmed();
+        const QString open = kInvoiceListColumns + QStringLiteral("AND EmployeeCode = ? ORDER BY SINumber DESC LIMIT %1");
+        Recordset list = c.query(open.arg(kCashListReachLines), {cashier});
+        const bool cut = list.recordCount() >= kCashListReachLines &&
+                         !c.query(open.arg(1) + QStringLiteral(" OFFSET %1").arg(kCashListReachLines), {cashier}).isEmpty();
+        a.set(QStringLiteral("SHOWSNEWESTONLY"), cut ? 1 : 0);
+        return list;
     },
     true}};
 
