@@ -11,6 +11,7 @@
 //   QX_RANGES_ENGINE one engine only ("SQLite" or "PostgreSQL")
 #include "CatalogueBench.h"
 #include "HospitalHistory.h"
+#include "SaveBenchSession.h"
 #include "components/AppError.h"
 
 #include <QFile>
@@ -88,6 +89,9 @@ bool run(Engine engine, const char* engineName, int years, double scale, const Q
         history.addYear(k);
     history.analyze();
     c.setWaitLimitMs(30000);
+    // Signed in, as the report window always is: a slip preview reads the server's clock through
+    // the login's connection.
+    bench::SaveBenchSession session(c);
 
     frmView window;
     const QDate yesterday = today.addDays(-1);
