@@ -1,4 +1,5 @@
 #include "cash/CashWindowOpeners.h"
+#include "components/CommandWrites.h"
 #include "components/ComponentFactory.h"
 #include "mainwindow/WorkQueueWindowOpeners.h"
 #include "mainwindow/frmPharma.h"
@@ -38,12 +39,19 @@ int main(int argc, char** argv) {
     qx::RegisterRequestWindowOpeners();
     qx::RegisterReturnWindowOpeners();
     qx::RegisterWorkQueueWindowOpeners();
-    qx::unhandledErrorGuard([&factory] {
+    // The start-up is no user's command: it logs in and records the session.
+    try {
         qx::Main(factory, [] { return std::make_unique<qx::frmPharma>(); });
-    });
+    } catch (...) {
+        qx::reportUnhandledError();
+    }
 
     // Start-up that ended without a main window leaves nothing to run.
-    const int exitCode = qx::gMainForm ? app.exec() : 0;
+    int exitCode = 0;
+    if (qx::gMainForm) {
+        const qx::WritesOnlyInCommands handlersAreCommands;
+        exitCode = app.exec();
+    }
     qx::gMainForm.reset();
     qx::gComponents.releaseInMainWindowOrder();
     return exitCode;

@@ -5,6 +5,7 @@
 #include "components/PlatformServices.h"
 #include "hospitaldb/DocumentCounter.h"
 #include "platform/ControlEvents.h"
+#include "platform/ErrorHandling.h"
 #include "platform/KeyCodes.h"
 #include "platform/Values.h"
 #include "shell/Session.h"
@@ -134,20 +135,22 @@ bool frmChangeInvoiceNumber::UpdateRefNum(const QString& number) {
 }
 
 void frmChangeInvoiceNumber::cmdOK_Click() {
-    // OK is reached through the box's validation; clicked without it, the box is checked now.
-    if (!validated_ && !cashNumberEvents_->runValidation()) {
-        txtCashNumber->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    const QString slip = Trim(txtCashNumber->text());
-    const QString number = QString::number(slip.mid(kSlipPrefix.size()).right(8).toLongLong());
-    if (!UpdateRefNum(number)) {
-        validated_ = false;
-        txtCashNumber->setFocus(Qt::OtherFocusReason);
-        return;
-    }
-    SlipNumber = slip;
-    accept();
+    unhandledErrorGuard([&] {
+        // OK is reached through the box's validation; clicked without it, the box is checked now.
+        if (!validated_ && !cashNumberEvents_->runValidation()) {
+            txtCashNumber->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        const QString slip = Trim(txtCashNumber->text());
+        const QString number = QString::number(slip.mid(kSlipPrefix.size()).right(8).toLongLong());
+        if (!UpdateRefNum(number)) {
+            validated_ = false;
+            txtCashNumber->setFocus(Qt::OtherFocusReason);
+            return;
+        }
+        SlipNumber = slip;
+        accept();
+    });
 }
 
 } // namespace qx

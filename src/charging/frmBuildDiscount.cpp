@@ -64,7 +64,7 @@ frmBuildDiscount::frmBuildDiscount(QWidget* parent) : QDialog(parent) {
     setTabOrder(txtEmployee, txtSC);
     setTabOrder(txtSC, txtVAT);
     setTabOrder(txtVAT, cmdSave);
-    connect(cmdSave, &QPushButton::clicked, this, [this] { unhandledErrorGuard([this] { cmdSave_Click(); }); });
+    connect(cmdSave, &QPushButton::clicked, this, [this] { unhandledErrorGuard(QStringLiteral("frmBuildDiscount.cmdSave_Click"), [this] { cmdSave_Click(); }); });
 }
 
 void frmBuildDiscount::Form_Load() {

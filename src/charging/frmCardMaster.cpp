@@ -109,8 +109,8 @@ frmCardMaster::frmCardMaster(QWidget* parent) : QDialog(parent) {
 
     for (QWidget* w : std::initializer_list<QWidget*>{txtCardNum, txtCardTypeID, cmdSearchCardType, cmdSave, cmdClose, cmdClear})
         w->installEventFilter(this);
-    connect(cmdSearchCardType, &QPushButton::clicked, this, [this] { unhandledErrorGuard([this] { cmdSearchCardType_Click(); }); });
-    connect(cmdSave, &QPushButton::clicked, this, [this] { unhandledErrorGuard([this] { cmdSave_Click(); }); });
+    connect(cmdSearchCardType, &QPushButton::clicked, this, [this] { unhandledErrorGuard(QStringLiteral("frmCardMaster.cmdSearchCardType_Click"), [this] { cmdSearchCardType_Click(); }); });
+    connect(cmdSave, &QPushButton::clicked, this, [this] { unhandledErrorGuard(QStringLiteral("frmCardMaster.cmdSave_Click"), [this] { cmdSave_Click(); }); });
     connect(cmdClear, &QPushButton::clicked, this, &frmCardMaster::cmdClear_Click);
     connect(cmdClose, &QPushButton::clicked, this, &frmCardMaster::cmdClose_Click);
 

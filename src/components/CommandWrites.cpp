@@ -19,6 +19,8 @@ struct CommandWriteState {
     std::vector<QString> handlers;
     bool decided = false;
     int sessionRecords = 0;
+    int onlyInCommands = 0;
+    quint64 entered = 0;
 };
 thread_local CommandWriteState commandWrites;
 
@@ -57,10 +59,13 @@ void recordRefusedWrites() {
 
 } // namespace
 
+const char* const kNoCommandHandler = "a handler outside any command";
+
 const char* const kUndecidedWriteText =
     "Nothing was saved: the program did not check whether you may do this. It was recorded for the IT staff.";
 
 void enterUserCommand(const QString& handler, bool startsAfresh) {
+    ++commandWrites.entered;
     commandWrites.handlers.push_back(handler);
     commandWrites.outerDecided.push_back(commandWrites.decided);
     commandWrites.afresh.push_back(startsAfresh);
@@ -84,6 +89,8 @@ void leaveUserCommand() {
     commandWrites.decided = afresh ? outer : (outer || commandWrites.decided);
 }
 
+quint64 userCommandsEntered() { return commandWrites.entered; }
+
 void forgetWriteDecisions() {
     commandWrites.decided = false;
     std::fill(commandWrites.outerDecided.begin(), commandWrites.outerDecided.end(), false);
@@ -102,13 +109,22 @@ UndecidedWriteObserver setUndecidedWriteObserver(UndecidedWriteObserver o) {
     return std::exchange(observer(), std::move(o));
 }
 
-bool statementIsWork(const QString& statement) {
+namespace {
+
+// Whether a statement writes the hospital's data on behalf of someone's work, command or not.
+bool statementWritesWork(const QString& statement) {
     // The print staging is a slip's or list's working table: staging it again changes no document.
     static const QRegularExpression staging(
         QStringLiteral("^\\s*(INSERT\\s+INTO|UPDATE|DELETE\\s+FROM)\\s+(inventory\\.)?tbPharma(Charge|CM|Cash)Print(Dump)?\\b"),
         QRegularExpression::CaseInsensitiveOption);
-    return !commandWrites.outerDecided.empty() && !PollScope::active() && commandWrites.sessionRecords == 0 &&
-           statementTextWrites(statement) && !staging.match(statement).hasMatch();
+    return !PollScope::active() && commandWrites.sessionRecords == 0 && statementTextWrites(statement) &&
+           !staging.match(statement).hasMatch();
+}
+
+} // namespace
+
+bool statementIsWork(const QString& statement) {
+    return !commandWrites.outerDecided.empty() && statementWritesWork(statement);
 }
 
 QString handlerInCommand() {
@@ -119,9 +135,11 @@ QString handlerInCommand() {
 }
 
 void checkWriteDecided(const QString& statement) {
-    if (writeDecidedInCommand() || !statementIsWork(statement))
+    const bool outsideCommands = commandWrites.outerDecided.empty();
+    if (outsideCommands ? commandWrites.onlyInCommands == 0 || !statementWritesWork(statement)
+                        : commandWrites.decided || !statementIsWork(statement))
         return;
-    const QString handler = handlerInCommand();
+    const QString handler = outsideCommands ? QString::fromLatin1(kNoCommandHandler) : handlerInCommand();
     if (observer())
         observer()(handler, statement);
     {
@@ -141,6 +159,9 @@ std::function<void()> underThisCommand(std::function<void()> work) {
         work();
     };
 }
+
+WritesOnlyInCommands::WritesOnlyInCommands() { ++commandWrites.onlyInCommands; }
+WritesOnlyInCommands::~WritesOnlyInCommands() { --commandWrites.onlyInCommands; }
 
 WriteOutsideWork::WriteOutsideWork() { ++commandWrites.sessionRecords; }
 WriteOutsideWork::~WriteOutsideWork() { --commandWrites.sessionRecords; }

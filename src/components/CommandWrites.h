@@ -17,6 +17,8 @@ namespace qx {
 // ends with it.
 void enterUserCommand(const QString& handler = QString(), bool startsAfresh = false);
 void leaveUserCommand();
+// How many handlers have been entered as commands on this thread (tests: whether a handler ran as one).
+quint64 userCommandsEntered();
 // The command being handled asked the rights table and may write.
 void noteWriteDecided();
 // Whether the command being handled may write now (true outside any command).
@@ -40,6 +42,20 @@ public:
     WriteOutsideWork(const WriteOutsideWork&) = delete;
     WriteOutsideWork& operator=(const WriteOutsideWork&) = delete;
 };
+
+// While one exists on the thread that runs the windows, every handler a user sets off runs as a
+// command (the handlers' guards open one): a write of work made outside any command is a handler
+// that forgot its guard, refused and told to the observer like a write before its decision (its
+// handler named kNoCommandHandler, recorded when the next command ends). The program holds one
+// around its event loop; the start-up, the tools and a test's own fixtures hold none.
+class WritesOnlyInCommands {
+public:
+    WritesOnlyInCommands();
+    ~WritesOnlyInCommands();
+    WritesOnlyInCommands(const WritesOnlyInCommands&) = delete;
+    WritesOnlyInCommands& operator=(const WritesOnlyInCommands&) = delete;
+};
+extern const char* const kNoCommandHandler;
 
 // Called with the innermost named handler's name and the statement of each write made inside a command
 // before its decision; none set: nothing is checked. Answers the observer set before.

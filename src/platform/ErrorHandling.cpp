@@ -7,6 +7,7 @@
 
 #include <QStringList>
 #include <QWidget>
+#include <algorithm>
 #include <cstdio>
 #include <exception>
 
@@ -85,6 +86,17 @@ QString unreachableDatabaseText(const AppError& error, bool inSave) {
         return QStringLiteral("The entries were not posted; nothing was saved.\n\n") + reason +
                QStringLiteral(" The entries are kept: save again when the database is back.");
     return reason + QStringLiteral(" The entries are kept: try again when the database is back.");
+}
+
+QString handlerNameAt(const std::source_location& where) {
+    // "void qx::frmSurcharge::cmdSave_Click()", "qx::frmCardMaster::frmCardMaster(QWidget*)::<lambda()>"
+    QString name = QString::fromLatin1(where.function_name());
+    name.truncate(name.indexOf(u'('));
+    name = name.section(u' ', -1);
+    QStringList parts = name.split(QStringLiteral("::"), Qt::SkipEmptyParts);
+    parts.removeAll(QStringLiteral("qx"));
+    parts.removeAll(QStringLiteral("{anonymous}"));
+    return parts.mid(std::max<qsizetype>(0, parts.size() - 2)).join(u'.');
 }
 
 QString fullProcedureName(const QString& module, const QString& procedure) {

@@ -117,15 +117,25 @@ void eventHandler(const QString& module, const QString& procedure, F&& body,
     }
 }
 
+// "frmSurcharge.cmdSave_Click" of the function a source location lies in (a lambda: of the
+// function that holds it).
+QString handlerNameAt(const std::source_location& where);
+
 // A handler that has no error handler of its own: an error ends the program with the platform's
-// report instead of escaping into the event loop.
+// report instead of escaping into the event loop. It is a user's command (CommandScope) named
+// after the function that calls the guard, or `handler`.
 template <typename F>
-void unhandledErrorGuard(F&& body) {
+void unhandledErrorGuard(const QString& handler, F&& body) {
+    CommandScope command(handler);
     try {
         std::forward<F>(body)();
     } catch (...) {
         reportUnhandledError();
     }
+}
+template <typename F>
+void unhandledErrorGuard(F&& body, std::source_location where = std::source_location::current()) {
+    unhandledErrorGuard(handlerNameAt(where), std::forward<F>(body));
 }
 
 // Shows the description of the error being handled in the error message box (an ordinary condition

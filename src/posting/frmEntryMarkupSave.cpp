@@ -60,6 +60,7 @@ void frmEntryMarkup::cmdSave_Click() {
 
 // Any error of the print, its save and its slip included, is shown with the step that failed.
 void frmEntryMarkup::cmdPrintSave_Click() {
+    const CommandScope command(kMarkupSaveModule + QStringLiteral(".cmdPrintSave_Click"));
     int line = 0;
     try {
         runPrint(line);

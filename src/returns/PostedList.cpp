@@ -234,7 +234,7 @@ void PostedList::buildControls() {
 
 void PostedList::handler(const char* procedure, const std::function<void()>& body) {
     if (layout_.platformErrorReport)
-        unhandledErrorGuard(body);
+        unhandledErrorGuard(layout_.name + u'.' + QString::fromLatin1(procedure), body);
     else
         eventHandler(layout_.name, QString::fromLatin1(procedure), body);
 }

@@ -58,7 +58,8 @@ frmDeletePassword::frmDeletePassword(QWidget* parent) : QDialog(parent) {
 
     for (QLineEdit* box : {txtUserID, txtPassword})
         box->installEventFilter(this);
-    connect(cmdEnter, &QPushButton::clicked, this, [this] { unhandledErrorGuard([this] { cmdEnter_Click(); }); });
+    connect(cmdEnter, &QPushButton::clicked, this,
+            [this] { unhandledErrorGuard(QStringLiteral("frmDeletePassword.cmdEnter_Click"), [this] { cmdEnter_Click(); }); });
     retryPause_ = std::make_unique<RetryPause>(QList<QWidget*>{txtUserID, txtPassword, cmdEnter},
                                                [this] { txtPassword->setFocus(); });
 }

@@ -46,7 +46,7 @@ frmOptions::frmOptions(QWidget* parent) : QDialog(parent) {
     layout->addWidget(communication);
     layout->addWidget(senior);
     layout->addWidget(cmdOK, 0, Qt::AlignRight);
-    connect(cmdOK, &QPushButton::clicked, this, [this] { unhandledErrorGuard([this] { cmdOK_Click(); }); });
+    connect(cmdOK, &QPushButton::clicked, this, [this] { unhandledErrorGuard(QStringLiteral("frmOptions.cmdOK_Click"), [this] { cmdOK_Click(); }); });
 }
 
 qint16 frmOptions::BoxValue(const QString& text) {

@@ -91,7 +91,8 @@ frmShift::frmShift(QWidget* parent) : QDialog(parent) {
     cmdOK->setDefault(true);
     layout->addWidget(cmdOK);
 
-    connect(cmdOK, &QPushButton::clicked, this, [this] { unhandledErrorGuard([this] { cmdOK_Click(); }); });
+    connect(cmdOK, &QPushButton::clicked, this,
+            [this] { unhandledErrorGuard(QStringLiteral("frmShift.cmdOK_Click"), [this] { cmdOK_Click(); }); });
     connect(cmdSearch, &QPushButton::clicked, this, [this] { unhandledErrorGuard([this] { cmdSearch_Click(); }); });
     connect(txtCheckerID, &QLineEdit::returnPressed, this,
             [this] { unhandledErrorGuard([this] { cmdSearch_Click(); }); });

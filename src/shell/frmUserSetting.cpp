@@ -108,7 +108,7 @@ frmUserSetting::frmUserSetting(QWidget* parent) : QDialog(parent) {
     connect(grdList, &FlexGrid::click, this, [this] { unhandledErrorGuard([this] { grdList_Click(); }); });
     connect(grdList, &FlexGrid::rowColChange, this, [this] { unhandledErrorGuard([this] { grdList_RowColChange(); }); });
     connect(chkSelectAll, &QCheckBox::clicked, this, [this] { chkSelectAll_Click(); });
-    connect(cmdSave, &QPushButton::clicked, this, [this] { unhandledErrorGuard([this] { cmdSave_Click(); }); });
+    connect(cmdSave, &QPushButton::clicked, this, [this] { unhandledErrorGuard(QStringLiteral("frmUserSetting.cmdSave_Click"), [this] { cmdSave_Click(); }); });
     connect(cmdClose, &QPushButton::clicked, this, &frmUserSetting::cmdClose_Click);
 }
 

@@ -2,6 +2,7 @@
 #include "ScriptedPlatform.h"
 #include "SourceTree.h"
 #include "TestDatabase.h"
+#include "components/CommandWrites.h"
 #include "mainwindow/frmPharma.h"
 #include "shell/HospitalSettings.h"
 #include "shell/Session.h"
@@ -14,6 +15,7 @@
 #include <QProcess>
 #include <QPushButton>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace qx::test {
 
@@ -33,6 +35,7 @@ class DemoProgramTest : public ::testing::Test {
 protected:
     void SetUp() override { resetAll(); }
     void TearDown() override {
+        handlersAreCommands_.reset();
         resetAll();
         qunsetenv("QUILLAX_DB");
         qunsetenv("QUILLAX_HOST_ID");
@@ -43,6 +46,7 @@ protected:
         resetSwitches();
     }
     void startProgram(const TestDatabase& demo, const QString& employee, const QString& password) {
+        handlersAreCommands_.reset();
         qputenv("QUILLAX_DB", demo.url().toUtf8());
         qputenv("QUILLAX_HOST_ID", "PHARMA-WS1");
         platform.modal->onShow<suite::frmLogin>([employee, password](suite::frmLogin& w) {
@@ -53,8 +57,12 @@ protected:
         ComponentFactory factory;
         suite::registerDefaultComponents(factory);
         Main(factory, [] { return std::make_unique<frmPharma>(); });
+        // As the program's event loop: every handler is a command from here on.
+        handlersAreCommands_.emplace();
     }
     ScriptedPlatform platform;
+    // Held from the program's start until the test ends or stops the program.
+    std::optional<WritesOnlyInCommands> handlersAreCommands_;
 };
 
 } // namespace qx::test

@@ -1120,6 +1120,8 @@ RandomWalkResult RunRandomWalk(Engine engine, const RandomWalkOptions& options) 
             }
             platform.modal->onAnyShow([&walker](QWidget& w) { walker.onModal(w); });
             // A command that writes without asking the rights table is a finding of the walk.
+            // As in the program's event loop, every handler the walk sets off is a command.
+            const WritesOnlyInCommands handlersAreCommands;
             const UndecidedWriteObserver testsObserver = setUndecidedWriteObserver([&walker](const QString& handler, const QString& statement) {
                 walker.fail(handler + QStringLiteral(" wrote before asking WorkingEmployeeMayWrite: ") +
                             statement.simplified().left(160));

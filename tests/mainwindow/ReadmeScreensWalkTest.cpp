@@ -111,6 +111,7 @@ protected:
         gExitRequested = true;
         main.close();
         gMainForm.reset();
+        handlersAreCommands_.reset();
         demo.reset();
     }
 

@@ -52,6 +52,7 @@
 #include <QSet>
 #include <QPointer>
 #include <QLineEdit>
+#include <QPushButton>
 #include <map>
 
 namespace qx::test {
@@ -67,6 +68,12 @@ struct WritingCommand {
 template <typename Form>
 std::function<void(QWidget&)> handler(void (Form::*click)()) {
     return [click](QWidget& w) { (static_cast<Form&>(w).*click)(); };
+}
+
+// A command whose handler the button's connection guards, given as the user gives it.
+template <typename Form>
+std::function<void(QWidget&)> clicking(QPushButton* Form::*button) {
+    return [button](QWidget& w) { (static_cast<Form&>(w).*button)->click(); };
 }
 
 // The request screens' line commands act on the first line.
@@ -154,8 +161,8 @@ const std::map<QString, std::vector<WritingCommand>>& writingCommands() {
         {QStringLiteral("frmChangeInvoiceNumber"), {{"OK", handler(&frmChangeInvoiceNumber::cmdOK_Click)}}},
         {QStringLiteral("frmSICancellation"), {{"Cancel SI", handler(&frmSICancellation::cmdCancelSI_Click)}}},
         {QStringLiteral("frmSurcharge"), {{"Save", handler(&frmSurcharge::cmdSave_Click)}}},
-        {QStringLiteral("frmBuildDiscount"), {{"Save", handler(&frmBuildDiscount::cmdSave_Click)}}},
-        {QStringLiteral("frmCardMaster"), {{"Save", handler(&frmCardMaster::cmdSave_Click)}}},
+        {QStringLiteral("frmBuildDiscount"), {{"Save", clicking(&frmBuildDiscount::cmdSave)}}},
+        {QStringLiteral("frmCardMaster"), {{"Save", clicking(&frmCardMaster::cmdSave)}}},
         {QStringLiteral("frmClearPatient"), {{"Save", handler(&frmClearPatient::cmdSave_Click)}}},
         {QStringLiteral("frmListPharmaCommunication"),
          {{"Confirm", handler(&frmListPharmaCommunication::cmdConfirm_Click)}}},
@@ -303,9 +310,11 @@ protected:
             const QStringList before = written();
             for (const WritingCommand& c : commands->second) {
                 platform.messages->clear();
+                const quint64 commandsBefore = userCommandsEntered();
                 c.run(w);
                 const std::string where =
                     path.toStdString() + ", " + WorkWindowName(w).toStdString() + ", " + c.name;
+                EXPECT_GT(userCommandsEntered(), commandsBefore) << where << ": ran as no command";
                 if (!c.needsALine || lineCommandsReach(w)) {
                     EXPECT_TRUE(platform.messages->texts().contains(QStringLiteral("Unauthorized Access...")))
                         << where << ": " << platform.messages->texts().join(u'|').toStdString();
@@ -403,10 +412,12 @@ TEST_F(WorkRightsTest, AWriteDecidedBeforeAHandOverIsRefusedAfterIt) {
 }
 
 // A window every employee may use: each of its writing commands, given by the clerk, is not
-// refused, and whatever it writes comes after the table answered.
+// refused, and whatever it writes comes after the table answered, inside its handler's command
+// (a handler that runs as no command writes unchecked: it is refused as the program refuses it).
 TEST_F(WorkRightsTest, AClerkOnAWindowOpenToAllWritesOnlyAfterTheTableAnswers) {
     start("1003", "PHARMA3");
     const WindowValues patient = delaCruz();
+    const WritesOnlyInCommands handlersAreCommands;
     QStringList undecided;
     const UndecidedWriteObserver testsObserver =
         setUndecidedWriteObserver([&undecided](const QString& handler, const QString& statement) {
@@ -422,7 +433,9 @@ TEST_F(WorkRightsTest, AClerkOnAWindowOpenToAllWritesOnlyAfterTheTableAnswers) {
         for (const WritingCommand& c : commands->second) {
             SCOPED_TRACE(window.toStdString() + ", " + c.name);
             platform.messages->clear();
+            const quint64 commandsBefore = userCommandsEntered();
             c.run(w);
+            EXPECT_GT(userCommandsEntered(), commandsBefore) << "ran as no command";
             EXPECT_FALSE(platform.messages->texts().contains(QStringLiteral("Unauthorized Access...")));
         }
         w.close();

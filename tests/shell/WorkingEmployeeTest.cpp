@@ -118,6 +118,72 @@ TEST_P(WorkingEmployeeTest, AWriteBeforeTheRightsQuestionIsRefusedAndRecordedWit
     setUndecidedWriteObserver(testsObserver);
 }
 
+// A handler's guard is its command, named after the handler: what it writes before asking is
+// refused under that name. Where handlers are commands (the program's event loop), a write of work
+// outside any command is a handler run without its guard: refused, and recorded when the next
+// command ends; a record of the session and a poll are not.
+struct frmGuardProbe {
+    std::function<void()> body;
+    void cmdSave_Click() { unhandledErrorGuard([this] { body(); }); }
+};
+
+TEST_P(WorkingEmployeeTest, AGuardedHandlerIsACommandAndNoWorkIsWrittenOutsideOne) {
+    savePharmacyRights(db(), QStringLiteral("1001"), QStringLiteral("100000000"));
+    gEmployeeCode = QStringLiteral("1001");
+    QStringList reported;
+    const UndecidedWriteObserver testsObserver = setUndecidedWriteObserver(
+        [&reported](const QString& handler, const QString&) { reported << handler; });
+    int written = 0;
+    const auto write = [this, &written] {
+        db().execute(QStringLiteral("UPDATE tbInvUserLog SET Activity = Activity WHERE 1 = 0"));
+        ++written;
+    };
+    frmGuardProbe probe{write};
+    probe.cmdSave_Click();
+    EXPECT_EQ(reported, QStringList{QStringLiteral("frmGuardProbe.cmdSave_Click")});
+    EXPECT_EQ(written, 0);
+    probe.body = [&] {
+        if (WorkingEmployeeMayWrite(QStringLiteral("frmEntry")))
+            write();
+    };
+    reported.clear();
+    probe.cmdSave_Click();
+    EXPECT_EQ(reported, QStringList());
+    EXPECT_EQ(written, 1);
+
+    const QString noCommand = QString::fromLatin1(kNoCommandHandler);
+    struct Case { const char* what; std::function<void()> outside; bool refused; };
+    const Case cases[] = {
+        {"writes work", write, true},
+        {"records the session", [&] { const WriteOutsideWork log; write(); }, false},
+        {"polls", [&] { const PollScope poll; write(); }, false},
+    };
+    for (const Case& c : cases) {
+        reported.clear();
+        written = 0;
+        platform.messages->clear();
+        {
+            const WritesOnlyInCommands handlersAreCommands;
+            try {
+                c.outside();
+            } catch (const AppError& e) {
+                EXPECT_EQ(e.description(), QString::fromLatin1(kUndecidedWriteText)) << c.what;
+            }
+        }
+        EXPECT_EQ(reported, c.refused ? QStringList{noCommand} : QStringList()) << c.what;
+        EXPECT_EQ(written, c.refused ? 0 : 1) << c.what;
+    }
+    // Once handlers are no longer commands only, the same write passes.
+    reported.clear();
+    write();
+    EXPECT_EQ(reported, QStringList());
+    eventHandler(QStringLiteral("t"), QStringLiteral("next"), [] {});
+    const Recordset rs = db().query(QStringLiteral("SELECT COUNT(*) FROM tbInvUserLog WHERE Activity = ?"),
+                                    {QStringLiteral("Refused a write made before its rights check in ") + noCommand});
+    EXPECT_EQ(rs.valueAt(0, 0).toInt(), 1);
+    setUndecidedWriteObserver(testsObserver);
+}
+
 // Every row names a right or says why none governs it; names are unique per kind.
 TEST(WorkRightsTableTest, EveryRowNamesItsRightOrWhyNone) {
     QSet<QString> seen;
