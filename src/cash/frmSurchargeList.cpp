@@ -9,6 +9,7 @@
 #include "platform/TwipsControls.h"
 #include "platform/Values.h"
 #include "shell/Session.h"
+#include "shell/WorkRights.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -118,7 +119,9 @@ void frmSurchargeList::cmdRevoke_Click() {
             MsgBox(QStringLiteral("Please select a surcharge."), vbInformation);
             return;
         }
-        if (MsgBox(QStringLiteral("Revoke Chargeslip #: ") + number, vbQuestion | vbOKCancel) != vbOK)
+        // A revocation is the surcharge window's work.
+        if (!WorkingEmployeeMayWrite(QStringLiteral("frmSurcharge")) ||
+            MsgBox(QStringLiteral("Revoke Chargeslip #: ") + number, vbQuestion | vbOKCancel) != vbOK)
             return;
         // Only this surcharge's unpaid rows; a paid or revoked one is left as it is.
         const qint64 revoked = SQLConnection().execute(
