@@ -251,6 +251,7 @@ void frmCashEntry::buildControls() {
 }
 
 void frmCashEntry::connectHandlers() {
+    chargeGrid_->bindTotals({colAmount, colDiscount}, [this] { showTotals(); });
     connect(cmdClose, &QPushButton::clicked, this, &frmCashEntry::cmdClose_Click);
     connect(cmdClearAll, &QPushButton::clicked, this, &frmCashEntry::cmdClearAll_Click);
     connect(cmdClearRow, &QPushButton::clicked, this, &frmCashEntry::cmdClearRow_Click);
@@ -495,7 +496,6 @@ void frmCashEntry::clearFields(int row) {
         grdItemList->setCol(colCode);
         for (int r = 1; r <= last - 1; ++r)
             paintCodeCell(r);
-        showTotals();
         grdItemList->setRow(row);
         grdItemList->setCol(colCode);
     });

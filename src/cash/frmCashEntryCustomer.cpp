@@ -260,7 +260,6 @@ void frmCashEntry::ComputeDialysisPatient() {
         }
         // The choice still in force is taken from the repriced gross, whichever layout holds it.
         ComputeAllDiscounts();
-        showTotals();
     });
 }
 

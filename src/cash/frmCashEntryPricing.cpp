@@ -222,7 +222,6 @@ void frmCashEntry::grdItemList_DblClick() {
         // A discount chosen is taken from the new gross; with none, no other line is asked about.
         if (discountChosen() && ValidateQuantity())
             ComputeAllDiscounts();
-        showTotals();
     });
 }
 

@@ -115,6 +115,7 @@ void frmCashReplace::buildControls() {
     setTwipsGeometry(amountFrame, 6900, 7200, 3675, 700);
     twipsLabel(amountFrame, QStringLiteral("Total Amount"), QRect(120, 300, 1300, 285));
     lblTotal = twipsValueLabel(amountFrame, 1450, 280, 2100, Qt::AlignRight);
+    chargeGrid_->bindTotals({colAmount}, [this] { refreshTotal(); });
 
     cmdSave = twipsButton(this, QStringLiteral("&Save"), QRect(120, 8100, 1300, 450));
     cmdSave->setToolTip(QStringLiteral("Save Entry"));
@@ -239,10 +240,8 @@ bool frmCashReplace::enterItem() {
         return false;
     }
     fillLineFromDrug(row);
-    if (Val(flexMSEntry->textMatrix(row, colQuantity)) > 0) {
+    if (Val(flexMSEntry->textMatrix(row, colQuantity)) > 0)
         priceLine(row, Val(flexMSEntry->textMatrix(row, colOldUnitPrice)));
-        refreshTotal();
-    }
     return true;
 }
 
@@ -307,7 +306,6 @@ void frmCashReplace::commitQuantity() {
     }
     flexMSEntry->setTextMatrix(row, colQuantity, request.typed);
     priceLine(row, Val(flexMSEntry->textMatrix(row, colUnitPrice)));
-    refreshTotal();
     chargeGrid_->acceptCommit(request.typed);
 }
 
@@ -330,7 +328,6 @@ void frmCashReplace::flexMSEntry_DblClick() {
                 flexMSEntry->setTextMatrix(row, colUnitPrice, Format(changed->itemPrice, QStringLiteral("#######0.00")));
             }
         }
-        refreshTotal();
     });
 }
 
@@ -352,7 +349,6 @@ void frmCashReplace::cmdClearRow_Click() {
             chargeGrid_->setEditorText(flexMSEntry->textMatrix(row, col));
         if (flexMSEntry->isEnabled())
             flexMSEntry->setFocus(Qt::OtherFocusReason);
-        refreshTotal();
     });
 }
 

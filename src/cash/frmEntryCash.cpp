@@ -168,6 +168,11 @@ void frmEntryCash::connectHandlers() {
     connect(chargeGrid_, &ChargeGrid::escapePressed, this, &frmEntryCash::cmdClose_Click);
     // Dosage, remarks and the bookkeeping columns take no entries.
     chargeGrid_->editorBlocked = [](int, int col) { return col > colAmount; };
+    // The change handed back follows the total as the total follows the lines.
+    chargeGrid_->bindTotals({colAmount, colTypeDiscount}, [this] {
+        refreshTotals();
+        ComputeChange();
+    });
 
     txtCash->installEventFilter(this);
     txtOtherDesc->installEventFilter(this);

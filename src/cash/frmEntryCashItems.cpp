@@ -88,8 +88,6 @@ bool frmEntryCash::enterItem() {
     const bool senior = discountable && chkSenior->isChecked();
     const bool other = !senior && chkEmployee->isChecked() && marked;
     priceLine(row, Val(flexMSEntry->textMatrix(row, colQuantity)), senior, other);
-    refreshTotals();
-    ComputeChange();
     return true;
 }
 
@@ -163,8 +161,6 @@ void frmEntryCash::txtEntry_DblClick() {
             else
                 senior = chkSenior->isChecked() && discountable;
             priceLine(row, Val(chargeGrid_->editorText()), senior, other);
-            refreshTotals();
-            ComputeChange();
         }
         chargeGrid_->acceptCommit(chargeGrid_->editorText());
     });

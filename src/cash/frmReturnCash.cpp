@@ -82,6 +82,7 @@ void frmReturnCash::buildControls() {
     flexMSEntry->setObjectName(QStringLiteral("flexMSEntry"));
     setTwipsGeometry(flexMSEntry, 120, 260, 10095, 4400);
     chargeGrid_ = new ChargeGrid(flexMSEntry, gridConfig());
+    chargeGrid_->bindTotals({colAmount}, [this] { lblTotal->setText(QStringLiteral(" ") + TotalCharges()); });
 
     cmdRemoveLine = twipsButton(this, QStringLiteral("Remove Line"), QRect(120, 6480, 1500, 375));
     cmdReprint = twipsButton(this, QStringLiteral("Reprint CM"), QRect(1740, 6480, 1500, 375));
@@ -270,7 +271,6 @@ void frmReturnCash::commitQuantity() {
     flexMSEntry->setTextMatrix(row, colDiscount, FormatAmount(cell(colUnitDiscount) * q));
     flexMSEntry->setTextMatrix(row, colVAT, FormatAmount(cell(colUnitVAT) * q));
     chargeGrid_->acceptCommit(Format(q, QStringLiteral("#########0")));
-    lblTotal->setText(QStringLiteral(" ") + TotalCharges());
 }
 
 void frmReturnCash::cmdRemoveLine_Click() {
@@ -279,7 +279,6 @@ void frmReturnCash::cmdRemoveLine_Click() {
             return;
         chargeGrid_->hideEditor();
         flexMSEntry->removeItem(flexMSEntry->row());
-        lblTotal->setText(QStringLiteral(" ") + TotalCharges());
         enableSaveByRows();
     });
 }

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -42,6 +43,7 @@ ChargeGrid::ChargeGrid(FlexGrid* grid, ChargeGridConfig config)
     });
     connect(grid_, &FlexGrid::dblClick, this,
             [this] { emit cellDoubleClicked(grid_->row(), grid_->col(), grid_->mouseCol()); });
+    connect(grid_, &FlexGrid::textChanged, this, &ChargeGrid::onCellTextChanged);
     connect(grid_, &FlexGrid::mouseMove, this, [this](int, int, int, int) {
         if (toolTipFor)
             grid_->setToolTip(toolTipFor(grid_->mouseRow(), grid_->mouseCol()));
@@ -68,6 +70,7 @@ ChargeGrid::ChargeGrid(FlexGrid* grid, ChargeGridConfig config)
 }
 
 void ChargeGrid::layout() {
+    const QScopedValueRollback<bool> held(totalsHeld_, true);
     // Disabled first: the cell entries that the new shape fires open no editor.
     grid_->setEnabled(false);
     hideEditor();
@@ -393,6 +396,24 @@ void ChargeGrid::removeLine(int row, int firstCol) {
 double ChargeGrid::sumColumn(int col) const { return SumGridColumn(*grid_, col, grid_->fixedRows()); }
 
 QString ChargeGrid::columnTotal(int col) const { return Format(sumColumn(col), QStringLiteral("###0.00")); }
+
+void ChargeGrid::bindTotals(std::set<int> cols, std::function<void()> show) {
+    totalsCols_ = std::move(cols);
+    showTotals_ = std::move(show);
+}
+
+void ChargeGrid::showTotals() {
+    if (!showTotals_ || totalsHeld_)
+        return;
+    const QScopedValueRollback<bool> held(totalsHeld_, true);
+    showTotals_();
+}
+
+void ChargeGrid::onCellTextChanged(int col) {
+    if (col >= 0 && !totalsCols_.empty() && totalsCols_.count(col) == 0)
+        return;
+    showTotals();
+}
 
 QString ChargeGrid::spinUp(const QString& text) {
     const double rounded = Round(Val(text));

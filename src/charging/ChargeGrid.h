@@ -95,6 +95,12 @@ public:
     double sumColumn(int col) const;
     // The sum written "###0.00".
     QString columnTotal(int col) const;
+    // The screen's totals, shown again whenever a cell of one of `cols` changes (empty: any
+    // cell), by the user's edit or by code, and when lines come or go: no edit of any path can
+    // leave them behind the lines. Not while the grid is laid out: clearing shows its own.
+    void bindTotals(std::set<int> cols, std::function<void()> show);
+    // Shows the bound totals now: after the grid was laid out again.
+    void showTotals();
 
     // The spinner's arithmetic on the editor's text: up gives the rounded value (halves to even)
     // plus one; down gives the value less one when the rounded value is above 0, else the text
@@ -142,6 +148,7 @@ private:
     void onEditorLostFocus();
     bool hasLines() const;
     void selectForTyping();
+    void onCellTextChanged(int col);
 
     FlexGrid* grid_;
     CellEditor* editor_;
@@ -158,6 +165,10 @@ private:
     std::optional<TypedValue> typed_;
     bool editCancelledJustNow_ = false;
     bool edited_ = false;
+    std::set<int> totalsCols_;
+    std::function<void()> showTotals_;
+    // Set while the totals are shown (they may write cells) and while the grid is laid out.
+    bool totalsHeld_ = false;
 };
 
 } // namespace qx

@@ -227,7 +227,8 @@ void ManualItemEntry::changePrice(int row, const LinePrice& line) {
         return;
     grid().setTextMatrix(row, config_.cols.amount, Format(changed->totalAmount, QStringLiteral("#######0.00")));
     grid().setTextMatrix(row, config_.cols.unitPrice, Format(changed->itemPrice, QStringLiteral("#######0.00")));
-    config_.linePriced(row);
+    if (config_.linePriced)
+        config_.linePriced(row);
 }
 
 bool CloseChargeEntryWindow(QDialog& window, QCloseEvent* event, const QString& module,

@@ -71,8 +71,8 @@ struct ManualItemEntryConfig {
     // drug component) to be put on the line.
     std::function<void()> substituteNotFound;
     std::function<void(int row)> substituteFound;
-    // A line's price was changed (its amount and unit price written): the screen shows its totals
-    // from the lines again. Every screen that offers the price change gives it.
+    // A line's price was changed (its amount and unit price written): what else the screen keeps
+    // with the price (its totals follow the grid's cells by themselves); none by default.
     std::function<void(int row)> linePriced;
     // The screen's words for an item refused on a line: a typed code another line carries, and a
     // substitute that another line carries or that is inactive.

@@ -36,7 +36,7 @@ bool askSupervisor(QString& verifyID) {
 }
 } // namespace
 
-bool TakeChargedPatient(const ChargeGrid& grid, const QString& shown, const QString& found,
+bool TakeChargedPatient(ChargeGrid& grid, const QString& shown, const QString& found,
                         const std::function<void()>& clearLines) {
     if (!grid.hasEntries())
         return true;
@@ -45,6 +45,7 @@ bool TakeChargedPatient(const ChargeGrid& grid, const QString& shown, const QStr
     if (!MayDiscardEntries(QStringLiteral("You have unsaved entry.  Do you wish to discard it?"), vbQuestion))
         return false;
     clearLines();
+    grid.showTotals();
     return true;
 }
 

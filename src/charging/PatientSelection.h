@@ -34,9 +34,9 @@ class FirmList;
 // The one rule of every charge-entry screen whose patient or visit changes: the lines entered are
 // the shown one's, at his prices, and never go to another. Before `found` takes the place of
 // `shown` (either may be empty), lines on the grid are thrown away after the one discard
-// question (No by default), `clearLines` emptying them. False when the user keeps them: the
-// screen then stays on the one shown.
-bool TakeChargedPatient(const ChargeGrid& grid, const QString& shown, const QString& found,
+// question (No by default), `clearLines` emptying them, and the grid's totals shown again. False
+// when the user keeps them: the screen then stays on the one shown.
+bool TakeChargedPatient(ChargeGrid& grid, const QString& shown, const QString& found,
                         const std::function<void()>& clearLines);
 
 // ---- Admissions ----

@@ -132,6 +132,8 @@ void FlexGrid::setRows(int rows) {
     clampCurrent();
     updateScrollBars();
     refresh();
+    if (static_cast<size_t>(rows) < oldCount)
+        emit textChanged(-1);
 }
 
 int FlexGrid::cols() const { return cols_; }
@@ -194,8 +196,12 @@ QString FlexGrid::textMatrix(int row, int col) const {
 void FlexGrid::setTextMatrix(int row, int col, const QString& text) {
     checkRow(row, kSubscriptOutOfRange);
     checkCol(col, kSubscriptOutOfRange);
-    rows_[static_cast<size_t>(row)].texts[static_cast<size_t>(col)] = text;
+    QString& cell = rows_[static_cast<size_t>(row)].texts[static_cast<size_t>(col)];
+    if (cell == text)
+        return;
+    cell = text;
     refresh();
+    emit textChanged(col);
 }
 
 QString FlexGrid::text() const {
@@ -206,6 +212,7 @@ QString FlexGrid::text() const {
 void FlexGrid::setText(const QString& text) {
     forEachTargetCell([&](int r, int c) { rows_[static_cast<size_t>(r)].texts[static_cast<size_t>(c)] = text; });
     refresh();
+    emit textChanged(-1);
 }
 
 // ---- current cell and selection -------------------------------------------------------------
@@ -490,6 +497,7 @@ void FlexGrid::clear() {
         row.formats.reset();
     }
     refresh();
+    emit textChanged(-1);
 }
 
 FlexGrid::MergeCells FlexGrid::mergeCells() const { return mergeCells_; }
@@ -532,6 +540,7 @@ void FlexGrid::addItem(const QString& item, int index) {
     clampCurrent();
     updateScrollBars();
     refresh();
+    emit textChanged(-1);
 }
 
 void FlexGrid::removeItem(int index) {
@@ -542,6 +551,7 @@ void FlexGrid::removeItem(int index) {
     clampCurrent();
     updateScrollBars();
     refresh();
+    emit textChanged(-1);
 }
 
 bool FlexGrid::redraw() const { return redraw_; }

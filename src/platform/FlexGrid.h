@@ -190,6 +190,9 @@ signals:
     void gotFocus();
     void lostFocus();
     void scroll();
+    // A cell's text changed, by code or by the user's edit; col is -1 when rows came or went or
+    // the whole grid was emptied.
+    void textChanged(int col);
     // Buttons 1 left, 2 right, 4 middle; shift 1, 2, 4; x and y in twips from the grid's corner.
     void mouseDown(int button, int shift, int x, int y);
     void mouseUp(int button, int shift, int x, int y);

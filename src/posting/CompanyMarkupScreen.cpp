@@ -119,7 +119,6 @@ bool CompanyMarkupScreen::takePatient(const QString& shown, const QString& found
         chargeGrid_->hideEditor();
         chargeGrid_->layout();
         chargeGrid_->setEditorText(QString());
-        refreshTotalsAfterClearing();
     });
 }
 
@@ -164,7 +163,6 @@ void CompanyMarkupScreen::cmdClearRow_Click() {
         chargeGrid_->hideEditor();
         chargeGrid_->setEditorText(QString());
         focusIfEnabled(flexMSEntry);
-        refreshTotalsAfterClearing();
     });
 }
 
@@ -193,8 +191,6 @@ void CompanyMarkupScreen::flexMSEntry_DblClick() {
         if (cols_.gross >= 0)
             flexMSEntry->setTextMatrix(row, cols_.gross, amount);
         linePriceChanged(row);
-        // The totals are the lines': a changed price is in them at once, as the save posts it.
-        refreshTotalsAfterClearing();
     });
 }
 

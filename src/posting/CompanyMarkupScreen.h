@@ -160,7 +160,8 @@ protected:
     // A change of patient or visit: the lines entered go only after the one discard question
     // (TakeChargedPatient); false when the user keeps them.
     bool takePatient(const QString& shown, const QString& found);
-    virtual void refreshTotalsAfterClearing() = 0;
+    // The totals from the lines; the grid shows them whenever a line changes.
+    virtual void showTotals() = 0;
     // A line's price was changed through the dialog.
     virtual void linePriceChanged(int row);
     // The editor closes when a box of the patient panel gets the focus.

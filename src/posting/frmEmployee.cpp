@@ -81,6 +81,8 @@ frmEmployee::frmEmployee(QWidget* parent) : QDialog(parent) {
 
     buildDiscounts();
     buildButtons();
+    // Which lines count depends on every cell of a line.
+    chargeGrid_->bindTotals({}, [this] { showTotals(); });
 
     Frame4 = new ColorLegend(this);
     Frame4->setTitle(QStringLiteral("LEGEND: Grid Font Color"));
@@ -391,7 +393,6 @@ void frmEmployee::cmdClearRow_Click() {
             chargeGrid_->setEditorText(QString());
             if (flexMSEntry->isEnabled())
                 flexMSEntry->setFocus(Qt::OtherFocusReason);
-            showTotals();
         }
         flexMSEntry->setRow(1);
     });

@@ -69,11 +69,9 @@ void frmEmployee::cmdEntry_Click() {
     eventHandler(kEmployeeItemsModule, QStringLiteral("cmdEntry_Click"), [&] {
         const int col = flexMSEntry->col();
         itemEntry_->lookUp();
-        // A dosage's frequency may have filled the quantity; a line counts once its code is in.
+        // A dosage's frequency may have filled the quantity.
         if (col == colDosage)
             quantityTotals();
-        else if (col == colCode)
-            showTotals();
     });
 }
 
@@ -81,11 +79,9 @@ void frmEmployee::txtEntry_DblClick() {
     eventHandler(kEmployeeItemsModule, QStringLiteral("txtEntry_DblClick"), [&] {
         const int col = flexMSEntry->col();
         itemEntry_->commit();
-        // A dosage's frequency may have filled the quantity; a line counts once its code is in.
+        // A dosage's frequency may have filled the quantity.
         if (col == colQuantity || col == colDosage)
             quantityTotals();
-        else if (col == colCode)
-            showTotals();
     });
 }
 
@@ -124,7 +120,6 @@ bool frmEmployee::fillItem(int row, const QString& code) {
         set(colAmount, Format(cell(colUnitPrice) * cell(colQuantity), kAmountFormat));
         set(colGross, flexMSEntry->textMatrix(row, colAmount));
     }
-    showTotals();
     return true;
 }
 

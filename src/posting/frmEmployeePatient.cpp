@@ -81,7 +81,6 @@ void frmEmployee::cmdHospNum_Click() {
                                 ChargedVisitKey(found, visit), [this] {
                                     chargeGrid_->hideEditor();
                                     setGrid();
-                                    showTotals();
                                 })) {
             txtIDNum->setText(shownVisit);
             if (wasNewVisit)

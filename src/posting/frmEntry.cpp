@@ -79,6 +79,7 @@ frmEntry::frmEntry(QWidget* parent)
     grdItemList = new FlexGrid(this);
     grdItemList->setGeometry(twipsToPixels(240, 2220, 11520, 3840));
     chargeGrid_ = new ChargeGrid(grdItemList, gridConfig());
+    chargeGrid_->bindTotals({kAmount}, [this] { lblPatInfo[6]->setText(TotalCharges()); });
 
     cmdClearRow = twipsButton(this, QStringLiteral("&Cancel Request"), {120, 6300, 1600, 495},
                               QStringLiteral("Cancel Request"));
@@ -266,7 +267,6 @@ void frmEntry::cmdClearRow_Click() {
         cmdClearRow->setEnabled(false);
         chargeGrid_->hideEditor();
         chargeGrid_->setEditorText(QString());
-        lblPatInfo[6]->setText(TotalCharges());
         grdItemList->setCol(kCode);
         grdItemList->setCellBackColor(colors::InfoBackground);
     });
@@ -293,7 +293,6 @@ void frmEntry::grdItemList_GotFocus() {
 void frmEntry::txtEntry_Typed() {
     eventHandler(kFrmEntryModule, QStringLiteral("txtEntry_KeyPress"), [&] {
         CalculateAmount();
-        lblPatInfo[6]->setText(TotalCharges());
     });
 }
 

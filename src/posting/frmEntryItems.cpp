@@ -71,11 +71,9 @@ ManualItemEntryConfig frmEntry::itemEntryConfig() {
         if (committed)
             return;
         grdItemList->setTextMatrix(row, colQuantity, QString());
-        lblPatInfo[6]->setText(TotalCharges());
     };
     c.substituteNotFound = [] { MsgBox(QStringLiteral("Drug code not found!"), vbExclamation); };
     c.refusal.inactive = tellEntryInactive;
-    c.linePriced = [this](int) { lblPatInfo[6]->setText(TotalCharges()); };
     c.substituteFound = [this](int row) {
         if (ProceedCharge()) {
             grdItemList->setRow(row);
@@ -108,7 +106,6 @@ void frmEntry::writeQuantity(int row, double quantity) {
     if (gInvSwitchVAPrice && IsVAPatient(con, admission))
         amount = Format(GetVAPrice(con, admission, code, kEntryPriceLocation) * quantity, QStringLiteral("######0.00"));
     grdItemList->setTextMatrix(row, colAmount, amount);
-    lblPatInfo[6]->setText(TotalCharges());
 }
 
 bool frmEntry::ProceedCharge() {

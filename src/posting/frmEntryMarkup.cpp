@@ -47,6 +47,7 @@ frmEntryMarkup::frmEntryMarkup(QWidget* parent)
     const ChargeGridConfig config = gridConfig(kGridWidth);
     buildGrid(config.formatString, config.colWidths, kCols, {120, 1740, 11520, 3900}, {240, 1980, kGridWidth, 3540},
               7200);
+    chargeGrid_->bindTotals({colAmount}, [this] { showTotals(); });
 
     Frame2 = new QGroupBox(QStringLiteral("Pre&vious Orders"), this);
     setTwipsGeometry(Frame2, 120, 5700, 11520, 1400);
@@ -239,9 +240,7 @@ void frmEntryMarkup::cmdPosted_Click() {
     });
 }
 
-void frmEntryMarkup::showTotal() { lblPatInfo[6]->setText(QStringLiteral(" ") + TotalCharges()); }
-
-void frmEntryMarkup::refreshTotalsAfterClearing() { showTotal(); }
+void frmEntryMarkup::showTotals() { lblPatInfo[6]->setText(QStringLiteral(" ") + TotalCharges()); }
 
 void frmEntryMarkup::ClearAll() {
     eventHandler(kMarkupModule, QStringLiteral("ClearAll"), [&] {

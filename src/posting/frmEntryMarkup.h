@@ -57,7 +57,7 @@ public:
     FlexGrid* flexMSHPrevious = nullptr;
 
 protected:
-    void refreshTotalsAfterClearing() override;
+    void showTotals() override;
     PostingPlan postingPlan() override;
     std::vector<SaveCheck> leadingSaveChecks() override;
     QLineEdit* patientBox() const override;
@@ -71,7 +71,6 @@ private:
     void showPatient(InpatientFile::Patient& patient);
     // A refused look-up leaves the screen on the admission accepted before, or on nobody.
     void restoreShownPatient(InpatientFile::Patient& patient);
-    void showTotal();
     void priceFoundItem(int row, const QString& code) override;
     void quantityTaken(int row, double quantity) override;
 

@@ -27,7 +27,6 @@ void frmEntryMarkup::priceFoundItem(int row, const QString& code) {
     const double quantity = Val(flexMSEntry->textMatrix(row, colQuantity));
     if (quantity > 0) {
         flexMSEntry->setTextMatrix(row, colAmount, Format(price * quantity, QStringLiteral("######0.00")));
-        showTotal();
     }
     flexMSEntry->setTextMatrix(row, colListCost, Text(listCost));
 }
@@ -36,7 +35,6 @@ void frmEntryMarkup::quantityTaken(int row, double quantity) {
     flexMSEntry->setTextMatrix(row, colQuantity, Text(quantity));
     flexMSEntry->setTextMatrix(row, colAmount,
                                Format(Val(flexMSEntry->textMatrix(row, colUnitPrice)) * quantity, QStringLiteral("###0.00")));
-    showTotal();
 }
 
 } // namespace qx

@@ -176,6 +176,9 @@ void frmEntryOP::buildButtons() {
     discounts_->lblGross = lblGross;
     discounts_->lblDiscount = lblDiscount;
     discounts_->lblNet = lblNet;
+    chargeGrid_->bindTotals({colAmount}, [this] {
+        refreshTotals(1000, QStringLiteral("####000.00"), QStringLiteral("###000.00"), QStringLiteral("###000.00"));
+    });
     Label5 = twipsLabel(this, QStringLiteral("MDRP"), {2350, 6500, 700, 315});
     Label5->setAlignment(Qt::AlignCenter);
     paintBack(Label5, 0xFF80FF);
@@ -305,7 +308,6 @@ void frmEntryOP::cmdClearRow_Click() {
             cmdClearRow->setEnabled(false);
             chargeGrid_->hideEditor();
             chargeGrid_->setEditorText(QString());
-            refreshTotals(1000, QStringLiteral("####000.00"), QStringLiteral("###000.00"), QStringLiteral("###000.00"));
         }
         // Whatever the answer, the line's code cell loses the fixed-charge colour.
         grdItemList->setCol(colCode);

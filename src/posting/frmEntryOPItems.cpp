@@ -59,11 +59,7 @@ ManualItemEntryConfig frmEntryOP::itemEntryConfig() {
             grdItemList->setTextMatrix(row, colQuantity, frequency);
     };
     c.substituteNotFound = [] { ShowInfo(QStringLiteral("Drug code not found.")); };
-    // Net follows the lines after a price change as after a quantity.
-    c.linePriced = [this](int row) {
-        grdItemList->setTextMatrix(row, colGross, grdItemList->textMatrix(row, colAmount));
-        refreshTotals(1000, QStringLiteral("##000.00"), QStringLiteral("###000.00"), QStringLiteral("###000.00"));
-    };
+    c.linePriced = [this](int row) { grdItemList->setTextMatrix(row, colGross, grdItemList->textMatrix(row, colAmount)); };
     c.refusal.inactive = tellOPInactive;
     // The picked item replaces the line's and is priced as if it had been typed on the code column.
     c.substituteFound = [this](int row) {
@@ -119,7 +115,6 @@ bool frmEntryOP::fillFoundItem(int row) {
     }
     grdItemList->setTextMatrix(row, colStock, Text(onHand));
     priceLine(row, pricedItemOf(chargeGrid_->editorText(), drug.Invent()));
-    refreshTotals(1000, QStringLiteral("##000.00"), QStringLiteral("###000.00"), QStringLiteral("###000.00"));
     return true;
 }
 

@@ -158,6 +158,7 @@ void frmEntryOPMarkUp::buildTotals() {
     discounts_->percentageLeft = [this] {
         refreshSummary(QStringLiteral("##000.00"), QStringLiteral("##000.00"), QStringLiteral("###000.00"));
     };
+    chargeGrid_->bindTotals({colAmount, colDiscount}, [this] { showTotals(); });
     connect(discounts_, &TypeABDiscounts::percentageFocused, this, [this] { chargeGrid_->hideEditor(); });
     connect(discounts_, &TypeABDiscounts::returnToGrid, this, [this] { focusIfEnabled(flexMSEntry); });
 }

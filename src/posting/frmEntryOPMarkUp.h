@@ -75,7 +75,7 @@ public:
     QCheckBox* chkGSIS = nullptr;
 
 protected:
-    void refreshTotalsAfterClearing() override;
+    void showTotals() override;
     PostingPlan postingPlan() override;
     std::vector<SaveCheck> leadingSaveChecks() override;
     QLineEdit* patientBox() const override;

@@ -88,7 +88,7 @@ void frmEntryOPMarkUp::refreshSummary(const QString& grossPattern, const QString
     lblNet->setText(QStringLiteral(" ") + Format(net, netPattern));
 }
 
-void frmEntryOPMarkUp::refreshTotalsAfterClearing() {
+void frmEntryOPMarkUp::showTotals() {
     refreshSummary(QStringLiteral("####000.00"), QStringLiteral("###000.00"), QStringLiteral("###000.00"));
 }
 
@@ -114,7 +114,6 @@ void frmEntryOPMarkUp::DiscountGSISItems(bool gsis) {
         flexMSEntry->setTextMatrix(row, colAmount, amount);
         flexMSEntry->setTextMatrix(row, colGross, amount);
     }
-    refreshSummary(QStringLiteral("##000.00"), QStringLiteral("###000.00"), QStringLiteral("###000.00"));
 }
 
 QString frmEntryOPMarkUp::TotalDiscount() const { return discounts_->TotalDiscount(); }

@@ -68,8 +68,6 @@ void frmEntryOP::cmdHospNum_Click() {
                                 ChargedVisitKey(found, visit), [this] {
                                     chargeGrid_->hideEditor();
                                     setGrid();
-                                    refreshTotals(1000, QStringLiteral("####000.00"), QStringLiteral("###000.00"),
-                                                  QStringLiteral("###000.00"));
                                 })) {
             txtIDNum->setText(shownVisit_);
             if (!isNewVisit_ && !shownVisit_.isEmpty())

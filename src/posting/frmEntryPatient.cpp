@@ -88,7 +88,6 @@ void frmEntry::cmdFind_Click() {
         if (!TakeChargedPatient(*chargeGrid_, shownAdmission_, patient.AdmissionNumber(), [this] {
                 chargeGrid_->hideEditor();
                 setGrid();
-                lblPatInfo[6]->setText(TotalCharges());
             })) {
             restoreShownPatient(patient);
             return;

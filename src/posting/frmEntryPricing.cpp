@@ -58,7 +58,6 @@ bool frmEntry::DisplayItem2() {
         put(colFixedCharge, price.fixedCharge);
         put(colAmount, price.amount);
         grdItemList->setCellBackColor(price.color);
-        lblPatInfo[6]->setText(TotalCharges());
         return true;
     });
 }

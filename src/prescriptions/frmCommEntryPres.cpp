@@ -70,6 +70,7 @@ void frmCommEntryPres::buildForm() {
 
     buildRequestList(kGridWidth + 240, 4080, gridConfig());
     flexMSEntry = grdItemList;
+    chargeGrid_->bindTotals({kColAmount}, [this] { lblPatInfo[6]->setText(TotalCharges()); });
     connectGridEvents();
 
     buildLowerPanels();

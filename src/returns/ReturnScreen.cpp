@@ -146,6 +146,7 @@ ReturnScreen::ReturnScreen(Profile profile, QWidget* parent) : QDialog(parent), 
     flexMSEntry->setGeometry(twipsToPixels(120, 240, profile_.designWidth - 480, gridHeight - 360));
     chargeGrid_ = new ChargeGrid(flexMSEntry, gridConfig());
     buildLowerControls();
+    chargeGrid_->bindTotals({colAmount}, [this] { showTotal(); });
 
     connect(chargeGrid_, &ChargeGrid::cellEntered, this, &ReturnScreen::grid_EnterCell);
     connect(chargeGrid_, &ChargeGrid::gridFocused, this, &ReturnScreen::grid_GotFocus);

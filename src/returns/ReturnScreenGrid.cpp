@@ -50,7 +50,6 @@ void ReturnScreen::cmdClearRow_Click() {
         if (MsgBox(QStringLiteral("Are you sure to delete the request?"), vbQuestion + vbYesNo) != vbYes)
             return;
         chargeGrid_->clearLine(row, 0, flexMSEntry->cols() - 1);
-        showTotal();
         cmdClearRow->setEnabled(false);
         chargeGrid_->hideEditor();
         chargeGrid_->setEditorText(QString());

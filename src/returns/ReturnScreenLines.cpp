@@ -133,7 +133,6 @@ bool ReturnScreen::fillNewLine(int row, const QString& code, const QString& slip
         const QString amount = amountText(Val(g.textMatrix(row, colQuantity)) * Val(g.textMatrix(row, colActualAmount)));
         g.setTextMatrix(row, colAmount, amount);
         g.setTextMatrix(row, colOrigAmount, amount);
-        showTotal();
         if (Trim(g.textMatrix(row, colChargeSlip)).isEmpty())
             g.setTextMatrix(row, colChargeSlip, issues.Chargeslip());
     } else {
@@ -178,7 +177,6 @@ void ReturnScreen::commitQuantity(int row, const QString& typed) {
     const QString amount = amountText(Val(flexMSEntry->textMatrix(row, colActualAmount)) * quantity);
     flexMSEntry->setTextMatrix(row, colAmount, amount);
     flexMSEntry->setTextMatrix(row, colOrigAmount, amount);
-    showTotal();
     chargeGrid_->acceptCommit(Format(quantity, QStringLiteral("#########0")));
 }
 

@@ -95,6 +95,7 @@ frmPostReturn::frmPostReturn(QWidget* parent) : QDialog(parent) {
     const int lower = kGridTop + kGridHeight + 30;
     twipsLabel(this, QStringLiteral("Total "), {kDesignWidth - 3120, lower, 600, 315});
     txtTotal = valueBox(this, kDesignWidth - 2520, lower, 2400);
+    chargeGrid_->bindTotals({colAmount}, [this] { computeTotal(); });
     Frame3 = new QGroupBox(QStringLiteral("REASON / REMARKS"), this);
     setTwipsGeometry(Frame3, 120, lower, 5400, 900);
     txtRemarks = new QLineEdit(Frame3);
@@ -279,7 +280,6 @@ void frmPostReturn::commitQuantity(int row, const QString& typed) {
                                                        Trim(flexMSEntry->textMatrix(row, colCode))));
         flexMSEntry->setTextMatrix(row, colReturned, Text(quantity));
         flexMSEntry->setTextMatrix(row, colAmount, Text(quantity * unitAmount));
-        computeTotal();
         if (row < flexMSEntry->rows() - 1)
             chargeGrid_->acceptCommit();
         else
@@ -300,7 +300,6 @@ void frmPostReturn::cmdRemoveItem_Click() {
             chargeGrid_->clearLine(row, 0, kCols - 1);
         else if (row >= 1)
             flexMSEntry->removeItem(row);
-        computeTotal();
     });
 }
 

@@ -73,6 +73,7 @@ void frmCommEntry::buildForm() {
     startBody({kDesignWidth, kDesignHeight}, {kDesignWidth * 2, kDesignHeight});
     buildHeader();
     buildRequestList(15060, 4080, gridConfig());
+    chargeGrid_->bindTotals({kColAmount}, [this] { lblPatInfo[6]->setText(TotalCharges()); });
     connectGridEvents();
 
     buildLowerPanels();

@@ -73,6 +73,7 @@ void frmCommEntryOP::buildForm() {
     startBody({kDesignWidth, kDesignHeight}, {kDesignWidth * 2, kHeightWithLegend});
     buildHeader();
     buildRequestList(12060, 2700, gridConfig());
+    chargeGrid_->bindTotals({kColAmount}, [this] { lblPatInfo[6]->setText(TotalCharges()); });
     chargeGrid_->editorBlocked = [this](int row, int) {
         return grdItemList->textMatrix(row, kColDosage) == kCancelledLineState;
     };
