@@ -71,6 +71,7 @@ void frmEntryCash::repriceRows(double rate, bool markedRowsOnly, bool markRows) 
         flexMSEntry->setTextMatrix(row, typeDiscounted ? colBeforeTypeDiscount : colAmount,
                                    amount > 0 ? FormatSaleAmount(amount) : QString());
     }
+    refreshTotals();
 }
 
 bool frmEntryCash::carriesTypeDiscount(int row) const {
@@ -104,6 +105,7 @@ double frmEntryCash::ComputeDiscount(double amount) const {
 void frmEntryCash::ComputeAllDiscounts() {
     for (int row = 1; row < flexMSEntry->rows(); ++row)
         applyTypeDiscount(row);
+    refreshTotals();
 }
 
 // A second Apply keeps the amount the line had before the first, so that taking the discount off
@@ -132,6 +134,7 @@ void frmEntryCash::RemoveDiscounts() {
             flexMSEntry->setTextMatrix(row, col, QString());
         flexMSEntry->setTextMatrix(row, colLineMark, marked ? QStringLiteral("*") : QString());
     }
+    refreshTotals();
 }
 
 void frmEntryCash::chkSenior_Click() {

@@ -271,6 +271,8 @@ void frmReturnCash::commitQuantity() {
     flexMSEntry->setTextMatrix(row, colDiscount, FormatAmount(cell(colUnitDiscount) * q));
     flexMSEntry->setTextMatrix(row, colVAT, FormatAmount(cell(colUnitVAT) * q));
     chargeGrid_->acceptCommit(Format(q, QStringLiteral("#########0")));
+    // In this format even when the amount is the one the receipt's look-up showed in its own.
+    lblTotal->setText(QStringLiteral(" ") + TotalCharges());
 }
 
 void frmReturnCash::cmdRemoveLine_Click() {

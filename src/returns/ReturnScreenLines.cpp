@@ -225,10 +225,11 @@ int ReturnScreen::DrugPosition(const QString& code, const QString& slip) const {
 
 void ReturnScreen::ClearAll() {
     eventHandler(profile_.module, QStringLiteral("ClearAll"), [&] {
-        for (int i = 0; i < profile_.bannerSlots; ++i)
-            setBannerText(i, QString());
+        // The lines first: the banner's total is emptied with the banner, not shown as nothing.
         for (int row = 1; row < flexMSEntry->rows(); ++row)
             chargeGrid_->clearLine(row, 0, flexMSEntry->cols() - 1);
+        for (int i = 0; i < profile_.bannerSlots; ++i)
+            setBannerText(i, QString());
         cmdFind->setEnabled(true);
         for (QLineEdit* box : {txtFind, txtDocCode, txtRemarks})
             box->clear();
