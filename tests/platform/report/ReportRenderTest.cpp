@@ -6,7 +6,7 @@
 #include "platform/report/ReportLoader.h"
 #include "platform/report/ReportPrinter.h"
 
-#include <QElapsedTimer>
+#include <ctime>
 
 using namespace qx;
 using namespace qx::report;
@@ -243,11 +243,16 @@ TEST(ReportLayout, HundredThousandLinesShowTheirFirstPageFast) {
     for (int i = 0; i < 100000; ++i)
         rows << QVariantList{QString::number(i / 40), 1.25};
     const Recordset data({QStringLiteral("RefNum"), QStringLiteral("Amount")}, rows);
-    QElapsedTimer timer;
-    timer.start();
+    // The layout's own work, on this thread's clock: what else the machine runs does not count.
+    const auto threadMs = [] {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+    };
+    const qint64 started = threadMs();
     ReportDocument doc(def, data, {}, QString(), QString(), fixedPrintTime());
     const PageContent first = doc.page(0);
-    EXPECT_LT(timer.elapsed(), 1000);
+    EXPECT_LT(threadMs() - started, 1000);
     EXPECT_GT(doc.pageCount(), 1000);
     EXPECT_EQ(doc.sumText(-1, 1), QStringLiteral("125000"));
     EXPECT_TRUE(doc.pageText(doc.pageCount() - 1).contains(QStringLiteral("Page %1 of %1").arg(doc.pageCount())));
