@@ -75,7 +75,7 @@ const QList<IncomeKey>& incomeKeys(bool sqlite) {
     static const QList<IncomeKey> sqliteKeys = [] {
         QList<IncomeKey> keys{
             {"Kind", {kPatientKindSql}, {"PatientKind"}, {"''"}},
-            {"Day", {"substr(s.TransDate, 1, 10)"}, {"ReportDay"}, {"NULL"}},
+            {"Day", {"s.TransDay"}, {"ReportDay"}, {"NULL"}},
             {"Shift", {"COALESCE(s.Shift, 0)"}, {"Shift"}, {"0"}},
             {"Location", {"COALESCE(s.LocationID, '')"}, {"LocationID"}, {"''"}},
             {"Company", {"COALESCE(s.AcctNum, '')"}, {"AcctNum"}, {"''"}},
@@ -90,7 +90,6 @@ const QList<IncomeKey>& incomeKeys(bool sqlite) {
     }();
     static const QList<IncomeKey> postgresKeys = [] {
         QList<IncomeKey> keys = sqliteKeys;
-        keys[1].expressions = QStringList{QStringLiteral("CAST(s.TransDate AS DATE)")};
         keys[1].blanks = QStringList{QStringLiteral("CAST(NULL AS DATE)")};
         return keys;
     }();
@@ -246,11 +245,11 @@ SELECT g.PatientKind,
        g.ItemID, %13,
        g.Quantity, g.Amount, g.Discount, g.VAT, g.Amount - g.Discount AS Net, g.Lines, g.TransDate
   FROM (SELECT %1, %5
-          FROM (SELECT s.TransDate, s.Shift, s.LocationID, s.AcctNum, s.UserID, s.RevenueID, s.RefNum, s.IdNum,
+          FROM (SELECT s.TransDate, s.TransDay, s.Shift, s.LocationID, s.AcctNum, s.UserID, s.RevenueID, s.RefNum, s.IdNum,
                        s.CashName, s.ItemID, s.InOut, s.SummaryCode, s.Quantity,
                        COALESCE(s.Amount, 0) - COALESCE(bd.Cents, 0) / 100.0 AS Amount,
                        COALESCE(s.Discount, 0) + COALESCE(bd.Cents, 0) / 100.0 AS Discount, s.VATAmount, s.CashDocument
-                  FROM (SELECT s.id, s.TransDate, s.Shift, s.LocationID, s.AcctNum, s.UserID, s.RevenueID, s.RefNum,
+                  FROM (SELECT s.id, s.TransDate, %15 AS TransDay, s.Shift, s.LocationID, s.AcctNum, s.UserID, s.RevenueID, s.RefNum,
                                s.IdNum, s.CashName, s.ItemID, s.InOut, s.SummaryCode, s.Quantity, s.Amount, s.Discount,
                                s.VATAmount, %6 AS CashDocument
                           FROM tbInvStockCard s
@@ -270,7 +269,12 @@ SELECT g.PatientKind,
                                  // so that a report of one kind looks up only its own lines'.
                                  c.isSQLite() ? QString() : QStringLiteral("OFFSET 0"),
                                  classified.join(QStringLiteral(" AND ")), billedDiscountsSql())
-                            .arg(names[0], names[1], names[2], names[3], lookUps.join(QStringLiteral("\n  ")));
+                            .arg(names[0], names[1], names[2], names[3], lookUps.join(QStringLiteral("\n  ")),
+                                 // The day is worked out beside the line's own columns: PostgreSQL then
+                                 // estimates a range's days as a few hundred groups, where from the
+                                 // moments of the lines it expected hundreds of thousands.
+                                 c.isSQLite() ? QStringLiteral("substr(s.TransDate, 1, 10)")
+                                              : QStringLiteral("CAST(s.TransDate AS DATE)"));
     return {sql, binds};
 }
 
