@@ -109,6 +109,8 @@ ShownScreen readRequestGrid(const FlexGrid& grid, const RequestColumns& c, const
         const std::optional<double> amount = number(grid, row, c.amount);
         if (amount)
             shown.linesTotal += *amount;
+        if (!code.isEmpty())
+            shown.coded.emplace_back(row, code);
         if (code.isEmpty() || !issued || !amount || state == QLatin1String("CANCELLED") ||
             state == QLatin1String("DELAYED"))
             continue;
@@ -144,6 +146,8 @@ ShownScreen readManualGrid(const FlexGrid& grid, const ManualColumns& c, const s
         const std::optional<double> amount = number(grid, row, c.amount);
         if (amount && (!counted || counted(row)))
             shown.linesTotal += *amount;
+        if (!code.isEmpty())
+            shown.coded.emplace_back(row, code);
         if (code.isEmpty() || !quantity || !amount)
             continue;
         const double discount = c.discount >= 0 ? number(grid, row, c.discount).value_or(0) : 0;
@@ -507,11 +511,16 @@ void ShownIsBilledOracle::followLines(QWidget* window, ShownScreen& shown) {
         patient = Trim(shown.patientBox->text());
     // A line is the one seen before when its code comes next in the same order: lines removed
     // or inserted move the rows of the others, not their origins.
+    std::vector<std::pair<int, QString>> coded = shown.coded;
+    if (coded.empty())
+        for (const ShownLine& line : shown.lines)
+            coded.emplace_back(line.row, line.code);
     const std::vector<LineOrigin>& seen = kept->second;
     std::vector<LineOrigin> now;
+    QMap<int, LineOrigin> byRow;
     size_t next = 0;
-    for (ShownLine& line : shown.lines) {
-        const QString code = Trim(line.code);
+    for (const auto& [row, shownCode] : coded) {
+        const QString code = Trim(shownCode);
         size_t k = next;
         while (k < seen.size() && seen[k].code.compare(code, Qt::CaseInsensitive) != 0)
             ++k;
@@ -520,9 +529,13 @@ void ShownIsBilledOracle::followLines(QWidget* window, ShownScreen& shown) {
             origin = seen[k];
             next = k + 1;
         }
+        byRow[row] = origin;
+        now.push_back(std::move(origin));
+    }
+    for (ShownLine& line : shown.lines) {
+        const LineOrigin origin = byRow.value(line.row);
         line.takenFor = origin.takenFor;
         line.takenAt = origin.takenAt;
-        now.push_back(std::move(origin));
     }
     kept->second = std::move(now);
 }

@@ -50,6 +50,9 @@ struct ShownTotal {
 
 struct ShownScreen {
     std::vector<ShownLine> lines;
+    // Every line with a code (row, code), in order, whether or not its quantity and amount are in
+    // yet: a line is taken where and for whom its item was found, not where its quantity came.
+    std::vector<std::pair<int, QString>> coded;
     std::optional<double> total;  // the shown total; none: the screen shows none to check
     double linesTotal = 0;        // what the lines the total counts add up to
     std::vector<ShownTotal> totals;  // its other totals on screen
