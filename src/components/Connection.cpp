@@ -327,7 +327,19 @@ Recordset Connection::fetchAll(QSqlQuery& q) {
     return Recordset(std::move(names), std::move(rows));
 }
 
+bool Connection::writesAsASaveOfItsOwn(const QString& sql) const { return txDepth_ == 0 && statementIsWork(sql); }
+
+template <typename F>
+auto Connection::asASaveOfItsOwn(F&& statement) -> decltype(statement()) {
+    Transaction save(*this);
+    auto result = statement();
+    save.commit();
+    return result;
+}
+
 Recordset Connection::query(const QString& sql, const QVariantList& binds) {
+    if (writesAsASaveOfItsOwn(sql))
+        return asASaveOfItsOwn([&] { return query(sql, binds); });
     return onConnectionThread([this, sql, binds] {
         QSqlQuery& q = run(sql, &binds, nullptr);
         return fetchAll(q);
@@ -335,6 +347,8 @@ Recordset Connection::query(const QString& sql, const QVariantList& binds) {
 }
 
 Recordset Connection::query(const QString& sql, const QVariantMap& namedBinds) {
+    if (writesAsASaveOfItsOwn(sql))
+        return asASaveOfItsOwn([&] { return query(sql, namedBinds); });
     return onConnectionThread([this, sql, namedBinds] {
         QSqlQuery& q = run(sql, nullptr, &namedBinds);
         return fetchAll(q);
@@ -342,6 +356,8 @@ Recordset Connection::query(const QString& sql, const QVariantMap& namedBinds) {
 }
 
 int Connection::execute(const QString& sql, const QVariantList& binds) {
+    if (writesAsASaveOfItsOwn(sql))
+        return asASaveOfItsOwn([&] { return execute(sql, binds); });
     return onConnectionThread([this, sql, binds] {
         QSqlQuery& q = run(sql, &binds, nullptr);
         const int n = q.numRowsAffected();
@@ -351,6 +367,8 @@ int Connection::execute(const QString& sql, const QVariantList& binds) {
 }
 
 int Connection::execute(const QString& sql, const QVariantMap& namedBinds) {
+    if (writesAsASaveOfItsOwn(sql))
+        return asASaveOfItsOwn([&] { return execute(sql, namedBinds); });
     return onConnectionThread([this, sql, namedBinds] {
         QSqlQuery& q = run(sql, nullptr, &namedBinds);
         const int n = q.numRowsAffected();

@@ -249,6 +249,11 @@ private:
     bool sessionBroken() const;
     void nameSession();
     QSqlQuery& run(const QString& sql, const QVariantList* binds, const QVariantMap* named);
+    // A command's write of work outside any transaction is a save of its own: it runs in a
+    // transaction of its own, so that its user-log line (SaveRecorder) goes with it.
+    bool writesAsASaveOfItsOwn(const QString& sql) const;
+    template <typename F>
+    auto asASaveOfItsOwn(F&& statement) -> decltype(statement());
     // Every row of a statement just run, then the statement finished.
     Recordset fetchAll(QSqlQuery& q);
     QSqlQuery& prepared(const QString& sql, bool* wasKept = nullptr);

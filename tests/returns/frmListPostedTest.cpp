@@ -269,6 +269,9 @@ TEST_P(frmListPostedTest, OwnMedicineAndSCUpdateWriteAtOnce) {
               QStringList{"O'BRIEN-1|"});
     ASSERT_FALSE(platform.messages->boxes().empty());
     EXPECT_EQ(platform.messages->boxes().back().text, "SC Updated. Click ok to continue.");
+    // Each write is a save of its own, with its line.
+    EXPECT_EQ(userLog(), (QStringList{"Saved in frmListPosted.chkPatientsMed_Click", "Saved in frmListPosted.chkPatientsMed_Click",
+                                      "Saved in frmListPosted.chkSenior_Click", "Saved in frmListPosted.cmdUpdateSC_Click"}));
 }
 
 // The SC boxes as typed: a bare 0 or stray characters never replace the patient's id; the

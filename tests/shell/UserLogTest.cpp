@@ -148,6 +148,16 @@ TEST_P(UserLogTest, EverySaveWritesOneLineInItsOwnTransaction) {
              tx.commit();
          },
          {}},
+        {"a statement that writes alone", [&] { db().execute(work); }, {QStringLiteral("Saved in t.cmdSave_Click")}},
+        {"a statement alone that changed no row",
+         [&] { db().execute(QStringLiteral("UPDATE tbInvDocumentCounter SET NextValue = 1 WHERE Kind = 'none'")); },
+         {}},
+        {"a statement alone that records the session",
+         [&] {
+             const WriteOutsideWork session;
+             db().execute(work);
+         },
+         {}},
         {"a transaction that only reads",
          [&] {
              Transaction tx(db());
@@ -177,8 +187,10 @@ TEST_P(UserLogTest, EverySaveWritesOneLineInItsOwnTransaction) {
     }
 }
 
-// A save whose line cannot be written is not saved: the audit trail misses no save.
+// A save whose line cannot be written is not saved: the audit trail misses no save, nor a
+// statement that writes alone.
 TEST_P(UserLogTest, ASaveWhoseLineFailsIsNotSaved) {
+    db().execute(QStringLiteral("INSERT INTO tbInvDocumentCounter (Kind, PatientKey, NextValue) VALUES ('ZZ', '', 1)"));
     db().setStatementFault([](const QString& sql) { return sql.contains(QLatin1String("tbInvUserLog")); });
     eventHandler(QStringLiteral("t"), QStringLiteral("cmdSave_Click"), [&] {
         noteWriteDecided();
@@ -186,7 +198,12 @@ TEST_P(UserLogTest, ASaveWhoseLineFailsIsNotSaved) {
         SaveKeys::instance().noteClaimed(db(), QStringLiteral("CS"), {QStringLiteral("C000200M")}, QStringLiteral("1"));
         EXPECT_THROW(tx.commit(), AppError);
     });
+    eventHandler(QStringLiteral("t"), QStringLiteral("chkSenior_Click"), [&] {
+        noteWriteDecided();
+        EXPECT_THROW(db().execute(QStringLiteral("UPDATE tbInvDocumentCounter SET NextValue = 2 WHERE Kind = 'ZZ'")), AppError);
+    });
     db().setStatementFault({});
+    EXPECT_EQ(db().query(QStringLiteral("SELECT NextValue FROM tbInvDocumentCounter WHERE Kind = 'ZZ'")).valueAt(0, 0).toInt(), 1);
     SaveKeys::instance().reset();
     EXPECT_EQ(db().query(QStringLiteral("SELECT COUNT(*) FROM tbInvSaveKey")).valueAt(0, 0).toInt(), 0);
     EXPECT_EQ(lines().recordCount(), 0);
