@@ -370,10 +370,12 @@ std::optional<bool> PostedList::storedSeniorFlag(const QString& patientId) {
     return CBool(rs.value(QStringLiteral("PharmaSeniorDiscounted")));
 }
 
+// A flag already stored as written is not written again: no save, no line in the user log.
 void PostedList::writeSeniorFlag(bool on) {
-    SQLConnection().execute(
-        QStringLiteral("UPDATE %1 SET PharmaSeniorDiscounted = ? WHERE IDNum = ?").arg(seniorFlagTable()),
-        {on ? 1 : 0, listed_});
+    SQLConnection().execute(QStringLiteral("UPDATE %1 SET PharmaSeniorDiscounted = ? WHERE IDNum = ? "
+                                           "AND COALESCE(PharmaSeniorDiscounted, 0) <> ?")
+                                .arg(seniorFlagTable()),
+                            {on ? 1 : 0, listed_, on ? 1 : 0});
 }
 
 void PostedList::loadSeniorFlag(const QString& patientId) {
@@ -493,8 +495,10 @@ void PostedList::chkPatientsMed_Click() {
             {listed_});
         if (!mayChangeStored(chkPatientsMed, !stored.eof() && CBool(stored.value(QStringLiteral("PatientsMed")))))
             return;
-        SQLConnection().execute(QStringLiteral("UPDATE patient_data.tbPatient2 SET PatientsMed = ? WHERE IdNum = ?"),
-                                {chkPatientsMed->isChecked() ? 1 : 0, listed_});
+        const int on = chkPatientsMed->isChecked() ? 1 : 0;
+        SQLConnection().execute(QStringLiteral("UPDATE patient_data.tbPatient2 SET PatientsMed = ? WHERE IdNum = ? "
+                                               "AND COALESCE(PatientsMed, 0) <> ?"),
+                                {on, listed_, on});
     });
 }
 

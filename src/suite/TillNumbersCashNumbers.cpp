@@ -50,6 +50,9 @@ void TillNumbersCashNumbers::UpdateCashNumbers(int kind) {
 void TillNumbersCashNumbers::UpdateNumberGroup(const QString& slip, const QString& drugSequence,
                                                const QString& nonDrugSequence, const QString& reportDate) {
     Connection& c = db("UpdateNumberGroup");
+    // The group labels follow the counter's own numbers: the till's bookkeeping, which the save
+    // that takes a number records.
+    const WriteOutsideWork numbering;
     ensureRow(c);
     c.execute(QStringLiteral("UPDATE billing.tbCashNumbers SET GroupSlip = ?, GroupDrug = ?, GroupNonDrug = ?, "
                              "ReportDate = ? WHERE id = 1"),

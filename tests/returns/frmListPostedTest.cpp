@@ -344,7 +344,8 @@ TEST_P(frmListPostedTest, ListPrintsHandTheTotalsAndTheProfileTheCategory) {
     EXPECT_EQ(shown[2].section(u'|', 0, 1), "16|1001");
     EXPECT_EQ(shown[2].section(u'|', 6), "DELA CRUZ, JUAN SANTOS|" + form->Age() + "|M");
     EXPECT_FALSE(form->Age().isEmpty());
-    EXPECT_EQ(userLog(), QStringList{"Printed List Posted Medicines under Patient : DELA CRUZ, JUAN SANTOS"});
+    EXPECT_EQ(userLog(), (QStringList{"Saved in frmListPosted.chkSenior_Click",
+                                      "Printed List Posted Medicines under Patient : DELA CRUZ, JUAN SANTOS"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, frmListPostedTest,
