@@ -4,8 +4,8 @@ namespace qx::hospitaldb {
 
 const QList<TableWrites>& workstationWrites() {
     // The stock card, billing and the other ledgers are added to and marked, never erased; only
-    // print staging and the returns' work queue are emptied. The user log is written by the
-    // program's own log procedure. A test compares this list with the program's statements.
+    // print staging and the returns' work queue are emptied. The user log is written through its
+    // function (guardedTables). A test compares this list with the program's statements.
     static const QList<TableWrites> writes = {
         {"inventory.tbChargeSlipTerminal", true, true, false},
         {"inventory.tbInvDocumentClaim", true, false, false},
@@ -16,7 +16,6 @@ const QList<TableWrites>& workstationWrites() {
         {"inventory.tbInvSaveKey", true, false, false},
         {"inventory.tbInvStockCard", true, true, false},
         {"inventory.tbInvUnitDoseDiscontinue", true, false, false},
-        {"inventory.tbInvUserLog", true, false, false},
         {"inventory.tbInvent", true, true, false},
         {"inventory.tbKVRSPackageRequest", false, true, false},
         {"inventory.tbKVRSPackageRequestItem", false, true, false},
@@ -57,6 +56,7 @@ const QList<GuardedTable>& guardedTables() {
         {"inventory.tbPharmaDiscountType",
          "inventory.qx_save_discount_rates(text, text, double precision, double precision, double precision, "
          "double precision)"},
+        {"inventory.tbInvUserLog", "inventory.qx_save_user_log(text, text)"},
     };
     return tables;
 }

@@ -128,7 +128,8 @@ TEST(WorkstationPrivilegesTest, TheGrantedWritesAreTheProgramsStatements) {
     // embedded files alone; on a shared server the role only reads them and calls their functions.
     for (const hospitaldb::GuardedTable& guarded : hospitaldb::guardedTables()) {
         const QString table = QString::fromLatin1(guarded.table).toLower();
-        EXPECT_TRUE(used.contains(table + QStringLiteral(" UPDATE"))) << table.toStdString();
+        EXPECT_TRUE(used.contains(table + QStringLiteral(" UPDATE")) || used.contains(table + QStringLiteral(" INSERT")))
+            << table.toStdString();
         for (const char* kind : {" INSERT", " UPDATE", " DELETE"}) {
             used.remove(table + QString::fromLatin1(kind));
             EXPECT_FALSE(granted.contains(table + QString::fromLatin1(kind))) << table.toStdString() << kind;

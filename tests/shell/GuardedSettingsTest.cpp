@@ -7,6 +7,7 @@
 #include "hospitaldb/SiteSetup.h"
 #include "shell/GuardedSettings.h"
 #include "shell/Session.h"
+#include "shell/UserLog.h"
 
 #include <QScopeGuard>
 
@@ -101,6 +102,42 @@ TEST(GuardedSettingsTest, OnlyTheServersFunctionsWriteThemForTheEmployeeTheKeyNa
                            "Employee 90, Senior Citizen 90, VAT 90 | Approved by : 8",
                            "8|Changed Discount Percentage : Cash 90, Employee 90, Senior Citizen 90, VAT 90 to Cash 7, "
                            "Employee 90, Senior Citizen 90, VAT 12.5"}));
+}
+
+// The user log on a shared server: the role cannot write it directly or through the function with a
+// key it made up; the program's lines go under the employee of the login's key, whoever the
+// workstation says works, and none is taken without a login.
+TEST(GuardedSettingsTest, TheUserLogIsWrittenOnlyUnderTheEmployeeOfTheLoginsKey) {
+    if (!TestDatabase::postgresAvailable())
+        GTEST_SKIP() << "PostgreSQL not available: set QUILLAX_TEST_PG (scripts/test does)";
+    TestDatabase server(Engine::PostgreSQL);
+    Connection& owner = server.connection();
+    addEmployee(owner, "1003", "PHARMA3", "");
+    auto ws = OpenAsGrantedRole(server, owner, QStringLiteral("qx_logging_ws"));
+    const QString employeeBefore = gEmployeeCode;
+    const auto restore = qScopeGuard([&] {
+        gEmployeeCode = employeeBefore;
+        ForgetWorkingSession();
+    });
+    for (const char* refused :
+         {"INSERT INTO tbInvUserLog (EmployeeID, Module, Activity, LogDate) VALUES ('8', 'Pharmacy', 'Login User', "
+          "'2026-12-13 08:00:00')",
+          "UPDATE tbInvUserLog SET EmployeeID = '8'", "DELETE FROM tbInvUserLog",
+          "SELECT inventory.qx_save_user_log('forged', 'Login User')"}) {
+        SCOPED_TRACE(refused);
+        EXPECT_THROW(ws->executeScript(QString::fromLatin1(refused)), AppError);
+    }
+    ForgetWorkingSession();
+    gEmployeeCode = QStringLiteral("8");
+    EXPECT_THROW(SaveUserLog(*ws, QStringLiteral("Login User : nobody")), AppError);
+    ASSERT_FALSE(CheckEmployeePassword(*ws, QStringLiteral("1003"), QStringLiteral("PHARMA3"), PasswordPurpose::Login).isEmpty());
+    SaveUserLog(*ws, QStringLiteral("Login User : PHARMA3"));
+    {
+        Transaction tx(*ws);
+        SaveUserLog(*ws, QStringLiteral("rolled back with its save"));
+    }
+    EXPECT_EQ(rows(owner, QStringLiteral("SELECT EmployeeID, Module, Activity FROM tbInvUserLog ORDER BY LogID")),
+              QStringList{"1003|Pharmacy|Login User : PHARMA3"});
 }
 
 } // namespace

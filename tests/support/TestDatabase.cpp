@@ -68,6 +68,9 @@ void grantWorkstationRole(Connection& owner) {
         if (!keptExact.match(table).hasMatch())
             owner.executeScript(QStringLiteral("GRANT INSERT, UPDATE, DELETE ON %1 TO %2").arg(table, kWorkstationRole));
     }
+    // A fixture that logs no one in still has its saves logged, directly (UserLog); the program,
+    // logged in, writes the log only through the server's function, and nothing erases it.
+    owner.executeScript(QStringLiteral("GRANT INSERT ON inventory.tbInvUserLog TO %1").arg(kWorkstationRole));
 }
 } // namespace
 
