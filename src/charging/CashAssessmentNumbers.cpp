@@ -4,6 +4,7 @@
 #include "components/Connection.h"
 #include "components/RowBatches.h"
 #include "hospitaldb/DocumentCounter.h"
+#include "hospitaldb/StockCardKinds.h"
 
 #include <QSet>
 
@@ -16,7 +17,7 @@ namespace {
 
 const QString kAssessmentNumTable = QStringLiteral("billing.tbAssessmentNum");
 const QString kAssessmentClaimKind = QStringLiteral("PA");
-const QString kSalesInvoiceClaimKind = QStringLiteral("SI");
+using hospitaldb::kSalesInvoiceClaimKind;
 const QString kCreditAdviseClaimKind = QStringLiteral("CA");
 const QString kCashCreditMemoClaimKind = QStringLiteral("CC");
 const QString kSurchargeClaimKind = QStringLiteral("SU");

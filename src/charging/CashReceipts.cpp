@@ -8,6 +8,7 @@
 #include "components/RowBatches.h"
 #include "components/TillNumbers.h"
 #include "hospitaldb/DocumentCounter.h"
+#include "hospitaldb/StockCardKinds.h"
 #include "platform/ErrorHandling.h"
 #include "platform/Values.h"
 #include "platform/report/Report.h"
@@ -22,7 +23,7 @@
 namespace qx {
 
 namespace {
-const QString kReceiptClaimKind = QStringLiteral("OR");
+using hospitaldb::kReceiptClaimKind;
 // A receipt is used once a cash-sale line carries it.
 const hospitaldb::PostedNumbers kReceiptsSold{QStringLiteral("tbPharmaCashStockCard"), QStringLiteral("CISlip")};
 const QString kCashReceiptsModule = QStringLiteral("CashReceipts");

@@ -4,6 +4,7 @@
 // a cash sale staged for the receipt print under employee 1001, and card holders of two card
 // types buying on their cards over the three months.
 #include "hospitaldb/Schema.h"
+#include "hospitaldb/StockCardKinds.h"
 
 #include <QDate>
 #include <cmath>
@@ -76,6 +77,10 @@ void fillIncomeData(Connection& c) {
 
 const DemoRegistration incomeDemo{{2900, QStringLiteral("income report accounts, cash documents and a staged receipt"),
                                    fillIncomeData}};
+// The history above is written row by row and its cash documents given afterwards: each line's
+// patient kind follows from them once all are in.
+const DemoRegistration patientKindsDemo{{9000, QStringLiteral("the patient kind of each history line"),
+                                         setStockCardPatientKinds}};
 
 } // namespace
 } // namespace qx::hospitaldb

@@ -1,4 +1,6 @@
 #pragma once
+#include "components/Connection.h"
+
 #include <QString>
 
 // The kinds of stock-card line the saves write, and how every reader tells them apart.
@@ -27,6 +29,8 @@ inline const QString kIssueCode = QStringLiteral("PH");
 inline const QString kCreditCode = QStringLiteral("PC");
 inline const QString kCorrectionCode = QStringLiteral("PA");
 inline const QString kCashCustomerId = QStringLiteral("CASH");
+inline const QString kInPatientKind = QStringLiteral("I");
+inline const QString kCashKind = QStringLiteral("C");
 
 // SQL: the codes a net-issue reader sums, issues positive and both credits negative.
 inline QString netIssueCodesSql() { return QStringLiteral("('PH', 'PC', 'PA')"); }
@@ -52,5 +56,24 @@ inline QString cashDocumentSql(const QString& s) {
 
 // SQL condition true for a cash line of the stock card aliased `s` (never NULL).
 inline QString cashLineSql(const QString& s) { return QStringLiteral("(%1 <> 'CS')").arg(cashDocumentSql(s)); }
+
+// The kinds of document claim a cash save makes before it posts its lines: a receipt, a stand-alone
+// sales invoice.
+inline const QString kReceiptClaimKind = QStringLiteral("OR");
+inline const QString kSalesInvoiceClaimKind = QStringLiteral("SI");
+
+// Each line keeps the patient kind it was posted for (PatientKind): 'C' a cash line, else its InOut
+// ('I' an in-patient's, 'O' an out-patient's), so that the income reports read a range in kind
+// order from an index instead of classifying every line first. The stock ledger writes it with the
+// line, from the line and its document; this is the same rule over the stored documents, for the
+// lines written before the column.
+inline QString patientKindSql(const QString& s) {
+    return QStringLiteral("CASE WHEN %1 = 'CS' THEN %2.InOut ELSE 'C' END").arg(cashDocumentSql(s), s);
+}
+
+// Sets every line's patient kind from its document (once, for the lines written before the kind was kept).
+inline void setStockCardPatientKinds(Connection& c) {
+    c.execute(QStringLiteral("UPDATE tbInvStockCard SET PatientKind = %1").arg(patientKindSql(QStringLiteral("tbInvStockCard"))));
+}
 
 } // namespace qx::hospitaldb

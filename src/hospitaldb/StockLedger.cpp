@@ -22,20 +22,50 @@ const QStringList& stockCardColumns() {
         "SequenceNumber CreditMemoNum AuxValue UserID DosageID RequestByID TargetLocationID RoomID Shift ClinicID "
         "ItemType Remarks RequestNumber InOut Communication PostOrReturn DispenserCode Sequence AcctNum CashName "
         "CashAddress CashDoctor ReportDate Senior DisCompute PackageID DiscountRevenueID Discount VATAmount NetAmount "
-        "VATExempt CashIDnum")
+        "VATExempt CashIDnum PatientKind")
         .split(QLatin1Char(' '));
     return columns;
 }
 constexpr int kSequenceColumn = 12;
 
-QVariantList rowValues(const StockCardEntry& e, const QDateTime& when, double balance, const QVariant& sequenceNumber) {
+QVariantList rowValues(const StockCardEntry& e, const QDateTime& when, double balance, const QVariant& sequenceNumber,
+                       const QString& patientKind) {
     return {e.refNum, e.itemId, e.idNum, e.hospNum, e.summaryCode, e.revenueId, e.locationId, when, e.quantity,
             e.quantityRec, e.amount, balance, sequenceNumber, e.creditMemoNum, e.auxValue, e.userId, e.dosageId,
             e.requestById, e.targetLocationId, e.roomId, e.shift, e.clinicId, e.itemType, e.remark, e.requestNumber,
             e.inOut, e.communication, e.postOrReturn, e.dispenserCode, e.sequence, e.acctNum, e.cashName,
             e.cashAddress, e.cashDoctor, dateOrNull(e.reportDate), e.senior ? 1 : 0, e.disCompute ? 1 : 0,
             e.packageId, e.discountRevenueId, e.discount, e.vatAmount, e.netAmount, e.vatExempt ? 1 : 0,
-            e.cashIdNum};
+            e.cashIdNum, patientKind};
+}
+
+// The patient kind each line is posted for, by the rule of patientKindSql: an in-patient's line
+// 'I'; the cash customer's, or one of a cash document (recorded, or claimed by this save before
+// it posts its lines), 'C'; any other its InOut. One look-up of the lines' documents.
+QStringList patientKinds(Connection& c, const QVector<const StockCardEntry*>& lines) {
+    const auto mayBeCash = [](const StockCardEntry& e) { return e.inOut != kInPatientKind && e.idNum != kCashCustomerId; };
+    QStringList documents;
+    for (const StockCardEntry* e : lines)
+        if (mayBeCash(*e) && !e->refNum.isNull() && !documents.contains(e->refNum))
+            documents << e->refNum;
+    QSet<QString> cashDocuments;
+    forEachRowChunk(int(documents.size()), [&](int first, int count) {
+        const QVariantList numbers(documents.begin() + first, documents.begin() + first + count);
+        Recordset rs = c.query(QStringLiteral("SELECT SINumber FROM tbInvSalesInvoice WHERE SINumber IN (%1) "
+                                              "UNION SELECT CISlip FROM tbPharmaCashStockCard WHERE CISlip IN (%1) "
+                                              "UNION SELECT DocumentNumber FROM tbInvDocumentClaim "
+                                              "WHERE Kind IN (?, ?) AND DocumentNumber IN (%1)")
+                                   .arg(placeholderList(count)),
+                               numbers + numbers + QVariantList{kReceiptClaimKind, kSalesInvoiceClaimKind} + numbers);
+        for (int r = 0; r < rs.recordCount(); ++r)
+            cashDocuments.insert(rs.valueAt(r, 0).toString());
+    });
+    QStringList kinds;
+    for (const StockCardEntry* e : lines)
+        kinds << (!mayBeCash(*e)                      ? (e->inOut == kInPatientKind ? kInPatientKind : kCashKind)
+                  : cashDocuments.contains(e->refNum) ? kCashKind
+                                                      : e->inOut);
+    return kinds;
 }
 
 // Lines are stored with trimmed codes, so that readers find a patient's or an item's lines
@@ -188,7 +218,7 @@ double postStockCardEntry(Connection& c, const StockCardEntry& entry, double sto
         return QStringLiteral("INSERT INTO tbInvStockCard (%1) VALUES (%2)")
             .arg(stockCardColumns().join(QStringLiteral(", ")), marks.join(QStringLiteral(", ")));
     }();
-    QVariantList values = rowValues(e, when, balance, QVariant());
+    QVariantList values = rowValues(e, when, balance, QVariant(), patientKinds(c, {&e}).front());
     values.removeAt(kSequenceColumn);
     const QVariantList key{e.refNum, e.itemId, e.idNum, e.summaryCode, e.locationId};
     for (int i = 0; i < key.size(); ++i)
@@ -219,6 +249,11 @@ QVector<double> postStockCardEntries(Connection& c, const QVector<StockCardPosti
     lockStockRows(c, stock);
     QHash<QString, qint64> sequences = lastSequences(c, lines);
 
+    QVector<const StockCardEntry*> entries;
+    for (const StockCardPosting& l : lines)
+        entries << &l.entry;
+    const QStringList kinds = patientKinds(c, entries);
+
     QDateTime now;
     QVector<QVariantList> rows;
     rows.reserve(lines.size());
@@ -233,7 +268,7 @@ QVector<double> postStockCardEntries(Connection& c, const QVector<StockCardPosti
         }
         if (!e.transDate.isValid() && !now.isValid())
             now = c.serverNow();
-        rows << rowValues(e, e.transDate.isValid() ? e.transDate : now, row.onHand, sequence);
+        rows << rowValues(e, e.transDate.isValid() ? e.transDate : now, row.onHand, sequence, kinds[int(rows.size())]);
         balances << row.onHand;
     }
     insertRows(c, QStringLiteral("tbInvStockCard"), stockCardColumns(), rows);

@@ -17,6 +17,7 @@
 #include "charging/ReportOpeners.h"
 #include "charging/frmChargeslip.h"
 #include "charging/frmView.h"
+#include "hospitaldb/Schema.h"
 #include "hospitaldb/StockCardKinds.h"
 #include "platform/DatePicker.h"
 #include "platform/report/Report.h"
@@ -905,6 +906,61 @@ TEST_P(DemoReconciliationTest, EveryDemoStockCardLineIsShapedAsASaveWritesIt) {
     }
     unlike.sort();
     EXPECT_EQ(unlike.join(u'\n').toStdString(), "");
+}
+
+// Every save keeps on each line it posts the patient kind the income reports order by: the kind
+// its documents give it, whatever save posted it (the walk covers every posting path); lines
+// written before the kind was kept get theirs from the migration.
+TEST_P(DemoReconciliationTest, EveryPostedLineKeepsThePatientKindItWasPostedFor) {
+    const qint64 demoLines = db().query(QStringLiteral("SELECT MAX(id) FROM tbInvStockCard")).value(0).toLongLong();
+    postDay();
+    postTheOtherSaves();
+    struct Case {
+        const char* path;
+        QString where;  // over the stock card aliased s
+        const char* kind;
+    };
+    const Case cases[] = {
+        {"in-patient charge", QStringLiteral("s.RefNum = '00000001' AND s.SummaryCode = 'PH'"), "I"},
+        {"in-patient return", QStringLiteral("s.CreditMemoNum = 'RC000001'"), "I"},
+        {"in-patient correction", QStringLiteral("s.CreditMemoNum = 'AS000001'"), "I"},
+        {"out-patient charge", QStringLiteral("s.RefNum = '00000003' AND s.SummaryCode = 'PH'"), "O"},
+        {"out-patient return", QStringLiteral("s.CreditMemoNum = 'RC000002'"), "O"},
+        {"cash sale", QStringLiteral("s.RefNum = '%1'").arg(receipt), "C"},
+        {"sales invoice and its cancellation", QStringLiteral("s.RefNum = 'SI000041'"), "C"},
+        {"receipt replacement", QStringLiteral("s.RefNum = 'OR-78'"), "C"},
+        {"credit advise", QStringLiteral("s.RefNum = 'OR-77'"), "C"},
+    };
+    const auto expectKinds = [&] {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.path);
+            const Recordset rs = db().query(
+                QStringLiteral("SELECT DISTINCT s.PatientKind FROM tbInvStockCard s WHERE s.id > ? AND %1").arg(c.where), {demoLines});
+            ASSERT_EQ(rs.recordCount(), 1);
+            EXPECT_EQ(rs.value(0).toString().toStdString(), c.kind);
+        }
+        // No line holds a kind other than its documents give.
+        const Recordset unlike = db().query(QStringLiteral("SELECT s.RefNum, s.PatientKind, %1 AS Documents FROM tbInvStockCard s "
+                                                           "WHERE COALESCE(s.PatientKind, '-') <> COALESCE(%1, '-')")
+                                                .arg(hospitaldb::patientKindSql(QStringLiteral("s"))));
+        for (int r = 0; r < unlike.recordCount(); ++r)
+            ADD_FAILURE() << unlike.valueAt(r, 0).toString().toStdString() << " kept "
+                          << unlike.valueAt(r, 1).toString().toStdString() << ", its documents say "
+                          << unlike.valueAt(r, 2).toString().toStdString();
+    };
+    {
+        SCOPED_TRACE("as the saves wrote them");
+        expectKinds();
+    }
+    EXPECT_GT(db().query(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE id > ?"), {demoLines}).value(0).toInt(), 20);
+
+    OwnerExecute(db(), QStringLiteral("UPDATE tbInvStockCard SET PatientKind = NULL"));
+    const auto& all = hospitaldb::migrations();
+    const auto kinds = std::find_if(all.begin(), all.end(), [](const hospitaldb::Migration& m) { return m.number == 6546; });
+    ASSERT_NE(kinds, all.end());
+    AsDatabaseOwner(db(), kinds->apply);
+    SCOPED_TRACE("as the migration gave them");
+    expectKinds();
 }
 
 QX_ON_BOTH_ENGINES(DemoReconciliationTest);
