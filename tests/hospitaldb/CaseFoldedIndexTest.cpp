@@ -1,10 +1,13 @@
 #include "TestDatabase.h"
 #include "hospitaldb/FoldedSearch.h"
 #include "hospitaldb/Schema.h"
+#include "hospitaldb/StockLedger.h"
+#include "Builders.h"
 
 #include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QRegularExpression>
 
 namespace qx::test {
 namespace {
@@ -52,15 +55,58 @@ TEST_F(CaseFoldedIndexTest, RowsAnotherToolWroteAreFoldedAtTheNextStart) {
     EXPECT_EQ(foundByName(QStringLiteral("MUÑOZ")), QStringList{QStringLiteral("C-2")});
 }
 
-// No index of the embedded files rests on an expression: the program's own functions would make
-// the standard tools find the files corrupt, and SQLite's own would disagree with the program.
-TEST_F(CaseFoldedIndexTest, NoIndexRestsOnAnExpression) {
+// An index of the embedded files may rest on an expression of SQLite's own functions only, and of
+// those only the ones the program leaves as they are: its own functions would make the standard
+// tools find the files corrupt, and SQLite's own upper and lower (which the program replaces)
+// would disagree with the program. The files with their rows pass the standard integrity check of
+// an engine that knows none of the program's functions.
+TEST_F(CaseFoldedIndexTest, NoIndexRestsOnAFunctionOfTheProgram) {
+    static const QStringList kSqlitesOwnKeptFunctions{QStringLiteral("substr"), QStringLiteral("coalesce")};
+    addItem(db());
+    hospitaldb::StockCardEntry line;
+    line.refNum = QStringLiteral("00000001");
+    line.itemId = QStringLiteral("PARA500");
+    line.idNum = QStringLiteral("1001");
+    line.summaryCode = QStringLiteral("PH");
+    line.locationId = QStringLiteral("20");
+    line.inOut = QStringLiteral("I");
+    line.quantity = 1;
+    hospitaldb::postStockCardEntry(db(), line, -1);
+
+    static const QRegularExpression called(QStringLiteral("(\\w+)\\s*\\("));
+    int expressions = 0;
     for (const QString& schema : QStringList{QStringLiteral("main")} + hospitalDatabases()) {
-        Recordset rs = db().query(QStringLiteral("SELECT i.name AS name FROM %1.sqlite_master i WHERE i.type = 'index' "
+        Recordset rs = db().query(QStringLiteral("SELECT i.name AS name, i.sql AS sql FROM %1.sqlite_master i WHERE i.type = 'index' "
                                                  "AND EXISTS (SELECT 1 FROM pragma_index_xinfo(i.name, '%1') x WHERE x.cid = -2)")
                                       .arg(schema));
-        for (int r = 0; r < rs.recordCount(); ++r)
-            ADD_FAILURE() << schema.toStdString() << "." << rs.valueAt(r, 0).toString().toStdString();
+        for (int r = 0; r < rs.recordCount(); ++r) {
+            ++expressions;
+            const QString sql = rs.valueAt(r, 1).toString();
+            const QString columns = sql.mid(sql.indexOf(u'(', sql.indexOf(QStringLiteral(" ON "), 0, Qt::CaseInsensitive)) + 1);
+            for (auto it = called.globalMatch(columns); it.hasNext();) {
+                const QString function = it.next().captured(1).toLower();
+                if (!kSqlitesOwnKeptFunctions.contains(function))
+                    ADD_FAILURE() << schema.toStdString() << "." << rs.valueAt(r, 0).toString().toStdString() << " calls "
+                                  << function.toStdString();
+            }
+        }
+    }
+    EXPECT_GT(expressions, 0);
+
+    const QDir dir(testDatabase().url().mid(QStringLiteral("sqlite:").size()));
+    for (const QString& file : dir.entryList({QStringLiteral("*.db")})) {
+        SCOPED_TRACE(file.toStdString());
+        {
+            QSqlDatabase plain = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("plainEngine"));
+            plain.setDatabaseName(dir.filePath(file));
+            ASSERT_TRUE(plain.open());
+            QSqlQuery q(plain);
+            ASSERT_TRUE(q.exec(QStringLiteral("PRAGMA integrity_check")));
+            ASSERT_TRUE(q.next());
+            EXPECT_EQ(q.value(0).toString().toStdString(), "ok");
+            plain.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("plainEngine"));
     }
 }
 

@@ -19,6 +19,8 @@
 #include "suite/PickListDialog.h"
 
 #include <QPushButton>
+#include <QSqlError>
+#include <QSqlQuery>
 #include <QRegularExpression>
 #include <algorithm>
 #include <map>
@@ -76,6 +78,72 @@ QString historyTableRead(const QString& line, const QString& sql) {
         }
     }
     return {};
+}
+
+// The plan of `statement` as it runs where it may sort nothing it can read in order: SQLite's
+// lines as "parent|detail"; PostgreSQL's generic plan with sorts, hashed groupings and table reads
+// priced out, so that a sort is left only where no index gives the order.
+QString orderedPlan(Connection& c, const SentStatement& statement) {
+    QSqlQuery q(c.database());
+    QStringList lines;
+    if (c.isSQLite()) {
+        if (!q.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + statement.withValues))
+            return QStringLiteral("EXPLAIN failed: ") + q.lastError().text();
+        while (q.next())
+            lines << q.value(1).toString() + u'|' + q.value(3).toString();
+        return lines.join(u'\n');
+    }
+    if (!q.exec(QStringLiteral("SELECT cardinality(parameter_types) FROM pg_prepared_statements WHERE name = '%1'")
+                    .arg(statement.preparedAs)) ||
+        !q.next())
+        return QStringLiteral("EXPLAIN failed: the statement is no longer prepared");
+    QStringList nulls;
+    for (int i = q.value(0).toInt(); i > 0; --i)
+        nulls << QStringLiteral("NULL");
+    const QStringList settings{QStringLiteral("enable_sort"), QStringLiteral("enable_hashagg"), QStringLiteral("enable_seqscan")};
+    for (const QString& setting : settings)
+        q.exec(QStringLiteral("SET %1 = off").arg(setting));
+    q.exec(QStringLiteral("SET plan_cache_mode = force_generic_plan"));
+    q.exec(QStringLiteral("DISCARD PLANS"));
+    if (!q.exec(QStringLiteral("EXPLAIN (COSTS OFF) EXECUTE %1%2")
+                    .arg(statement.preparedAs, nulls.isEmpty() ? QString() : QStringLiteral("(%1)").arg(nulls.join(u',')))))
+        lines << QStringLiteral("EXPLAIN failed: ") + q.lastError().text();
+    while (q.next())
+        lines << q.value(0).toString();
+    for (const QString& setting : settings)
+        q.exec(QStringLiteral("RESET %1").arg(setting));
+    q.exec(QStringLiteral("RESET plan_cache_mode"));
+    q.exec(QStringLiteral("DISCARD PLANS"));
+    return lines.join(u'\n');
+}
+
+// The lines of an orderedPlan that put the lines of a whole range in order before the first row:
+// SQLite's sorts of the statement itself (a subquery it materializes first, and the right part of
+// an order an index gives, left out); PostgreSQL's sorts and hashed groupings keyed by a line's
+// kind, day, moment or item.
+QStringList rangeSorts(Connection& c, const QString& plan) {
+    const QStringList lines = plan.split(u'\n');
+    QStringList sorts;
+    for (const QString& line : lines)
+        if (line.startsWith(QStringLiteral("EXPLAIN failed")))
+            sorts << line;
+    if (c.isSQLite()) {
+        for (const QString& line : lines)
+            if (line.startsWith(QStringLiteral("0|USE TEMP B-TREE")) && !line.contains(QStringLiteral("RIGHT PART")) &&
+                !line.contains(QStringLiteral(" LAST ")))
+                sorts << line;
+        return sorts;
+    }
+    static const QRegularExpression node(QStringLiteral("^(?:->\\s+)?(Sort|HashAggregate)\\b"));
+    static const QRegularExpression lineKey(QStringLiteral("(Sort|Group) Key: .*(patientkind|transdate|itemid|itemname)"));
+    for (int i = 0; i < lines.size(); ++i) {
+        if (!node.match(lines[i].trimmed()).hasMatch())
+            continue;
+        for (int d = i + 1; d < lines.size() && !lines[d].trimmed().startsWith(QStringLiteral("->")); ++d)
+            if (lineKey.match(lines[d]).hasMatch())
+                sorts << lines[i].trimmed() + QStringLiteral(": ") + lines[d].trimmed();
+    }
+    return sorts;
 }
 
 class HistoryPlansTest : public CatalogueRequestTest {
@@ -293,6 +361,41 @@ TEST_P(HistoryPlansTest, EveryReportReadsOnlyItsRange) {
         EXPECT_EQ(reads.join(u'\n').toStdString(), "");
     }
     EXPECT_GT(checked, 90);
+}
+
+// The reports of every line (or item) of a range in patient kind and day order, and the logbook of
+// every item's lines in the order of the items' descriptions, read the range in that order from
+// indexes: at most a day's lines, a slip's or an item's are put in order before a row goes out,
+// never the whole range before the first page.
+TEST_P(HistoryPlansTest, ReportsOfEveryLineReadTheirRangeInTheirOrder) {
+    frmView& window = ReportWindow();
+    window.setStartDate(QStringLiteral("11/10/2026"));
+    window.setEndDate(QStringLiteral("12/09/2026"));
+    struct Case {
+        qint16 code;
+        const char* lines;  // how the statement that lists the lines names the stock card
+        const char* index;  // the index that gives the order
+    };
+    const Case cases[] = {{73, "FROM tbInvStockCard s", "ix_tbInvStockCard_KindDays"},
+                          {92, "FROM tbInvStockCard s", "ix_tbInvStockCard_KindDays"},
+                          {22, "CROSS JOIN tbInvStockCard s", "ix_tbInvMaster_Described"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        QList<SentStatement> listing;
+        for (const SentStatement& statement : statementsOf(db(), [&] {
+                 OpenedReport opened = FindReportOpener(c.code)->open(window);
+                 ASSERT_TRUE(opened.report);
+                 opened.report->setConnection(&db());
+                 const auto doc = opened.report->sharedDocument();
+                 doc->pageText(doc->pageCount() - 1);
+             }))
+            if (statement.sql.contains(QLatin1String(c.lines), Qt::CaseInsensitive))
+                listing << statement;
+        ASSERT_EQ(listing.size(), 1);
+        const QString plan = orderedPlan(db(), listing.front());
+        EXPECT_EQ(rangeSorts(db(), plan), QStringList()) << plan.toStdString();
+        EXPECT_TRUE(plan.contains(QLatin1String(c.index), Qt::CaseInsensitive)) << plan.toStdString();
+    }
 }
 
 // The probe: the request screen's look-ups as they were, trimming the indexed column, are caught,

@@ -9,6 +9,9 @@
 #include "hospitaldb/StockCardKinds.h"
 
 #include <QDate>
+#include <QHash>
+#include <QMap>
+#include <algorithm>
 
 namespace qx::hospitaldb {
 namespace {
@@ -25,21 +28,23 @@ struct IncomeKey {
 };
 
 // Returns and corrections subtract; each line on its own, or summed by the kept keys. Amount
-// is the gross (the stored amount is after the discount), Net what was charged.
-QString lineMeasures(bool summed) {
-    const auto measure = [summed](const char* value, const char* name) {
+// is the gross (the stored amount is after the discount), Net what was charged. By column name.
+QMap<QString, QString> lineMeasures(bool summed) {
+    const auto measure = [summed](const char* value) {
         const QString signedValue =
             QStringLiteral("CASE WHEN s.SummaryCode = 'PH' THEN %1 ELSE -(%1) END").arg(QLatin1String(value));
-        return (summed ? QStringLiteral("SUM(%1)").arg(signedValue) : signedValue) + QStringLiteral(" AS ") +
-               QLatin1String(name);
+        return summed ? QStringLiteral("SUM(%1)").arg(signedValue) : signedValue;
     };
-    return QStringList{measure("s.Quantity", "Quantity"),
-                       measure("COALESCE(s.Amount, 0) + COALESCE(s.Discount, 0)", "Amount"),
-                       measure("COALESCE(s.Discount, 0)", "Discount"), measure("COALESCE(s.VATAmount, 0)", "VAT"),
-                       summed ? QStringLiteral("COUNT(*) AS Lines, MIN(s.TransDate) AS TransDate")
-                              : QStringLiteral("1 AS Lines, s.TransDate AS TransDate")}
-        .join(QStringLiteral(", "));
+    QMap<QString, QString> measures{
+        {QStringLiteral("Quantity"), measure("s.Quantity")},
+        {QStringLiteral("Amount"), measure("COALESCE(s.Amount, 0) + COALESCE(s.Discount, 0)")},
+        {QStringLiteral("Discount"), measure("COALESCE(s.Discount, 0)")},
+        {QStringLiteral("VAT"), measure("COALESCE(s.VATAmount, 0)")},
+        {QStringLiteral("Lines"), summed ? QStringLiteral("COUNT(*)") : QStringLiteral("1")},
+        {QStringLiteral("TransDate"), summed ? QStringLiteral("MIN(s.TransDate)") : QStringLiteral("s.TransDate")}};
+    return measures;
 }
+const char* const kMeasureColumns[] = {"Quantity", "Amount", "Discount", "VAT", "Lines", "TransDate"};
 
 // Discounts a save posted to billing beside a slip's stock-card lines (the employee slip posts its
 // discount total there, its lines keeping their gross): each slip's total shared out over its issue
@@ -67,9 +72,16 @@ QString billedDiscountsSql() {
         .arg(lineCents);
 }
 
-// The lines are read with their document classified once (CashDocument); a cash line's patient
-// kind is 'C' whatever its InOut.
-const QString kPatientKindSql = QStringLiteral("CASE WHEN s.CashDocument = 'CS' THEN s.InOut ELSE 'C' END");
+// The patient kind each line keeps (StockCardKinds.h): a cash line's is 'C' whatever its InOut.
+const QString kPatientKindSql = QStringLiteral("s.PatientKind");
+
+// A line's day, as the index of the lines by kind and day holds it.
+QString lineDaySql(const Connection& c) {
+    return c.isSQLite() ? QStringLiteral("substr(s.TransDate, 1, 10)") : QStringLiteral("CAST(s.TransDate AS DATE)");
+}
+QVariant boundDay(const Connection& c, const QDate& day) {
+    return c.isSQLite() ? QVariant(day.toString(Qt::ISODate)) : QVariant(day);
+}
 
 const QList<IncomeKey>& incomeKeys(bool sqlite) {
     static const QList<IncomeKey> sqliteKeys = [] {
@@ -145,18 +157,23 @@ ProcedureStatement incomeLines(const Connection& c, const ProcArgs& a) {
     QStringList where{QStringLiteral("s.TransDate >= :FromDay"), QStringLiteral("s.TransDate < :UntilDay"),
                       QStringLiteral("s.SummaryCode IN ") + netIssueCodesSql()};
     QStringList classified{QStringLiteral("1 = 1")};  // conditions on the lines' document
+    // The range once more as days, so that the index of the lines by kind and day can hold it.
+    where << QStringLiteral("%1 >= :FirstDay AND %1 <= :LastDay").arg(lineDaySql(c));
+    binds.insert(QStringLiteral("FirstDay"), boundDay(c, first));
+    binds.insert(QStringLiteral("LastDay"), boundDay(c, last));
     QString kind = a.text(QStringLiteral("PATIENTKIND")).trimmed().toUpper();
     // A report that knows the patient kind as a number: 1 in-patients, 0 out-patients.
     if (kind.isEmpty() && !a.isNull(QStringLiteral("INOROUT")))
         kind = a.integer(QStringLiteral("INOROUT")) == 1 ? QStringLiteral("I") : QStringLiteral("O");
     if (kind.isEmpty()) {
-        where << QStringLiteral("s.InOut IN ('I', 'O')");
-    } else if (kind == QLatin1String("C")) {
-        classified << QStringLiteral("(s.CashDocument <> 'CS' OR s.InOut = 'C')");
+        // Every kind those lines can keep, so that the index of the lines by kind and day holds no
+        // more than the range, and a report in kind order reads it kind by kind, day by day.
+        where << QStringLiteral("s.InOut IN ('I', 'O')") << QStringLiteral("s.PatientKind IN ('C', 'I', 'O')");
     } else {
-        // Any other kind is a charge slip's line of that InOut, so the index range can hold it.
-        where << QStringLiteral("s.InOut = :Kind");
-        classified << QStringLiteral("s.CashDocument = 'CS'");
+        // A kind other than cash is kept only by a charge slip's line of that InOut.
+        where << QStringLiteral("s.PatientKind = :Kind");
+        if (kind != kCashKind)
+            where << QStringLiteral("s.InOut = :Kind");
         binds.insert(QStringLiteral("Kind"), kind);
     }
     auto narrow = [&](const QString& condition, const char* placeholder, const QVariant& value) {
@@ -193,88 +210,150 @@ ProcedureStatement incomeLines(const Connection& c, const ProcArgs& a) {
         binds.insert(QStringLiteral("Document"), document);
     }
 
-    QStringList order;
+    // What the outer level reads of a column: on PostgreSQL the grouped lines' (g), looked up once
+    // a group; on SQLite the keys and measures themselves in one level, the only form whose order
+    // SQLite takes from an index (it reads a grouped subquery's rows in no order it knows).
+    const bool oneLevel = c.isSQLite();
+    const QMap<QString, QString> measures = lineMeasures(!eachLine);
+    QHash<QString, QString> valueOf;
+    for (int k = 0; k < keys.size(); ++k)
+        for (int e = 0; e < keys[k].columns.size(); ++e)
+            valueOf.insert(keys[k].columns[e], kept.contains(k) ? keys[k].expressions[e] : keys[k].blanks[e]);
+    for (auto it = measures.cbegin(); it != measures.cend(); ++it)
+        valueOf.insert(it.key(), it.value());
+    const auto col = [&](const QString& column) { return oneLevel ? valueOf.value(column) : QStringLiteral("g.") + column; };
+    const auto as = [&](const QString& column) {
+        return oneLevel ? col(column) + QStringLiteral(" AS ") + column : col(column);
+    };
+
+    // Each group is told apart by its kept keys: ordered by all of them, a group needs no moment to
+    // follow, and a key summed away is the same blank in every group.
+    QStringList keptColumns;
+    for (int k : kept)
+        keptColumns << keys[k].columns;
+    QStringList orderColumns;
     for (int k : ordered)
-        for (const QString& column : keys[k].columns)
-            order << QStringLiteral("g.") + column;
+        orderColumns << keys[k].columns;
     for (const char* column : {"PatientKind", "ReportDay", "Shift", "LocationID", "AcctNum", "Dispenser", "Document",
                                "RefNum", "IdNum", "CashName", "ItemID"})
-        order << QStringLiteral("g.") + QLatin1String(column);
-    order << QStringLiteral("g.TransDate");
+        orderColumns << QLatin1String(column);
+    if (!eachLine)
+        orderColumns.removeIf([&](const QString& column) { return !keptColumns.contains(column); });
+    const bool groupsTold = !eachLine && std::all_of(keptColumns.begin(), keptColumns.end(), [&](const QString& column) {
+        return orderColumns.contains(column);
+    });
+    if (!groupsTold)
+        orderColumns << QStringLiteral("TransDate");
+    // A column named twice orders nothing the second time, and keeps SQLite from taking the order from an index.
+    orderColumns.removeDuplicates();
+    QStringList order;
+    for (const QString& column : orderColumns)
+        order << col(column);
 
     // Names are looked up only for the keys kept: a key summed away names nothing, and a look-up
-    // of its blank would read the whole table it names for every group.
+    // of its blank would read the whole table it names for every group. Each look-up is of one
+    // row by its key, once a group.
     const auto keptKey = [&](const char* name) {
         for (int k : kept)
             if (qstrcmp(keys[k].name, name) == 0)
                 return true;
         return false;
     };
-    QStringList names, lookUps;
-    const auto lookUp = [&](const char* key, const QString& named, const QString& blank, const QString& joins) {
-        names << (keptKey(key) ? named : blank);
-        if (keptKey(key))
-            lookUps << joins;
+    const auto lookUp = [&](const char* key, const QString& named, const QString& blank) {
+        return keptKey(key) ? named : blank;
     };
-    lookUp("Company", QStringLiteral("COALESCE(co.Company, '') AS Company"), QStringLiteral("'' AS Company"),
-           QStringLiteral("LEFT OUTER JOIN build_file.tbCoCompany co ON co.AccountNum = g.AcctNum"));
-    lookUp("Dispenser",
-           QStringLiteral("COALESCE(NULLIF(COALESCE(e.LastName, '') || ', ' || COALESCE(e.FirstName, ''), ', '), g.Dispenser) "
-                          "AS DispenserName"),
-           QStringLiteral("g.Dispenser AS DispenserName"),
-           QStringLiteral("LEFT OUTER JOIN password.tbPasswordMaster e ON e.EmployeeID = g.Dispenser"));
-    lookUp("Patient",
-           QStringLiteral("COALESCE(NULLIF(COALESCE(m.LastName, '') || ', ' || COALESCE(m.FirstName, ''), ', '), "
-                          "NULLIF(COALESCE(om.LastName, '') || ', ' || COALESCE(om.FirstName, ''), ', '), "
-                          "NULLIF(g.CashName, ''), g.IdNum) AS PatientName"),
-           QStringLiteral("g.IdNum AS PatientName"),
-           QStringLiteral("LEFT OUTER JOIN patient_data.tbPatient p ON p.IDNum = g.IdNum "
-                          "LEFT OUTER JOIN patient_data.tbMaster m ON m.HospNum = p.HospNum "
-                          "LEFT OUTER JOIN patient_data.tbOutPatient op ON op.IDNum = g.IdNum "
-                          "LEFT OUTER JOIN patient_data.tbMaster om ON om.HospNum = op.HospNum"));
-    lookUp("Item", QStringLiteral("TRIM(COALESCE(i.ItemName, '') || ' ' || COALESCE(i.ItemDesc, '')) AS Description"),
-           QStringLiteral("'' AS Description"), QStringLiteral("LEFT OUTER JOIN tbInvMaster i ON i.ItemID = g.ItemID"));
+    const QString personName = QStringLiteral("NULLIF(COALESCE(%1.LastName, '') || ', ' || COALESCE(%1.FirstName, ''), ', ')");
+    const QStringList names{
+        lookUp("Company",
+               QStringLiteral("COALESCE((SELECT co.Company FROM build_file.tbCoCompany co WHERE co.AccountNum = %1), '') AS Company")
+                   .arg(col(QStringLiteral("AcctNum"))),
+               QStringLiteral("'' AS Company")),
+        lookUp("Dispenser",
+               QStringLiteral("COALESCE((SELECT %1 FROM password.tbPasswordMaster e WHERE e.EmployeeID = %2), %2) AS DispenserName")
+                   .arg(personName.arg(QStringLiteral("e")), col(QStringLiteral("Dispenser"))),
+               col(QStringLiteral("Dispenser")) + QStringLiteral(" AS DispenserName")),
+        lookUp("Patient",
+               QStringLiteral("COALESCE((SELECT %1 FROM patient_data.tbPatient p JOIN patient_data.tbMaster m ON m.HospNum = p.HospNum "
+                              "WHERE p.IDNum = %3), "
+                              "(SELECT %2 FROM patient_data.tbOutPatient op JOIN patient_data.tbMaster om ON om.HospNum = op.HospNum "
+                              "WHERE op.IDNum = %3), NULLIF(%4, ''), %3) AS PatientName")
+                   .arg(personName.arg(QStringLiteral("m")), personName.arg(QStringLiteral("om")), col(QStringLiteral("IdNum")),
+                        col(QStringLiteral("CashName"))),
+               col(QStringLiteral("IdNum")) + QStringLiteral(" AS PatientName")),
+        lookUp("Item",
+               QStringLiteral("COALESCE((SELECT TRIM(COALESCE(i.ItemName, '') || ' ' || COALESCE(i.ItemDesc, '')) FROM tbInvMaster i "
+                              "WHERE i.ItemID = %1), '') AS Description")
+                   .arg(col(QStringLiteral("ItemID"))),
+               QStringLiteral("'' AS Description")),
+    };
 
-    const QString sql = QStringLiteral(R"(
-SELECT g.PatientKind,
-       CASE g.PatientKind WHEN 'I' THEN 'IN-PATIENTS' WHEN 'O' THEN 'OUT-PATIENTS' WHEN 'C' THEN 'CASH SALES' ELSE '' END AS KindName,
-       g.ReportDay, g.Shift, g.LocationID, g.AcctNum, %10,
-       g.Dispenser, %11,
-       g.RevenueID, g.Document, g.RefNum, g.IdNum,
-       %12,
-       g.ItemID, %13,
-       g.Quantity, g.Amount, g.Discount, g.VAT, g.Amount - g.Discount AS Net, g.Lines, g.TransDate
-  FROM (SELECT %1, %5
+    QStringList shown{as(QStringLiteral("PatientKind")),
+                      QStringLiteral("CASE %1 WHEN 'I' THEN 'IN-PATIENTS' WHEN 'O' THEN 'OUT-PATIENTS' WHEN 'C' THEN 'CASH SALES' "
+                                     "ELSE '' END AS KindName")
+                          .arg(col(QStringLiteral("PatientKind")))};
+    for (const char* column : {"ReportDay", "Shift", "LocationID", "AcctNum"})
+        shown << as(QLatin1String(column));
+    shown << names[0] << as(QStringLiteral("Dispenser")) << names[1];
+    for (const char* column : {"RevenueID", "Document", "RefNum", "IdNum"})
+        shown << as(QLatin1String(column));
+    shown << names[2] << as(QStringLiteral("ItemID")) << names[3];
+    for (const char* column : {"Quantity", "Amount", "Discount", "VAT"})
+        shown << as(QLatin1String(column));
+    shown << QStringLiteral("%1 - %2 AS Net").arg(col(QStringLiteral("Amount")), col(QStringLiteral("Discount")))
+          << as(QStringLiteral("Lines")) << as(QStringLiteral("TransDate"));
+
+    // PostgreSQL keeps the lines apart (OFFSET 0) and carries their order out of them only when they
+    // are read in it: the lines are asked for in the order of the index of kind, day and item as
+    // far as the report's order follows it (a kind asked for is one value of its first column).
+    QStringList linesOrder;
+    if (!oneLevel) {
+        static const char* const kIndexKeys[] = {"Kind", "Day", "Item"};
+        const QStringList indexOrder{QStringLiteral("s.PatientKind"), QStringLiteral("TransDay"), QStringLiteral("COALESCE(s.ItemID, '')")};
+        int next = kind.isEmpty() ? 0 : 1;
+        for (int k : ordered) {
+            if (next > 0 && qstrcmp(keys[k].name, "Kind") == 0)
+                continue;
+            if (next >= int(std::size(kIndexKeys)) || qstrcmp(keys[k].name, kIndexKeys[next]) != 0)
+                break;
+            linesOrder << indexOrder[next++];
+        }
+    }
+
+    QStringList measured;
+    for (const char* column : kMeasureColumns)
+        measured << measures.value(QLatin1String(column)) + QStringLiteral(" AS ") + QLatin1String(column);
+    const QString lines = QStringLiteral(R"(
           FROM (SELECT s.TransDate, s.TransDay, s.Shift, s.LocationID, s.AcctNum, s.UserID, s.RevenueID, s.RefNum, s.IdNum,
-                       s.CashName, s.ItemID, s.InOut, s.SummaryCode, s.Quantity,
+                       s.CashName, s.ItemID, s.InOut, s.PatientKind, s.SummaryCode, s.Quantity,
                        COALESCE(s.Amount, 0) - COALESCE(bd.Cents, 0) / 100.0 AS Amount,
                        COALESCE(s.Discount, 0) + COALESCE(bd.Cents, 0) / 100.0 AS Discount, s.VATAmount, s.CashDocument
-                  FROM (SELECT s.id, s.TransDate, %15 AS TransDay, s.Shift, s.LocationID, s.AcctNum, s.UserID, s.RevenueID, s.RefNum,
-                               s.IdNum, s.CashName, s.ItemID, s.InOut, s.SummaryCode, s.Quantity, s.Amount, s.Discount,
-                               s.VATAmount, %6 AS CashDocument
+                  FROM (SELECT s.id, s.TransDate, %1 AS TransDay, s.Shift, s.LocationID, s.AcctNum, s.UserID, s.RevenueID, s.RefNum,
+                               s.IdNum, s.CashName, s.ItemID, s.InOut, s.PatientKind, s.SummaryCode, s.Quantity, s.Amount, s.Discount,
+                               s.VATAmount, %2 AS CashDocument
                           FROM tbInvStockCard s
-                         WHERE %2 %7) s
-                  LEFT OUTER JOIN (%9) bd ON bd.LineID = s.id
-                 WHERE %8) s
-         %3) g
-  %14
- ORDER BY %4)")
-                            .arg(selected.join(QStringLiteral(", ")), where.join(QStringLiteral(" AND ")),
-                                 eachLine ? QString() : QStringLiteral("GROUP BY ") + grouped.join(QStringLiteral(", ")),
-                                 order.join(QStringLiteral(", ")), lineMeasures(!eachLine))
-                            .arg(cashDocumentSql(QStringLiteral("s")),
-                                 // Kept apart, or PostgreSQL pulls the lines up into the sums and
-                                 // classifies a line again for every key and condition that names it.
-                                 // The conditions on the document come before the billed discounts,
-                                 // so that a report of one kind looks up only its own lines'.
-                                 c.isSQLite() ? QString() : QStringLiteral("OFFSET 0"),
-                                 classified.join(QStringLiteral(" AND ")), billedDiscountsSql())
-                            .arg(names[0], names[1], names[2], names[3], lookUps.join(QStringLiteral("\n  ")),
-                                 // The day is worked out beside the line's own columns: PostgreSQL then
-                                 // estimates a range's days as a few hundred groups, where from the
-                                 // moments of the lines it expected hundreds of thousands.
-                                 c.isSQLite() ? QStringLiteral("substr(s.TransDate, 1, 10)")
-                                              : QStringLiteral("CAST(s.TransDate AS DATE)"));
+                         WHERE %3%4) s
+                  LEFT OUTER JOIN (%5) bd ON bd.LineID = s.id
+                 WHERE %6) s
+         %7)")
+                              .arg(
+                                  // The day is worked out beside the line's own columns: PostgreSQL then
+                                  // estimates a range's days as a few hundred groups, where from the
+                                  // moments of the lines it expected hundreds of thousands.
+                                  lineDaySql(c), cashDocumentSql(QStringLiteral("s")), where.join(QStringLiteral(" AND ")),
+                                  // Kept apart, or PostgreSQL pulls the lines up into the sums and
+                                  // classifies a line again for every key and condition that names it.
+                                  // The conditions on the document come before the billed discounts,
+                                  // so that a report of one kind looks up only its own lines'.
+                                  (linesOrder.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + linesOrder.join(QStringLiteral(", "))) +
+                                      (oneLevel ? QString() : QStringLiteral(" OFFSET 0")),
+                                  billedDiscountsSql(),
+                                  classified.join(QStringLiteral(" AND ")),
+                                  eachLine ? QString() : QStringLiteral("GROUP BY ") + grouped.join(QStringLiteral(", ")));
+    const QString sql =
+        oneLevel ? QStringLiteral("\nSELECT %1%2\n ORDER BY %3").arg(shown.join(QStringLiteral(",\n       ")), lines, order.join(QStringLiteral(", ")))
+                 : QStringLiteral("\nSELECT %1\n  FROM (SELECT %2, %3%4) g\n ORDER BY %5")
+                       .arg(shown.join(QStringLiteral(",\n       ")), selected.join(QStringLiteral(", ")),
+                            measured.join(QStringLiteral(", ")), lines, order.join(QStringLiteral(", ")));
     return {sql, binds};
 }
 
