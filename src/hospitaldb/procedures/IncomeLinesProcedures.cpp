@@ -157,23 +157,27 @@ ProcedureStatement incomeLines(const Connection& c, const ProcArgs& a) {
     QStringList where{QStringLiteral("s.TransDate >= :FromDay"), QStringLiteral("s.TransDate < :UntilDay"),
                       QStringLiteral("s.SummaryCode IN ") + netIssueCodesSql()};
     QStringList classified{QStringLiteral("1 = 1")};  // conditions on the lines' document
-    // The range once more as days, so that the index of the lines by kind and day can hold it.
-    where << QStringLiteral("%1 >= :FirstDay AND %1 <= :LastDay").arg(lineDaySql(c));
-    binds.insert(QStringLiteral("FirstDay"), boundDay(c, first));
-    binds.insert(QStringLiteral("LastDay"), boundDay(c, last));
+    // On SQLite the range once more as days, and every kind, so that the index of the lines by kind
+    // and day holds no more than the range and a report in its order reads it kind by kind, day by
+    // day. PostgreSQL reads the lines in no order of their own (see below), and would take the same
+    // range said twice for a fraction of it.
+    const bool byKindAndDay = c.isSQLite();
+    if (byKindAndDay) {
+        where << QStringLiteral("%1 >= :FirstDay AND %1 <= :LastDay").arg(lineDaySql(c));
+        binds.insert(QStringLiteral("FirstDay"), boundDay(c, first));
+        binds.insert(QStringLiteral("LastDay"), boundDay(c, last));
+    }
     QString kind = a.text(QStringLiteral("PATIENTKIND")).trimmed().toUpper();
     // A report that knows the patient kind as a number: 1 in-patients, 0 out-patients.
     if (kind.isEmpty() && !a.isNull(QStringLiteral("INOROUT")))
         kind = a.integer(QStringLiteral("INOROUT")) == 1 ? QStringLiteral("I") : QStringLiteral("O");
     if (kind.isEmpty()) {
-        // Every kind those lines can keep, so that the index of the lines by kind and day holds no
-        // more than the range, and a report in kind order reads it kind by kind, day by day.
-        where << QStringLiteral("s.InOut IN ('I', 'O')") << QStringLiteral("s.PatientKind IN ('C', 'I', 'O')");
+        where << QStringLiteral("s.InOut IN ('I', 'O')");
+        if (byKindAndDay)
+            where << QStringLiteral("s.PatientKind IN ('C', 'I', 'O')");
     } else {
         // A kind other than cash is kept only by a charge slip's line of that InOut.
         where << QStringLiteral("s.PatientKind = :Kind");
-        if (kind != kCashKind)
-            where << QStringLiteral("s.InOut = :Kind");
         binds.insert(QStringLiteral("Kind"), kind);
     }
     auto narrow = [&](const QString& condition, const char* placeholder, const QVariant& value) {
@@ -302,23 +306,6 @@ ProcedureStatement incomeLines(const Connection& c, const ProcArgs& a) {
     shown << QStringLiteral("%1 - %2 AS Net").arg(col(QStringLiteral("Amount")), col(QStringLiteral("Discount")))
           << as(QStringLiteral("Lines")) << as(QStringLiteral("TransDate"));
 
-    // PostgreSQL keeps the lines apart (OFFSET 0) and carries their order out of them only when they
-    // are read in it: the lines are asked for in the order of the index of kind, day and item as
-    // far as the report's order follows it (a kind asked for is one value of its first column).
-    QStringList linesOrder;
-    if (!oneLevel) {
-        static const char* const kIndexKeys[] = {"Kind", "Day", "Item"};
-        const QStringList indexOrder{QStringLiteral("s.PatientKind"), QStringLiteral("TransDay"), QStringLiteral("COALESCE(s.ItemID, '')")};
-        int next = kind.isEmpty() ? 0 : 1;
-        for (int k : ordered) {
-            if (next > 0 && qstrcmp(keys[k].name, "Kind") == 0)
-                continue;
-            if (next >= int(std::size(kIndexKeys)) || qstrcmp(keys[k].name, kIndexKeys[next]) != 0)
-                break;
-            linesOrder << indexOrder[next++];
-        }
-    }
-
     QStringList measured;
     for (const char* column : kMeasureColumns)
         measured << measures.value(QLatin1String(column)) + QStringLiteral(" AS ") + QLatin1String(column);
@@ -331,7 +318,7 @@ ProcedureStatement incomeLines(const Connection& c, const ProcArgs& a) {
                                s.IdNum, s.CashName, s.ItemID, s.InOut, s.PatientKind, s.SummaryCode, s.Quantity, s.Amount, s.Discount,
                                s.VATAmount, %2 AS CashDocument
                           FROM tbInvStockCard s
-                         WHERE %3%4) s
+                         WHERE %3 %4) s
                   LEFT OUTER JOIN (%5) bd ON bd.LineID = s.id
                  WHERE %6) s
          %7)")
@@ -344,8 +331,7 @@ ProcedureStatement incomeLines(const Connection& c, const ProcArgs& a) {
                                   // classifies a line again for every key and condition that names it.
                                   // The conditions on the document come before the billed discounts,
                                   // so that a report of one kind looks up only its own lines'.
-                                  (linesOrder.isEmpty() ? QString() : QStringLiteral(" ORDER BY ") + linesOrder.join(QStringLiteral(", "))) +
-                                      (oneLevel ? QString() : QStringLiteral(" OFFSET 0")),
+                                  oneLevel ? QString() : QStringLiteral(" OFFSET 0"),
                                   billedDiscountsSql(),
                                   classified.join(QStringLiteral(" AND ")),
                                   eachLine ? QString() : QStringLiteral("GROUP BY ") + grouped.join(QStringLiteral(", ")));
