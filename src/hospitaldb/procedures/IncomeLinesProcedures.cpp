@@ -72,8 +72,12 @@ QString billedDiscountsSql() {
         .arg(lineCents);
 }
 
-// The patient kind each line keeps (StockCardKinds.h): a cash line's is 'C' whatever its InOut.
-const QString kPatientKindSql = QStringLiteral("s.PatientKind");
+// The patient kind of a line (StockCardKinds.h): a cash line's is 'C' whatever its InOut. SQLite
+// reads the kind each line keeps, whose index gives the kind-and-day order; PostgreSQL works it out
+// from the columns its covering index of the range holds (the kept kind is not among them, and
+// reading it would fetch every line of the range from the table).
+const QString kKeptPatientKindSql = QStringLiteral("s.PatientKind");
+const QString kWorkedOutPatientKindSql = QStringLiteral("CASE WHEN s.CashDocument = 'CS' THEN s.InOut ELSE 'C' END");
 
 // A line's day, as the index of the lines by kind and day holds it.
 QString lineDaySql(const Connection& c) {
@@ -86,7 +90,7 @@ QVariant boundDay(const Connection& c, const QDate& day) {
 const QList<IncomeKey>& incomeKeys(bool sqlite) {
     static const QList<IncomeKey> sqliteKeys = [] {
         QList<IncomeKey> keys{
-            {"Kind", {kPatientKindSql}, {"PatientKind"}, {"''"}},
+            {"Kind", {kKeptPatientKindSql}, {"PatientKind"}, {"''"}},
             {"Day", {"s.TransDay"}, {"ReportDay"}, {"NULL"}},
             {"Shift", {"COALESCE(s.Shift, 0)"}, {"Shift"}, {"0"}},
             {"Location", {"COALESCE(s.LocationID, '')"}, {"LocationID"}, {"''"}},
@@ -102,6 +106,7 @@ const QList<IncomeKey>& incomeKeys(bool sqlite) {
     }();
     static const QList<IncomeKey> postgresKeys = [] {
         QList<IncomeKey> keys = sqliteKeys;
+        keys[0].expressions = QStringList{kWorkedOutPatientKindSql};
         keys[1].blanks = QStringList{QStringLiteral("CAST(NULL AS DATE)")};
         return keys;
     }();
@@ -175,9 +180,16 @@ ProcedureStatement incomeLines(const Connection& c, const ProcArgs& a) {
         where << QStringLiteral("s.InOut IN ('I', 'O')");
         if (byKindAndDay)
             where << QStringLiteral("s.PatientKind IN ('C', 'I', 'O')");
-    } else {
+    } else if (byKindAndDay) {
         // A kind other than cash is kept only by a charge slip's line of that InOut.
         where << QStringLiteral("s.PatientKind = :Kind");
+        binds.insert(QStringLiteral("Kind"), kind);
+    } else if (kind == kCashKind) {
+        classified << QStringLiteral("(s.CashDocument <> 'CS' OR s.InOut = 'C')");
+    } else {
+        // Any other kind is a charge slip's line of that InOut, so the index range can hold it.
+        where << QStringLiteral("s.InOut = :Kind");
+        classified << QStringLiteral("s.CashDocument = 'CS'");
         binds.insert(QStringLiteral("Kind"), kind);
     }
     auto narrow = [&](const QString& condition, const char* placeholder, const QVariant& value) {
@@ -311,11 +323,11 @@ ProcedureStatement incomeLines(const Connection& c, const ProcArgs& a) {
         measured << measures.value(QLatin1String(column)) + QStringLiteral(" AS ") + QLatin1String(column);
     const QString lines = QStringLiteral(R"(
           FROM (SELECT s.TransDate, s.TransDay, s.Shift, s.LocationID, s.AcctNum, s.UserID, s.RevenueID, s.RefNum, s.IdNum,
-                       s.CashName, s.ItemID, s.InOut, s.PatientKind, s.SummaryCode, s.Quantity,
+                       s.CashName, s.ItemID, s.InOut,%8 s.SummaryCode, s.Quantity,
                        COALESCE(s.Amount, 0) - COALESCE(bd.Cents, 0) / 100.0 AS Amount,
                        COALESCE(s.Discount, 0) + COALESCE(bd.Cents, 0) / 100.0 AS Discount, s.VATAmount, s.CashDocument
                   FROM (SELECT s.id, s.TransDate, %1 AS TransDay, s.Shift, s.LocationID, s.AcctNum, s.UserID, s.RevenueID, s.RefNum,
-                               s.IdNum, s.CashName, s.ItemID, s.InOut, s.PatientKind, s.SummaryCode, s.Quantity, s.Amount, s.Discount,
+                               s.IdNum, s.CashName, s.ItemID, s.InOut,%8 s.SummaryCode, s.Quantity, s.Amount, s.Discount,
                                s.VATAmount, %2 AS CashDocument
                           FROM tbInvStockCard s
                          WHERE %3 %4) s
@@ -334,7 +346,8 @@ ProcedureStatement incomeLines(const Connection& c, const ProcArgs& a) {
                                   oneLevel ? QString() : QStringLiteral(" OFFSET 0"),
                                   billedDiscountsSql(),
                                   classified.join(QStringLiteral(" AND ")),
-                                  eachLine ? QString() : QStringLiteral("GROUP BY ") + grouped.join(QStringLiteral(", ")));
+                                  eachLine ? QString() : QStringLiteral("GROUP BY ") + grouped.join(QStringLiteral(", ")),
+                                  byKindAndDay ? QStringLiteral(" s.PatientKind,") : QString());
     const QString sql =
         oneLevel ? QStringLiteral("\nSELECT %1%2\n ORDER BY %3").arg(shown.join(QStringLiteral(",\n       ")), lines, order.join(QStringLiteral(", ")))
                  : QStringLiteral("\nSELECT %1\n  FROM (SELECT %2, %3%4) g\n ORDER BY %5")
