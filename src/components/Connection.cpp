@@ -4,6 +4,7 @@
 #include "components/AppError.h"
 #include "components/CommandWrites.h"
 #include "components/EngineHandles.h"
+#include "components/PostgresCursor.h"
 #include "components/PostgresRows.h"
 #include "components/ProcedureArgs.h"
 #include "components/RowCursor.h"
@@ -227,6 +228,8 @@ std::unique_ptr<RowCursor> Connection::startCursor(const QString& sql, const QVa
     refuseUnstorableTexts(nullptr, &namedBinds);
     settleCursor();
     beforeStatement();
+    if (!isSQLite())
+        return startServerCursor(sql, namedBinds);
     // A statement of its own: the kept one of the same text may run while this one is still read.
     auto q = std::make_unique<QSqlQuery>(db_);
     q->setForwardOnly(true);
@@ -238,12 +241,38 @@ std::unique_ptr<RowCursor> Connection::startCursor(const QString& sql, const QVa
     bindNamed(*q, namedBinds);
     if (statementSeen_)
         statementSeen_(sql);
-    if (isSQLite())
-        countIfWriting(*q);
+    countIfWriting(*q);
     if (!q->exec())
         failStatement(sql, q->lastError());
     noteAnswered();
-    std::unique_ptr<RowCursor> cursor(new RowCursor(this, std::move(q)));
+    return keepCursor(std::unique_ptr<RowCursor>(new RowCursor(this, std::move(q))));
+}
+
+std::unique_ptr<RowCursor> Connection::startServerCursor(const QString& sql, const QVariantMap& namedBinds) {
+    PGconn* session = postgresHandle(db_);
+    if (!session)
+        fail(QStringLiteral("Unable to reach the database server's session"), sql, QString());
+    ++statements_;
+    if (statementSeen_)
+        statementSeen_(sql);
+    // Outside a transaction the cursor begins a read-only one of its own, which the connection's
+    // transactions never see: it ends before the connection runs anything else (settleCursor).
+    auto server = std::make_unique<PostgresCursor>(session, txDepth_ == 0);
+    QVariantMap values;
+    for (auto it = namedBinds.constBegin(); it != namedBinds.constEnd(); ++it)
+        values.insert(it.key(), toBindValue(it.value()));
+    const QSqlError error = server->open(sql, values);
+    roundTrips_ += server->requests();
+    if (error.isValid()) {
+        if (error.text() == QLatin1String("Parameter count mismatch"))
+            fail(error.text(), sql, QString());
+        failStatement(sql, error);
+    }
+    noteAnswered();
+    return keepCursor(std::unique_ptr<RowCursor>(new RowCursor(this, std::move(server))));
+}
+
+std::unique_ptr<RowCursor> Connection::keepCursor(std::unique_ptr<RowCursor> cursor) {
     cursor_ = cursor->state_;
     cursorOpen_ = true;
     return cursor;
@@ -264,7 +293,7 @@ void Connection::releaseCursor(const std::shared_ptr<RowCursor::State>& cursor) 
             cursor_.reset();
             cursorOpen_ = false;
         }
-        cursor->statement.reset();
+        cursor->stopReading();
         cursor->connection = nullptr;
     };
     if (thread_->isCurrent()) {

@@ -219,6 +219,9 @@ private:
     bool readEveryDatabase();
     void noteReachableAgain();
     std::unique_ptr<RowCursor> startCursor(const QString& sql, const QVariantMap& namedBinds);
+    std::unique_ptr<RowCursor> startServerCursor(const QString& sql, const QVariantMap& namedBinds);
+    // Makes `cursor` the connection's open one, read ahead before anything else runs.
+    std::unique_ptr<RowCursor> keepCursor(std::unique_ptr<RowCursor> cursor);
     void runScript(const QString& sql);
     void runOneServerStatement(const QString& sql);
     std::optional<Recordset> runProcedure(const QString& name, const QVariantMap& values, QVariantMap* outputs);

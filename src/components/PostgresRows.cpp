@@ -16,6 +16,7 @@ namespace {
 // Type numbers of the server's catalogue.
 enum : unsigned {
     kBool = 16,
+    kBytea = 17,
     kName = 19,
     kInt8 = 20,
     kInt2 = 21,
@@ -25,6 +26,8 @@ enum : unsigned {
     kFloat8 = 701,
     kBpchar = 1042,
     kVarchar = 1043,
+    kDate = 1082,
+    kTime = 1083,
     kTimestamp = 1114,
     kNumeric = 1700,
 };
@@ -57,7 +60,7 @@ QDateTime timestampOf(const char* text, int length) {
 bool isConvertedHere(unsigned oid) {
     switch (oid) {
     case kBool: case kName: case kInt8: case kInt2: case kInt4: case kText: case kFloat4: case kFloat8:
-    case kBpchar: case kVarchar: case kTimestamp: case kNumeric:
+    case kBpchar: case kVarchar: case kTimestamp: case kNumeric: case kBytea: case kDate: case kTime:
         return true;
     default:
         return false;
@@ -71,6 +74,9 @@ QVariant postgresNull(unsigned oid) {
     case kInt2: case kInt4: return QVariant(QMetaType::fromType<int>());
     case kFloat4: case kFloat8: case kNumeric: return QVariant(QMetaType::fromType<double>());
     case kTimestamp: return QVariant(QMetaType::fromType<QDateTime>());
+    case kDate: return QVariant(QMetaType::fromType<QDate>());
+    case kTime: return QVariant(QMetaType::fromType<QTime>());
+    case kBytea: return QVariant(QMetaType::fromType<QByteArray>());
     default: return QVariant(QMetaType::fromType<QString>());
     }
 }
@@ -87,6 +93,15 @@ QVariant postgresValue(unsigned oid, const char* text, int length) {
     case kInt2: case kInt4: return bytes.toInt();
     case kFloat4: case kFloat8: case kNumeric: return doubleOf(bytes);
     case kTimestamp: return timestampOf(text, length);
+    case kDate: return QDate::fromString(QString::fromLatin1(text, length), Qt::ISODate);
+    case kTime: return QTime::fromString(QString::fromLatin1(text, length), Qt::ISODate);
+    case kBytea: {
+        size_t size = 0;
+        unsigned char* raw = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text), &size);
+        const QByteArray unescaped(reinterpret_cast<const char*>(raw), qsizetype(size));
+        PQfreemem(raw);
+        return unescaped;
+    }
     default: return QString::fromUtf8(text, length);
     }
 }

@@ -8,7 +8,8 @@ class QSqlQuery;
 namespace qx {
 
 // A PostgreSQL value sent as text under its type `oid`, as Qt's driver gives it (with doubles
-// of low precision); `isConvertedHere` tells the types this file converts.
+// of low precision); `isConvertedHere` tells the types this file converts (any other is read as
+// its text).
 bool isConvertedHere(unsigned oid);
 QVariant postgresValue(unsigned oid, const char* text, int length);
 QVariant postgresNull(unsigned oid);

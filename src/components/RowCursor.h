@@ -1,4 +1,5 @@
 #pragma once
+#include "components/DatabaseUrl.h"
 #include "components/RowSpool.h"
 
 #include <QStringList>
@@ -12,13 +13,17 @@ class QSqlQuery;
 namespace qx {
 
 class Connection;
+class PostgresCursor;
+enum class DatabaseFault;
 
 // The rows of a statement read as they are asked for, for results too large to wait for (reports).
 // Before its connection runs anything else it reads the rest of the rows ahead, so the cursor never
 // loses a row and never holds the connection up; the same happens when the connection closes. Rows
 // read ahead beyond a window wait on the disk, so a long result read ahead costs no more memory.
 // Its statement belongs to the connection's thread: read, advanced and freed there only. A row
-// that cannot be read is an error, never the end of the rows.
+// that cannot be read is an error, never the end of the rows; one lost with the database is told
+// as the database unreachable. On PostgreSQL the rows come through a cursor on the server
+// (PostgresCursor), so that the server plans the statement for its first rows.
 class RowCursor {
 public:
     ~RowCursor();
@@ -37,18 +42,33 @@ private:
     friend class Connection;
     // What the cursor holds, touched on the connection's thread only while `connection` is set.
     struct State {
-        std::unique_ptr<QSqlQuery> statement;  // null once every row is read or a read failed
+        State();
+        ~State();
+        // The rows still to read, one of the two; both null once every row is read or a read failed.
+        std::unique_ptr<QSqlQuery> statement;
+        std::unique_ptr<PostgresCursor> server;
         RowSpool<QVariantList> ahead;
         qsizetype aheadRead = 0;
-        QString failure;  // why a row could not be read
+        Engine engine = Engine::SQLite;
+        QString failure;      // why a row could not be read
+        QString failureCode;  // the engine's own code of it
+        bool sessionLost = false;  // the server's session was gone when it failed
         int fields = 0;
         std::atomic<bool> ended{false};
         std::atomic<Connection*> connection{nullptr};  // null once settled or released
+        bool reading() const { return statement || server; }
+        void stopReading();
         bool readRow(QVariantList& row);
         void readAhead();
+        // Up to `count` rows; none and a failure noted when the next could not be read.
         QVector<QVariantList> take(int count);
     };
+    // What the engine's failure of a read says of the database (None: a fault of the rows).
+    static DatabaseFault faultOf(const State& state);
+    // The state's failure as told: the database's fault in plain words when it was one.
+    [[noreturn]] static void failRead(const State& state);
     RowCursor(Connection* connection, std::unique_ptr<QSqlQuery> statement);
+    RowCursor(Connection* connection, std::unique_ptr<PostgresCursor> server);
 
     std::shared_ptr<State> state_;
     QStringList names_;

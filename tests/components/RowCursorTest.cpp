@@ -1,6 +1,9 @@
 #include "TestDatabase.h"
+#include "components/AppError.h"
 #include "components/RowBatches.h"
 #include "components/RowCursor.h"
+
+#include <QSqlQuery>
 
 using namespace qx;
 using namespace qx::test;
@@ -73,6 +76,66 @@ TEST_P(RowCursorTest, LeftHalfReadOrOutlivingItsConnectionIsHarmless) {
     while (!cursor->atEnd())
         seen += numbers(cursor->fetch(1000));
     EXPECT_EQ(seen, upTo(0, kRows));
+}
+
+// On the server a report's statement is planned for its first rows: where an index gives its
+// order, its first page comes before its last row is read, though the whole result alone would be
+// read and sorted first. The last row here cannot be computed, so a plan that reads every row
+// before the first fails at once.
+TEST_P(RowCursorTest, OnTheServerTheFirstRowsComeBeforeTheLastIsRead) {
+    if (db().isSQLite())
+        GTEST_SKIP() << "the embedded engine plans every statement for its first row";
+    db().executeScript(QStringLiteral("CREATE TABLE tbCursorOrder (N INTEGER, Pad TEXT)"));
+    // Written out of order, each row wide: read whole and sorted, the table costs less than through its index.
+    db().executeScript(QStringLiteral("INSERT INTO tbCursorOrder SELECT (g * 7919) % 20000, repeat('x', 200) "
+                                      "FROM generate_series(0, 19999) g"));
+    db().executeScript(QStringLiteral("CREATE INDEX ix_tbCursorOrder_N ON tbCursorOrder (N)"));
+    db().executeScript(QStringLiteral("ANALYZE tbCursorOrder"));
+    const QString sql = QStringLiteral("SELECT N, 1 / (19999 - N) AS Q FROM tbCursorOrder WHERE N >= :low ORDER BY N");
+    QSqlQuery explain(db().database());
+    ASSERT_TRUE(explain.exec(QStringLiteral("EXPLAIN SELECT N, 1 / (19999 - N) AS Q FROM tbCursorOrder WHERE N >= 0 ORDER BY N")) &&
+                explain.next());
+    const QString whole = explain.value(0).toString();
+    ASSERT_TRUE(whole.startsWith(QStringLiteral("Sort"))) << "the whole result is sorted first: " << whole.toStdString();
+    auto cursor = db().openCursor(sql, {{QStringLiteral("low"), 0}});
+    QVector<int> seen = numbers(cursor->fetch(10));
+    EXPECT_EQ(seen, upTo(0, 10));
+    try {
+        while (!cursor->atEnd())
+            seen += numbers(cursor->fetch(1000));
+        ADD_FAILURE() << "the row that cannot be computed was taken for the end";
+    } catch (const AppError& e) {
+        EXPECT_FALSE(e.databaseUnreachable()) << e.description().toStdString();
+    }
+    // Rows come a batch at a time: those of the batch that failed are not read.
+    EXPECT_GE(seen.size(), 10);
+    EXPECT_LT(seen.size(), 19999);
+    EXPECT_EQ(seen, upTo(0, int(seen.size()))) << "in order, none lost before the failed batch";
+    EXPECT_EQ(db().query(QStringLiteral("SELECT COUNT(*) FROM tbCursorOrder")).value(0).toInt(), 20000)
+        << "the connection works on, outside any transaction";
+    EXPECT_FALSE(db().inTransaction());
+}
+
+// The server's session killed while a report's rows are read: told as the connection lost, never
+// as the end of the rows, and the next statement reopens the session by itself.
+TEST_P(RowCursorTest, ASessionKilledMidReadIsToldLost) {
+    if (db().isSQLite())
+        GTEST_SKIP() << "the embedded files have no session to lose";
+    db().executeScript(QStringLiteral("INSERT INTO tbCursorProbe SELECT g, 'more' FROM generate_series(1500, 49999) g"));
+    const QString pid = db().query(QStringLiteral("SELECT pg_backend_pid()")).value(0).toString();
+    auto cursor = open();
+    int read = int(cursor->fetch(10).size());
+    testDatabase().openAnother()->query(QStringLiteral("SELECT pg_terminate_backend(?::int)"), {pid});
+    try {
+        while (!cursor->atEnd())
+            read += int(cursor->fetch(500).size());
+        ADD_FAILURE() << "the killed session's rows were taken for the end";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.databaseUnreachable());
+        EXPECT_EQ(e.description(), QStringLiteral("The connection to the database server was lost."));
+    }
+    EXPECT_LT(read, 50000);
+    EXPECT_EQ(db().query(QStringLiteral("SELECT COUNT(*) FROM tbCursorProbe")).value(0).toInt(), 50000) << "reopened by itself";
 }
 
 QX_ON_BOTH_ENGINES(RowCursorTest);

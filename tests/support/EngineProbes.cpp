@@ -1,4 +1,5 @@
 #include "EngineProbes.h"
+#include "components/PostgresCursor.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -52,43 +53,6 @@ void guarded(const std::function<void()>& work, const std::function<void()>& cle
         throw;
     }
     cleanup();
-}
-
-// PostgreSQL: the statement's text with its placeholders ("?", ":Name") numbered as the server's
-// ($1, $2, a name the same number each time it comes), texts and quoted names left alone.
-QString serverPlaceholders(const QString& sql) {
-    QString out;
-    QHash<QString, int> named;
-    int next = 0;
-    QChar quote;
-    for (qsizetype i = 0; i < sql.size(); ++i) {
-        const QChar ch = sql[i];
-        if (!quote.isNull()) {
-            out += ch;
-            if (ch == quote)
-                quote = QChar();
-            continue;
-        }
-        if (ch == u'\'' || ch == u'"') {
-            quote = ch;
-            out += ch;
-        } else if (ch == u'?') {
-            out += QStringLiteral("$%1").arg(++next);
-        } else if (ch == u':' && i + 1 < sql.size() && (sql[i + 1].isLetter() || sql[i + 1] == u'_') &&
-                   (i == 0 || sql[i - 1] != u':')) {
-            qsizetype end = i + 1;
-            while (end < sql.size() && (sql[end].isLetterOrNumber() || sql[end] == u'_'))
-                ++end;
-            const QString name = sql.mid(i + 1, end - i - 1);
-            if (!named.contains(name))
-                named.insert(name, ++next);
-            out += QStringLiteral("$%1").arg(named.value(name));
-            i = end - 1;
-        } else {
-            out += ch;
-        }
-    }
-    return out;
 }
 
 bool hasPlan(const QString& sql) {
