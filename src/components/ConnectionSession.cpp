@@ -3,6 +3,7 @@
 #include "components/Connection.h"
 #include "components/AppError.h"
 #include "components/EngineHandles.h"
+#include "components/PasswordCheck.h"
 #include "components/PlatformServices.h"
 #include "components/StatementCache.h"
 #include "components/TextCut.h"
@@ -483,6 +484,9 @@ bool Connection::sessionBroken() const {
 }
 
 void Connection::failStatement(const QString& sql, const QSqlError& error) {
+    // A server function refused a login's key that ended: the pharmacist signs in again.
+    if (!isSQLite() && error.nativeErrorCode().trimmed() == QLatin1String(kSessionEndedState))
+        throw AppError(kDbErrorNumber, QStringLiteral("Connection"), kSessionEndedText).markOrdinary();
     DatabaseFault fault = classifyDatabaseFault(engine(), error.nativeErrorCode(), error.text());
     // A change refused by a transaction the program began read only is the statement's own fault.
     if (fault == DatabaseFault::ReadOnly)

@@ -83,6 +83,21 @@ QString CheckEmployeePassword(Connection& c, const QString& employeeId, const QS
 
 QString WorkingSessionKey() { return workingKey(); }
 
+const QString kSessionEndedText =
+    QStringLiteral("Your sign-in has ended (the workstation was locked or logged off, or left idle too long); nothing "
+                   "was saved. Sign in again through Log-Off (Ctrl+O); the entries are kept.");
+
+void EndWorkingSession(Connection& c) {
+    if (!c.isSQLite() && !workingKey().isEmpty())
+        c.query(QStringLiteral("SELECT password.qx_end_session(CAST(? AS TEXT), CAST(NULL AS TEXT)) AS Ended"),
+                {workingKey()});
+}
+
+void KeepWorkingSessionAlive(Connection& c) {
+    if (!c.isSQLite() && !workingKey().isEmpty())
+        c.query(QStringLiteral("SELECT password.qx_keep_session(CAST(? AS TEXT)) AS Kept"), {workingKey()});
+}
+
 void ForgetWorkingSession() { workingKey().clear(); }
 
 } // namespace qx

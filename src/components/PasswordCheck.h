@@ -21,6 +21,15 @@ QString CheckEmployeePassword(Connection& c, const QString& employeeId, const QS
 
 // The key of the working session (the last login or unlock that succeeded); empty before one.
 QString WorkingSessionKey();
+// On a shared server a working session's key ends at a lock and at the logout, and once unused for
+// longer than the site's idle limit; a function given a key that ended refuses with this SQLSTATE,
+// which the connection tells as kSessionEndedText.
+inline constexpr char kSessionEndedState[] = "QX401";
+extern const QString kSessionEndedText;
+// Ends the working session's key on a shared server (a lock). The next unlock gets a new one.
+void EndWorkingSession(Connection& c);
+// Keeps the working session's key from the idle limit while its employee works without saving.
+void KeepWorkingSessionAlive(Connection& c);
 // Forgets the working session (a new start, the tests).
 void ForgetWorkingSession();
 

@@ -2,6 +2,7 @@
 
 #include "components/Connection.h"
 #include "components/Locations.h"
+#include "components/PasswordCheck.h"
 #include "components/PlatformServices.h"
 #include "components/WaitHold.h"
 #include "charging/ListReach.h"
@@ -34,6 +35,7 @@
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <QTimer>
+#include <algorithm>
 
 namespace qx {
 
@@ -82,6 +84,8 @@ frmPharma::frmPharma(QWidget* parent) : QMainWindow(parent) {
     TimerAutoLock = new QTimer(this);
     TimerAutoLock->setInterval(1000);
     connect(TimerAutoLock, &QTimer::timeout, this, &frmPharma::TimerAutoLock_Timer);
+    tmrSessionKeepAlive = new QTimer(this);
+    connect(tmrSessionKeepAlive, &QTimer::timeout, this, &frmPharma::tmrSessionKeepAlive_Timer);
 
     // Whoever unlocks the workstation works under his own rights from then on.
     workingCode_ = gEmployeeCode;
@@ -159,6 +163,11 @@ void frmPharma::Form_Load() {
         intListRow = 1;
         gRefreshWorkList = false;
         lngIdleLimit_ = IdleTime();
+        // Three times within the limit, so that a save's wait never outlasts the key.
+        if (!SQLConnection().isSQLite()) {
+            tmrSessionKeepAlive->setInterval(int(std::clamp<qint64>(lngIdleLimit_ * 1000 / 3, 1000, 60000)));
+            tmrSessionKeepAlive->start();
+        }
         mManualPostingChoice = mReturnChoice = mCorrectionChoice = mPostedListChoice = 1;
         LoadTreeView();
         frmLogOff::Default().setEntered(true);
@@ -364,6 +373,14 @@ void frmPharma::TimerAutoLock_Timer() {
     });
 }
 
+void frmPharma::tmrSessionKeepAlive_Timer() {
+    ignoringErrors([this] {
+        if (frmLogOff::Default().Locked() || (gSiteCode != kSiteWithoutIdleLock && IdleSeconds() > lngIdleLimit_))
+            return;
+        KeepWorkingSessionAlive(SQLConnection());
+    });
+}
+
 void frmPharma::lockWorkstation() {
     // The lock already open stays the only one; Lock brings it back in front.
     const bool wasLocked = frmLogOff::Default().Locked();
@@ -427,8 +444,9 @@ void frmPharma::closeEvent(QCloseEvent* e) {
 void frmPharma::Form_Unload() {
     unloaded_ = true;
     TimerAutoLock->stop();
+    tmrSessionKeepAlive->stop();
     eventHandler(kFrmPharmaModule, QStringLiteral("Form_Unload"),
-                 [] { SaveUserLog(QStringLiteral("Logout User : ") + gEmployeeName); });
+                 [] { SaveLogoutLine(SQLConnection(), QStringLiteral("Logout User : ") + gEmployeeName); });
     // The components go before the window, so nothing outlives the connection they share.
     gComponents.releaseInMainWindowOrder();
     // The program ends with its main window: the others go without their own closing steps, so

@@ -72,6 +72,9 @@ public:
     static QString ServerPanelText(const QString& serverName);
     // Locks the workstation once it has been idle longer than the hospital's limit.
     void TimerAutoLock_Timer();
+    // On a shared server, keeps the login's key from the server's idle limit while the pharmacist
+    // works (always where the workstation never locks); an idle or locked workstation lets it end.
+    void tmrSessionKeepAlive_Timer();
 
     // Runs the command of a menu control by its object name, as choosing the item does: the
     // window's own handler where it has one, else the window opener registered under that name.
@@ -332,6 +335,7 @@ public:
     // A press on the pending-request label: the right button offers the "Check Pending" jumps.
     void lblPendingRed_MouseDown(Qt::MouseButton button, QPoint pos);
     QTimer* TimerAutoLock = nullptr;
+    QTimer* tmrSessionKeepAlive = nullptr;
 
     // ---- Request detectors and their indicators ----
     QTimer* timerDetect = nullptr;

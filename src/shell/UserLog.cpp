@@ -30,6 +30,18 @@ void SaveUserLog(Connection& con, const QString& activity) {
 
 void SaveUserLog(const QString& activity) { SaveUserLog(SQLConnection(), activity); }
 
+void SaveLogoutLine(Connection& con, const QString& activity) {
+    const QString session = WorkingSessionKey();
+    if (con.isSQLite() || session.isEmpty()) {
+        SaveUserLog(con, activity);
+        return;
+    }
+    const WriteOutsideWork record;
+    con.query(QStringLiteral("SELECT password.qx_end_session(CAST(? AS TEXT), CAST(? AS TEXT)) AS Ended"),
+              {session, activity});
+    con.noteUserLogLine();
+}
+
 QString SavedActivity(const QStringList& documents, const QString& where) {
     QString activity = QStringLiteral("Saved");
     if (!documents.isEmpty())

@@ -15,6 +15,9 @@ inline const QString kUserLogModule = QStringLiteral("Pharmacy");
 // transaction the line is kept or dropped with the save.
 void SaveUserLog(Connection& con, const QString& activity);
 void SaveUserLog(const QString& activity);
+// The logout's line ("Logout User : ..."): on a shared server it also ends the working session's
+// key, and is taken even after a lock ended it, once.
+void SaveLogoutLine(Connection& con, const QString& activity);
 
 // The line of a save whose screen writes none of its own: "Saved charge slip C000123M in
 // frmEntry.cmdSave_Click".

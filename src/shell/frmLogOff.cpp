@@ -177,6 +177,9 @@ void frmLogOff::Lock(QWidget& over) {
         QWidget* const next = QApplication::activePopupWidget();
         popup = next != popup ? next : nullptr;
     }
+    // The locked session's key ends on the server: only the unlock's new key works from now on. A
+    // server out of reach lets it end at the idle limit instead.
+    ignoringErrors([] { EndWorkingSession(SQLConnection()); });
     placeOver(over);
     const WindowCurtains curtains(this);
     showModal(*this);

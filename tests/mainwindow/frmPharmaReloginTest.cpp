@@ -1,4 +1,5 @@
 #include "HandOverFixture.h"
+#include "components/PasswordCheck.h"
 #include "platform/CommandState.h"
 #include "shell/frmAuditTrail.h"
 
@@ -103,6 +104,59 @@ TEST_P(frmPharmaReloginTest, UnlockBeforeAnyNodeClickKeepsProcessingOff) {
     window->treCategory_NodeClick(requests);
     EXPECT_TRUE(commandEnabled(pending));
     EXPECT_TRUE(commandEnabled(button));
+}
+
+// On a shared server the login's key lives while its pharmacist works: kept three times within the
+// idle limit while he is not idle, let go when he is; a lock ends it and the unlock's key works;
+// an exit chosen at the lock still logs the locked employee out, under his ended key.
+TEST_P(frmPharmaReloginTest, TheLoginsKeyIsKeptWhileThePharmacistWorksAndEndsAtTheLock) {
+    if (GetParam() != Engine::PostgreSQL)
+        GTEST_SKIP() << "the embedded files take no keys";
+    auto window = openWindow();
+    window->show();
+    EXPECT_TRUE(window->tmrSessionKeepAlive->isActive());
+    EXPECT_EQ(window->tmrSessionKeepAlive->interval(), 19'666);  // the unset limit's 59 seconds
+    const auto unusedFor = [this](int seconds) {
+        OwnerExecute(db(), QStringLiteral("UPDATE password.qxSessions SET LastUsedAt = now() - interval '%1 seconds'")
+                               .arg(seconds));
+    };
+    const auto secondsUnused = [this] {
+        double age = 0;
+        AsDatabaseOwner(db(), [&](Connection& owner) {
+            age = owner.query(QStringLiteral("SELECT EXTRACT(EPOCH FROM now() - LastUsedAt) AS Age FROM password.qxSessions "
+                                             "WHERE SessionKey = ?"),
+                              {WorkingSessionKey()})
+                      .number(QStringLiteral("Age"));
+        });
+        return age;
+    };
+    unusedFor(50);
+    platform.idle->idleMs = 58'000;
+    window->tmrSessionKeepAlive_Timer();
+    EXPECT_LT(secondsUnused(), 10);
+    unusedFor(50);
+    platform.idle->idleMs = 60'000;
+    window->tmrSessionKeepAlive_Timer();
+    EXPECT_GE(secondsUnused(), 50);
+
+    const QString locked = WorkingSessionKey();
+    unlockNextBy(QStringLiteral("1002"), QStringLiteral("PHARMA2"));
+    idleLock(*window);
+    window->Form_Activate();
+    EXPECT_NE(WorkingSessionKey(), locked);
+    EXPECT_THROW(db().query(QStringLiteral("SELECT inventory.qx_save_user_log(?, 'locked')"), {locked}), AppError);
+    EXPECT_EQ(userLog().last(), QStringLiteral("1002|Workstation unlocked by ANA GARCIA (was MARIA SANTOS)"));
+
+    platform.modal->onShow<frmLogOff>([](frmLogOff& w) {
+        w.setEntered(false);
+        w.hide();
+    });
+    gExitRequested = true;
+    idleLock(*window);
+    window->Form_Activate();
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(userLog().last(), QStringLiteral("1002|Logout User : ANA GARCIA"));
+    EXPECT_TRUE(platform.messages->texts().isEmpty()) << platform.messages->texts().join(u'|').toStdString();
 }
 
 QX_ON_BOTH_ENGINES(frmPharmaReloginTest);

@@ -140,5 +140,124 @@ TEST(GuardedSettingsTest, TheUserLogIsWrittenOnlyUnderTheEmployeeOfTheLoginsKey)
               QStringList{"1003|Pharmacy|Login User : PHARMA3"});
 }
 
+// A login's key on a shared server ends at a lock, at the logout and once unused past the site's
+// idle limit: every function that takes a key refuses it then, as a sign-in to be made again, and a
+// save refused so is rolled back whole. The server's notion of the key's age is pinned by its last use.
+TEST(GuardedSettingsTest, ALoginsKeyEndsAtALockAtTheLogoutAndAfterTheIdleLimit) {
+    if (!TestDatabase::postgresAvailable())
+        GTEST_SKIP() << "PostgreSQL not available: set QUILLAX_TEST_PG (scripts/test does)";
+    TestDatabase server(Engine::PostgreSQL);
+    Connection& owner = server.connection();
+    addEmployee(owner, "8", "ADMIN", "AS");
+    addEmployee(owner, "1003", "PHARMA3", "");
+    auto ws = OpenAsGrantedRole(server, owner, QStringLiteral("qx_expiry_ws"));
+    const QString employeeBefore = gEmployeeCode;
+    const auto restore = qScopeGuard([&] {
+        gEmployeeCode = employeeBefore;
+        ForgetWorkingSession();
+    });
+    const QList<RightSetting> manual{{QStringLiteral("canManualPosting"), true}};
+    const auto login = [&](const char* id, const char* password, PasswordPurpose purpose) {
+        const QString key = CheckEmployeePassword(*ws, QString::fromLatin1(id), QString::fromLatin1(password), purpose);
+        EXPECT_FALSE(key.isEmpty());
+        return key;
+    };
+    const auto lastUseAgo = [&](int seconds, const QString& key = WorkingSessionKey()) {
+        owner.execute(QStringLiteral("UPDATE password.qxSessions SET LastUsedAt = now() - make_interval(secs => ?) "
+                                     "WHERE SessionKey = ?"),
+                      {seconds, key});
+    };
+    // Every function that takes the working key refuses it, told as a sign-in to make again.
+    const auto expectRefused = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const std::function<void()> uses[] = {
+            [&] { SaveUserLog(*ws, QStringLiteral("refused")); },
+            [&] { SaveEmployeeRights(*ws, QStringLiteral("1003"), manual); },
+            [&] { SaveDiscountRates(*ws, {1, 2, 3, 4}, QString(), QString()); },
+            [&] { KeepWorkingSessionAlive(*ws); },
+        };
+        for (const auto& use : uses) {
+            try {
+                use();
+                ADD_FAILURE() << "taken";
+            } catch (const AppError& e) {
+                EXPECT_EQ(e.description(), kSessionEndedText);
+                EXPECT_TRUE(e.ordinary());
+            }
+        }
+    };
+    const auto expectTaken = [&](const char* line) {
+        SCOPED_TRACE(line);
+        EXPECT_NO_THROW(SaveUserLog(*ws, QString::fromLatin1(line)));
+    };
+
+    login("8", "ADMIN", PasswordPurpose::Login);
+    expectTaken("at work");
+    // A lock ends the key; the unlock's new one works, the locked one still not.
+    const QString locked = WorkingSessionKey();
+    EndWorkingSession(*ws);
+    expectRefused("after a lock");
+    {
+        // A save refused so keeps none of its rows.
+        Transaction tx(*ws);
+        ws->execute(QStringLiteral("INSERT INTO tbInvSaveKey (SaveKey, Seq, Kind, DocumentNumber) VALUES ('K', 1, 'S', 'D')"));
+        EXPECT_THROW(SaveUserLog(*ws, QStringLiteral("with its save")), AppError);
+    }
+    EXPECT_EQ(rows(owner, QStringLiteral("SELECT SaveKey FROM tbInvSaveKey")), QStringList());
+    login("8", "ADMIN", PasswordPurpose::Unlock);
+    expectTaken("after the unlock");
+    EXPECT_THROW(ws->query(QStringLiteral("SELECT inventory.qx_save_user_log(?, 'with the locked key')"), {locked}),
+                 AppError);
+
+    // The idle limit: the site's (59 seconds unset), counted from the key's last use, which every
+    // use and the keep-alive move on.
+    lastUseAgo(50);
+    expectTaken("within the limit");
+    lastUseAgo(50);
+    KeepWorkingSessionAlive(*ws);
+    lastUseAgo(60);
+    expectRefused("past the unset limit");
+    login("8", "ADMIN", PasswordPurpose::Unlock);
+    owner.execute(QStringLiteral("INSERT INTO patient_data.tbHospitalInfo (PHCSRIdleTime) VALUES (600)"));
+    lastUseAgo(590);
+    expectTaken("within the site's limit");
+    lastUseAgo(601);
+    expectRefused("past the site's limit");
+
+    // An approval serves one save within the limit and is no working key; a working key approves nothing.
+    login("1003", "PHARMA3", PasswordPurpose::Login);
+    const QString approval = CheckEmployeePassword(*ws, QStringLiteral("8"), QStringLiteral("ADMIN"), PasswordPurpose::Approval);
+    EXPECT_THROW(ws->query(QStringLiteral("SELECT inventory.qx_save_user_log(?, 'as the approval')"), {approval}), AppError);
+    lastUseAgo(601, approval);
+    EXPECT_THROW(SaveDiscountRates(*ws, {1, 2, 3, 4}, approval, QStringLiteral("8")), AppError);
+    lastUseAgo(0, approval);
+    SaveDiscountRates(*ws, {1, 2, 3, 4}, approval, QStringLiteral("8"));
+    const QString working = WorkingSessionKey();
+    login("1003", "PHARMA3", PasswordPurpose::Unlock);
+    EXPECT_THROW(SaveDiscountRates(*ws, {1, 2, 3, 4}, working, QStringLiteral("1003")), AppError);
+
+    // The logout's line ends the key and is taken once, after a lock too, and nothing else closes one.
+    EXPECT_THROW(ws->query(QStringLiteral("SELECT password.qx_end_session(?, 'Login User : forged')"), {WorkingSessionKey()}),
+                 AppError);
+    EndWorkingSession(*ws);
+    SaveLogoutLine(*ws, QStringLiteral("Logout User : PEDRO CRUZ"));
+    EXPECT_THROW(SaveLogoutLine(*ws, QStringLiteral("Logout User : PEDRO CRUZ")), AppError);
+    expectRefused("after the logout");
+
+    // The role cannot reach the keys, nor the checks behind the functions.
+    for (const char* refused : {"UPDATE password.qxSessions SET EndedAt = NULL, LastUsedAt = now()",
+                                "SELECT password.qx_session_employee('k')", "SELECT password.qx_take_approval('k')",
+                                "SELECT password.qx_idle_limit()", "UPDATE patient_data.tbHospitalInfo SET PHCSRIdleTime = 99999"}) {
+        SCOPED_TRACE(refused);
+        EXPECT_THROW(ws->executeScript(QString::fromLatin1(refused)), AppError);
+    }
+    EXPECT_EQ(rows(owner, QStringLiteral("SELECT EmployeeID, Activity FROM tbInvUserLog WHERE Activity NOT LIKE 'Failed%' "
+                                         "ORDER BY LogID")),
+              (QStringList{"8|at work", "8|after the unlock", "8|within the limit", "8|within the site's limit",
+                           "1003|Changed Discount Percentage : Cash 0, Employee 0, Senior Citizen 0, VAT 0 to Cash 1, "
+                           "Employee 2, Senior Citizen 3, VAT 4 | Approved by : 8",
+                           "1003|Logout User : PEDRO CRUZ"}));
+}
+
 } // namespace
 } // namespace qx::test

@@ -1,6 +1,10 @@
 #include "frmSessionFixture.h"
 #include "platform/WidgetInput.h"
+#include "components/PasswordCheck.h"
+#include "shell/UserLog.h"
 #include "shell/frmLogOff.h"
+
+#include <QScopeGuard>
 
 #include <QLineEdit>
 
@@ -129,6 +133,38 @@ TEST_P(frmLogOffTest, ExitNeedsConfirmationAndIsTheOnlyOtherWayOut) {
     EXPECT_TRUE(w.isHidden());
     EXPECT_FALSE(w.Entered());
     EXPECT_TRUE(gExitRequested);
+}
+
+// On a shared server the lock ends the locked session's key, so that nothing can be written in
+// that session's name until someone unlocks, whose unlock gives the key that works from then on.
+TEST_P(frmLogOffTest, ALockEndsTheLockedSessionsKeyAndTheUnlockGivesTheNextOne) {
+    const auto forget = qScopeGuard([] { ForgetWorkingSession(); });
+    ASSERT_FALSE(
+        CheckEmployeePassword(db(), QStringLiteral("1001"), QStringLiteral("PHARMA1"), PasswordPurpose::Login).isEmpty());
+    const QString locked = WorkingSessionKey();
+    SaveUserLog(db(), QStringLiteral("before the lock"));
+    QWidget over;
+    frmLogOff w;
+    w.Lock(over);
+    if (GetParam() == Engine::PostgreSQL) {
+        try {
+            SaveUserLog(db(), QStringLiteral("while locked"));
+            ADD_FAILURE() << "a line taken under the locked key";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.description(), kSessionEndedText);
+        }
+    }
+    w.show();
+    type(w, QStringLiteral("1001"), QStringLiteral("PHARMA1"));
+    w.Image1_Click();
+    EXPECT_NE(WorkingSessionKey(), locked);
+    SaveUserLog(db(), QStringLiteral("after the unlock"));
+    QStringList lines;
+    for (Recordset rs = db().query(QStringLiteral("SELECT Activity FROM tbInvUserLog WHERE Activity NOT LIKE 'Failed%' "
+                                                  "ORDER BY LogID"));
+         !rs.eof(); rs.moveNext())
+        lines << rs.text(QStringLiteral("Activity"));
+    EXPECT_EQ(lines, (QStringList{"before the lock", "after the unlock"}));
 }
 
 QX_ON_BOTH_ENGINES(frmLogOffTest);

@@ -7,7 +7,7 @@
 // a session key that the server's other functions take as proof of who works. The embedded files
 // belong to one user and keep the same interface in the program.
 #include "components/Connection.h"
-#include "hospitaldb/Schema.h"
+#include "hospitaldb/migrations/SessionFunctions.h"
 
 namespace qx::hospitaldb {
 namespace {
@@ -32,6 +32,13 @@ CREATE TABLE IF NOT EXISTS password.qxSessions (
   HostID TEXT,
   StartedAt TIMESTAMPTZ NOT NULL DEFAULT now()
 ))sql";
+
+// What a key is for (a login or unlock opens a working session, an approval serves one save), when
+// it was last used, when it ended (a lock or a logout) and when its logout line closed it.
+const char* const kSessionColumns = R"sql(
+ALTER TABLE password.qxSessions ADD COLUMN IF NOT EXISTS Purpose TEXT,
+  ADD COLUMN IF NOT EXISTS LastUsedAt TIMESTAMPTZ NOT NULL DEFAULT now(),
+  ADD COLUMN IF NOT EXISTS EndedAt TIMESTAMPTZ, ADD COLUMN IF NOT EXISTS ClosedAt TIMESTAMPTZ)sql";
 
 // purpose: 'login' and 'unlock' compare the password as typed, ignoring case; 'approval' compares
 // the stored form of what was typed exactly, as the supervisor window always did. department, when
@@ -76,22 +83,26 @@ BEGIN
     RETURN NULL;
   END IF;
   key := md5(gen_random_uuid()::text || clock_timestamp()::text) || md5(gen_random_uuid()::text);
-  INSERT INTO password.qxSessions (SessionKey, EmployeeID, HostID)
-  SELECT key, btrim(m.EmployeeID), host FROM password.tbPasswordMain m WHERE upper(btrim(m.EmployeeID)) = who LIMIT 1;
+  INSERT INTO password.qxSessions (SessionKey, EmployeeID, HostID, Purpose)
+  SELECT key, btrim(m.EmployeeID), host, purpose FROM password.tbPasswordMain m WHERE upper(btrim(m.EmployeeID)) = who LIMIT 1;
   RETURN key;
 END
 $fn$)sql";
 
+} // namespace
+
 void applyLoginFunction(Connection& c) {
     if (c.isSQLite())
         return;
-    for (const char* statement : {kAttempts, kAttemptsIndex, kSessions, kLogin})
+    for (const char* statement : {kAttempts, kAttemptsIndex, kSessions, kSessionColumns, kLogin})
         c.executeScript(QString::fromUtf8(statement));
     c.executeScript(QStringLiteral("REVOKE ALL ON FUNCTION password.qx_login(text, text, text, text, text, text, text) FROM PUBLIC"));
     // The bare comparisons it replaces answered any caller at once.
     c.executeScript(QStringLiteral("DROP FUNCTION IF EXISTS password.qx_password_matches(text, text)"));
     c.executeScript(QStringLiteral("DROP FUNCTION IF EXISTS password.qx_password_form_matches(text, text)"));
 }
+
+namespace {
 
 const MigrationRegistration loginFunctionMigration{
     {6503, QStringLiteral("One login function that slows and records password tries"), applyLoginFunction}};

@@ -6,7 +6,7 @@
 // user-log line under that employee. The embedded files belong to one user: the program writes
 // them directly (GuardedSettings).
 #include "components/Connection.h"
-#include "hospitaldb/Schema.h"
+#include "hospitaldb/migrations/SessionFunctions.h"
 
 namespace qx::hospitaldb {
 namespace {
@@ -25,8 +25,8 @@ DECLARE
   revoked text[] := '{}';
   line text;
 BEGIN
-  SELECT s.EmployeeID INTO editor FROM password.qxSessions s WHERE s.SessionKey = session;
-  IF editor IS NULL OR NOT EXISTS (SELECT 1 FROM password.tbPasswordMain m
+  editor := password.qx_session_employee(session);
+  IF NOT EXISTS (SELECT 1 FROM password.tbPasswordMain m
                                     WHERE upper(btrim(m.EmployeeID)) = upper(editor)
                                       AND upper(btrim(m.Right_Code1)) = 'A') THEN
     RAISE EXCEPTION 'Unauthorized Access...' USING ERRCODE = 'insufficient_privilege';
@@ -95,15 +95,11 @@ DECLARE
     'COALESCE(CAST(Employee AS text), ''0'') || '', Senior Citizen '' || COALESCE(CAST(SeniorCitizen AS text), ''0'') || '
     ''', VAT '' || COALESCE(CAST(VAT AS text), ''0'') FROM inventory.tbPharmaDiscountType ORDER BY id LIMIT 1';
 BEGIN
-  SELECT s.EmployeeID INTO editor FROM password.qxSessions s WHERE s.SessionKey = session;
-  IF editor IS NULL THEN
-    RAISE EXCEPTION 'Unauthorized Access...' USING ERRCODE = 'insufficient_privilege';
-  END IF;
+  editor := password.qx_session_employee(session);
   IF NOT EXISTS (SELECT 1 FROM password.tbPasswordMain m
                   WHERE upper(btrim(m.EmployeeID)) = upper(editor) AND btrim(m.DepartmentID) IN ('15', '00')
                     AND upper(btrim(m.Right_Code1)) = 'A' AND upper(btrim(m.Right_Code2)) = 'S') THEN
-    DELETE FROM password.qxSessions s WHERE s.SessionKey = approval AND approval <> session
-    RETURNING s.EmployeeID INTO approver;
+    approver := password.qx_take_approval(approval);
     IF approver IS NULL OR NOT EXISTS (SELECT 1 FROM password.tbPasswordMain m
                   WHERE upper(btrim(m.EmployeeID)) = upper(approver) AND btrim(m.DepartmentID) IN ('15', '00')
                     AND upper(btrim(m.Right_Code1)) = 'A' AND upper(btrim(m.Right_Code2)) = 'S') THEN
@@ -130,6 +126,8 @@ BEGIN
 END
 $fn$)sql";
 
+} // namespace
+
 void applyGuardedSettings(Connection& c) {
     if (c.isSQLite())
         return;
@@ -140,6 +138,8 @@ void applyGuardedSettings(Connection& c) {
     c.executeScript(QStringLiteral("REVOKE ALL ON FUNCTION inventory.qx_save_discount_rates(text, text, double precision, "
                                    "double precision, double precision, double precision) FROM PUBLIC"));
 }
+
+namespace {
 
 const MigrationRegistration guardedSettingsMigration{
     {6530, QStringLiteral("The rights and the discount rates written through the server's functions"),

@@ -4,7 +4,7 @@
 // itself. The line is dated by the server's clock, as the program's own lines always were there.
 // The embedded files belong to one user: the program writes them directly (UserLog).
 #include "components/Connection.h"
-#include "hospitaldb/Schema.h"
+#include "hospitaldb/migrations/SessionFunctions.h"
 
 namespace qx::hospitaldb {
 namespace {
@@ -16,14 +16,13 @@ LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp
 DECLARE
   worker text;
 BEGIN
-  SELECT s.EmployeeID INTO worker FROM password.qxSessions s WHERE s.SessionKey = session;
-  IF worker IS NULL THEN
-    RAISE EXCEPTION 'Unauthorized Access...' USING ERRCODE = 'insufficient_privilege';
-  END IF;
+  worker := password.qx_session_employee(session);
   INSERT INTO inventory.tbInvUserLog (EmployeeID, Module, Activity, LogDate)
   VALUES (worker, 'Pharmacy', activity, date_trunc('second', localtimestamp));
 END
 $fn$)sql";
+
+} // namespace
 
 void applyUserLogFunction(Connection& c) {
     if (c.isSQLite())
@@ -31,6 +30,8 @@ void applyUserLogFunction(Connection& c) {
     c.executeScript(QString::fromUtf8(kSaveUserLog));
     c.executeScript(QStringLiteral("REVOKE ALL ON FUNCTION inventory.qx_save_user_log(text, text) FROM PUBLIC"));
 }
+
+namespace {
 
 const MigrationRegistration userLogFunctionMigration{
     {6531, QStringLiteral("The user log written through the server's function"), applyUserLogFunction}};
