@@ -9,7 +9,6 @@
 #include "shell/Session.h"
 #include "shell/UserLog.h"
 
-#include <QScopeGuard>
 
 namespace qx::test {
 namespace {
@@ -36,21 +35,37 @@ QStringList rows(Connection& c, const QString& sql) {
     return out;
 }
 
-TEST(GuardedSettingsTest, OnlyTheServersFunctionsWriteThemForTheEmployeeTheKeyNames) {
-    if (!TestDatabase::postgresAvailable())
-        GTEST_SKIP() << "PostgreSQL not available: set QUILLAX_TEST_PG (scripts/test does)";
-    TestDatabase server(Engine::PostgreSQL);
-    Connection& owner = server.connection();
+// A shared server of the test's own with its owner's connection and one as the workstation role;
+// the session's employee and key are put back after each test.
+class GuardedSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (!TestDatabase::postgresAvailable())
+            GTEST_SKIP() << "PostgreSQL not available: set QUILLAX_TEST_PG (scripts/test does)";
+        server_ = std::make_unique<TestDatabase>(Engine::PostgreSQL);
+        employeeBefore_ = gEmployeeCode;
+    }
+    void TearDown() override {
+        gEmployeeCode = employeeBefore_;
+        ForgetWorkingSession();
+    }
+    Connection& owner() { return server_->connection(); }
+    std::unique_ptr<Connection> workstation(const char* role) {
+        return OpenAsGrantedRole(*server_, owner(), QString::fromLatin1(role));
+    }
+
+private:
+    std::unique_ptr<TestDatabase> server_;
+    QString employeeBefore_;
+};
+
+TEST_F(GuardedSettingsTest, OnlyTheServersFunctionsWriteThemForTheEmployeeTheKeyNames) {
+    Connection& owner = this->owner();
     addEmployee(owner, "8", "ADMIN", "AS");       // a supervisor
     addEmployee(owner, "2002", "EDITOR", "A");    // gives rights, approves nothing
     addEmployee(owner, "1003", "PHARMA3", "");
     owner.execute(QStringLiteral("INSERT INTO tbPharmaDiscountType (Cash, Employee, SeniorCitizen, VAT) VALUES (5, 10, 20, 12)"));
-    auto ws = OpenAsGrantedRole(server, owner, QStringLiteral("qx_guarded_ws"));
-    const QString employeeBefore = gEmployeeCode;
-    const auto restore = qScopeGuard([&] {
-        gEmployeeCode = employeeBefore;
-        ForgetWorkingSession();
-    });
+    auto ws = workstation("qx_guarded_ws");
 
     for (const char* refused :
          {"INSERT INTO tbPharmaUserSettings (EmployeeID, canManualPosting) VALUES ('1003', 1)",
@@ -107,18 +122,10 @@ TEST(GuardedSettingsTest, OnlyTheServersFunctionsWriteThemForTheEmployeeTheKeyNa
 // The user log on a shared server: the role cannot write it directly or through the function with a
 // key it made up; the program's lines go under the employee of the login's key, whoever the
 // workstation says works, and none is taken without a login.
-TEST(GuardedSettingsTest, TheUserLogIsWrittenOnlyUnderTheEmployeeOfTheLoginsKey) {
-    if (!TestDatabase::postgresAvailable())
-        GTEST_SKIP() << "PostgreSQL not available: set QUILLAX_TEST_PG (scripts/test does)";
-    TestDatabase server(Engine::PostgreSQL);
-    Connection& owner = server.connection();
+TEST_F(GuardedSettingsTest, TheUserLogIsWrittenOnlyUnderTheEmployeeOfTheLoginsKey) {
+    Connection& owner = this->owner();
     addEmployee(owner, "1003", "PHARMA3", "");
-    auto ws = OpenAsGrantedRole(server, owner, QStringLiteral("qx_logging_ws"));
-    const QString employeeBefore = gEmployeeCode;
-    const auto restore = qScopeGuard([&] {
-        gEmployeeCode = employeeBefore;
-        ForgetWorkingSession();
-    });
+    auto ws = workstation("qx_logging_ws");
     for (const char* refused :
          {"INSERT INTO tbInvUserLog (EmployeeID, Module, Activity, LogDate) VALUES ('8', 'Pharmacy', 'Login User', "
           "'2026-12-13 08:00:00')",
@@ -143,19 +150,11 @@ TEST(GuardedSettingsTest, TheUserLogIsWrittenOnlyUnderTheEmployeeOfTheLoginsKey)
 // A login's key on a shared server ends at a lock, at the logout and once unused past the site's
 // idle limit: every function that takes a key refuses it then, as a sign-in to be made again, and a
 // save refused so is rolled back whole. The server's notion of the key's age is pinned by its last use.
-TEST(GuardedSettingsTest, ALoginsKeyEndsAtALockAtTheLogoutAndAfterTheIdleLimit) {
-    if (!TestDatabase::postgresAvailable())
-        GTEST_SKIP() << "PostgreSQL not available: set QUILLAX_TEST_PG (scripts/test does)";
-    TestDatabase server(Engine::PostgreSQL);
-    Connection& owner = server.connection();
+TEST_F(GuardedSettingsTest, ALoginsKeyEndsAtALockAtTheLogoutAndAfterTheIdleLimit) {
+    Connection& owner = this->owner();
     addEmployee(owner, "8", "ADMIN", "AS");
     addEmployee(owner, "1003", "PHARMA3", "");
-    auto ws = OpenAsGrantedRole(server, owner, QStringLiteral("qx_expiry_ws"));
-    const QString employeeBefore = gEmployeeCode;
-    const auto restore = qScopeGuard([&] {
-        gEmployeeCode = employeeBefore;
-        ForgetWorkingSession();
-    });
+    auto ws = workstation("qx_expiry_ws");
     const QList<RightSetting> manual{{QStringLiteral("canManualPosting"), true}};
     const auto login = [&](const char* id, const char* password, PasswordPurpose purpose) {
         const QString key = CheckEmployeePassword(*ws, QString::fromLatin1(id), QString::fromLatin1(password), purpose);
