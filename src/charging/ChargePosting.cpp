@@ -6,6 +6,7 @@
 #include "charging/RequestLineStates.h"
 #include "components/AppError.h"
 #include "components/Connection.h"
+#include "components/PasswordCheck.h"
 #include "components/PlatformServices.h"
 #include "components/RowBatches.h"
 #include "components/SaveKeys.h"
@@ -454,6 +455,7 @@ void updateSlipLines(Connection& con, const QString& assignment, const QVariant&
 
 void SetStockCardVerifier(Connection& con, const QString& slipNumber, const QStringList& itemCodes,
                           const QString& verifyId) {
+    UseSupervisorApproval(con, verifyId);
     // No supervisor is written as an empty id, not as Null.
     updateSlipLines(con, QStringLiteral("VerifyID = ?"), verifyId.isNull() ? QStringLiteral("") : verifyId, slipNumber,
                     itemCodes);

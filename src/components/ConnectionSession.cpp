@@ -484,9 +484,12 @@ bool Connection::sessionBroken() const {
 }
 
 void Connection::failStatement(const QString& sql, const QSqlError& error) {
-    // A server function refused a login's key that ended: the pharmacist signs in again.
+    // A server function refused a login's key that ended (the pharmacist signs in again), or a
+    // supervisor's approval that approves nothing now.
     if (!isSQLite() && error.nativeErrorCode().trimmed() == QLatin1String(kSessionEndedState))
         throw AppError(kDbErrorNumber, QStringLiteral("Connection"), kSessionEndedText).markOrdinary();
+    if (!isSQLite() && error.nativeErrorCode().trimmed() == QLatin1String(kApprovalEndedState))
+        throw AppError(kDbErrorNumber, QStringLiteral("Connection"), kApprovalEndedText).markOrdinary();
     DatabaseFault fault = classifyDatabaseFault(engine(), error.nativeErrorCode(), error.text());
     // A change refused by a transaction the program began read only is the statement's own fault.
     if (fault == DatabaseFault::ReadOnly)

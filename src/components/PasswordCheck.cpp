@@ -16,6 +16,12 @@ QString& workingKey() {
     return key;
 }
 
+// The key of each supervisor's last approval, by his code in upper case.
+QHash<QString, QString>& approvalKeys() {
+    static QHash<QString, QString> keys;
+    return keys;
+}
+
 // The embedded files' sessions: key to employee, for this run.
 QHash<QString, QString>& embeddedSessions() {
     static QHash<QString, QString> sessions;
@@ -76,7 +82,11 @@ QString CheckEmployeePassword(Connection& c, const QString& employeeId, const QS
              workingKey().isEmpty() ? QVariant() : QVariant(workingKey()), c.hostId()});
         key = rs.text(QStringLiteral("SessionKey"));
     }
-    if (!key.isEmpty() && purpose != PasswordPurpose::Approval)
+    if (key.isEmpty())
+        return key;
+    if (purpose == PasswordPurpose::Approval)
+        approvalKeys().insert(employeeId.trimmed().toUpper(), key);
+    else
         workingKey() = key;
     return key;
 }
@@ -93,11 +103,26 @@ void EndWorkingSession(Connection& c) {
                 {workingKey()});
 }
 
+const QString kApprovalEndedText =
+    QStringLiteral("Nothing was saved: the supervisor's approval it needs was not given in this sign-in, or has ended "
+                   "since (a lock or a log-off). The entries are kept; have the supervisor approve again.");
+
+void UseSupervisorApproval(Connection& c, const QString& verifier) {
+    if (c.isSQLite() || verifier.trimmed().isEmpty())
+        return;
+    const QString key = approvalKeys().value(verifier.trimmed().toUpper());
+    c.query(QStringLiteral("SELECT inventory.qx_use_approval(CAST(? AS TEXT)) AS Approver"),
+            {key.isEmpty() ? QVariant() : QVariant(key)});
+}
+
 void KeepWorkingSessionAlive(Connection& c) {
     if (!c.isSQLite() && !workingKey().isEmpty())
         c.query(QStringLiteral("SELECT password.qx_keep_session(CAST(? AS TEXT)) AS Kept"), {workingKey()});
 }
 
-void ForgetWorkingSession() { workingKey().clear(); }
+void ForgetWorkingSession() {
+    workingKey().clear();
+    approvalKeys().clear();
+}
 
 } // namespace qx

@@ -30,7 +30,16 @@ extern const QString kSessionEndedText;
 void EndWorkingSession(Connection& c);
 // Keeps the working session's key from the idle limit while its employee works without saving.
 void KeepWorkingSessionAlive(Connection& c);
-// Forgets the working session (a new start, the tests).
+
+// On a shared server a verifier stamped on what a save posts is a supervisor whose approval the
+// server checked: the key of his last approval at this workstation is handed to the server in the
+// save's transaction before the stamp. An approval serves the saves of the sign-in it was given in
+// and ends with it; a save whose verifier approves nothing now is refused with this SQLSTATE, which
+// the connection tells as kApprovalEndedText. Nothing on the embedded files, nor for no verifier.
+inline constexpr char kApprovalEndedState[] = "QX403";
+extern const QString kApprovalEndedText;
+void UseSupervisorApproval(Connection& c, const QString& verifier);
+// Forgets the working session and the approvals given in it (a new start, the tests).
 void ForgetWorkingSession();
 
 } // namespace qx

@@ -143,6 +143,8 @@ QStringList workstationGrants(const QString& role, const QString& owner) {
     // A login's key ends at a lock and at the logout, and is kept while its employee works.
     statements << QStringLiteral("GRANT EXECUTE ON FUNCTION password.qx_end_session(text, text) TO %1").arg(role);
     statements << QStringLiteral("GRANT EXECUTE ON FUNCTION password.qx_keep_session(text) TO %1").arg(role);
+    // A supervisor's approval stamped as a verifier is handed to the server in the save.
+    statements << QStringLiteral("GRANT EXECUTE ON FUNCTION inventory.qx_use_approval(text) TO %1").arg(role);
     // The rights and the rates only through the server's functions, which check who works.
     for (const GuardedTable& guarded : guardedTables())
         statements << QStringLiteral("GRANT EXECUTE ON FUNCTION %1 TO %2").arg(QString::fromLatin1(guarded.function), role);

@@ -6,6 +6,7 @@
 #include "charging/LineLocation.h"
 #include "charging/SlipPrinting.h"
 #include "components/Connection.h"
+#include "components/PasswordCheck.h"
 #include "components/InpatientFile.h"
 #include "components/OutpatientFile.h"
 #include "components/PlatformServices.h"
@@ -126,6 +127,7 @@ CreditLine creditLine(const ReturnScreen& form, int row, const QString& transDat
 // The save's own statements: the verifier on the credit lines, the patient's late charges
 // cleared, the reason on the memo's lines and print rows.
 void writeVerifier(Connection& c, const QString& number, const std::vector<CreditLine>& lines, const QString& verifyId) {
+    UseSupervisorApproval(c, verifyId);
     ExecuteOverSlipItems(c,
                          QStringLiteral("UPDATE tbInvStockCard SET VerifyID = ? WHERE CreditMemoNum = ? "
                                         "AND (RefNum, ItemID) IN (VALUES %1)"),

@@ -258,5 +258,73 @@ TEST_F(GuardedSettingsTest, ALoginsKeyEndsAtALockAtTheLogoutAndAfterTheIdleLimit
                            "1003|Logout User : PEDRO CRUZ"}));
 }
 
+// A verifier written on the stock card by a workstation is a supervisor whose approval the server
+// checked in the same transaction: the program hands the approval's key over before its stamp; a
+// stamp without one, with another supervisor's, a non-supervisor's or one given before a lock is
+// refused at COMMIT, told plainly, and nothing of the save stays.
+TEST_F(GuardedSettingsTest, AVerifierIsStampedOnlyWithASupervisorsApprovalTheServerChecked) {
+    Connection& owner = this->owner();
+    addEmployee(owner, "8", "ADMIN", "AS");
+    addEmployee(owner, "9", "OTHER", "AS");
+    addEmployee(owner, "2002", "EDITOR", "A");
+    addEmployee(owner, "1003", "PHARMA3", "");
+    owner.execute(QStringLiteral("INSERT INTO tbInvStockCard (RefNum, ItemID, IdNum, SummaryCode, Quantity) "
+                                 "VALUES ('C000001', 'AMOX', '100', 'PH', 1)"));
+    auto ws = workstation("qx_verifier_ws");
+    const auto verifier = [&] { return rows(owner, QStringLiteral("SELECT COALESCE(VerifyID, '-') FROM tbInvStockCard")); };
+    // One save: the approval handed over for `approved` (none when empty), then `stamp` as written.
+    const auto save = [&](const char* approved, const char* stamp) {
+        Transaction tx(*ws);
+        UseSupervisorApproval(*ws, QString::fromLatin1(approved));
+        ws->execute(QStringLiteral("UPDATE tbInvStockCard SET VerifyID = ?, Remarks = 'saved' WHERE RefNum = 'C000001'"),
+                    {QString::fromLatin1(stamp)});
+        tx.commit();
+    };
+    const auto expectRefused = [&](const char* approved, const char* stamp) {
+        SCOPED_TRACE(std::string(approved) + " stamping " + stamp);
+        const QStringList before = rows(owner, QStringLiteral("SELECT COALESCE(VerifyID, '-'), COALESCE(Remarks, '-') "
+                                                              "FROM tbInvStockCard"));
+        try {
+            save(approved, stamp);
+            ADD_FAILURE() << "stamped";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.description(), kApprovalEndedText);
+            EXPECT_TRUE(e.ordinary());
+        }
+        EXPECT_EQ(rows(owner, QStringLiteral("SELECT COALESCE(VerifyID, '-'), COALESCE(Remarks, '-') FROM tbInvStockCard")),
+                  before);
+    };
+    ASSERT_FALSE(CheckEmployeePassword(*ws, QStringLiteral("1003"), QStringLiteral("PHARMA3"), PasswordPurpose::Login).isEmpty());
+
+    expectRefused("", "8");
+    for (const auto& [approver, password] : {std::pair{"8", "ADMIN"}, std::pair{"9", "OTHER"}, std::pair{"2002", "EDITOR"}})
+        ASSERT_FALSE(CheckEmployeePassword(*ws, QString::fromLatin1(approver), QString::fromLatin1(password),
+                                           PasswordPurpose::Approval)
+                         .isEmpty());
+    expectRefused("9", "8");       // another supervisor's approval
+    expectRefused("2002", "2002");  // no supervisor
+    {
+        // Written in a line of its own too.
+        Transaction tx(*ws);
+        ws->execute(QStringLiteral("INSERT INTO tbInvStockCard (RefNum, ItemID, IdNum, SummaryCode, Quantity, VerifyID) "
+                                   "VALUES ('C000002', 'AMOX', '100', 'PH', 1, '8')"));
+        EXPECT_THROW(tx.commit(), AppError);
+    }
+    save("8", "8");
+    EXPECT_EQ(verifier(), QStringList{"8"});
+    save("8", "8");  // an approval serves the saves of its sign-in
+    save("", "8");   // a save that leaves the verifier as it stands needs none
+    // The lock ends the approvals given in its session; the unlock's session has none.
+    EndWorkingSession(*ws);
+    ASSERT_FALSE(CheckEmployeePassword(*ws, QStringLiteral("1003"), QStringLiteral("PHARMA3"), PasswordPurpose::Unlock).isEmpty());
+    expectRefused("8", "9");
+    EXPECT_EQ(verifier(), QStringList{"8"});
+    for (const char* refused : {"SELECT inventory.qx_check_stock_card_verifier()", "INSERT INTO password.qxApprovalUses "
+                                                                                  "(TxID, EmployeeID) VALUES (txid_current(), '8')"}) {
+        SCOPED_TRACE(refused);
+        EXPECT_THROW(ws->executeScript(QString::fromLatin1(refused)), AppError);
+    }
+}
+
 } // namespace
 } // namespace qx::test

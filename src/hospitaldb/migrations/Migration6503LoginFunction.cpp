@@ -33,12 +33,14 @@ CREATE TABLE IF NOT EXISTS password.qxSessions (
   StartedAt TIMESTAMPTZ NOT NULL DEFAULT now()
 ))sql";
 
-// What a key is for (a login or unlock opens a working session, an approval serves one save), when
-// it was last used, when it ended (a lock or a logout) and when its logout line closed it.
+// What a key is for (a login or unlock opens a working session, an approval is a supervisor's
+// word), the working session an approval was given in, when it was last used, when it ended (a
+// lock or a logout) and when its logout line closed it.
 const char* const kSessionColumns = R"sql(
 ALTER TABLE password.qxSessions ADD COLUMN IF NOT EXISTS Purpose TEXT,
   ADD COLUMN IF NOT EXISTS LastUsedAt TIMESTAMPTZ NOT NULL DEFAULT now(),
-  ADD COLUMN IF NOT EXISTS EndedAt TIMESTAMPTZ, ADD COLUMN IF NOT EXISTS ClosedAt TIMESTAMPTZ)sql";
+  ADD COLUMN IF NOT EXISTS EndedAt TIMESTAMPTZ, ADD COLUMN IF NOT EXISTS ClosedAt TIMESTAMPTZ,
+  ADD COLUMN IF NOT EXISTS ApprovedFor TEXT)sql";
 
 // purpose: 'login' and 'unlock' compare the password as typed, ignoring case; 'approval' compares
 // the stored form of what was typed exactly, as the supervisor window always did. department, when
@@ -83,8 +85,8 @@ BEGIN
     RETURN NULL;
   END IF;
   key := md5(gen_random_uuid()::text || clock_timestamp()::text) || md5(gen_random_uuid()::text);
-  INSERT INTO password.qxSessions (SessionKey, EmployeeID, HostID, Purpose)
-  SELECT key, btrim(m.EmployeeID), host, purpose FROM password.tbPasswordMain m WHERE upper(btrim(m.EmployeeID)) = who LIMIT 1;
+  INSERT INTO password.qxSessions (SessionKey, EmployeeID, HostID, Purpose, ApprovedFor)
+  SELECT key, btrim(m.EmployeeID), host, purpose, CASE WHEN purpose = 'approval' THEN session END FROM password.tbPasswordMain m WHERE upper(btrim(m.EmployeeID)) = who LIMIT 1;
   RETURN key;
 END
 $fn$)sql";

@@ -52,13 +52,15 @@ $fn$)sql";
 
 // The workstation ends its key at a lock (closing NULL) and at the logout, whose line closing is:
 // written under the key's employee, once, even after a lock ended the key (an exit chosen at the
-// lock screen logs its employee out), and nothing but a logout line.
+// lock screen logs its employee out), and nothing but a logout line. The approvals given in the
+// session end with it.
 const char* const kEndSession = R"sql(
 CREATE OR REPLACE FUNCTION password.qx_end_session(session text, closing text) RETURNS void
 LANGUAGE plpgsql VOLATILE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
 DECLARE
   worker text;
 BEGIN
+  UPDATE password.qxSessions s SET EndedAt = now() WHERE s.ApprovedFor = session AND s.EndedAt IS NULL;
   IF closing IS NULL THEN
     UPDATE password.qxSessions s SET EndedAt = now() WHERE s.SessionKey = session AND s.EndedAt IS NULL;
     RETURN;
@@ -88,6 +90,8 @@ $fn$)sql";
 
 const char* const kEndEarlierKeys = "UPDATE password.qxSessions SET EndedAt = now() WHERE Purpose IS NULL AND EndedAt IS NULL";
 
+} // namespace
+
 void applySessionExpiry(Connection& c) {
     if (c.isSQLite())
         return;
@@ -104,6 +108,8 @@ void applySessionExpiry(Connection& c) {
     applyGuardedSettings(c);
     applyUserLogFunction(c);
 }
+
+namespace {
 
 const MigrationRegistration sessionExpiryMigration{
     {6532, QStringLiteral("A login's key ends at a lock, at the logout and after the idle limit"), applySessionExpiry}};
