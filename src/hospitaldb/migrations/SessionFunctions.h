@@ -9,6 +9,5 @@ namespace qx::hospitaldb {
 void applyLoginFunction(Connection& c);
 void applyGuardedSettings(Connection& c);
 void applyUserLogFunction(Connection& c);
-void applySessionExpiry(Connection& c);
 
 } // namespace qx::hospitaldb
