@@ -1,5 +1,6 @@
 #include "Builders.h"
 #include "InpatientLines.h"
+#include "SupervisorWindow.h"
 #include "ReportWindowFixture.h"
 #include "charging/ChargePosting.h"
 #include "charging/Numbering.h"
@@ -51,6 +52,9 @@ protected:
 };
 
 TEST_P(ChargePostingTest, OneSaveClaimsOnceAndPostsEveryLine) {
+    // The verifier stamped is a supervisor who approved at this workstation.
+    addSupervisor(db(), QStringLiteral("9001"));
+    ASSERT_FALSE(frmDeletePassword::ApprovalKey(db(), QStringLiteral("9001"), kSupervisorPassword).isEmpty());
     DrugChargeSlipSeries series(drug.Drug().Chargeslip());
     const QString before = series.current();
     ChargeSlipSave save = threeLines(series);

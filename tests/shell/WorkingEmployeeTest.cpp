@@ -17,6 +17,31 @@ protected:
     ScriptedPlatform platform;
 };
 
+// Employee 1001 at work with the first right; each write refused for want of a rights decision is
+// reported by its handler, and the writer's writes of work are counted. The tests' own observer
+// comes back at the end.
+struct ObservedWrites {
+    explicit ObservedWrites(Connection& c) : con(c) {
+        savePharmacyRights(c, QStringLiteral("1001"), QStringLiteral("100000000"));
+        gEmployeeCode = QStringLiteral("1001");
+        testsObserver = setUndecidedWriteObserver([this](const QString& handler, const QString&) { reported << handler; });
+    }
+    ~ObservedWrites() { setUndecidedWriteObserver(testsObserver); }
+    ObservedWrites(const ObservedWrites&) = delete;
+    ObservedWrites& operator=(const ObservedWrites&) = delete;
+    std::function<void()> writer() {
+        return [this] {
+            con.execute(QStringLiteral("UPDATE tbInvUserLog SET Activity = Activity WHERE 1 = 0"));
+            ++written;
+        };
+    }
+
+    Connection& con;
+    QStringList reported;
+    int written = 0;
+    UndecidedWriteObserver testsObserver;
+};
+
 // A window's write asks, at that moment, the right its row names of whoever works now: who
 // opened the window, and how, does not count.
 TEST_P(WorkingEmployeeTest, AWriteAsksTheRightOfItsWindowOfTheEmployeeWorking) {
@@ -55,16 +80,10 @@ TEST_P(WorkingEmployeeTest, AWriteAsksTheRightOfItsWindowOfTheEmployeeWorking) {
 // question, a record of the session, a poll and a write outside any command are not. A command
 // given in a window another command shows modally decides for itself.
 TEST_P(WorkingEmployeeTest, AWriteBeforeTheRightsQuestionIsRefusedAndRecordedWithItsHandler) {
-    savePharmacyRights(db(), QStringLiteral("1001"), QStringLiteral("100000000"));
-    gEmployeeCode = QStringLiteral("1001");
-    QStringList reported;
-    const UndecidedWriteObserver testsObserver = setUndecidedWriteObserver(
-        [&reported](const QString& handler, const QString&) { reported << handler; });
-    int written = 0;
-    const auto write = [this, &written] {
-        db().execute(QStringLiteral("UPDATE tbInvUserLog SET Activity = Activity WHERE 1 = 0"));
-        ++written;
-    };
+    ObservedWrites observed(db());
+    QStringList& reported = observed.reported;
+    int& written = observed.written;
+    const std::function<void()> write = observed.writer();
     const auto recorded = [this] {
         QStringList handlers;
         const Recordset rs = db().query(QStringLiteral("SELECT Activity FROM tbInvUserLog WHERE Activity LIKE ? ORDER BY Activity"),
@@ -115,7 +134,6 @@ TEST_P(WorkingEmployeeTest, AWriteBeforeTheRightsQuestionIsRefusedAndRecordedWit
     eventHandler(QStringLiteral("t"), QStringLiteral("after"), write);
     write();
     EXPECT_EQ(reported, QStringList{QStringLiteral("t.after")});
-    setUndecidedWriteObserver(testsObserver);
 }
 
 // A handler's guard is its command, named after the handler: what it writes before asking is
@@ -128,16 +146,10 @@ struct frmGuardProbe {
 };
 
 TEST_P(WorkingEmployeeTest, AGuardedHandlerIsACommandAndNoWorkIsWrittenOutsideOne) {
-    savePharmacyRights(db(), QStringLiteral("1001"), QStringLiteral("100000000"));
-    gEmployeeCode = QStringLiteral("1001");
-    QStringList reported;
-    const UndecidedWriteObserver testsObserver = setUndecidedWriteObserver(
-        [&reported](const QString& handler, const QString&) { reported << handler; });
-    int written = 0;
-    const auto write = [this, &written] {
-        db().execute(QStringLiteral("UPDATE tbInvUserLog SET Activity = Activity WHERE 1 = 0"));
-        ++written;
-    };
+    ObservedWrites observed(db());
+    QStringList& reported = observed.reported;
+    int& written = observed.written;
+    const std::function<void()> write = observed.writer();
     frmGuardProbe probe{write};
     probe.cmdSave_Click();
     EXPECT_EQ(reported, QStringList{QStringLiteral("frmGuardProbe.cmdSave_Click")});
@@ -181,7 +193,6 @@ TEST_P(WorkingEmployeeTest, AGuardedHandlerIsACommandAndNoWorkIsWrittenOutsideOn
     const Recordset rs = db().query(QStringLiteral("SELECT COUNT(*) FROM tbInvUserLog WHERE Activity = ?"),
                                     {QStringLiteral("Refused a write made before its rights check in ") + noCommand});
     EXPECT_EQ(rs.valueAt(0, 0).toInt(), 1);
-    setUndecidedWriteObserver(testsObserver);
 }
 
 // Every row names a right or says why none governs it; names are unique per kind.
