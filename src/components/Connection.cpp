@@ -220,16 +220,16 @@ void Connection::bindNamed(QSqlQuery& q, const QVariantMap& named) {
                     toBindValue(it.value()));
 }
 
-std::unique_ptr<RowCursor> Connection::openCursor(const QString& sql, const QVariantMap& namedBinds) {
-    return onConnectionThread([this, sql, namedBinds] { return startCursor(sql, namedBinds); });
+std::unique_ptr<RowCursor> Connection::openCursor(const QString& sql, const QVariantMap& namedBinds, CursorPlan plan) {
+    return onConnectionThread([this, sql, namedBinds, plan] { return startCursor(sql, namedBinds, plan); });
 }
 
-std::unique_ptr<RowCursor> Connection::startCursor(const QString& sql, const QVariantMap& namedBinds) {
+std::unique_ptr<RowCursor> Connection::startCursor(const QString& sql, const QVariantMap& namedBinds, CursorPlan plan) {
     refuseUnstorableTexts(nullptr, &namedBinds);
     settleCursor();
     beforeStatement();
     if (!isSQLite())
-        return startServerCursor(sql, namedBinds);
+        return startServerCursor(sql, namedBinds, plan);
     // A statement of its own: the kept one of the same text may run while this one is still read.
     auto q = std::make_unique<QSqlQuery>(db_);
     q->setForwardOnly(true);
@@ -248,7 +248,7 @@ std::unique_ptr<RowCursor> Connection::startCursor(const QString& sql, const QVa
     return keepCursor(std::unique_ptr<RowCursor>(new RowCursor(this, std::move(q))));
 }
 
-std::unique_ptr<RowCursor> Connection::startServerCursor(const QString& sql, const QVariantMap& namedBinds) {
+std::unique_ptr<RowCursor> Connection::startServerCursor(const QString& sql, const QVariantMap& namedBinds, CursorPlan plan) {
     PGconn* session = postgresHandle(db_);
     if (!session)
         fail(QStringLiteral("Unable to reach the database server's session"), sql, QString());
@@ -261,7 +261,7 @@ std::unique_ptr<RowCursor> Connection::startServerCursor(const QString& sql, con
     QVariantMap values;
     for (auto it = namedBinds.constBegin(); it != namedBinds.constEnd(); ++it)
         values.insert(it.key(), toBindValue(it.value()));
-    const QSqlError error = server->open(sql, values);
+    const QSqlError error = server->open(sql, values, plan);
     roundTrips_ += server->requests();
     if (error.isValid()) {
         if (error.text() == QLatin1String("Parameter count mismatch"))

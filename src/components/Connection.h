@@ -127,7 +127,8 @@ public:
     int execute(const QString& sql, const QVariantList& binds = {});
     int execute(const QString& sql, const QVariantMap& namedBinds);
     // Runs a statement that returns rows and gives them as they are read (see RowCursor).
-    std::unique_ptr<RowCursor> openCursor(const QString& sql, const QVariantMap& namedBinds = {});
+    std::unique_ptr<RowCursor> openCursor(const QString& sql, const QVariantMap& namedBinds = {},
+                                          CursorPlan plan = CursorPlan::FirstRows);
     // Runs one statement of schema text as it stands (no binding: PostgreSQL refuses DDL through
     // prepare). Text of several statements is refused on both engines.
     void executeScript(const QString& sql);
@@ -218,8 +219,8 @@ private:
     // The work of the public calls of the same names, on the connection's thread.
     bool readEveryDatabase();
     void noteReachableAgain();
-    std::unique_ptr<RowCursor> startCursor(const QString& sql, const QVariantMap& namedBinds);
-    std::unique_ptr<RowCursor> startServerCursor(const QString& sql, const QVariantMap& namedBinds);
+    std::unique_ptr<RowCursor> startCursor(const QString& sql, const QVariantMap& namedBinds, CursorPlan plan);
+    std::unique_ptr<RowCursor> startServerCursor(const QString& sql, const QVariantMap& namedBinds, CursorPlan plan);
     // Makes `cursor` the connection's open one, read ahead before anything else runs.
     std::unique_ptr<RowCursor> keepCursor(std::unique_ptr<RowCursor> cursor);
     void runScript(const QString& sql);

@@ -157,7 +157,7 @@ QSqlError PostgresCursor::run(const QByteArray& sql, int expected, const QVector
                      QSqlError::StatementError, QString::fromLatin1(state ? state : ""));
 }
 
-QSqlError PostgresCursor::open(const QString& sql, const QVariantMap& binds) {
+QSqlError PostgresCursor::open(const QString& sql, const QVariantMap& binds, CursorPlan plan) {
     QStringList order;
     QString statement = serverPlaceholders(sql, &order).trimmed();
     while (statement.endsWith(u';'))
@@ -186,8 +186,18 @@ QSqlError PostgresCursor::open(const QString& sql, const QVariantMap& binds) {
             return e;
         }
     }
+    // The setting holds for the plan of this statement only: it is made when the cursor is declared.
+    const bool indexOrder = plan == CursorPlan::IndexOrder;
+    if (QSqlError e = indexOrder ? run("SET LOCAL enable_sort = off", PGRES_COMMAND_OK) : QSqlError(); e.isValid()) {
+        close();
+        return e;
+    }
     const QByteArray declare = "DECLARE " + name_ + " NO SCROLL CURSOR FOR " + statement.toUtf8();
     if (QSqlError e = run(declare, PGRES_COMMAND_OK, &values, &types, &formats); e.isValid()) {
+        close();
+        return e;
+    }
+    if (QSqlError e = indexOrder ? run("RESET enable_sort", PGRES_COMMAND_OK) : QSqlError(); e.isValid()) {
         close();
         return e;
     }

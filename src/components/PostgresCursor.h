@@ -1,4 +1,6 @@
 #pragma once
+#include "components/RowCursor.h"
+
 #include <QSqlError>
 #include <QStringList>
 #include <QVariantList>
@@ -30,7 +32,7 @@ public:
     PostgresCursor& operator=(const PostgresCursor&) = delete;
 
     // Declares the cursor and reads its first batch; the server's error when it could not.
-    QSqlError open(const QString& sql, const QVariantMap& binds);
+    QSqlError open(const QString& sql, const QVariantMap& binds, CursorPlan plan = CursorPlan::FirstRows);
     const QStringList& fieldNames() const { return names_; }
     // The next row; false at the end or when a batch could not be read (error() says why).
     bool next(QVariantList& row);

@@ -50,7 +50,7 @@ std::unique_ptr<RowCursor> openProcedureRows(Connection& c, const QString& name,
     if (!decl || !decl->statement)
         return nullptr;
     const ProcedureStatement statement = decl->statement(c, readProcedureArgs(*decl, values));
-    return c.openCursor(statement.sql, statement.binds);
+    return c.openCursor(statement.sql, statement.binds, statement.plan);
 }
 
 QStringList ProcedureRegistry::names() const {

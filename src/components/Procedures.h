@@ -1,5 +1,6 @@
 #pragma once
 #include "components/Recordset.h"
+#include "components/RowCursor.h"
 
 #include <QVariantMap>
 #include <QVector>
@@ -54,6 +55,7 @@ using ProcedureBody = std::function<std::optional<Recordset>(Connection&, ProcAr
 struct ProcedureStatement {
     QString sql;
     QVariantMap binds;
+    CursorPlan plan = CursorPlan::FirstRows;
 };
 using ProcedureStatementMaker = std::function<ProcedureStatement(const Connection&, const ProcArgs&)>;
 

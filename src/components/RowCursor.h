@@ -24,6 +24,12 @@ enum class DatabaseFault;
 // that cannot be read is an error, never the end of the rows; one lost with the database is told
 // as the database unreachable. On PostgreSQL the rows come through a cursor on the server
 // (PostgresCursor), so that the server plans the statement for its first rows.
+// How the server plans a cursor's statement: for its first rows; or, for a statement whose order
+// its indexes give, with sorting priced out as well, so that the server reads in that order
+// rather than sort the whole result first (it plans each part of a UNION ALL, and a subquery under
+// a join, for all its rows, whatever the cursor wants first).
+enum class CursorPlan { FirstRows, IndexOrder };
+
 class RowCursor {
 public:
     ~RowCursor();

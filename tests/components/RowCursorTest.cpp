@@ -116,6 +116,31 @@ TEST_P(RowCursorTest, OnTheServerTheFirstRowsComeBeforeTheLastIsRead) {
     EXPECT_FALSE(db().inTransaction());
 }
 
+// A statement of parts in UNION ALL, each in an index's order: the server plans each part for all
+// its rows and sorts it, unless told that the order comes from the index (sorting priced out for
+// that statement alone, a caller's transaction included). The first part holds the row that cannot
+// be computed, as its last.
+TEST_P(RowCursorTest, PartsInIndexOrderComeBeforeTheirLastRowIsRead) {
+    if (db().isSQLite())
+        GTEST_SKIP() << "the embedded engine plans every statement for its first row";
+    db().executeScript(QStringLiteral("CREATE TABLE tbCursorParts (N INTEGER, Pad TEXT)"));
+    db().executeScript(QStringLiteral("INSERT INTO tbCursorParts SELECT (g * 7919) % 20000, repeat('x', 200) "
+                                      "FROM generate_series(0, 19999) g"));
+    db().executeScript(QStringLiteral("CREATE INDEX ix_tbCursorParts_N ON tbCursorParts (N)"));
+    db().executeScript(QStringLiteral("ANALYZE tbCursorParts"));
+    const QString sql = QStringLiteral("(SELECT N, 1 / (19999 - N) AS Q FROM tbCursorParts WHERE N >= :middle ORDER BY N) UNION ALL "
+                                       "(SELECT N, 0 AS Q FROM tbCursorParts WHERE N < :middle ORDER BY N)");
+    const QVariantMap binds{{QStringLiteral("middle"), 10000}};
+    EXPECT_THROW(db().openCursor(sql, binds, CursorPlan::FirstRows)->fetch(10), AppError) << "the part is sorted whole first";
+    EXPECT_EQ(numbers(db().openCursor(sql, binds, CursorPlan::IndexOrder)->fetch(10)), upTo(10000, 10));
+
+    Transaction tx(db());
+    auto inTransaction = db().openCursor(QStringLiteral("SELECT N FROM tbCursorParts WHERE N < 3 ORDER BY N"), {}, CursorPlan::IndexOrder);
+    EXPECT_EQ(numbers(inTransaction->fetch(10)), upTo(0, 3));
+    EXPECT_EQ(db().query(QStringLiteral("SELECT current_setting('enable_sort') AS Sorts")).value(0).toString(), QStringLiteral("on"))
+        << "the setting ends with the statement's plan";
+}
+
 // The server's session killed while a report's rows are read: told as the connection lost, never
 // as the end of the rows, and the next statement reopens the session by itself.
 TEST_P(RowCursorTest, ASessionKilledMidReadIsToldLost) {

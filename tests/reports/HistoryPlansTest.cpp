@@ -375,15 +375,11 @@ TEST_P(HistoryPlansTest, ReportsOfEveryLineReadTheirRangeInTheirOrder) {
         qint16 code;
         const char* lines;  // how the statement that lists the lines names the stock card
         const char* index;  // the index that gives the order
-        bool postgres;      // PostgreSQL too: there the income lines' order does not yet survive the
-                            // join of their billed discounts, which only a hashed join makes cheap
     };
-    const Case cases[] = {{73, "FROM tbInvStockCard s", "ix_tbInvStockCard_KindDays", false},
-                          {92, "FROM tbInvStockCard s", "ix_tbInvStockCard_KindDays", false},
-                          {22, "CROSS JOIN tbInvStockCard s", "ix_tbInvMaster_Described", true}};
+    const Case cases[] = {{73, "FROM tbInvStockCard s", "ix_tbInvStockCard_KindDays"},
+                          {92, "FROM tbInvStockCard s", "ix_tbInvStockCard_KindDays"},
+                          {22, "CROSS JOIN tbInvStockCard s", "ix_tbInvMaster_Described"}};
     for (const Case& c : cases) {
-        if (!db().isSQLite() && !c.postgres)
-            continue;
         SCOPED_TRACE(c.code);
         QList<SentStatement> listing;
         for (const SentStatement& statement : statementsOf(db(), [&] {

@@ -56,8 +56,8 @@ void guarded(const std::function<void()>& work, const std::function<void()>& cle
 }
 
 bool hasPlan(const QString& sql) {
-    // Transaction control and settings have none.
-    static const QRegularExpression planned(QStringLiteral("^\\s*(SELECT|WITH|INSERT|UPDATE|DELETE)\\b"),
+    // Transaction control and settings have none; a UNION of parts in parentheses has one.
+    static const QRegularExpression planned(QStringLiteral("^[\\s(]*(SELECT|WITH|INSERT|UPDATE|DELETE)\\b"),
                                             QRegularExpression::CaseInsensitiveOption);
     return planned.match(sql).hasMatch();
 }

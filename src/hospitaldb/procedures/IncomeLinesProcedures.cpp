@@ -72,6 +72,25 @@ QString billedDiscountsSql() {
         .arg(lineCents);
 }
 
+// The same share of the line `s` alone, looked up for it: the slip's billed discount through the
+// billing's index of patients' slips, and only for a slip that has one, its lines through the
+// stock card's index of slips. A report that reads its lines in an index's order keeps that order
+// through this join (PostgreSQL joins the grouped shares above by a sort or a hash, or, when it
+// expects few lines, tests every line against every share).
+QString lineBilledDiscountSql() {
+    const auto cents = [](const char* line) {
+        return QStringLiteral("CAST(ROUND((COALESCE(%1.Amount, 0) + COALESCE(%1.Discount, 0)) * 100) AS BIGINT)").arg(QLatin1String(line));
+    };
+    return QStringLiteral("SELECT (t.Cents * w.UpTo + w.Gross / 2) / w.Gross - (t.Cents * (w.UpTo - w.Line) + w.Gross / 2) / w.Gross AS Cents "
+                          "FROM (SELECT CAST(ROUND(SUM(b.Amount) * 100) AS BIGINT) AS Cents FROM billing.tbBillCharges b "
+                          "WHERE b.IDNum = s.IdNum AND b.RefNum = s.RefNum AND b.DrCr = 'C' AND COALESCE(b.ItemID, '') = '' "
+                          "AND b.TransDate >= :FromDay AND b.TransDate < :UntilDay HAVING COUNT(*) > 0) t "
+                          "CROSS JOIN (SELECT %1 AS Line, SUM(CASE WHEN x.id <= s.id THEN %2 END) AS UpTo, SUM(%2) AS Gross "
+                          "FROM tbInvStockCard x WHERE x.RefNum = s.RefNum AND x.IdNum || '' = s.IdNum AND x.SummaryCode = 'PH') w "
+                          "WHERE s.SummaryCode = 'PH' AND w.Gross > 0")
+        .arg(cents("s"), cents("x"));
+}
+
 // The patient kind of a line (StockCardKinds.h): a cash line's is 'C' whatever its InOut. SQLite
 // reads the kind each line keeps, whose index gives the kind-and-day order; PostgreSQL works it out
 // from the columns its covering index of the range holds (the kept kind is not among them, and
@@ -87,7 +106,8 @@ QVariant boundDay(const Connection& c, const QDate& day) {
     return c.isSQLite() ? QVariant(day.toString(Qt::ISODate)) : QVariant(day);
 }
 
-const QList<IncomeKey>& incomeKeys(bool sqlite) {
+// The keys on `sqlite`; on PostgreSQL with the kind each line keeps when `keptKind`.
+const QList<IncomeKey>& incomeKeys(bool sqlite, bool keptKind) {
     static const QList<IncomeKey> sqliteKeys = [] {
         QList<IncomeKey> keys{
             {"Kind", {kKeptPatientKindSql}, {"PatientKind"}, {"''"}},
@@ -104,13 +124,17 @@ const QList<IncomeKey>& incomeKeys(bool sqlite) {
         };
         return keys;
     }();
-    static const QList<IncomeKey> postgresKeys = [] {
+    static const QList<IncomeKey> postgresKeptKindKeys = [] {
         QList<IncomeKey> keys = sqliteKeys;
-        keys[0].expressions = QStringList{kWorkedOutPatientKindSql};
         keys[1].blanks = QStringList{QStringLiteral("CAST(NULL AS DATE)")};
         return keys;
     }();
-    return sqlite ? sqliteKeys : postgresKeys;
+    static const QList<IncomeKey> postgresKeys = [] {
+        QList<IncomeKey> keys = postgresKeptKindKeys;
+        keys[0].expressions = QStringList{kWorkedOutPatientKindSql};
+        return keys;
+    }();
+    return sqlite ? sqliteKeys : keptKind ? postgresKeptKindKeys : postgresKeys;
 }
 
 // "Kind, Shift" as the keys it names; an unknown name is the caller's error.
@@ -131,15 +155,31 @@ QList<int> namedKeys(const QString& list, const QList<IncomeKey>& keys) {
     return chosen;
 }
 
+// Whether `list` ("Kind, Day, Slip") begins with the keys `first` names, in their order.
+bool beginsWith(const QString& list, const QStringList& first) {
+    const QStringList names = list.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    for (int i = 0; i < first.size(); ++i)
+        if (i >= names.size() || names[i].trimmed().compare(first[i], Qt::CaseInsensitive) != 0)
+            return false;
+    return true;
+}
+
 ProcedureStatement incomeLines(const Connection& c, const ProcArgs& a) {
-    const QList<IncomeKey>& keys = incomeKeys(c.isSQLite());
+    const QString orderBy = a.text(QStringLiteral("ORDERBY"));
+    // A report in the order of patient kind and day reads its lines in that order from the index
+    // of the lines' kept kind and day: on SQLite in one statement; on PostgreSQL, whose index scan
+    // gives no order over a list of kinds, kind by kind in parts of a UNION ALL, which it reads one
+    // after the other (a cursor runs no parallel plan), each in its day order.
+    const bool byKindAndDay = beginsWith(orderBy, {QStringLiteral("Kind"), QStringLiteral("Day")});
+    const bool kindParts = !c.isSQLite() && byKindAndDay;
+    const QList<IncomeKey>& keys = incomeKeys(c.isSQLite(), kindParts);
     const QString sumBy = a.text(QStringLiteral("SUMBY")).trimmed();
     QList<int> kept = namedKeys(sumBy, keys);
     const bool eachLine = kept.isEmpty();
     if (eachLine)
         for (int k = 0; k < keys.size(); ++k)
             kept << k;
-    const QList<int> ordered = namedKeys(a.text(QStringLiteral("ORDERBY")), keys);
+    const QList<int> ordered = namedKeys(orderBy, keys);
 
     QStringList selected, grouped;
     for (int k = 0; k < keys.size(); ++k)
@@ -159,15 +199,16 @@ ProcedureStatement incomeLines(const Connection& c, const ProcArgs& a) {
                        QStringLiteral("The income lines need a first and a last day."));
     QVariantMap binds{{QStringLiteral("FromDay"), QDateTime(first, QTime(0, 0))},
                       {QStringLiteral("UntilDay"), QDateTime(last.addDays(1), QTime(0, 0))}};
-    QStringList where{QStringLiteral("s.TransDate >= :FromDay"), QStringLiteral("s.TransDate < :UntilDay"),
-                      QStringLiteral("s.SummaryCode IN ") + netIssueCodesSql()};
+    QStringList where{QStringLiteral("s.SummaryCode IN ") + netIssueCodesSql()};
     QStringList classified{QStringLiteral("1 = 1")};  // conditions on the lines' document
-    // On SQLite the range once more as days, and every kind, so that the index of the lines by kind
-    // and day holds no more than the range and a report in its order reads it kind by kind, day by
-    // day. PostgreSQL reads the lines in no order of their own (see below), and would take the same
-    // range said twice for a fraction of it.
-    const bool byKindAndDay = c.isSQLite();
-    if (byKindAndDay) {
+    // PostgreSQL's parts of a report by kind and day say the range only as days, which the index of
+    // the lines by kind and day holds (said twice, the range is taken for a fraction of itself).
+    // SQLite says it both ways, and every kind, so that that index holds no more than the range.
+    // The other reports of PostgreSQL read the lines of the range in no order of their own.
+    if (!kindParts)
+        where << QStringLiteral("s.TransDate >= :FromDay") << QStringLiteral("s.TransDate < :UntilDay");
+    const bool keptKind = c.isSQLite() || kindParts;
+    if (keptKind) {
         where << QStringLiteral("%1 >= :FirstDay AND %1 <= :LastDay").arg(lineDaySql(c));
         binds.insert(QStringLiteral("FirstDay"), boundDay(c, first));
         binds.insert(QStringLiteral("LastDay"), boundDay(c, last));
@@ -176,11 +217,25 @@ ProcedureStatement incomeLines(const Connection& c, const ProcArgs& a) {
     // A report that knows the patient kind as a number: 1 in-patients, 0 out-patients.
     if (kind.isEmpty() && !a.isNull(QStringLiteral("INOROUT")))
         kind = a.integer(QStringLiteral("INOROUT")) == 1 ? QStringLiteral("I") : QStringLiteral("O");
+    const QString document = a.text(QStringLiteral("DOCUMENT")).trimmed().toUpper();
+    // The kinds of PostgreSQL's parts: a charge slip's line is an in- or out-patient's, any other
+    // document's a cash line.
+    QStringList partKinds;
+    if (!kind.isEmpty())
+        partKinds << kind;
+    else if (document == QLatin1String("CS"))
+        partKinds << QStringLiteral("I") << QStringLiteral("O");
+    else if (!document.isEmpty())
+        partKinds << kCashKind;
+    else
+        partKinds << kCashKind << QStringLiteral("I") << QStringLiteral("O");
     if (kind.isEmpty()) {
         where << QStringLiteral("s.InOut IN ('I', 'O')");
-        if (byKindAndDay)
+        if (c.isSQLite())
             where << QStringLiteral("s.PatientKind IN ('C', 'I', 'O')");
-    } else if (byKindAndDay) {
+    } else if (kindParts) {
+        // Said by the part.
+    } else if (keptKind) {
         // A kind other than cash is kept only by a charge slip's line of that InOut.
         where << QStringLiteral("s.PatientKind = :Kind");
         binds.insert(QStringLiteral("Kind"), kind);
@@ -220,8 +275,9 @@ ProcedureStatement incomeLines(const Connection& c, const ProcArgs& a) {
         where << QStringLiteral("s.Senior = 1");
     else if (!discount.isEmpty())
         classified << QStringLiteral("COALESCE(s.Discount, 0) + COALESCE(bd.Cents, 0) / 100.0 <> 0");  // the billed discount included
-    const QString document = a.text(QStringLiteral("DOCUMENT")).trimmed().toUpper();
-    if (!document.isEmpty()) {
+    // A part of kind in- or out-patient holds only charge slips' lines.
+    const bool documentOfKinds = kindParts && document == QLatin1String("CS") && !partKinds.contains(kCashKind);
+    if (!document.isEmpty() && !documentOfKinds) {
         classified << QStringLiteral("s.CashDocument = :Document");
         binds.insert(QStringLiteral("Document"), document);
     }
@@ -262,6 +318,10 @@ ProcedureStatement incomeLines(const Connection& c, const ProcArgs& a) {
         orderColumns << QStringLiteral("TransDate");
     // A column named twice orders nothing the second time, and keeps SQLite from taking the order from an index.
     orderColumns.removeDuplicates();
+    // A part of PostgreSQL's holds one kind, and the parts come in kind order: its levels above
+    // the lines do not know the kind is one value, and would sort the part for it.
+    if (kindParts)
+        orderColumns.removeAll(QStringLiteral("PatientKind"));
     QStringList order;
     for (const QString& column : orderColumns)
         order << col(column);
@@ -321,7 +381,17 @@ ProcedureStatement incomeLines(const Connection& c, const ProcArgs& a) {
     QStringList measured;
     for (const char* column : kMeasureColumns)
         measured << measures.value(QLatin1String(column)) + QStringLiteral(" AS ") + QLatin1String(column);
-    const QString lines = QStringLiteral(R"(
+    // The lines of a part of PostgreSQL's are asked for in the order of the index of kind, day and
+    // item as far as the report's order follows it, and their billed discounts looked up line by
+    // line, which keeps that order.
+    QString linesOrder;
+    if (kindParts)
+        linesOrder = QStringLiteral(" ORDER BY s.PatientKind, %1%2")
+                         .arg(lineDaySql(c), beginsWith(orderBy, {QStringLiteral("Kind"), QStringLiteral("Day"), QStringLiteral("Item")})
+                                                 ? QStringLiteral(", COALESCE(s.ItemID, '')")
+                                                 : QString());
+    const auto linesOf = [&](const QStringList& conditions, const QStringList& onDocument) {
+        return QStringLiteral(R"(
           FROM (SELECT s.TransDate, s.TransDay, s.Shift, s.LocationID, s.AcctNum, s.UserID, s.RevenueID, s.RefNum, s.IdNum,
                        s.CashName, s.ItemID, s.InOut,%8 s.SummaryCode, s.Quantity,
                        COALESCE(s.Amount, 0) - COALESCE(bd.Cents, 0) / 100.0 AS Amount,
@@ -331,29 +401,44 @@ ProcedureStatement incomeLines(const Connection& c, const ProcArgs& a) {
                                s.VATAmount, %2 AS CashDocument
                           FROM tbInvStockCard s
                          WHERE %3 %4) s
-                  LEFT OUTER JOIN (%5) bd ON bd.LineID = s.id
+                  %5
                  WHERE %6) s
          %7)")
-                              .arg(
-                                  // The day is worked out beside the line's own columns: PostgreSQL then
-                                  // estimates a range's days as a few hundred groups, where from the
-                                  // moments of the lines it expected hundreds of thousands.
-                                  lineDaySql(c), cashDocumentSql(QStringLiteral("s")), where.join(QStringLiteral(" AND ")),
-                                  // Kept apart, or PostgreSQL pulls the lines up into the sums and
-                                  // classifies a line again for every key and condition that names it.
-                                  // The conditions on the document come before the billed discounts,
-                                  // so that a report of one kind looks up only its own lines'.
-                                  oneLevel ? QString() : QStringLiteral(" OFFSET 0"),
-                                  billedDiscountsSql(),
-                                  classified.join(QStringLiteral(" AND ")),
-                                  eachLine ? QString() : QStringLiteral("GROUP BY ") + grouped.join(QStringLiteral(", ")),
-                                  byKindAndDay ? QStringLiteral(" s.PatientKind,") : QString());
-    const QString sql =
-        oneLevel ? QStringLiteral("\nSELECT %1%2\n ORDER BY %3").arg(shown.join(QStringLiteral(",\n       ")), lines, order.join(QStringLiteral(", ")))
-                 : QStringLiteral("\nSELECT %1\n  FROM (SELECT %2, %3%4) g\n ORDER BY %5")
-                       .arg(shown.join(QStringLiteral(",\n       ")), selected.join(QStringLiteral(", ")),
-                            measured.join(QStringLiteral(", ")), lines, order.join(QStringLiteral(", ")));
-    return {sql, binds};
+            .arg(
+                // The day is worked out beside the line's own columns: PostgreSQL then
+                // estimates a range's days as a few hundred groups, where from the
+                // moments of the lines it expected hundreds of thousands.
+                lineDaySql(c), cashDocumentSql(QStringLiteral("s")), conditions.join(QStringLiteral(" AND ")),
+                // Kept apart, or PostgreSQL pulls the lines up into the sums and
+                // classifies a line again for every key and condition that names it.
+                // The conditions on the document come before the billed discounts,
+                // so that a report of one kind looks up only its own lines'.
+                oneLevel ? QString() : linesOrder + QStringLiteral(" OFFSET 0"),
+                kindParts ? QStringLiteral("LEFT OUTER JOIN LATERAL (%1) bd ON TRUE").arg(lineBilledDiscountSql())
+                          : QStringLiteral("LEFT OUTER JOIN (%1) bd ON bd.LineID = s.id").arg(billedDiscountsSql()),
+                onDocument.join(QStringLiteral(" AND ")),
+                eachLine ? QString() : QStringLiteral("GROUP BY ") + grouped.join(QStringLiteral(", ")),
+                keptKind ? QStringLiteral(" s.PatientKind,") : QString());
+    };
+    const auto statementOf = [&](const QStringList& conditions, const QStringList& onDocument) {
+        return oneLevel ? QStringLiteral("\nSELECT %1%2\n ORDER BY %3")
+                              .arg(shown.join(QStringLiteral(",\n       ")), linesOf(conditions, onDocument), order.join(QStringLiteral(", ")))
+                        : QStringLiteral("\nSELECT %1\n  FROM (SELECT %2, %3%4) g\n ORDER BY %5")
+                              .arg(shown.join(QStringLiteral(",\n       ")), selected.join(QStringLiteral(", ")),
+                                   measured.join(QStringLiteral(", ")), linesOf(conditions, onDocument), order.join(QStringLiteral(", ")));
+    };
+    if (!kindParts)
+        return {statementOf(where, classified), binds};
+    QStringList parts;
+    for (int k = 0; k < partKinds.size(); ++k) {
+        const QString placeholder = QStringLiteral("PartKind%1").arg(k);
+        binds.insert(placeholder, partKinds[k]);
+        // The kind said again above the lines kept apart, so that the levels that sum and order
+        // them know it is one value and take the rest of their order from the lines' day order.
+        const QStringList ofKind{QStringLiteral("s.PatientKind = :") + placeholder};
+        parts << QStringLiteral("(%1)").arg(statementOf(where + ofKind, classified + ofKind));
+    }
+    return {parts.join(QStringLiteral("\nUNION ALL\n")), binds, CursorPlan::IndexOrder};
 }
 
 // A report reads the lines as its pages need them, in a statement of its own that writes nothing.
