@@ -400,7 +400,8 @@ TEST_P(WorkListEnginesTest, CashSearchNarrowsTheSelectedCashList) {
 // A list before today that leaves older lines out says so, and a search finds those lines too.
 TEST_P(WorkListEnginesTest, APreviousCashListCutAtItsReachSaysSoAndASearchReachesBeyond) {
     QVector<QVariantList> lines;
-    const QDateTime yesterday = db().serverNow().addDays(-1);
+    // From yesterday's first moment, so that the lines stay before today whatever the hour.
+    const QDateTime yesterday(db().serverNow().date().addDays(-1), QTime(0, 0));
     for (int line = 0; line <= 5000; ++line)
         lines.push_back({QStringLiteral("PH%1").arg(line, 6, 10, QLatin1Char('0')), QStringLiteral("PH"),
                          QStringLiteral("PARA500"), QStringLiteral("CASH"), QStringLiteral("WALK-IN: LINE %1").arg(line), 1, 10,
