@@ -52,6 +52,20 @@ const QStringList kHistoryTables{
     QStringLiteral("tbPatient"),             QStringLiteral("tbPatient2"),             QStringLiteral("tbNurseCommunicationFile"),
     QStringLiteral("tbNurseHomeMeds"),       QStringLiteral("tbNurseUnitDose"),        QStringLiteral("tbPharmaCardMaster")};
 
+// The history tables as five years of a 300-bed hospital fill them: the stock card and billing by
+// the ten million, the patients' visits and admissions by the hundred thousand.
+QMap<QString, double> fiveYearsRows() {
+    QMap<QString, double> rows;
+    for (const QString& table : kHistoryTables)
+        rows.insert(table, 1e6);
+    rows.insert(QStringLiteral("tbInvStockCard"), 1e7);
+    rows.insert(QStringLiteral("tbBillCharges"), 1e7);
+    rows.insert(QStringLiteral("tbPatient"), 1e5);
+    rows.insert(QStringLiteral("tbMaster"), 2e5);
+    rows.insert(QStringLiteral("tbOutPatient"), 3e5);
+    return rows;
+}
+
 // The history table a plan's line reads whole, through the alias `sql` gives it where the line
 // names one (SQLite names the alias); empty when it reads no history table.
 QString historyTableRead(const QString& line, const QString& sql) {
@@ -78,43 +92,6 @@ QString historyTableRead(const QString& line, const QString& sql) {
         }
     }
     return {};
-}
-
-// The plan of `statement` as it runs where it may sort nothing it can read in order: SQLite's
-// lines as "parent|detail"; PostgreSQL's generic plan with sorts, hashed groupings and table reads
-// priced out, so that a sort is left only where no index gives the order.
-QString orderedPlan(Connection& c, const SentStatement& statement) {
-    QSqlQuery q(c.database());
-    QStringList lines;
-    if (c.isSQLite()) {
-        if (!q.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + statement.withValues))
-            return QStringLiteral("EXPLAIN failed: ") + q.lastError().text();
-        while (q.next())
-            lines << q.value(1).toString() + u'|' + q.value(3).toString();
-        return lines.join(u'\n');
-    }
-    if (!q.exec(QStringLiteral("SELECT cardinality(parameter_types) FROM pg_prepared_statements WHERE name = '%1'")
-                    .arg(statement.preparedAs)) ||
-        !q.next())
-        return QStringLiteral("EXPLAIN failed: the statement is no longer prepared");
-    QStringList nulls;
-    for (int i = q.value(0).toInt(); i > 0; --i)
-        nulls << QStringLiteral("NULL");
-    const QStringList settings{QStringLiteral("enable_sort"), QStringLiteral("enable_hashagg"), QStringLiteral("enable_seqscan")};
-    for (const QString& setting : settings)
-        q.exec(QStringLiteral("SET %1 = off").arg(setting));
-    q.exec(QStringLiteral("SET plan_cache_mode = force_generic_plan"));
-    q.exec(QStringLiteral("DISCARD PLANS"));
-    if (!q.exec(QStringLiteral("EXPLAIN (COSTS OFF) EXECUTE %1%2")
-                    .arg(statement.preparedAs, nulls.isEmpty() ? QString() : QStringLiteral("(%1)").arg(nulls.join(u',')))))
-        lines << QStringLiteral("EXPLAIN failed: ") + q.lastError().text();
-    while (q.next())
-        lines << q.value(0).toString();
-    for (const QString& setting : settings)
-        q.exec(QStringLiteral("RESET %1").arg(setting));
-    q.exec(QStringLiteral("RESET plan_cache_mode"));
-    q.exec(QStringLiteral("DISCARD PLANS"));
-    return lines.join(u'\n');
 }
 
 // The lines of an orderedPlan that put the lines of a whole range in order before the first row:
@@ -182,18 +159,22 @@ protected:
         return reads;
     }
 
-    // The plan lines of what `work` runs that read a history table whole, each after its statement;
-    // a read of a partial index in `openRowIndexes` (the rows still open) left out.
-    QStringList historyTableReads(const std::function<void()>& work, const QStringList& openRowIndexes = {}) {
+    // The plan lines of what `work` runs that read a history table whole (one of `onlyTables` where
+    // given), each after its statement, planned by `planOf` (queryPlan unless given); a read of a
+    // partial index in `openRowIndexes` (the rows still open) left out.
+    QStringList historyTableReads(const std::function<void()>& work, const QStringList& openRowIndexes = {},
+                                  const std::function<QString(const SentStatement&)>& planOf = {},
+                                  const QStringList& onlyTables = {}) {
         QStringList reads;
         const QList<SentStatement> sent = statementsOf(db(), work);
         for (const SentStatement& statement : sent) {
-            const QString plan = queryPlan(db(), statement);
+            const QString plan = planOf ? planOf(statement) : queryPlan(db(), statement);
             for (const QString& scan : fullScans(db(), plan)) {
                 if (std::any_of(openRowIndexes.begin(), openRowIndexes.end(),
                                 [&](const QString& index) { return scan.contains(index, Qt::CaseInsensitive); }))
                     continue;
-                if (const QString table = historyTableRead(scan, statement.sql); !table.isEmpty())
+                if (const QString table = historyTableRead(scan, statement.sql);
+                    !table.isEmpty() && (onlyTables.isEmpty() || onlyTables.contains(table, Qt::CaseInsensitive)))
                     reads << table + QStringLiteral(": ") + scan + QStringLiteral("  <- ") + statement.sql.simplified().left(200) +
                                  u'\n' + plan;
             }
@@ -201,6 +182,36 @@ protected:
         return reads;
     }
 };
+
+// `check` of every report code of the catalogue, requested over a month.
+void forEachReportOfAMonth(const std::function<void(qint16, const ReportOpenerEntry&)>& check) {
+    frmView& window = ReportWindow();
+    window.setStartDate(QStringLiteral("11/10/2026"));
+    window.setEndDate(QStringLiteral("12/09/2026"));
+    int checked = 0;
+    for (qint16 code = 1; code < 1000; ++code) {
+        if (const ReportOpenerEntry* entry = FindReportOpener(code)) {
+            SCOPED_TRACE(code);
+            ++checked;
+            check(code, *entry);
+        }
+    }
+    EXPECT_GT(checked, 90);
+}
+
+// Every page of the report `entry` opens from the report window; a report that fails fails the test.
+void readWholeReport(const ReportOpenerEntry& entry, Connection& c) {
+    try {
+        OpenedReport opened = entry.open(ReportWindow());
+        if (!opened.report)
+            return;
+        opened.report->setConnection(&c);
+        const auto doc = opened.report->sharedDocument();
+        doc->pageText(doc->pageCount() - 1);
+    } catch (const AppError& e) {
+        ADD_FAILURE() << e.description().toStdString();
+    }
+}
 
 TEST_P(HistoryPlansTest, WhatThePharmacistWaitsForReadsNoHistoryTableWhole) {
     suite::DrugCatalogComponent catalog([this] { return &db(); });
@@ -334,33 +345,29 @@ TEST_P(HistoryPlansTest, EveryReportReadsOnlyItsRange) {
         {3, {{QStringLiteral("ix_tbNurseUnitDose_Standing"), QStringLiteral("ix_tbNurseUnitDose_OpenLines")},
              "the unit-dose list shows every line still standing at every station"}},
     };
-    frmView& window = ReportWindow();
-    window.setStartDate(QStringLiteral("11/10/2026"));
-    window.setEndDate(QStringLiteral("12/09/2026"));
-    int checked = 0;
-    for (qint16 code = 1; code < 1000; ++code) {
-        const ReportOpenerEntry* entry = FindReportOpener(code);
-        if (!entry)
-            continue;
+    forEachReportOfAMonth([&](qint16 code, const ReportOpenerEntry& entry) {
         const auto open = kOpenRowsRead.find(code);
         const QStringList openRowIndexes = open == kOpenRowsRead.end() ? QStringList() : open->second.indexes;
-        SCOPED_TRACE(code);
-        ++checked;
-        const QStringList reads = historyTableReads([&] {
-            try {
-                OpenedReport opened = entry->open(window);
-                if (!opened.report)
-                    return;
-                opened.report->setConnection(&db());
-                const auto doc = opened.report->sharedDocument();
-                doc->pageText(doc->pageCount() - 1);
-            } catch (const AppError& e) {
-                ADD_FAILURE() << e.description().toStdString();
-            }
-        }, openRowIndexes);
+        const QStringList reads = historyTableReads([&] { readWholeReport(entry, db()); }, openRowIndexes);
         EXPECT_EQ(reads.join(u'\n').toStdString(), "");
-    }
-    EXPECT_GT(checked, 90);
+    });
+}
+
+// PostgreSQL chooses its plans by what the tables hold, and at a hospital's size it reads a big table
+// whole wherever that costs less than looking rows up (a hashed join to every patient for a month's
+// lines), which no test's few rows show. Planned as the server plans them when the history tables
+// hold a hospital's rows, the reports of a month read no history table whole.
+TEST_P(HistoryPlansTest, EveryReportAtAHospitalsSizeReadsOnlyItsRange) {
+    if (db().isSQLite())
+        GTEST_SKIP() << "SQLite's plans do not follow the tables' sizes";
+    QStringList sized;
+    AsDatabaseOwner(db(), [&sized](Connection& owner) { sized = AssumeHospitalSize(owner, fiveYearsRows()); });
+    EXPECT_TRUE(sized.contains(QStringLiteral("tbInvStockCard")) && sized.contains(QStringLiteral("tbPatient"))) << sized.join(u' ').toStdString();
+    forEachReportOfAMonth([&](qint16, const ReportOpenerEntry& entry) {
+        const QStringList reads = historyTableReads([&] { readWholeReport(entry, db()); }, {},
+                                                    [&](const SentStatement& statement) { return hospitalPlan(db(), statement); }, sized);
+        EXPECT_EQ(reads.join(u'\n').toStdString(), "");
+    });
 }
 
 // The reports of every line (or item) of a range in patient kind and day order, and the logbook of
@@ -414,6 +421,32 @@ TEST_P(HistoryPlansTest, ALookUpThatTrimsTheIndexedColumnIsCaught) {
     const QStringList index = readsOf("SELECT COUNT(*) FROM tbInvStockCard s WHERE TRIM(s.IdNum) = TRIM(?) AND s.SummaryCode = 'PH'");
     EXPECT_TRUE(readsTheCard(index)) << index.join(u'\n').toStdString();
     EXPECT_EQ(readsOf("SELECT COUNT(*) FROM tbInvStockCard s WHERE s.IdNum = TRIM(?)"), QStringList());
+}
+
+// The probe: a range's lines joined plainly to every admission and person. With table reads priced
+// out the server looks each line's patient up; at a hospital's size it reads them all for a hash.
+TEST_P(HistoryPlansTest, APlainJoinToEveryPatientIsCaughtAtAHospitalsSize) {
+    if (db().isSQLite())
+        GTEST_SKIP() << "SQLite's plans do not follow the tables' sizes";
+    const auto readsOf = [&](const std::function<QString(const SentStatement&)>& planOf) {
+        QStringList reads;
+        for (const SentStatement& statement : statementsOf(db(), [&] {
+                 db().query(QStringLiteral("SELECT s.RefNum, m.LastName FROM tbInvStockCard s "
+                                           "LEFT OUTER JOIN patient_data.tbPatient p ON p.IDNum = s.IdNum "
+                                           "LEFT OUTER JOIN patient_data.tbMaster m ON m.HospNum = p.HospNum "
+                                           "WHERE s.TransDate >= ? AND s.TransDate < ?"),
+                            {QDateTime(QDate(2026, 12, 9), QTime(0, 0)), QDateTime(QDate(2026, 12, 10), QTime(0, 0))});
+             }))
+            for (const QString& scan : fullScans(db(), planOf(statement)))
+                reads << historyTableRead(scan, statement.sql);
+        return reads;
+    };
+    EXPECT_EQ(readsOf([&](const SentStatement& statement) { return queryPlan(db(), statement); }), QStringList());
+    AsDatabaseOwner(db(), [](Connection& owner) { AssumeHospitalSize(owner, fiveYearsRows()); });
+    const QStringList atSize = readsOf([&](const SentStatement& statement) { return hospitalPlan(db(), statement); });
+    EXPECT_TRUE(atSize.contains(QStringLiteral("tbPatient"), Qt::CaseInsensitive) ||
+                atSize.contains(QStringLiteral("tbMaster"), Qt::CaseInsensitive))
+        << atSize.join(u' ').toStdString();
 }
 
 QX_ON_BOTH_ENGINES(HistoryPlansTest);

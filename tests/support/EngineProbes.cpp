@@ -87,6 +87,45 @@ QList<SentStatement> postgresStatementsOf(Connection& c, const std::function<voi
     return sent;
 }
 
+// PostgreSQL: "EXECUTE name(NULL, …)" of a captured statement, its values unknown (a failure's
+// text, beginning "EXPLAIN failed", when the session no longer holds it).
+QString executeWithAnyValues(Connection& c, const SentStatement& statement) {
+    QSqlQuery parameters(c.database());
+    if (!parameters.exec(QStringLiteral("SELECT cardinality(parameter_types) FROM pg_prepared_statements WHERE name = '%1'")
+                             .arg(statement.preparedAs)) ||
+        !parameters.next())
+        return QStringLiteral("EXPLAIN failed: the statement is no longer prepared");
+    QStringList nulls;
+    for (int i = parameters.value(0).toInt(); i > 0; --i)
+        nulls << QStringLiteral("NULL");
+    return QStringLiteral("EXECUTE %1%2").arg(statement.preparedAs,
+                                              nulls.isEmpty() ? QString() : QStringLiteral("(%1)").arg(nulls.join(QStringLiteral(", "))));
+}
+
+// PostgreSQL: the lines of the generic plan of `statement` under `settings` (each "name = value"),
+// which hold for this EXPLAIN only.
+QString planUnder(Connection& c, const SentStatement& statement, const QStringList& settings) {
+    const QString execute = executeWithAnyValues(c, statement);
+    if (execute.startsWith(QStringLiteral("EXPLAIN failed")))
+        return execute;
+    QSqlQuery q(c.database());
+    for (const QString& setting : settings)
+        q.exec(QStringLiteral("SET ") + setting);
+    q.exec(QStringLiteral("SET plan_cache_mode = force_generic_plan"));
+    // A plan the session keeps was made under the settings of its time.
+    q.exec(QStringLiteral("DISCARD PLANS"));
+    QStringList lines;
+    if (!q.exec(QStringLiteral("EXPLAIN (COSTS OFF) ") + execute))
+        lines << QStringLiteral("EXPLAIN failed: ") + q.lastError().text();
+    while (q.next())
+        lines << q.value(0).toString();
+    for (const QString& setting : settings)
+        q.exec(QStringLiteral("RESET ") + setting.section(u'=', 0, 0).trimmed());
+    q.exec(QStringLiteral("RESET plan_cache_mode"));
+    q.exec(QStringLiteral("DISCARD PLANS"));
+    return lines.join(QLatin1Char('\n'));
+}
+
 // PostgreSQL: the first column of an index, empty for an expression.
 QString leadingColumn(Connection& c, const QString& index) {
     QSqlQuery q(c.database());
@@ -155,45 +194,12 @@ const QString kWithoutIndexWalks = QStringLiteral("-- with no index walked in it
 // searched, in a bitmap), so that a read is whole only when both plans read it whole. The
 // settings hold for these EXPLAINs only.
 QString genericPlan(Connection& c, const SentStatement& statement) {
-    QSqlQuery parameters(c.database());
-    if (!parameters.exec(QStringLiteral("SELECT cardinality(parameter_types) FROM pg_prepared_statements WHERE name = '%1'")
-                             .arg(statement.preparedAs)) ||
-        !parameters.next())
-        return QStringLiteral("EXPLAIN failed: the statement is no longer prepared");
-    QStringList nulls;
-    for (int i = parameters.value(0).toInt(); i > 0; --i)
-        nulls << QStringLiteral("NULL");
-    const QString explain =
-        QStringLiteral("EXPLAIN (COSTS OFF) EXECUTE %1%2")
-            .arg(statement.preparedAs, nulls.isEmpty() ? QString() : QStringLiteral("(%1)").arg(nulls.join(QStringLiteral(", "))));
-    QSqlQuery q(c.database());
-    const auto set = [&q](const QStringList& settings, const char* value) {
-        for (const QString& setting : settings)
-            q.exec(QStringLiteral("SET %1 = %2").arg(setting, QLatin1String(value)));
-        // A plan the session keeps was made under the settings of its time.
-        q.exec(QStringLiteral("DISCARD PLANS"));
-    };
-    const auto planText = [&] {
-        if (!q.exec(explain))
-            return QStringLiteral("EXPLAIN failed: ") + q.lastError().text();
-        QStringList lines;
-        while (q.next())
-            lines << q.value(0).toString();
-        return lines.join(QLatin1Char('\n'));
-    };
-    const QStringList searched{QStringLiteral("enable_seqscan"), QStringLiteral("enable_hashjoin"),
-                               QStringLiteral("enable_mergejoin")};
-    const QStringList walked{QStringLiteral("enable_indexscan"), QStringLiteral("enable_indexonlyscan")};
-    q.exec(QStringLiteral("SET plan_cache_mode = force_generic_plan"));
-    set(searched, "off");
-    QString plan = planText();
-    if (!postgresWholeReads(c, plan.split(QLatin1Char('\n'))).isEmpty()) {
-        set(walked, "off");
-        plan += u'\n' + kWithoutIndexWalks + u'\n' + planText();
-        set(walked, "on");
-    }
-    q.exec(QStringLiteral("RESET plan_cache_mode"));
-    set(searched, "on");
+    const QStringList searched{QStringLiteral("enable_seqscan = off"), QStringLiteral("enable_hashjoin = off"),
+                               QStringLiteral("enable_mergejoin = off")};
+    const QStringList walked{QStringLiteral("enable_indexscan = off"), QStringLiteral("enable_indexonlyscan = off")};
+    QString plan = planUnder(c, statement, searched);
+    if (!postgresWholeReads(c, plan.split(QLatin1Char('\n'))).isEmpty())
+        plan += u'\n' + kWithoutIndexWalks + u'\n' + planUnder(c, statement, searched + walked);
     return plan;
 }
 
@@ -229,6 +235,53 @@ QString queryPlan(Connection& c, const SentStatement& statement) {
     while (q.next())
         lines << q.value(c.isSQLite() ? 3 : 0).toString();
     return lines.join(QLatin1Char('\n'));
+}
+
+QString orderedPlan(Connection& c, const SentStatement& statement) {
+    if (!c.isSQLite())
+        return planUnder(c, statement, {QStringLiteral("enable_sort = off"), QStringLiteral("enable_hashagg = off"),
+                                        QStringLiteral("enable_seqscan = off")});
+    QSqlQuery q(c.database());
+    if (!q.exec(QStringLiteral("EXPLAIN QUERY PLAN ") + statement.withValues))
+        return QStringLiteral("EXPLAIN failed: ") + q.lastError().text();
+    QStringList lines;
+    while (q.next())
+        lines << q.value(1).toString() + u'|' + q.value(3).toString();
+    return lines.join(u'\n');
+}
+
+QStringList AssumeHospitalSize(Connection& c, const QMap<QString, double>& rowsOf) {
+    QStringList sized;
+    for (auto it = rowsOf.cbegin(); it != rowsOf.cend(); ++it) {
+        const QString& table = it.key();
+        // An empty table reads as empty whatever pg_class says: the planner scales the rows it
+        // reads there by the pages the table has now.
+        const Recordset held = c.query(QStringLiteral("SELECT COUNT(*) AS Tables FROM pg_class r JOIN pg_namespace n ON n.oid = r.relnamespace "
+                                                      "WHERE r.relname = lower(?) AND r.relkind = 'r' AND n.nspname <> 'pg_catalog' "
+                                                      "AND pg_relation_size(r.oid) > 0"),
+                                       {table});
+        if (held.value(QStringLiteral("Tables")).toInt() == 0)
+            continue;
+        sized << table;
+        c.executeScript(QStringLiteral("UPDATE pg_class SET reltuples = %1, relpages = 1 WHERE oid IN "
+                                       "(SELECT r.oid FROM pg_class r JOIN pg_namespace n ON n.oid = r.relnamespace "
+                                       "WHERE r.relname = lower('%2') AND n.nspname <> 'pg_catalog' "
+                                       "UNION SELECT x.indexrelid FROM pg_index x JOIN pg_class r ON r.oid = x.indrelid "
+                                       "WHERE r.relname = lower('%2'))")
+                            .arg(it.value(), 0, 'f', 0)
+                            .arg(table));
+        c.executeScript(QStringLiteral("DELETE FROM pg_statistic WHERE starelid IN (SELECT oid FROM pg_class WHERE relname = lower('%1'))")
+                            .arg(table));
+    }
+    return sized;
+}
+
+QString hospitalPlan(Connection& c, const SentStatement& statement) {
+    if (c.isSQLite() || !hasPlan(statement.sql))
+        return QString();
+    if (statement.withValues.startsWith(QStringLiteral("EXPLAIN failed")))
+        return statement.withValues;
+    return planUnder(c, statement, {});
 }
 
 QStringList fullScans(Connection& c, const QString& plan, const QStringList& smallTables) {

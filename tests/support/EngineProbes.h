@@ -5,6 +5,7 @@
 #include "components/Connection.h"
 
 #include <QList>
+#include <QMap>
 #include <QStringList>
 #include <functional>
 
@@ -26,6 +27,20 @@ QList<SentStatement> statementsOf(Connection& c, const std::function<void()>& wo
 // shows whether an index can serve the statement, whatever few rows a test's tables hold. Empty
 // for a statement without a plan (transaction control, settings).
 QString queryPlan(Connection& c, const SentStatement& statement);
+
+// The plan of `statement` as it runs where it may sort nothing it can read in order: SQLite's
+// lines as "parent|detail"; PostgreSQL's generic plan with sorts, hashed groupings and table reads
+// priced out, so that a sort is left only where no index gives the order.
+QString orderedPlan(Connection& c, const SentStatement& statement);
+
+// PostgreSQL: plans from now on as at a hospital's size: each table of `rowsOf` that holds rows (and
+// its indexes) holds its count as the planner reads them, with no statistics of its columns, so
+// that a range is a small part of it; returns those tables (an empty one stays empty to the
+// planner). Needs the database's owner.
+QStringList AssumeHospitalSize(Connection& c, const QMap<QString, double>& rowsOf);
+// PostgreSQL: the plan the server keeps for a captured statement whatever its values, nothing
+// priced out. Empty on SQLite.
+QString hospitalPlan(Connection& c, const SentStatement& statement);
 
 // The lines of a plan that read a table whole (SQLite "SCAN t", also of a whole index;
 // PostgreSQL "Seq Scan on t", and an index scan with no condition of its index), leaving out the
