@@ -186,7 +186,8 @@ TEST_P(frmEmployeeSaveTest, QVHMarkUpGroupSavingIsTakenOnce) {
 
 // The income lines of the day take in the discount the employee slip posted to billing: the slip
 // reads gross, discount and net as its screen, its billing and its printed slip did, each line and
-// summed, and it counts among the discounted lines.
+// summed, and it counts among the discounted lines; read in kind and day order too (on a shared
+// server each line's share is then looked up for it).
 TEST_P(frmEmployeeSaveTest, IncomeLinesTakeInTheDiscountBilledForTheSlip) {
     twoLines();
     applyTypeA(1);  // 20 % of 340.00
@@ -199,11 +200,15 @@ TEST_P(frmEmployeeSaveTest, IncomeLinesTakeInTheDiscountBilledForTheSlip) {
         const char* sumBy;
         const char* discount;
         QStringList want;  // gross discount net
+        const char* orderBy = "";
     };
     const Case cases[] = {
         {"by slip", "Slip", "", {"340.00 68.00 272.00"}},
         {"the discounted lines by slip", "Slip", "D", {"340.00 68.00 272.00"}},
         {"by patient kind", "Kind", "", {"340.00 68.00 272.00"}},
+        {"each line in kind and day order", "", "", {"240.00 48.00 192.00", "100.00 20.00 80.00"}, "Kind, Day, Slip"},
+        {"by kind, day and item", "Kind, Day, Item", "", {"240.00 48.00 192.00", "100.00 20.00 80.00"}, "Kind, Day, Item"},
+        {"the discounted lines by kind and day", "Kind, Day", "D", {"340.00 68.00 272.00"}, "Kind, Day"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -212,7 +217,8 @@ TEST_P(frmEmployeeSaveTest, IncomeLinesTakeInTheDiscountBilledForTheSlip) {
                                                  {QStringLiteral("@EndDate"), QDateTime(today, QTime(0, 0))},
                                                  {QStringLiteral("@PatientKind"), QStringLiteral("O")},
                                                  {QStringLiteral("@Discount"), QString::fromLatin1(c.discount)},
-                                                 {QStringLiteral("@SumBy"), QString::fromLatin1(c.sumBy)}})
+                                                 {QStringLiteral("@SumBy"), QString::fromLatin1(c.sumBy)},
+                                                 {QStringLiteral("@OrderBy"), QString::fromLatin1(c.orderBy)}})
                                    .value_or(Recordset());
         QStringList got;
         for (int r = 0; r < rs.recordCount(); ++r)
