@@ -64,13 +64,38 @@ const char* const kNoCommandHandler = "a handler outside any command";
 const char* const kUndecidedWriteText =
     "Nothing was saved: the program did not check whether you may do this. It was recorded for the IT staff.";
 
-void enterUserCommand(const QString& handler, bool startsAfresh) {
-    ++commandWrites.entered;
+namespace {
+
+void pushCommandFrame(const QString& handler, bool startsAfresh) {
     commandWrites.handlers.push_back(handler);
     commandWrites.outerDecided.push_back(commandWrites.decided);
     commandWrites.afresh.push_back(startsAfresh);
     if (startsAfresh)
         commandWrites.decided = false;
+}
+
+} // namespace
+
+void enterUserCommand(const QString& handler, bool startsAfresh) {
+    ++commandWrites.entered;
+    pushCommandFrame(handler, startsAfresh);
+}
+
+QString unguardedHandlerOfModalWindow(const QString& window) {
+    return QStringLiteral("%1 of %2").arg(QString::fromLatin1(kNoCommandHandler), window);
+}
+
+ModalShowingDecidesItself::ModalShowingDecidesItself(const QString& window) {
+    if (commandWrites.outerDecided.empty())
+        return;
+    // A frame of its own, not a command the user gave: the counter of commands entered stays.
+    pushCommandFrame(unguardedHandlerOfModalWindow(window), true);
+    entered_ = true;
+}
+
+ModalShowingDecidesItself::~ModalShowingDecidesItself() {
+    if (entered_)
+        leaveUserCommand();
 }
 
 void leaveUserCommand() {

@@ -17,6 +17,20 @@ namespace qx {
 // ends with it.
 void enterUserCommand(const QString& handler = QString(), bool startsAfresh = false);
 void leaveUserCommand();
+// While a window is shown modally inside a command, its handlers do not join that command: a
+// handler with a guard decides for itself, and a write of one without its guard is refused under
+// the window's name. Outside any command it changes nothing (the program's event loop refuses
+// unguarded writes there itself).
+class ModalShowingDecidesItself {
+public:
+    explicit ModalShowingDecidesItself(const QString& window);
+    ~ModalShowingDecidesItself();
+    ModalShowingDecidesItself(const ModalShowingDecidesItself&) = delete;
+    ModalShowingDecidesItself& operator=(const ModalShowingDecidesItself&) = delete;
+
+private:
+    bool entered_ = false;
+};
 // How many handlers have been entered as commands on this thread (tests: whether a handler ran as one).
 quint64 userCommandsEntered();
 // The command being handled asked the rights table and may write.
@@ -56,6 +70,8 @@ public:
     WritesOnlyInCommands& operator=(const WritesOnlyInCommands&) = delete;
 };
 extern const char* const kNoCommandHandler;
+// The name a write of a handler without its guard is refused under in a window shown modally.
+QString unguardedHandlerOfModalWindow(const QString& window);
 
 // Called with the innermost named handler's name and the statement of each write made inside a command
 // before its decision; none set: nothing is checked. Answers the observer set before.

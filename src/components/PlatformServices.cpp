@@ -1,6 +1,9 @@
 #include "components/PlatformServices.h"
 #include "components/Connection.h"
 #include "components/AppError.h"
+#include "components/CommandWrites.h"
+
+#include <QWidget>
 
 #include <cstdio>
 #include <cstdlib>
@@ -88,6 +91,8 @@ void showModal(QWidget& window) {
     if (commandMetUnreachableDatabase)
         return;
     ModalService& modal = require(current().modal, "modal window");
+    const ModalShowingDecidesItself ownDecisions(
+        QString::fromLatin1(window.metaObject()->className()).section(QStringLiteral("::"), -1));
     ++openModalShowings;
     try {
         modal.showModal(window);

@@ -3,11 +3,13 @@
 #include "charging/SearchListKeys.h"
 #include "components/Connection.h"
 #include "components/PlatformServices.h"
+#include "platform/ErrorHandling.h"
 #include "platform/FlexGrid.h"
 #include "platform/Twips.h"
 #include "posting/clsEmployeeReg.h"
 #include "shell/RecordsetGrid.h"
 #include "shell/Session.h"
+#include "shell/WorkRights.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -98,17 +100,21 @@ QString frmEmployeeList::currentCell(int col) const {
 }
 
 void frmEmployeeList::cmdRegister_Click() {
-    const QString hospNum = currentCell(kEmployeeHospNumCol);
-    const QString account = currentCell(kEmployeeAccountCol);
-    Connection& con = SQLConnection();
-    if (!clsEmployeeReg::isValidAccount(con, account, QStringLiteral("S"))) {
-        MsgBox(QStringLiteral("Account Not Valid, Employee doesnt have Advances Account"), vbInformation,
-               QStringLiteral("MESSAGE"));
-        accept();
-        return;
-    }
-    if (gEmployeeReg().SaveData(con, hospNum, account, QStringLiteral("C")))
-        accept();
+    unhandledErrorGuard([&] {
+        const QString hospNum = currentCell(kEmployeeHospNumCol);
+        const QString account = currentCell(kEmployeeAccountCol);
+        Connection& con = SQLConnection();
+        if (!clsEmployeeReg::isValidAccount(con, account, QStringLiteral("S"))) {
+            MsgBox(QStringLiteral("Account Not Valid, Employee doesnt have Advances Account"), vbInformation,
+                   QStringLiteral("MESSAGE"));
+            accept();
+            return;
+        }
+        if (!WorkingEmployeeMayWrite(*this))
+            return;
+        if (gEmployeeReg().SaveData(con, hospNum, account, QStringLiteral("C")))
+            accept();
+    });
 }
 
 void frmEmployeeList::cmdOK_Click() {

@@ -55,6 +55,7 @@ const WorkRight kWorkRights[] = {
     {K::Window, "frmPostReturn", &R::canReturned, kGoverned},
     {K::Window, "frmReturnCash", &R::canReturned, kGoverned},
     {K::Window, "frmEmployee", nullptr, "the Employee's Medicines menu entry is governed by no right"},
+    {K::Window, "frmEmployeeList", nullptr, "registers a visit for Employee's Medicines, which no right governs"},
     {K::Window, "frmEntryMarkup", nullptr, "the Company Medicines menu is governed by no right"},
     {K::Window, "frmEntryOPMarkUp", nullptr, "the Company Medicines menu is governed by no right"},
     {K::Window, "frmCashEntry", nullptr, kCashAssessment},

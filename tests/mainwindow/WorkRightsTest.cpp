@@ -21,6 +21,7 @@
 #include "mainwindow/frmListPharmaCommunication.h"
 #include "mainwindow/frmRequestKVRS.h"
 #include "posting/frmEmployee.h"
+#include "posting/frmEmployeeList.h"
 #include "posting/frmEntryMarkup.h"
 #include "posting/frmEntryOPMarkUp.h"
 #include "charging/frmView.h"
@@ -167,6 +168,7 @@ const std::map<QString, std::vector<WritingCommand>>& writingCommands() {
         {QStringLiteral("frmListPharmaCommunication"),
          {{"Confirm", handler(&frmListPharmaCommunication::cmdConfirm_Click)}}},
         {QStringLiteral("frmRequestKVRS"), {{"Process", handler(&frmRequestKVRS::cmdProcess_Click)}}},
+        {QStringLiteral("frmEmployeeList"), {{"Register", handler(&frmEmployeeList::cmdRegister_Click)}}},
     };
     return byWindow;
 }
@@ -174,9 +176,21 @@ const std::map<QString, std::vector<WritingCommand>>& writingCommands() {
 // Windows with writing commands that another window or the main window opens, not the registry.
 const QSet<QString>& openedByOtherWindows() {
     static const QSet<QString> names = {QStringLiteral("frmBuildDiscount"), QStringLiteral("frmCardMaster"),
-                                        QStringLiteral("frmChangeInvoiceNumber"), QStringLiteral("frmClearPatient")};
+                                        QStringLiteral("frmChangeInvoiceNumber"), QStringLiteral("frmClearPatient"),
+                                        QStringLiteral("frmEmployeeList")};
     return names;
 }
+
+// One of each window above, as its opener shows it.
+struct WindowsOpenedByOtherWindows {
+    frmBuildDiscount discounts;
+    frmCardMaster cards;
+    frmChangeInvoiceNumber slipNumber;
+    frmEmployeeList employees;
+    std::vector<QWidget*> all() {
+        return {&discounts, &cards, &slipNumber, &frmClearPatient::Default(), &employees};
+    }
+};
 
 TEST(WorkRightsOpenersTest, EveryWindowOpenerNamesAWindowTheTableKnows) {
     ClearWindowOpeners();
@@ -445,11 +459,8 @@ TEST_F(WorkRightsTest, AClerkOnAWindowOpenToAllWritesOnlyAfterTheTableAnswers) {
         if (writingCommands().count(WindowOpenerWindow(name)) && !governed(WindowOpenerWindow(name)))
             OpenWindow(name, patient);
     platform.modal->onAnyShow({});
-    frmBuildDiscount discounts;
-    frmCardMaster cards;
-    frmChangeInvoiceNumber slipNumber;
-    for (QWidget* w : {static_cast<QWidget*>(&discounts), static_cast<QWidget*>(&cards),
-                       static_cast<QWidget*>(&slipNumber), static_cast<QWidget*>(&frmClearPatient::Default())}) {
+    WindowsOpenedByOtherWindows others;
+    for (QWidget* w : others.all()) {
         w->show();
         walkWrites(*w);
     }
@@ -464,6 +475,54 @@ TEST_F(WorkRightsTest, AClerkOnAWindowOpenToAllWritesOnlyAfterTheTableAnswers) {
         if (!walked.contains(window))
             notReached << window;
     EXPECT_TRUE(notReached.isEmpty()) << notReached.join(u',').toStdString();
+}
+
+// A window that another command shows modally decides for itself: its handlers do not write
+// under the decision of the command that showed it. A handler of it without its guard is refused
+// under the window's name, before and after the window's own writing commands, which decide at
+// their own guards; the opener's decision counts again once the window has closed.
+TEST_F(WorkRightsTest, AWriteInAModalWindowWaitsForTheWindowsOwnDecision) {
+    start("8", "ADMIN");
+    QStringList reported;
+    const UndecidedWriteObserver testsObserver = setUndecidedWriteObserver(
+        [&reported](const QString& handler, const QString&) { reported << handler; });
+    const auto unguardedWrite = [this] {
+        try {
+            demo.connection().execute(QStringLiteral("UPDATE tbInvUserLog SET Activity = Activity WHERE 1 = 0"));
+            return true;
+        } catch (const AppError&) {
+            return false;
+        }
+    };
+    WindowsOpenedByOtherWindows others;
+    for (QWidget* dialog : others.all()) {
+        const QString window = WorkWindowName(*dialog);
+        SCOPED_TRACE(window.toStdString());
+        reported.clear();
+        bool reached = false;
+        platform.modal->onNextShow([&](QWidget& shown) {
+            reached = true;
+            EXPECT_FALSE(unguardedWrite());
+            for (const WritingCommand& c : writingCommands().at(window)) {
+                const quint64 commandsBefore = userCommandsEntered();
+                c.run(shown);
+                EXPECT_GT(userCommandsEntered(), commandsBefore) << c.name << " ran as no command";
+            }
+            EXPECT_FALSE(unguardedWrite());
+            shown.close();
+        });
+        bool openerWrote = false;
+        eventHandler(QStringLiteral("t"), QStringLiteral("opens ") + window, [&] {
+            ASSERT_TRUE(WorkingEmployeeMayWrite(QStringLiteral("frmEntry")));
+            showModal(*dialog);
+            openerWrote = unguardedWrite();
+        });
+        platform.modal->onAnyShow({});
+        EXPECT_TRUE(reached);
+        EXPECT_TRUE(openerWrote);
+        EXPECT_EQ(reported, QStringList(2, unguardedHandlerOfModalWindow(window)));
+    }
+    setUndecidedWriteObserver(testsObserver);
 }
 
 TEST_F(WorkRightsTest, AScreenInheritedAtAHandOverRefusesEveryWriteOfTheNextEmployee) {

@@ -78,7 +78,8 @@ TEST_P(WorkingEmployeeTest, AWriteAsksTheRightOfItsWindowOfTheEmployeeWorking) {
 // the write after a refusal or before any question is caught, on either engine's statement text,
 // told plainly, and recorded under its handler's name once the command ends; a write after the
 // question, a record of the session, a poll and a write outside any command are not. A command
-// given in a window another command shows modally decides for itself.
+// given in a window another command shows modally decides for itself, and a handler of that window
+// without its guard does not write under the decision of the command that showed it.
 TEST_P(WorkingEmployeeTest, AWriteBeforeTheRightsQuestionIsRefusedAndRecordedWithItsHandler) {
     ObservedWrites observed(db());
     QStringList& reported = observed.reported;
@@ -109,6 +110,11 @@ TEST_P(WorkingEmployeeTest, AWriteBeforeTheRightsQuestionIsRefusedAndRecordedWit
              showModal(modal);
              write();  // the decision made before the window still counts after it
          }, "modal.ok", 1},
+        {"asks, then a modal window's handler without its guard writes", [&] {
+             WorkingEmployeeMayWrite(QStringLiteral("frmEntry"));
+             platform.modal->onNextShow([&](QWidget&) { write(); });
+             showModal(modal);
+         }, "a handler outside any command of QDialog", 0},
         {"records the session", [&] { const WriteOutsideWork log; write(); }, nullptr, 1},
         {"polls", [&] { const PollScope poll; write(); }, nullptr, 1},
         {"only reads", [&] { db().query(QStringLiteral("SELECT COUNT(*) FROM tbInvUserLog")); }, nullptr, 0},
