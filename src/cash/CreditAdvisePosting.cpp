@@ -4,6 +4,7 @@
 #include "charging/CashReceipts.h"
 #include "charging/ChargePosting.h"
 #include "components/Connection.h"
+#include "components/PasswordCheck.h"
 #include "components/PlatformServices.h"
 #include "hospitaldb/ProcedureBatches.h"
 #include "platform/Values.h"
@@ -77,6 +78,8 @@ void checkLeftToCredit(Connection& con, const CreditAdvise& advise) {
 QString PostCreditAdvise(Connection& con, DrugCatalog::Drug& drug, const CreditAdvise& advise) {
     Transaction tx(con);
     checkLeftToCredit(con, advise);
+    if (advise.userApproved)
+        UseSupervisorApproval(con, advise.user);
     const QString number = ClaimBillingNumber(con, CreditAdviseNumberSeries(), QStringLiteral("CASH"), advise.user);
     const bool withCreditMemos = GetPharmaSwitch(con, QStringLiteral("23"));
     // The credits carry the server's moment of the save.

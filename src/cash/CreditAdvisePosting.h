@@ -26,13 +26,15 @@ struct CreditAdviseLine {
 struct CreditAdvise {
     QString payee;
     QString user;        // who saves it, or the supervisor who approved it
+    bool userApproved = false;  // the user is the supervisor whose approval the server checks
     QString locationId;  // where the stock-card credits go back to
     qint16 shift = 0;
     std::vector<CreditAdviseLine> lines;
 };
 
 // Saves the advise in one transaction: re-reads what each receipt line has left after earlier
-// advises (lines of one receipt item count together), claims the advise number, and under
+// advises (lines of one receipt item count together), hands an approving supervisor's approval to
+// the server (which refuses one it did not check), claims the advise number, and under
 // pharmacy switch 23 a credit memo and a stock-card credit per line, then the advise rows. A line
 // above what is left raises SaveRefused naming it, after everything is rolled back. Gives the
 // advise number.

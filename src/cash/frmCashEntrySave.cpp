@@ -18,6 +18,7 @@
 #include "components/AppError.h"
 #include "shell/ItemLookups.h"
 #include "components/Connection.h"
+#include "components/PasswordCheck.h"
 #include "components/PlatformServices.h"
 #include "platform/ErrorHandling.h"
 #include "platform/FlexGrid.h"
@@ -229,6 +230,8 @@ bool frmCashEntry::SaveAssessment(bool print, bool preview) {
                     Trim(txtIdNumber->text()), save.postingUser);
             }
             mPreNumberRefNum = save.number;
+            if (gHasValidation && !preview)
+                UseSupervisorApproval(con, save.postingUser);
             // One key in every mode, as the slip reads it: a preview never shows another customer's lines.
             ClearChargePrint(con, gEmployeeCode, kCashCustomerId, save.number, false);
             save.amountColumn = assessedAmountColumn();
@@ -450,6 +453,8 @@ bool frmCashEntry::SaveAssessmentPreNum(bool print) {
             if (!ClaimTypedPreNumber(con, number, Trim(txtIdNumber->text()), postingUser))
                 throw NumberAlreadyUsed{};
             mPreNumberRefNum = number;
+            if (gHasValidation)
+                UseSupervisorApproval(con, postingUser);
             ClearChargePrint(con, gEmployeeCode, kCashCustomerId, number, false);
             QStringList codes;
             for (int row = 1; row < grdItemList->rows(); ++row)
@@ -574,7 +579,7 @@ static bool runSave(F&& save) {
     try {
         return save();
     } catch (const AppError& e) {
-        if (!tellIfDatabaseUnreachable())
+        if (!tellIfOrdinary())
             ShowErrorMessage(e.description());
         return false;
     }

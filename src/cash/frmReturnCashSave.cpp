@@ -67,6 +67,7 @@ bool frmReturnCash::SaveCM() {
     CreditAdvise advise;
     advise.payee = lblPayee->text();
     advise.user = user;
+    advise.userApproved = gHasValidation;
     advise.locationId = gLocationID;
     advise.shift = qint16(frmShift::Default().Shift());
     for (int row = 1; row < flexMSEntry->rows(); ++row) {

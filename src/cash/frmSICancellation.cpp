@@ -227,7 +227,7 @@ void frmSICancellation::cmdCancelSI_Click() {
         ShowInfo(QStringLiteral("Sales invoice cancelled."));
         ClearSI();
     } catch (const AppError& e) {
-        if (!tellIfDatabaseUnreachable())
+        if (!tellIfOrdinary())
             ShowErrorMessage(e.description());
     }
 }

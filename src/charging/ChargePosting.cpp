@@ -461,6 +461,16 @@ void SetStockCardVerifier(Connection& con, const QString& slipNumber, const QStr
                     itemCodes);
 }
 
+void StampApprovingSupervisor(Connection& con, const QString& slipNumber, const std::vector<PostingLine>& lines,
+                              const QString& verifyId) {
+    if (verifyId.isEmpty())
+        return;
+    QStringList codes;
+    for (const PostingLine& line : lines)
+        codes << Trim(line.itemCode);
+    SetStockCardVerifier(con, slipNumber, codes, verifyId);
+}
+
 void SetStockCardDirectTransaction(Connection& con, const QString& slipNumber, const QStringList& itemCodes,
                                    bool direct) {
     updateSlipLines(con, QStringLiteral("isDirectTransaction = ?"), direct ? 1 : 0, slipNumber, itemCodes);

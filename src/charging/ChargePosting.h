@@ -194,6 +194,9 @@ ManualPostingFollowUp(const QString& verifyId, bool verifierAlways, bool direct)
 // Writes the supervisor's id into the slip's lines of the items.
 void SetStockCardVerifier(Connection& con, const QString& slipNumber, const QStringList& itemCodes,
                           const QString& verifyId);
+// The same for the lines a save posted, when a supervisor approved it (nothing when `verifyId` is empty).
+void StampApprovingSupervisor(Connection& con, const QString& slipNumber, const std::vector<PostingLine>& lines,
+                              const QString& verifyId);
 // Marks the slip's lines of the items as direct transactions or not.
 void SetStockCardDirectTransaction(Connection& con, const QString& slipNumber, const QStringList& itemCodes,
                                    bool direct);

@@ -72,7 +72,7 @@ bool clsEmployeeReg::SaveData(Connection& con, const QString& strHospnum, const 
         opdId_ = visitId;
         return true;
     } catch (const AppError& e) {
-        if (!tellIfDatabaseUnreachable())
+        if (!tellIfOrdinary())
             ShowErrorMessage(e.description());
         return false;
     }

@@ -183,11 +183,7 @@ bool frmEmployee::IsSaved(int mode) {
         const QString verifyId = verifyId_;
         QString postedVisit = visitPosted;
         save.afterPosting = [&](Connection& c, const QString& slip, const std::vector<PostingLine>& lines) {
-            QStringList codes;
-            for (const PostingLine& line : lines)
-                codes << Trim(line.itemCode);
-            if (!verifyId.isEmpty())
-                SetStockCardVerifier(c, slip, codes, verifyId);
+            StampApprovingSupervisor(c, slip, lines, verifyId);
             LogOverStockChoices(c, lines, gEmployeeCode);
             // A new patient's lines were posted under the visit the stock card opened for them.
             if (postedVisit == kNewVisitId)

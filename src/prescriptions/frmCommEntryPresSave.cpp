@@ -279,11 +279,7 @@ bool frmCommEntryPres::saveDispensing() {
             };
         pass.afterPosting = [&, patientId](Connection& c, const QString& slip, const std::vector<PostingLine>& done) {
             LogOverStockChoices(c, done, gEmployeeCode);
-            QStringList codes;
-            for (const PostingLine& line : done)
-                codes << Trim(line.itemCode);
-            if (!verifyId.isEmpty())
-                SetStockCardVerifier(c, slip, codes, verifyId);
+            StampApprovingSupervisor(c, slip, done, verifyId);
             for (const PostingLine& line : done)
                 recordTakeHomeIssue(c, patientId, Trim(line.itemCode), slip,
                                     Val(Trim(line.quantity)) == Val(Trim(cell(line.row, kColRequested))));

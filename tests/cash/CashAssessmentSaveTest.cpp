@@ -11,6 +11,8 @@
 #include "charging/frmChargeslip.h"
 #include "charging/frmView.h"
 #include "components/AppError.h"
+#include "components/CommandWrites.h"
+#include "components/PasswordCheck.h"
 #include "reports/frmVerification.h"
 #include "shell/frmDeletePassword.h"
 #include "../platform/report/ReportTestSupport.h"
@@ -337,6 +339,39 @@ TEST_P(CashAssessmentSaveTest, PreNumberedSaveTakesTheNumberShownAndMovesTheCoun
     form->cmdSave->click();
     EXPECT_EQ(platform.messages->last().text, "Cash slip number already exists! Please check your series number.");
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM billing.tbCashAssessment WHERE RefNum = 'PH00000126'")), 0);
+}
+
+// While validation is on, the posting user of an assessment is the supervisor who approved it: a
+// shared server takes him only with an approval it still holds (the plain and the pre-numbered
+// save alike); the embedded files take the one the window accepted.
+TEST_P(CashAssessmentSaveTest, TheApprovingSupervisorIsPostedOnlyWithAnApprovalTheServerHolds) {
+    gHasValidation = true;
+    addSupervisor(db(), QStringLiteral("SUP1"));
+    for (const bool preNumbered : {false, true}) {
+        gPreNumberAssessment = preNumbered;
+        setCounter(QStringLiteral("PreNumberAssessment"), 125);
+        for (const bool approvalEnded : {true, false}) {
+            SCOPED_TRACE(std::string(preNumbered ? "pre-numbered" : "plain") + (approvalEnded ? ", ended" : ", held"));
+            platform.modal->onShow<frmDeletePassword>([&](frmDeletePassword& w) {
+                typeSupervisorCredentials(w, QStringLiteral("SUP1"));
+                if (approvalEnded && !db().isSQLite()) {
+                    // The approval ends on the server (a lock elsewhere would): no work of the window.
+                    const WriteOutsideWork serverSide;
+                    OwnerExecute(db(), QStringLiteral("UPDATE password.qxSessions SET EndedAt = now() WHERE Purpose = 'approval'"));
+                }
+            });
+            const qint64 before = count(QStringLiteral("SELECT COUNT(*) FROM billing.tbCashAssessment"));
+            openShown();
+            fillThree();
+            platform.messages->clear();
+            form->cmdSave->click();
+            const bool refused = approvalEnded && !db().isSQLite();
+            EXPECT_EQ(platform.messages->texts().contains(kApprovalEndedText), refused)
+                << platform.messages->texts().join(u'|').toStdString();
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM billing.tbCashAssessment")) - before, refused ? 0 : 3);
+            EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM billing.tbCashAssessment WHERE UserID <> 'SUP1'")), 0);
+        }
+    }
 }
 
 // Save reached by its access key leaves the focus in the refund box: its own check runs first, as

@@ -4,6 +4,7 @@
 
 #include "FailureInjection.h"
 #include "SourceTree.h"
+#include "SupervisorWindow.h"
 #include "charging/frmView.h"
 #include "platform/report/ReportPrinter.h"
 #include "platform/WidgetInput.h"
@@ -285,6 +286,20 @@ TEST_P(frmUDEntrySaveTest, TheAccountIsReadAgainInsideTheSaveAsTheOpeningReadIt)
         db().execute(QStringLiteral("UPDATE patient_data.tbPatient SET BillingDate = NULL WHERE IDNum = '1001'"));
         db().execute(QStringLiteral("DELETE FROM patient_data.tbDischargeNotice"));
     }
+}
+
+// A bill closed since the opening is charged once a supervisor approves: every line of the slip
+// names him as its verifier, whose approval a shared server checks in the save.
+TEST_P(frmUDEntrySaveTest, TheSupervisorWhoLetAClosedBillBeChargedIsStampedOnItsLines) {
+    answerSupervisorWindow(*platform.modal, db(), QStringLiteral("9001"));
+    openShown();
+    db().execute(QStringLiteral("UPDATE patient_data.tbPatient SET BillingDate = ? WHERE IDNum = '1001'"),
+                 {db().serverNow().addDays(-1)});
+    platform.messages->clear();
+    form->cmdSave->click();
+    EXPECT_TRUE(platform.messages->texts().isEmpty()) << platform.messages->texts().join(u'|').toStdString();
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE IdNum = '1001'")), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE IdNum = '1001' AND VerifyID = '9001'")), 3);
 }
 
 TEST_P(frmUDEntrySaveTest, AFailureMidSaveLeavesNothingPosted) {

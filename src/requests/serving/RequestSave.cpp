@@ -135,12 +135,7 @@ RequestSaveResult SaveServedRequests(const RequestServingScreen& screen, const Q
         };
         save.afterPosting = [&](Connection& c, const QString& slip, const std::vector<PostingLine>& lines) {
             LogOverStockChoices(c, lines, gEmployeeCode);
-            if (!verifyId.isEmpty()) {
-                QStringList codes;
-                for (const PostingLine& line : lines)
-                    codes << Trim(line.itemCode);
-                SetStockCardVerifier(c, slip, codes, verifyId);
-            }
+            StampApprovingSupervisor(c, slip, lines, verifyId);
             if (stage)
                 RestagePostedChargeSlip(
                     c, drug, {.idNum = screen.idNum, .slipNumber = slip, .key = gHostID, .keepUnfoundLines = true});

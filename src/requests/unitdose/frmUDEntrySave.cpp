@@ -129,6 +129,11 @@ int frmUDEntry::save() {
     slip.claimedBy = gEmployeeCode;
     slip.shownNumber = Trim(lblPatInfo[5]->text());
     slip.stagingKey = gHostID;
+    // The supervisor who let a closed bill be charged is stamped on its lines, his approval checked
+    // by a shared server.
+    slip.afterPosting = [approver = approvedBy_](Connection& c, const QString& number, const std::vector<PostingLine>& lines) {
+        StampApprovingSupervisor(c, number, lines, approver);
+    };
     slip.stillChargeable = AdmissionStillChargeable(
         accountAtOpening_, admission,
         UnitDoseOpeningRules(patient.PatientName() + QStringLiteral(" ( with Admission # ") + admission + QStringLiteral(" ) ")));
