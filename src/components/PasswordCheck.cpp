@@ -1,8 +1,8 @@
 #include "components/PasswordCheck.h"
 
-#include "components/CommandWrites.h"
 #include "components/Connection.h"
 #include "components/PasswordScramble.h"
+#include "components/UserLogWriter.h"
 
 #include <QHash>
 #include <QUuid>
@@ -56,13 +56,9 @@ QString checkOnEmbeddedFiles(Connection& c, const QString& employeeId, const QSt
             return key;
         }
     }
-    const WriteOutsideWork record;
-    const QString logged = embeddedSessions().value(workingKey(), employeeId.trimmed());
-    c.callProcedure(QStringLiteral("sp_Inv_SaveUserLog"),
-                    {{QStringLiteral("@EmployeeID"), logged},
-                     {QStringLiteral("@Module"), QStringLiteral("Pharmacy")},
-                     {QStringLiteral("@Activity"), QStringLiteral("Failed %1 as Employee# : %2")
-                                                         .arg(QString::fromLatin1(purposeName(purpose)), employeeId.trimmed())}});
+    WriteUserLogLine(c, embeddedSessions().value(workingKey(), employeeId.trimmed()),
+                     QStringLiteral("Failed %1 as Employee# : %2")
+                         .arg(QString::fromLatin1(purposeName(purpose)), employeeId.trimmed()));
     return QString();
 }
 

@@ -3,6 +3,7 @@
 #include "components/CommandWrites.h"
 #include "components/Connection.h"
 #include "components/PasswordCheck.h"
+#include "components/UserLogWriter.h"
 #include "shell/Session.h"
 #include "shell/WorkRights.h"
 
@@ -12,21 +13,7 @@
 
 namespace qx {
 
-void SaveUserLog(Connection& con, const QString& activity) {
-    const WriteOutsideWork record;
-    // A shared server takes a line only through its function, under the employee of the login's
-    // key and dated by its own clock. Without a key (nobody logged in: the tools, a fixture) the
-    // line is written directly, which the workstation role a shared server grants may not do.
-    const QString session = WorkingSessionKey();
-    if (con.isSQLite() || session.isEmpty())
-        con.callProcedure(QStringLiteral("sp_Inv_SaveUserLog"), {{QStringLiteral("@EmployeeID"), gEmployeeCode},
-                                                                 {QStringLiteral("@Module"), kUserLogModule},
-                                                                 {QStringLiteral("@Activity"), activity}});
-    else
-        con.query(QStringLiteral("SELECT inventory.qx_save_user_log(CAST(? AS TEXT), CAST(? AS TEXT)) AS Saved"),
-                  {session, activity});
-    con.noteUserLogLine();
-}
+void SaveUserLog(Connection& con, const QString& activity) { WriteUserLogLine(con, gEmployeeCode, activity); }
 
 void SaveUserLog(const QString& activity) { SaveUserLog(SQLConnection(), activity); }
 

@@ -1,4 +1,6 @@
 #pragma once
+#include "components/UserLogWriter.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -6,11 +8,9 @@ namespace qx {
 
 class Connection;
 
-// The module name the user log is written and read under.
-inline const QString kUserLogModule = QStringLiteral("Pharmacy");
-
 // Appends one user-log line for the logged-in employee (gEmployeeCode; on a shared server, the
-// employee of the working session's key, through the server's function); the database dates it.
+// employee of the working session's key, through the server's function) by the one writer of
+// WriteUserLogLine; the database dates it.
 // The text is stored as given, quotes included. Errors reach the caller; inside a save's
 // transaction the line is kept or dropped with the save.
 void SaveUserLog(Connection& con, const QString& activity);

@@ -3,6 +3,12 @@
 #include "components/SaveKeys.h"
 #include "platform/ErrorHandling.h"
 #include "shell/UserLog.h"
+#include "SourceTree.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
 
 using namespace qx;
 using namespace qx::test;
@@ -210,5 +216,30 @@ TEST_P(UserLogTest, ASaveWhoseLineFailsIsNotSaved) {
 }
 
 QX_ON_BOTH_ENGINES(UserLogTest);
+
+} // namespace
+
+namespace {
+
+// The user log has one writer: outside the schema that defines them, only WriteUserLogLine calls
+// the procedure or the server's function that write a line, so no path (a failed password
+// included) writes the log its own way.
+TEST(UserLogWriterTest, EveryLineIsWrittenByTheOneWriter) {
+    QStringList writers;
+    QDirIterator files(sourcePath(QStringLiteral("src")), {QStringLiteral("*.cpp"), QStringLiteral("*.h")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        if (path.contains(QLatin1String("/src/hospitaldb/")))
+            continue;
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text)) << path.toStdString();
+        const QString text = QString::fromUtf8(file.readAll());
+        if (text.contains(QLatin1String("sp_Inv_SaveUserLog"), Qt::CaseInsensitive) ||
+            text.contains(QLatin1String("qx_save_user_log"), Qt::CaseInsensitive))
+            writers << QFileInfo(path).fileName();
+    }
+    EXPECT_EQ(writers, QStringList{QStringLiteral("UserLogWriter.cpp")});
+}
 
 } // namespace
