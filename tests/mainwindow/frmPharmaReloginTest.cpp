@@ -1,9 +1,13 @@
 #include "HandOverFixture.h"
+#include "components/Connection.h"
 #include "components/PasswordCheck.h"
 #include "platform/CommandState.h"
 #include "shell/frmAuditTrail.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace qx::test {
@@ -104,6 +108,32 @@ TEST_P(frmPharmaReloginTest, UnlockBeforeAnyNodeClickKeepsProcessingOff) {
     window->treCategory_NodeClick(requests);
     EXPECT_TRUE(commandEnabled(pending));
     EXPECT_TRUE(commandEnabled(button));
+}
+
+// The keep-alive is one of the window's timers: a command waiting for the server holds it as it
+// holds the others, and it ticks again once the wait is over.
+TEST_P(frmPharmaReloginTest, TheKeepAliveNeverTicksInsideACommandsWait) {
+    if (GetParam() != Engine::PostgreSQL)
+        GTEST_SKIP() << "the embedded files take no keys";
+    auto window = openWindow();
+    window->show();
+    int ticks = 0;
+    int ticksInside = 0;
+    QObject::connect(window->tmrSessionKeepAlive, &QTimer::timeout, window.get(), [&] {
+        ++ticks;
+        if (SQLConnection().commandWaiting())
+            ++ticksInside;
+    });
+    window->tmrSessionKeepAlive->start(20);
+    SQLConnection().query(QStringLiteral("SELECT pg_sleep(0.4)"));
+    EXPECT_EQ(ticksInside, 0);
+    const int afterWait = ticks;
+    QElapsedTimer clock;
+    clock.start();
+    while (ticks == afterWait && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    window->tmrSessionKeepAlive->stop();
+    EXPECT_GT(ticks, afterWait);
 }
 
 // On a shared server the login's key lives while its pharmacist works: kept three times within the

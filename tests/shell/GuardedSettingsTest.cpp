@@ -246,6 +246,7 @@ TEST_F(GuardedSettingsTest, ALoginsKeyEndsAtALockAtTheLogoutAndAfterTheIdleLimit
     // The role cannot reach the keys, nor the checks behind the functions.
     for (const char* refused : {"UPDATE password.qxSessions SET EndedAt = NULL, LastUsedAt = now()",
                                 "SELECT password.qx_session_employee('k')", "SELECT password.qx_take_approval('k')",
+                                "SELECT password.qx_live_key_employee('k', ARRAY['login'])",
                                 "SELECT password.qx_idle_limit()", "UPDATE patient_data.tbHospitalInfo SET PHCSRIdleTime = 99999"}) {
         SCOPED_TRACE(refused);
         EXPECT_THROW(ws->executeScript(QString::fromLatin1(refused)), AppError);
