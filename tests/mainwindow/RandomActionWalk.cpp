@@ -998,6 +998,20 @@ QStringList brokenInvariants(Connection& c, const Snapshot& before) {
         if (lines.valueAt(0, 0).toInt() == 0)
             broken << QStringLiteral("the user log says \"%1\", but slip %2 has no line").arg(activity, m.captured(1));
     }
+    // Every save is in the user log: each charge slip and credit memo posted during the walk is
+    // named by a line written since, whichever screen saved it.
+    QString logged;
+    for (int i = 0; i < log.recordCount(); ++i)
+        logged += log.valueAt(i, 1).toString() + u'\n';
+    const Recordset documents = c.query(
+        QStringLiteral("SELECT DISTINCT CASE WHEN SummaryCode = 'PH' THEN RefNum ELSE CreditMemoNum END FROM tbInvStockCard "
+                       "WHERE id > ? AND SummaryCode IN ('PH', 'PC', 'PA')"),
+        {before.lastCardLine});
+    for (int i = 0; i < documents.recordCount(); ++i) {
+        const QString document = documents.valueAt(i, 0).toString().trimmed();
+        if (!document.isEmpty() && !logged.contains(document, Qt::CaseInsensitive))
+            broken << QStringLiteral("%1 was posted, but no line of the user log names it").arg(document);
+    }
     // Money is kept to the centavo.
     for (const char* table : kMoneyTables) {
         const QString name = QString::fromLatin1(table);

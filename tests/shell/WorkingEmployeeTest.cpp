@@ -142,6 +142,36 @@ TEST_P(WorkingEmployeeTest, AWriteBeforeTheRightsQuestionIsRefusedAndRecordedWit
     EXPECT_EQ(reported, QStringList{QStringLiteral("t.after")});
 }
 
+// Production sets no observer: a write before its decision is refused, told and recorded all the
+// same, whether no decision came or the one made went with a hand-over.
+TEST_P(WorkingEmployeeTest, WithoutAnObserverAWriteBeforeItsDecisionIsStillRefused) {
+    ObservedWrites observed(db());
+    setUndecidedWriteObserver({});
+    const std::function<void()> write = observed.writer();
+    struct Case { const char* handler; std::function<void()> command; };
+    const Case cases[] = {
+        {"writes first", write},
+        {"writes after a hand-over", [&] {
+             ASSERT_TRUE(WorkingEmployeeMayWrite(QStringLiteral("frmEntry")));
+             forgetWriteDecisions();
+             write();
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.handler);
+        observed.written = 0;
+        platform.messages->clear();
+        eventHandler(QStringLiteral("t"), QString::fromLatin1(c.handler), c.command);
+        EXPECT_EQ(observed.written, 0);
+        EXPECT_EQ(platform.messages->texts(), QStringList{QString::fromLatin1(kUndecidedWriteText)});
+        EXPECT_EQ(db().query(QStringLiteral("SELECT COUNT(*) FROM tbInvUserLog WHERE Activity = ?"),
+                             {QStringLiteral("Refused a write made before its rights check in t.") + QString::fromLatin1(c.handler)})
+                      .valueAt(0, 0)
+                      .toInt(),
+                  1);
+    }
+}
+
 // A handler's guard is its command, named after the handler: what it writes before asking is
 // refused under that name. Where handlers are commands (the program's event loop), a write of work
 // outside any command is a handler run without its guard: refused, and recorded when the next
