@@ -327,5 +327,56 @@ TEST_F(GuardedSettingsTest, AVerifierIsStampedOnlyWithASupervisorsApprovalTheSer
     }
 }
 
+// Unit dose charges a closed bill only with a supervisor's approval, and the server holds it to
+// that: a unit-dose charge of a closed bill written by a workstation without a verifier is refused
+// at COMMIT; one of an open bill, another screen's charge of a closed bill (the program's own rules
+// let some through) and an approved unit-dose charge are taken.
+TEST_F(GuardedSettingsTest, AUnitDoseChargeOfAClosedBillNeedsAnApprovedSupervisor) {
+    Connection& owner = this->owner();
+    addEmployee(owner, "8", "ADMIN", "AS");
+    addEmployee(owner, "1003", "PHARMA3", "");
+    owner.execute(QStringLiteral("INSERT INTO patient_data.tbPatient (IDNum, HospNum, BillingDate) VALUES "
+                                 "('100', 'H100', '2026-12-01 08:00:00'), ('200', 'H200', NULL)"));
+    auto ws = workstation("qx_closed_bill_ws");
+    ASSERT_FALSE(CheckEmployeePassword(*ws, QStringLiteral("1003"), QStringLiteral("PHARMA3"), PasswordPurpose::Login).isEmpty());
+    ASSERT_FALSE(CheckEmployeePassword(*ws, QStringLiteral("8"), QStringLiteral("ADMIN"), PasswordPurpose::Approval).isEmpty());
+    struct Case { const char* what; const char* admission; const char* clinic; const char* approver; bool taken; };
+    const Case cases[] = {
+        {"unit dose, closed bill, no supervisor", "100", "UD", "", false},
+        {"unit dose, open bill", "200", "UD", "", true},
+        {"another screen's charge of a closed bill", "100", "", "", true},
+        {"unit dose, closed bill, approved", "100", "UD", "8", true},
+    };
+    int slip = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString number = QStringLiteral("U%1").arg(++slip, 6, 10, QLatin1Char('0'));
+        const auto save = [&] {
+            Transaction tx(*ws);
+            ws->execute(QStringLiteral("INSERT INTO tbInvStockCard (RefNum, ItemID, IdNum, SummaryCode, Quantity, ClinicID) "
+                                       "VALUES (?, 'AMOX', ?, 'PH', 1, ?)"),
+                        {number, QString::fromLatin1(c.admission), QString::fromLatin1(c.clinic)});
+            if (*c.approver) {
+                UseSupervisorApproval(*ws, QString::fromLatin1(c.approver));
+                ws->execute(QStringLiteral("UPDATE tbInvStockCard SET VerifyID = ? WHERE RefNum = ?"),
+                            {QString::fromLatin1(c.approver), number});
+            }
+            tx.commit();
+        };
+        if (c.taken) {
+            EXPECT_NO_THROW(save());
+        } else {
+            try {
+                save();
+                ADD_FAILURE() << "taken";
+            } catch (const AppError& e) {
+                EXPECT_EQ(e.description(), kApprovalEndedText);
+            }
+        }
+        EXPECT_EQ(rows(owner, QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE RefNum = '%1'").arg(number)),
+                  QStringList{c.taken ? QStringLiteral("1") : QStringLiteral("0")});
+    }
+}
+
 } // namespace
 } // namespace qx::test
