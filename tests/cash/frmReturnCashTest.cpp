@@ -10,7 +10,9 @@
 #include "charging/CashAssessmentNumbers.h"
 #include "charging/ChargeGrid.h"
 #include "charging/ChargePosting.h"
+#include "components/CommandWrites.h"
 #include "components/Connection.h"
+#include "components/PasswordCheck.h"
 #include "platform/Values.h"
 #include "platform/report/ReportDocument.h"
 #include "platform/report/SharedReport.h"
@@ -205,6 +207,36 @@ TEST_P(frmReturnCashTest, SavesOneAdviseWithItsCreditMemosInOneTransaction) {
         EXPECT_EQ(*BillingCounterValue(db(), QStringLiteral("CMNumber")), c.memoCounterAfter);
         EXPECT_EQ(gEmployeeCode, "E001");
     }
+}
+
+// An advise posted under an approving supervisor is taken by a shared server only while it still
+// holds his approval: one that ended meanwhile (a lock elsewhere) refuses the save whole, its
+// lines kept. The embedded files belong to one user and take the one the window accepted.
+TEST_P(frmReturnCashTest, AnAdviseUnderASupervisorWhoseApprovalEndedIsRefusedOnASharedServer) {
+    if (GetParam() != Engine::PostgreSQL)
+        GTEST_SKIP() << "the embedded files take no approvals' keys";
+    setSwitch23(true);
+    gHasValidation = true;
+    addSupervisor(db(), QStringLiteral("SUP1"));
+    platform.modal->onShow<frmDeletePassword>([this](frmDeletePassword& w) {
+        typeSupervisorCredentials(w, QStringLiteral("SUP1"));
+        const WriteOutsideWork serverSide;
+        OwnerExecute(db(), QStringLiteral("UPDATE password.qxSessions SET EndedAt = now() WHERE Purpose = 'approval'"));
+    });
+    const QStringList advisesBefore = adviseRows();
+    openShown();
+    lookUp(QStringLiteral("OR-9"));
+    line(1, QStringLiteral("3"));
+    line(2, QStringLiteral("4"));
+    line(3, QStringLiteral("1"));
+    form->cmdSave->setEnabled(true);
+    platform.messages->clear();
+    form->cmdSave->click();
+    ASSERT_FALSE(platform.messages->texts().isEmpty());
+    EXPECT_TRUE(platform.messages->last().text.contains(kApprovalEndedText)) << platform.messages->last().text.toStdString();
+    EXPECT_EQ(adviseRows(), advisesBefore);
+    EXPECT_EQ(credits(), QStringList());
+    EXPECT_EQ(grid()->textMatrix(1, frmReturnCash::colCode), "AMOX") << "the lines are kept";
 }
 
 TEST_P(frmReturnCashTest, BlankSaveAndAQuotedPayeeAndAFailureLeavingNothing) {
