@@ -246,6 +246,32 @@ TEST_P(frmEmployeeSaveTest, IncomeLinesTakeInTheDiscountBilledForTheSlip) {
               "340.00 68.00 272.00");
 }
 
+// A billed discount that does not divide evenly over its lines is shared out in whole centavos
+// that add up to it, the same on either engine.
+TEST_P(frmEmployeeSaveTest, IncomeLinesShareABilledDiscountInWholeCentavos) {
+    db().execute(QStringLiteral("UPDATE tbInvent SET SellingPriceIn = 50.05 WHERE ItemID = '1003'"));
+    twoLines();
+    type(2, 6, QStringLiteral("1"));  // 240.00 and 50.05
+    applyTypeA(2);                    // 10 %
+    ASSERT_EQ(Trim(form->lblDiscount->text()), "29.01");
+    form->cmdSave->click();
+    ASSERT_EQ(messageTexts(), QStringList{"Saving completed successfully."});
+    const QDate today = db().serverNow().date();
+    for (const char* orderBy : {"", "Kind, Day, Slip"}) {
+        SCOPED_TRACE(orderBy);
+        const Recordset lines = db().callProcedure(QStringLiteral("Pharma_IncomeLines"),
+                                                   {{QStringLiteral("@StartDate"), QDateTime(today, QTime(0, 0))},
+                                                    {QStringLiteral("@EndDate"), QDateTime(today, QTime(0, 0))},
+                                                    {QStringLiteral("@OrderBy"), QString::fromLatin1(orderBy)}})
+                                    .value_or(Recordset());
+        QStringList got;
+        for (int r = 0; r < lines.recordCount(); ++r)
+            got << Format(lines.valueAt(r, QStringLiteral("Discount")), QStringLiteral("0.0000"));
+        got.sort();
+        EXPECT_EQ(got, QStringList({"24.0000", "5.0100"}));
+    }
+}
+
 // At QVH every discount is the employee rate: it goes to billing under the discount row of that
 // rate, whichever type the table gives the row (the demo data keeps it as a type-B row).
 TEST_P(frmEmployeeSaveTest, QVHBillsTheEmployeeRateUnderItsRowOfEitherType) {

@@ -49,20 +49,21 @@ const char* const kMeasureColumns[] = {"Quantity", "Amount", "Discount", "VAT", 
 // Discounts a save posted to billing beside a slip's stock-card lines (the employee slip posts its
 // discount total there, its lines keeping their gross): each slip's total shared out over its issue
 // lines by their gross, in whole centavos that add up to the total (each line takes the rounded
-// share of the gross up to it less that of the gross before it), and taken off their charge. The
-// running sums are window sums over the slip's lines, read once through the slip's index (the
-// patient's id is compared as text, so that neither engine reads the patient's every line as well:
-// on PostgreSQL that doubled a year's reading). One row a line, grouped: the shares are then worked
-// out once and each line of the range looks its own up (SQLite indexes them; a flattened join
-// would read them all for each line).
+// share of the gross up to it less that of the gross before it; the sums are cast back to whole
+// numbers, as PostgreSQL sums whole numbers as decimals and would then not round), and taken off
+// their charge. The running sums are window sums over the slip's lines, read once through the
+// slip's index (the patient's id is compared as text, so that neither engine reads the patient's
+// every line as well: on PostgreSQL that doubled a year's reading). One row a line, grouped: the
+// shares are then worked out once and each line of the range looks its own up (SQLite indexes
+// them; a flattened join would read them all for each line).
 QString billedDiscountsSql() {
     const QString lineCents =
         QStringLiteral("CAST(ROUND((COALESCE(x.Amount, 0) + COALESCE(x.Discount, 0)) * 100) AS BIGINT)");
     return QStringLiteral("SELECT w.LineID, MAX((w.Cents * w.UpTo + w.Gross / 2) / w.Gross - "
                           "(w.Cents * (w.UpTo - w.Line) + w.Gross / 2) / w.Gross) AS Cents "
                           "FROM (SELECT x.id AS LineID, bd.Cents, %1 AS Line, "
-                          "SUM(%1) OVER (PARTITION BY x.RefNum, x.IdNum ORDER BY x.id) AS UpTo, "
-                          "SUM(%1) OVER (PARTITION BY x.RefNum, x.IdNum) AS Gross "
+                          "CAST(SUM(%1) OVER (PARTITION BY x.RefNum, x.IdNum ORDER BY x.id) AS BIGINT) AS UpTo, "
+                          "CAST(SUM(%1) OVER (PARTITION BY x.RefNum, x.IdNum) AS BIGINT) AS Gross "
                           "FROM (SELECT b.RefNum, b.IDNum, CAST(ROUND(SUM(b.Amount) * 100) AS BIGINT) AS Cents "
                           "FROM billing.tbBillCharges b WHERE b.DrCr = 'C' AND COALESCE(b.ItemID, '') = '' "
                           "AND b.TransDate >= :FromDay AND b.TransDate < :UntilDay GROUP BY b.RefNum, b.IDNum) bd "
@@ -85,7 +86,8 @@ QString lineBilledDiscountSql() {
                           "FROM (SELECT CAST(ROUND(SUM(b.Amount) * 100) AS BIGINT) AS Cents FROM billing.tbBillCharges b "
                           "WHERE b.IDNum = s.IdNum AND b.RefNum = s.RefNum AND b.DrCr = 'C' AND COALESCE(b.ItemID, '') = '' "
                           "AND b.TransDate >= :FromDay AND b.TransDate < :UntilDay HAVING COUNT(*) > 0) t "
-                          "CROSS JOIN (SELECT %1 AS Line, SUM(CASE WHEN x.id <= s.id THEN %2 END) AS UpTo, SUM(%2) AS Gross "
+                          "CROSS JOIN (SELECT %1 AS Line, CAST(SUM(CASE WHEN x.id <= s.id THEN %2 END) AS BIGINT) AS UpTo, "
+                          "CAST(SUM(%2) AS BIGINT) AS Gross "
                           "FROM tbInvStockCard x WHERE x.RefNum = s.RefNum AND x.IdNum || '' = s.IdNum AND x.SummaryCode = 'PH') w "
                           "WHERE s.SummaryCode = 'PH' AND w.Gross > 0")
         .arg(cents("s"), cents("x"));
