@@ -90,18 +90,7 @@ void ReportDialog::showReport(qint16 code) {
 
 bool ReportDialog::guarded(const std::function<void()>& step) { return RunTellingFailure(step); }
 
-bool RunTellingFailure(const std::function<void()>& step) {
-    try {
-        step();
-        return true;
-    } catch (const AppError& e) {
-        if (!tellIfDatabaseUnreachable())
-            ShowErrorMessage(e.description());
-    } catch (const std::exception& e) {
-        ShowErrorMessage(QString::fromLocal8Bit(e.what()));
-    }
-    return false;
-}
+bool RunTellingFailure(const std::function<void()>& step) { return tellingErrors(step); }
 
 void ShowReportModeless(qint16 code) {
     frmView& window = ReportWindow();

@@ -55,7 +55,8 @@ private:
     qint16 reportType_ = 0;
 };
 
-// Runs `step`; an error is told in a message box and false comes back.
+// Runs `step`; an error is told in a message box (an ordinary condition plainly, in its own words)
+// and false comes back.
 bool RunTellingFailure(const std::function<void()>& step);
 
 // Shows the report window modeless for `code`, beside the main window; a window already up with

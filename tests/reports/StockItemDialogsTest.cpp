@@ -491,6 +491,21 @@ TEST_P(StockItemDialogsTest, AFailingQueryIsToldAndTheDialogGoesOn) {
     EXPECT_EQ(timesShown("qx::frmLocDateRange"), before);
 }
 
+// What the database refuses as an ordinary condition (a text it cannot store) is told in its own
+// words, not as an error for IT; the dialog goes on.
+TEST_P(StockItemDialogsTest, AnOrdinaryConditionIsToldPlainly) {
+    frmItemSearch search;
+    search.txtItemCode->setText(QStringLiteral("MOR") + QChar(0) + QStringLiteral("PH"));
+    search.cmdSearch->click();
+    ASSERT_EQ(platform.messages->boxes().size(), 1u);
+    EXPECT_EQ(platform.messages->last().text, QStringLiteral("The text holds a character the database cannot store."));
+    EXPECT_EQ(platform.messages->last().icon(), vbExclamation);
+    platform.messages->clear();
+    search.txtItemCode->setText(QStringLiteral("MOR"));
+    search.cmdSearch->click();
+    EXPECT_TRUE(platform.messages->boxes().empty());
+}
+
 QX_ON_BOTH_ENGINES(StockItemDialogsTest);
 
 } // namespace
