@@ -102,7 +102,9 @@ public:
     bool ValidateQuantity();
     // Tells the pharmacist when the line has no quantity; true when it was told.
     bool refusedForNoQuantity(int row);
-    bool Validated();
+    // Quantities, the supervisor under IsHasValidation and complete lines; `postingUser` gets who
+    // approved, or the employee working.
+    bool Validated(QString& postingUser);
     void ClearRow(int row);
     void ClearAll(bool clearTotals);
     void ClearInfo();

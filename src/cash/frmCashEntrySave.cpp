@@ -29,7 +29,6 @@
 #include "shell/Switches.h"
 #include "shell/UserLog.h"
 #include "shell/clsPharmaSwitches.h"
-#include "shell/frmDeletePassword.h"
 #include "shell/frmShift.h"
 
 #include <QCheckBox>
@@ -184,7 +183,8 @@ bool frmCashEntry::SaveAssessment(bool print, bool preview) {
         mSaveValidated = false;
         if (!WorkingEmployeeMayWrite(*this))
             return false;
-        if (!discountRateAccepted() || !Validated())
+        QString postingUser;
+        if (!discountRateAccepted() || !Validated(postingUser))
             return false;
         // What is saved is what the choice in force gives, ticked or not; a save never posts
         // amounts other than the lines showed, so one that changes them shows them first.
@@ -200,7 +200,7 @@ bool frmCashEntry::SaveAssessment(bool print, bool preview) {
 
         Connection& con = SQLConnection();
         AssessmentSave save{con};
-        save.postingUser = gHasValidation ? frmDeletePassword::Default().VerifyID() : gEmployeeCode;
+        save.postingUser = postingUser;
         save.customerName = trimmedEnd(txtPatName->text());
         save.preview = preview;
         save.standAlone = !preview && gPharmaSwitches.PharmacyCashStandAlone();
@@ -402,16 +402,8 @@ bool frmCashEntry::SaveAssessmentPreNum(bool print) {
         if (!WorkingEmployeeMayWrite(*this))
             return false;
         QString postingUser = gEmployeeCode;
-        if (gHasValidation) {
-            frmDeletePassword& approval = frmDeletePassword::Default();
-            approval.setHeightTwips(2400);
-            showModal(approval);
-            if (!approval.OKCharge()) {
-                MsgBox(QStringLiteral("Invalid Password."), vbInformation, QStringLiteral("MESSAGE"));
-                return false;
-            }
-            postingUser = approval.VerifyID();
-        }
+        if (!RunSaveChecks({SupervisorCheck(postingUser)}))
+            return false;
         bool refused = false;
         if (BlankRows() == grdItemList->rows() - 1) {
             MsgBox(QStringLiteral("You have no entries yet."), vbExclamation, QStringLiteral("MESSAGE"));

@@ -7,7 +7,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Values.h"
 #include "shell/HospitalSettings.h"
-#include "shell/frmDeletePassword.h"
+#include "charging/ChargePosting.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -105,19 +105,13 @@ bool frmCashEntry::ValidateQuantity() {
     });
 }
 
-bool frmCashEntry::Validated() {
+bool frmCashEntry::Validated(QString& postingUser) {
     return generalProcedure(kCashTotalsModule, QStringLiteral("Validated"), [&] {
         if (!ValidateQuantity())
             return false;
-        if (gHasValidation) {
-            frmDeletePassword& approval = frmDeletePassword::Default();
-            approval.setHeightTwips(2400);
-            showModal(approval);
-            if (!approval.OKCharge()) {
-                ShowInfo(QStringLiteral("Invalid Password."));
-                return false;
-            }
-        }
+        postingUser = gEmployeeCode;
+        if (!RunSaveChecks({SupervisorCheck(postingUser, kProductTitle)}))
+            return false;
         if (grdItemList->rows() == BlankRows() + 1) {
             ShowInfo(QStringLiteral("Item list empty."));
             grdItemList->setFocus(Qt::OtherFocusReason);

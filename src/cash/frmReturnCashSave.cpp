@@ -19,7 +19,6 @@
 #include "shell/Session.h"
 #include "shell/Switches.h"
 #include "shell/WorkRights.h"
-#include "shell/frmDeletePassword.h"
 #include "shell/frmShift.h"
 
 #include <QLabel>
@@ -41,16 +40,8 @@ bool frmReturnCash::SaveCM() {
     if (!WorkingEmployeeMayWrite(*this))
         return false;
     QString user = gEmployeeCode;
-    if (gHasValidation) {
-        frmDeletePassword& approval = frmDeletePassword::Default();
-        approval.setHeightTwips(2400);
-        showModal(approval);
-        if (!approval.OKCharge()) {
-            MsgBox(QStringLiteral("Invalid Password."), vbInformation, QStringLiteral("MESSAGE"));
-            return false;
-        }
-        user = approval.VerifyID();
-    }
+    if (!RunSaveChecks({SupervisorCheck(user)}))
+        return false;
     if (BlankRows() == flexMSEntry->rows() - 1) {
         MsgBox(QStringLiteral("You have no entries yet."), vbExclamation, QStringLiteral("MESSAGE"));
         flexMSEntry->setFocus(Qt::OtherFocusReason);

@@ -115,7 +115,8 @@ TEST_F(frmCashEntryTotalsTest, ValidatedStopsAtTheFirstFailingCheck) {
         open();
         platform.messages->clear();
         c.lines(grid());
-        EXPECT_EQ(form->Validated(), c.ok);
+        QString postingUser;
+        EXPECT_EQ(form->Validated(postingUser), c.ok);
         if (c.message.isEmpty()) {
             EXPECT_TRUE(platform.messages->boxes().empty());
             continue;
