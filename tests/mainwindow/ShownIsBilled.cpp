@@ -20,6 +20,7 @@
 #include "shell/frmShift.h"
 
 #include <QAbstractButton>
+#include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -35,6 +36,28 @@ namespace qx::test {
 namespace shownisbilled {
 
 bool sameMoney(double a, double b) { return std::fabs(a - b) < 0.005; }
+
+// Tells that its window was closed; the screens are kept and reload their lines at the next
+// showing, so the lines shown then were taken anew. Lives as long as the window.
+class ClosingWatch : public QObject {
+public:
+    ClosingWatch(QWidget& window, std::weak_ptr<bool> closed) : QObject(&window), closed_(std::move(closed)) {
+        window.installEventFilter(this);
+    }
+    bool eventFilter(QObject*, QEvent* event) override {
+        // A minimised window keeps its lines: only a hide the program asks for closes it.
+        if (event->type() == QEvent::Hide && !event->spontaneous()) {
+            if (const std::shared_ptr<bool> closed = closed_.lock())
+                *closed = true;
+            else
+                deleteLater();  // an earlier walk's oracle
+        }
+        return false;
+    }
+
+private:
+    std::weak_ptr<bool> closed_;
+};
 
 // Whether an amount is `exact` to the centavo, a half rounded either way: the screens format
 // halves away from zero, the rounding function takes them to the even centavo.
@@ -502,10 +525,16 @@ std::vector<std::pair<QLineEdit*, QString>> ShownIsBilledOracle::askedBoxesOf(QW
 }
 
 void ShownIsBilledOracle::followLines(QWidget* window, ShownScreen& shown) {
-    std::erase_if(origins_, [](const auto& kept) { return kept.first.isNull(); });
-    auto kept = std::find_if(origins_.begin(), origins_.end(), [window](const auto& k) { return k.first == window; });
-    if (kept == origins_.end())
-        kept = origins_.insert(origins_.end(), {QPointer<QWidget>(window), {}});
+    std::erase_if(origins_, [](const WindowLines& kept) { return kept.window.isNull(); });
+    auto kept = std::find_if(origins_.begin(), origins_.end(), [window](const WindowLines& k) { return k.window == window; });
+    if (kept == origins_.end()) {
+        kept = origins_.insert(origins_.end(), {QPointer<QWidget>(window), std::make_shared<bool>(false), {}});
+        new shownisbilled::ClosingWatch(*window, kept->closedSince);
+    }
+    if (*kept->closedSince) {
+        kept->lines.clear();
+        *kept->closedSince = false;
+    }
     QString patient = Trim(shown.patient);
     if (patient.isEmpty() && shown.patientBox && !shown.patientBox->hasFocus())
         patient = Trim(shown.patientBox->text());
@@ -515,7 +544,7 @@ void ShownIsBilledOracle::followLines(QWidget* window, ShownScreen& shown) {
     if (coded.empty())
         for (const ShownLine& line : shown.lines)
             coded.emplace_back(line.row, line.code);
-    const std::vector<LineOrigin>& seen = kept->second;
+    const std::vector<LineOrigin>& seen = kept->lines;
     std::vector<LineOrigin> now;
     QMap<int, LineOrigin> byRow;
     size_t next = 0;
@@ -537,7 +566,7 @@ void ShownIsBilledOracle::followLines(QWidget* window, ShownScreen& shown) {
         line.takenFor = origin.takenFor;
         line.takenAt = origin.takenAt;
     }
-    kept->second = std::move(now);
+    kept->lines = std::move(now);
 }
 
 bool ShownIsBilledOracle::isPatientId(const QString& id) {

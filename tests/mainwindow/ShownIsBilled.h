@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QWidget>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -151,7 +152,13 @@ private:
     struct LineOrigin {
         QString code, takenFor, takenAt;
     };
-    std::vector<std::pair<QPointer<QWidget>, std::vector<LineOrigin>>> origins_;
+    // A window closed and shown again (the screens are kept and reloaded) shows lines taken anew.
+    struct WindowLines {
+        QPointer<QWidget> window;
+        std::shared_ptr<bool> closedSince;
+        std::vector<LineOrigin> lines;
+    };
+    std::vector<WindowLines> origins_;
     QMap<QString, bool> patientIds_;
 };
 
