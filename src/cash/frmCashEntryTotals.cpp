@@ -7,6 +7,7 @@
 #include "platform/FlexGrid.h"
 #include "platform/Values.h"
 #include "shell/HospitalSettings.h"
+#include "shell/Session.h"
 #include "charging/ChargePosting.h"
 
 #include <QCheckBox>
