@@ -126,11 +126,13 @@ QDateTime demoMoment(const QDateTime& moment) {
     if (moment < midnight)
         return moment;
     // The whole creation day, and anything after it, is pressed into the part of the day already
-    // past: the order of the moments stays, and none lies after the creation moment.
-    const qint64 daySeconds = 24 * 3600;
-    const qint64 past = midnight.secsTo(now);
-    const qint64 offset = std::min(midnight.secsTo(moment), daySeconds - 1);
-    return midnight.addSecs(offset * past / daySeconds);
+    // past: the order of the moments stays, and none lies after the creation moment. Pressed to the
+    // millisecond, so that a demo made just after midnight keeps its moments apart: to the second,
+    // a day's postings pressed into its first minute fell on a few seconds and lost their order.
+    const qint64 dayMs = 24 * 3600 * 1000;
+    const qint64 past = midnight.msecsTo(now);
+    const qint64 offset = std::min(midnight.msecsTo(moment), dayMs - 1);
+    return midnight.addMSecs(offset * past / dayMs);
 }
 
 QDateTime demoMoment(const QDate& day, const QTime& time) { return demoMoment(QDateTime(day, time)); }

@@ -272,6 +272,27 @@ TEST(DemoDataDeterminism, TwoFillsGiveTheSameItemsStockAndCards) {
     }
 }
 
+// A demo made just after midnight presses its whole day into a minute; its day keeps the order
+// it has when made in the afternoon, and the station return still asks about the day's last issue.
+TEST(DemoDataDeterminism, ADemoMadeJustAfterMidnightKeepsItsDayInOrder) {
+    const QDate day(2026, 3, 10);
+    auto dayInOrder = [&](const QTime& made) {
+        TestDatabase d(Engine::SQLite);
+        d.connection().pinClock(QDateTime(day, made));
+        hospitaldb::fillDemo(d.connection());
+        QStringList order;
+        const Recordset lines = d.connection().query(
+            QStringLiteral("SELECT id FROM tbInvStockCard WHERE TransDate >= ? ORDER BY TransDate, id"), {QDateTime(day, QTime(0, 0))});
+        for (int r = 0; r < lines.recordCount(); ++r)
+            order << lines.valueAt(r, 0).toString();
+        const Recordset asked = d.connection().query(QStringLiteral("SELECT ChargeSlip, ItemID FROM tbPharmaCommunication"));
+        return order.join(u',') + QStringLiteral(" / ") + asked.valueAt(0, 0).toString() + u' ' + asked.valueAt(0, 1).toString();
+    };
+    const QString afternoon = dayInOrder(QTime(14, 5));
+    ASSERT_GT(afternoon.size(), 20);
+    EXPECT_EQ(dayInOrder(QTime(0, 1)).toStdString(), afternoon.toStdString());
+}
+
 // The database tool creates (SQLite) or fills (PostgreSQL) the databases from its command line.
 class DbToolTest : public ::testing::TestWithParam<Engine> {};
 
