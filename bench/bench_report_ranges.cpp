@@ -9,6 +9,8 @@
 //   QX_RANGES_SCALE  a smaller hospital for a quick look (default 1)
 //   QX_RANGES_CODES  only these codes ("4,31,70")
 //   QX_RANGES_ENGINE one engine only ("SQLite" or "PostgreSQL")
+//   QX_RANGES_KEPT   the url of a history kept by bench_history (QX_HISTORY_KEEP), migrated to
+//                    this build, read in place of a new one (with QX_RANGES_ENGINE naming its engine)
 #include "CatalogueBench.h"
 #include "HospitalHistory.h"
 #include "SaveBenchSession.h"
@@ -78,16 +80,24 @@ Measured measure(Connection& c, qint16 code, frmView& window) {
 }
 
 bool run(Engine engine, const char* engineName, int years, double scale, const QList<qint16>& codes) {
-    test::TestDatabase database(engine, true);
-    Connection& c = database.connection();
+    const QString kept = qEnvironmentVariable("QX_RANGES_KEPT");
+    std::unique_ptr<test::TestDatabase> database;
+    std::unique_ptr<Connection> keptConnection;
+    if (kept.isEmpty())
+        database = std::make_unique<test::TestDatabase>(engine, true);
+    else
+        keptConnection = Connection::open(kept);
+    Connection& c = database ? database->connection() : *keptConnection;
     c.setCommandTimeout(7200);
     c.setWaitLimitMs(7200 * 1000);
     const QDate today = QDate::currentDate();
-    bench::HospitalHistory history(c, today, 1, bench::HospitalYear::scaled(scale));
-    history.addItems();
-    for (int k = 0; k < years && k < bench::kMaxHistoryYears; ++k)
-        history.addYear(k);
-    history.analyze();
+    if (database) {
+        bench::HospitalHistory history(c, today, 1, bench::HospitalYear::scaled(scale));
+        history.addItems();
+        for (int k = 0; k < years && k < bench::kMaxHistoryYears; ++k)
+            history.addYear(k);
+        history.analyze();
+    }
     c.setWaitLimitMs(30000);
     // Signed in, as the report window always is: a slip preview reads the server's clock through
     // the login's connection.

@@ -55,12 +55,13 @@ const char* const kMeasureColumns[] = {"Quantity", "Amount", "Discount", "VAT", 
 // slip's index (the patient's id is compared as text, so that neither engine reads the patient's
 // every line as well: on PostgreSQL that doubled a year's reading). One row a line, grouped: the
 // shares are then worked out once and each line of the range looks its own up (SQLite indexes
-// them; a flattened join would read them all for each line).
+// them; a flattened join would read them all for each line). A share comes in pesos, divided once
+// for the lines that have one rather than in decimals for every line of the range.
 QString billedDiscountsSql() {
     const QString lineCents =
         QStringLiteral("CAST(ROUND((COALESCE(x.Amount, 0) + COALESCE(x.Discount, 0)) * 100) AS BIGINT)");
-    return QStringLiteral("SELECT w.LineID, MAX((w.Cents * w.UpTo + w.Gross / 2) / w.Gross - "
-                          "(w.Cents * (w.UpTo - w.Line) + w.Gross / 2) / w.Gross) AS Cents "
+    return QStringLiteral("SELECT w.LineID, CAST(MAX((w.Cents * w.UpTo + w.Gross / 2) / w.Gross - "
+                          "(w.Cents * (w.UpTo - w.Line) + w.Gross / 2) / w.Gross) AS DOUBLE PRECISION) / 100 AS Share "
                           "FROM (SELECT x.id AS LineID, bd.Cents, %1 AS Line, "
                           "CAST(SUM(%1) OVER (PARTITION BY x.RefNum, x.IdNum ORDER BY x.id) AS BIGINT) AS UpTo, "
                           "CAST(SUM(%1) OVER (PARTITION BY x.RefNum, x.IdNum) AS BIGINT) AS Gross "
@@ -82,7 +83,8 @@ QString lineBilledDiscountSql() {
     const auto cents = [](const char* line) {
         return QStringLiteral("CAST(ROUND((COALESCE(%1.Amount, 0) + COALESCE(%1.Discount, 0)) * 100) AS BIGINT)").arg(QLatin1String(line));
     };
-    return QStringLiteral("SELECT (t.Cents * w.UpTo + w.Gross / 2) / w.Gross - (t.Cents * (w.UpTo - w.Line) + w.Gross / 2) / w.Gross AS Cents "
+    return QStringLiteral("SELECT CAST((t.Cents * w.UpTo + w.Gross / 2) / w.Gross - (t.Cents * (w.UpTo - w.Line) + w.Gross / 2) / w.Gross "
+                          "AS DOUBLE PRECISION) / 100 AS Share "
                           "FROM (SELECT CAST(ROUND(SUM(b.Amount) * 100) AS BIGINT) AS Cents FROM billing.tbBillCharges b "
                           "WHERE b.IDNum = s.IdNum AND b.RefNum = s.RefNum AND b.DrCr = 'C' AND COALESCE(b.ItemID, '') = '' "
                           "AND b.TransDate >= :FromDay AND b.TransDate < :UntilDay HAVING COUNT(*) > 0) t "
@@ -93,12 +95,12 @@ QString lineBilledDiscountSql() {
         .arg(cents("s"), cents("x"));
 }
 
-// The patient kind of a line (StockCardKinds.h): a cash line's is 'C' whatever its InOut. SQLite
-// reads the kind each line keeps, whose index gives the kind-and-day order; PostgreSQL works it out
-// from the columns its covering index of the range holds (the kept kind is not among them, and
-// reading it would fetch every line of the range from the table).
+// The patient kind of a line (StockCardKinds.h): a cash line's is 'C' whatever its InOut. Both
+// engines read the kind each line keeps: its index gives the kind-and-day order, the covering index
+// of a range holds it, and a report summed by kind is planned from its statistics (a kind worked out
+// line by line was estimated at a tenth of the lines' groups, so PostgreSQL sorted a year's lines
+// on disk instead of summing them in memory).
 const QString kKeptPatientKindSql = QStringLiteral("s.PatientKind");
-const QString kWorkedOutPatientKindSql = QStringLiteral("CASE WHEN s.CashDocument = 'CS' THEN s.InOut ELSE 'C' END");
 
 // A line's day, as the index of the lines by kind and day holds it.
 QString lineDaySql(const Connection& c) {
@@ -108,8 +110,8 @@ QVariant boundDay(const Connection& c, const QDate& day) {
     return c.isSQLite() ? QVariant(day.toString(Qt::ISODate)) : QVariant(day);
 }
 
-// The keys on `sqlite`; on PostgreSQL with the kind each line keeps when `keptKind`.
-const QList<IncomeKey>& incomeKeys(bool sqlite, bool keptKind) {
+// The keys on `sqlite` or on PostgreSQL.
+const QList<IncomeKey>& incomeKeys(bool sqlite) {
     static const QList<IncomeKey> sqliteKeys = [] {
         QList<IncomeKey> keys{
             {"Kind", {kKeptPatientKindSql}, {"PatientKind"}, {"''"}},
@@ -126,17 +128,12 @@ const QList<IncomeKey>& incomeKeys(bool sqlite, bool keptKind) {
         };
         return keys;
     }();
-    static const QList<IncomeKey> postgresKeptKindKeys = [] {
+    static const QList<IncomeKey> postgresKeys = [] {
         QList<IncomeKey> keys = sqliteKeys;
         keys[1].blanks = QStringList{QStringLiteral("CAST(NULL AS DATE)")};
         return keys;
     }();
-    static const QList<IncomeKey> postgresKeys = [] {
-        QList<IncomeKey> keys = postgresKeptKindKeys;
-        keys[0].expressions = QStringList{kWorkedOutPatientKindSql};
-        return keys;
-    }();
-    return sqlite ? sqliteKeys : keptKind ? postgresKeptKindKeys : postgresKeys;
+    return sqlite ? sqliteKeys : postgresKeys;
 }
 
 // "Kind, Shift" as the keys it names; an unknown name is the caller's error.
@@ -174,7 +171,7 @@ ProcedureStatement incomeLines(const Connection& c, const ProcArgs& a) {
     // after the other (a cursor runs no parallel plan), each in its day order.
     const bool byKindAndDay = beginsWith(orderBy, {QStringLiteral("Kind"), QStringLiteral("Day")});
     const bool kindParts = !c.isSQLite() && byKindAndDay;
-    const QList<IncomeKey>& keys = incomeKeys(c.isSQLite(), kindParts);
+    const QList<IncomeKey>& keys = incomeKeys(c.isSQLite());
     const QString sumBy = a.text(QStringLiteral("SUMBY")).trimmed();
     QList<int> kept = namedKeys(sumBy, keys);
     const bool eachLine = kept.isEmpty();
@@ -209,8 +206,7 @@ ProcedureStatement incomeLines(const Connection& c, const ProcArgs& a) {
     // The other reports of PostgreSQL read the lines of the range in no order of their own.
     if (!kindParts)
         where << QStringLiteral("s.TransDate >= :FromDay") << QStringLiteral("s.TransDate < :UntilDay");
-    const bool keptKind = c.isSQLite() || kindParts;
-    if (keptKind) {
+    if (c.isSQLite() || kindParts) {
         where << QStringLiteral("%1 >= :FirstDay AND %1 <= :LastDay").arg(lineDaySql(c));
         binds.insert(QStringLiteral("FirstDay"), boundDay(c, first));
         binds.insert(QStringLiteral("LastDay"), boundDay(c, last));
@@ -235,18 +231,9 @@ ProcedureStatement incomeLines(const Connection& c, const ProcArgs& a) {
         where << QStringLiteral("s.InOut IN ('I', 'O')");
         if (c.isSQLite())
             where << QStringLiteral("s.PatientKind IN ('C', 'I', 'O')");
-    } else if (kindParts) {
-        // Said by the part.
-    } else if (keptKind) {
-        // A kind other than cash is kept only by a charge slip's line of that InOut.
+    } else if (!kindParts) {
+        // A kind other than cash is kept only by a charge slip's line of that InOut (a part says its own).
         where << QStringLiteral("s.PatientKind = :Kind");
-        binds.insert(QStringLiteral("Kind"), kind);
-    } else if (kind == kCashKind) {
-        classified << QStringLiteral("(s.CashDocument <> 'CS' OR s.InOut = 'C')");
-    } else {
-        // Any other kind is a charge slip's line of that InOut, so the index range can hold it.
-        where << QStringLiteral("s.InOut = :Kind");
-        classified << QStringLiteral("s.CashDocument = 'CS'");
         binds.insert(QStringLiteral("Kind"), kind);
     }
     auto narrow = [&](const QString& condition, const char* placeholder, const QVariant& value) {
@@ -276,7 +263,7 @@ ProcedureStatement incomeLines(const Connection& c, const ProcArgs& a) {
     if (discount == QLatin1String("SC"))
         where << QStringLiteral("s.Senior = 1");
     else if (!discount.isEmpty())
-        classified << QStringLiteral("COALESCE(s.Discount, 0) + COALESCE(bd.Cents, 0) / 100.0 <> 0");  // the billed discount included
+        classified << QStringLiteral("COALESCE(s.Discount, 0) + COALESCE(bd.Share, 0) <> 0");  // the billed discount included
     // A part of kind in- or out-patient holds only charge slips' lines.
     const bool documentOfKinds = kindParts && document == QLatin1String("CS") && !partKinds.contains(kCashKind);
     if (!document.isEmpty() && !documentOfKinds) {
@@ -395,11 +382,11 @@ ProcedureStatement incomeLines(const Connection& c, const ProcArgs& a) {
     const auto linesOf = [&](const QStringList& conditions, const QStringList& onDocument) {
         return QStringLiteral(R"(
           FROM (SELECT s.TransDate, s.TransDay, s.Shift, s.LocationID, s.AcctNum, s.UserID, s.RevenueID, s.RefNum, s.IdNum,
-                       s.CashName, s.ItemID, s.InOut,%8 s.SummaryCode, s.Quantity,
-                       COALESCE(s.Amount, 0) - COALESCE(bd.Cents, 0) / 100.0 AS Amount,
-                       COALESCE(s.Discount, 0) + COALESCE(bd.Cents, 0) / 100.0 AS Discount, s.VATAmount, s.CashDocument
+                       s.CashName, s.ItemID, s.InOut, s.PatientKind, s.SummaryCode, s.Quantity,
+                       COALESCE(s.Amount, 0) - COALESCE(bd.Share, 0) AS Amount,
+                       COALESCE(s.Discount, 0) + COALESCE(bd.Share, 0) AS Discount, s.VATAmount, s.CashDocument
                   FROM (SELECT s.id, s.TransDate, %1 AS TransDay, s.Shift, s.LocationID, s.AcctNum, s.UserID, s.RevenueID, s.RefNum,
-                               s.IdNum, s.CashName, s.ItemID, s.InOut,%8 s.SummaryCode, s.Quantity, s.Amount, s.Discount,
+                               s.IdNum, s.CashName, s.ItemID, s.InOut, s.PatientKind, s.SummaryCode, s.Quantity, s.Amount, s.Discount,
                                s.VATAmount, %2 AS CashDocument
                           FROM tbInvStockCard s
                          WHERE %3 %4) s
@@ -419,8 +406,7 @@ ProcedureStatement incomeLines(const Connection& c, const ProcArgs& a) {
                 kindParts ? QStringLiteral("LEFT OUTER JOIN LATERAL (%1) bd ON TRUE").arg(lineBilledDiscountSql())
                           : QStringLiteral("LEFT OUTER JOIN (%1) bd ON bd.LineID = s.id").arg(billedDiscountsSql()),
                 onDocument.join(QStringLiteral(" AND ")),
-                eachLine ? QString() : QStringLiteral("GROUP BY ") + grouped.join(QStringLiteral(", ")),
-                keptKind ? QStringLiteral(" s.PatientKind,") : QString());
+                eachLine ? QString() : QStringLiteral("GROUP BY ") + grouped.join(QStringLiteral(", ")));
     };
     const auto statementOf = [&](const QStringList& conditions, const QStringList& onDocument) {
         return oneLevel ? QStringLiteral("\nSELECT %1%2\n ORDER BY %3")
