@@ -3,6 +3,7 @@
 #include "cash/frmCashEntry.h"
 #include "cash/frmEntryCash.h"
 #include "cash/frmReturnCash.h"
+#include "charging/frmListDrugs.h"
 #include "components/Connection.h"
 #include "platform/FlexGrid.h"
 #include "platform/Values.h"
@@ -20,6 +21,7 @@
 #include "shell/frmShift.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -57,6 +59,22 @@ public:
 
 private:
     std::weak_ptr<bool> closed_;
+};
+
+// Tells when the location chooser comes up, whichever screen asks for it.
+class LocationChooserWatch : public QObject {
+public:
+    explicit LocationChooserWatch(std::function<void()> shown) : shown_(std::move(shown)) {
+        QApplication::instance()->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Show && qobject_cast<frmListDrugs*>(watched))
+            shown_();
+        return false;
+    }
+
+private:
+    std::function<void()> shown_;
 };
 
 // Whether an amount is `exact` to the centavo, a half rounded either way: the screens format
@@ -125,6 +143,7 @@ struct RequestColumns {
 // the rule.
 ShownScreen readRequestGrid(const FlexGrid& grid, const RequestColumns& c, const QLabel* total, bool withRule) {
     ShownScreen shown;
+    shown.lineGrid = &grid;
     for (int row = 1; row < grid.rows(); ++row) {
         const QString code = Trim(cell(grid, row, c.code));
         const QString state = cell(grid, row, c.state);
@@ -163,6 +182,7 @@ struct ManualColumns {
 ShownScreen readManualGrid(const FlexGrid& grid, const ManualColumns& c, const std::function<bool(int)>& counted,
                            bool withRule, bool grossPosted) {
     ShownScreen shown;
+    shown.lineGrid = &grid;
     for (int row = 1; row < grid.rows(); ++row) {
         const QString code = Trim(cell(grid, row, c.code));
         const std::optional<double> quantity = number(grid, row, c.quantity);
@@ -472,7 +492,23 @@ const std::vector<ChargingScreen>& ChargingScreens() {
     return screens;
 }
 
-ShownIsBilledOracle::ShownIsBilledOracle(Connection& c) : c_(c) { checkedThrough_ = lastIds(); }
+ShownIsBilledOracle::ShownIsBilledOracle(Connection& c)
+    : c_(c), chooserWatch_(std::make_unique<shownisbilled::LocationChooserWatch>([this] { chooserShown(); })) {
+    checkedThrough_ = lastIds();
+}
+
+ShownIsBilledOracle::~ShownIsBilledOracle() = default;
+
+void ShownIsBilledOracle::chooserShown() {
+    // The chooser comes up as a line's item is entered, on the grid's current row.
+    for (auto it = stack_.rbegin(); it != stack_.rend(); ++it) {
+        if (!it->screen)
+            continue;
+        if (const std::optional<ShownScreen> shown = shownOn(it->window); shown && shown->lineGrid)
+            it->chooserRows.push_back(shown->lineGrid->row());
+        return;
+    }
+}
 
 const ChargingScreen* ShownIsBilledOracle::screenOf(QWidget* window, std::optional<ShownScreen>* shown) {
     if (!window || !window->isVisible())
@@ -524,7 +560,7 @@ std::vector<std::pair<QLineEdit*, QString>> ShownIsBilledOracle::askedBoxesOf(QW
     return shown->asked;
 }
 
-void ShownIsBilledOracle::followLines(QWidget* window, ShownScreen& shown) {
+void ShownIsBilledOracle::followLines(QWidget* window, ShownScreen& shown, const std::vector<int>& chooserRows) {
     std::erase_if(origins_, [](const WindowLines& kept) { return kept.window.isNull(); });
     auto kept = std::find_if(origins_.begin(), origins_.end(), [window](const WindowLines& k) { return k.window == window; });
     if (kept == origins_.end()) {
@@ -553,10 +589,16 @@ void ShownIsBilledOracle::followLines(QWidget* window, ShownScreen& shown) {
         size_t k = next;
         while (k < seen.size() && seen[k].code.compare(code, Qt::CaseInsensitive) != 0)
             ++k;
-        LineOrigin origin{code, patient, Trim(gLocationID)};
+        const QString location = Trim(gLocationID);
+        LineOrigin origin{code, patient, location.isEmpty() ? QStringList() : QStringList{location}};
         if (k < seen.size()) {
             origin = seen[k];
             next = k + 1;
+            // Its item entered again after a place was chosen: found there, the line is taken
+            // there; the screen does not show which, so either place is where it was taken.
+            if (std::find(chooserRows.begin(), chooserRows.end(), row) != chooserRows.end() && !location.isEmpty() &&
+                !origin.takenAt.isEmpty() && !origin.takenAt.contains(location))
+                origin.takenAt << location;
         }
         byRow[row] = origin;
         now.push_back(std::move(origin));
@@ -672,10 +714,10 @@ QStringList ShownIsBilledOracle::checkPosted(const Snapshot& snapshot) {
             failures << QStringLiteral("%1: %2 %3 posted %4 for %5, the line was taken for %6")
                             .arg(QLatin1String(snapshot.screen->name), QLatin1String(table.document), document, item,
                                  postedFor, match->takenFor);
-        if (table.location && !match->takenAt.isEmpty() && postedAt != match->takenAt)
+        if (table.location && !match->takenAt.isEmpty() && !match->takenAt.contains(postedAt))
             failures << QStringLiteral("%1: %2 %3 moved the stock of %4 at location %5, the line was taken at %6")
                             .arg(QLatin1String(snapshot.screen->name), QLatin1String(table.document), document, item,
-                                 postedAt, match->takenAt);
+                                 postedAt, match->takenAt.join(QStringLiteral(" or ")));
         discountByDocument[document] += match->billedDiscount;
         unmatched.erase(match);
     }
@@ -730,7 +772,7 @@ QStringList ShownIsBilledOracle::after(QWidget* window, const QStringList& told)
     std::optional<ShownScreen> shown;
     if (const ChargingScreen* screen = screenOf(window, &shown)) {
         ++actions_[QLatin1String(screen->name)];
-        followLines(window, *shown);
+        followLines(window, *shown, snapshot.window == window ? snapshot.chooserRows : std::vector<int>{});
         failures << checkLines(*screen, *shown);
         for (const QString& box : told)
             if (box.contains(QLatin1String(" was posted but could not be printed")))

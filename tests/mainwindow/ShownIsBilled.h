@@ -39,7 +39,9 @@ struct ShownLine {
     // Whom and where the line was taken for: the patient the screen showed and the dispensing
     // location chosen when the line first appeared; empty: not known, not checked.
     QString takenFor;
-    QString takenAt;
+    // Where it may be posted: the place it first appeared at, and each place chosen while its
+    // item was entered again on its row (found there, the line moves; not found, it stays).
+    QStringList takenAt;
 };
 
 // A total the screen shows beside its lines (Gross, Discount, Net) and what its lines make of it.
@@ -54,6 +56,7 @@ struct ShownScreen {
     // Every line with a code (row, code), in order, whether or not its quantity and amount are in
     // yet: a line is taken where and for whom its item was found, not where its quantity came.
     std::vector<std::pair<int, QString>> coded;
+    const FlexGrid* lineGrid = nullptr;  // the grid the lines are read from
     std::optional<double> total;  // the shown total; none: the screen shows none to check
     double linesTotal = 0;        // what the lines the total counts add up to
     std::vector<ShownTotal> totals;  // its other totals on screen
@@ -109,6 +112,9 @@ const std::vector<ChargingScreen>& ChargingScreens();
 class ShownIsBilledOracle {
 public:
     explicit ShownIsBilledOracle(Connection& c);
+    ~ShownIsBilledOracle();
+    ShownIsBilledOracle(const ShownIsBilledOracle&) = delete;
+    ShownIsBilledOracle& operator=(const ShownIsBilledOracle&) = delete;
     // Before an action on `window`: what it shows and where each posting table ends.
     void before(QWidget* window);
     // After that action: its lines, its total, and what was posted since `before` against what it
@@ -134,6 +140,8 @@ private:
         const ChargingScreen* screen = nullptr;
         std::optional<ShownScreen> shown;
         std::vector<qint64> lastIds;  // per row of ChargingScreens(), in their posting tables
+        // The rows whose item was entered with the location chooser shown during the action.
+        std::vector<int> chooserRows;
     };
     const ChargingScreen* screenOf(QWidget* window, std::optional<ShownScreen>* shown = nullptr);
     std::vector<qint64> lastIds();
@@ -141,7 +149,10 @@ private:
     QStringList checkPosted(const Snapshot& snapshot);
     // Follows the lines of `window` from action to action: a line keeps the patient and location it
     // was taken for, whatever the screen shows later; the lines of `shown` are told theirs.
-    void followLines(QWidget* window, ShownScreen& shown);
+    // `chooserRows` are the rows whose item was entered again after a location was chosen.
+    void followLines(QWidget* window, ShownScreen& shown, const std::vector<int>& chooserRows = {});
+    // The location chooser came up during the innermost action on a charging screen.
+    void chooserShown();
     bool isPatientId(const QString& id);
 
     Connection& c_;
@@ -150,7 +161,8 @@ private:
     QPointer<QWidget> printFailedOn_;
     QMap<QString, int> actions_, documents_;
     struct LineOrigin {
-        QString code, takenFor, takenAt;
+        QString code, takenFor;
+        QStringList takenAt;
     };
     // A window closed and shown again (the screens are kept and reloaded) shows lines taken anew.
     struct WindowLines {
@@ -160,6 +172,7 @@ private:
     };
     std::vector<WindowLines> origins_;
     QMap<QString, bool> patientIds_;
+    std::unique_ptr<QObject> chooserWatch_;
 };
 
 } // namespace qx::test
