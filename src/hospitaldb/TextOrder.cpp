@@ -4,6 +4,9 @@
 
 #include <QMap>
 
+#include <algorithm>
+#include <vector>
+
 namespace qx::hospitaldb {
 namespace {
 
@@ -23,6 +26,49 @@ QStringList generatedColumns(Connection& c, const QString& schema, const QString
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
         names << rs.value(0).toString();
     return names;
+}
+
+// A trigger as it was made, to be made again.
+struct KeptTrigger {
+    QString table;       // quoted, with its schema
+    QString name;
+    QString definition;  // its CREATE TRIGGER statement
+    QString enabled;     // pg_trigger.tgenabled
+};
+
+// The triggers of a table that name one of `columns` (in UPDATE OF, or in their WHEN): PostgreSQL
+// changes no such column's type, nor drops it, under them.
+std::vector<KeptTrigger> triggersNaming(Connection& c, const QString& schema, const QString& table,
+                                        const QStringList& columns) {
+    std::vector<KeptTrigger> found;
+    Recordset rs = c.query(
+        QStringLiteral("SELECT t.tgname, pg_get_triggerdef(t.oid) AS def, t.tgenabled::text AS enabled, a.attname "
+                       "FROM pg_trigger t JOIN pg_class r ON r.oid = t.tgrelid "
+                       "JOIN pg_namespace n ON n.oid = r.relnamespace "
+                       "JOIN pg_depend d ON d.classid = 'pg_trigger'::regclass AND d.objid = t.oid "
+                       "AND d.refclassid = 'pg_class'::regclass AND d.refobjid = t.tgrelid AND d.refobjsubid > 0 "
+                       "JOIN pg_attribute a ON a.attrelid = t.tgrelid AND a.attnum = d.refobjsubid "
+                       "WHERE n.nspname = ? AND r.relname = ? AND NOT t.tgisinternal ORDER BY t.tgname"),
+        {schema, table});
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
+        const QString name = rs.value(QStringLiteral("tgname")).toString();
+        if (!columns.contains(rs.value(QStringLiteral("attname")).toString()) ||
+            std::any_of(found.begin(), found.end(), [&](const KeptTrigger& t) { return t.name == name; }))
+            continue;
+        found.push_back({quoted(schema) + QLatin1Char('.') + quoted(table), name, rs.value(QStringLiteral("def")).toString(),
+                         rs.value(QStringLiteral("enabled")).toString()});
+    }
+    return found;
+}
+
+void makeAgain(Connection& c, const KeptTrigger& t) {
+    c.executeScript(t.definition);
+    const QString state = t.enabled == QLatin1String("D")   ? QStringLiteral("DISABLE")
+                          : t.enabled == QLatin1String("R") ? QStringLiteral("ENABLE REPLICA")
+                          : t.enabled == QLatin1String("A") ? QStringLiteral("ENABLE ALWAYS")
+                                                            : QString();
+    if (!state.isEmpty())
+        c.executeScript(QStringLiteral("ALTER TABLE %1 %2 TRIGGER %3").arg(t.table, state, quoted(t.name)));
 }
 
 } // namespace
@@ -59,25 +105,39 @@ int collateTextByCodePoint(Connection& c) {
                                "AND c.data_type IN ('text', 'character varying', 'character') "
                                "AND COALESCE(c.collation_name, '') <> ? ORDER BY c.table_schema, c.table_name, c.ordinal_position"),
                            {collation});
-    QMap<QPair<QString, QString>, QStringList> alters;
+    struct TableAlter {
+        QStringList clauses;
+        QStringList columns;
+    };
+    QMap<QPair<QString, QString>, TableAlter> alters;
     for (rs.moveFirst(); !rs.eof(); rs.moveNext()) {
-        QStringList& table =
+        TableAlter& table =
             alters[{rs.value(QStringLiteral("table_schema")).toString(), rs.value(QStringLiteral("table_name")).toString()}];
-        if (rs.value(QStringLiteral("is_generated")).toString() == QLatin1String("NEVER"))
-            table << QStringLiteral("ALTER COLUMN %1 TYPE %2 COLLATE %3")
-                         .arg(quoted(rs.value(QStringLiteral("column_name")).toString()), typeOf(rs), quoted(collation));
+        const QString column = rs.value(QStringLiteral("column_name")).toString();
+        if (rs.value(QStringLiteral("is_generated")).toString() != QLatin1String("NEVER"))
+            continue;
+        table.clauses << QStringLiteral("ALTER COLUMN %1 TYPE %2 COLLATE %3").arg(quoted(column), typeOf(rs), quoted(collation));
+        table.columns << column;
     }
     QVector<QStringList> dropped;  // schema, table, column
+    std::vector<KeptTrigger> triggers;
     for (auto it = alters.cbegin(); it != alters.cend(); ++it) {
         const QString table = quoted(it.key().first) + QLatin1Char('.') + quoted(it.key().second);
         // A column that a generated column reads cannot change under it: the generated ones (the
         // folded search columns) go first and are made again, collated, below.
-        for (const QString& generated : generatedColumns(c, it.key().first, it.key().second)) {
-            c.executeScript(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(table, quoted(generated)));
-            dropped << QStringList{it.key().first, it.key().second, generated};
+        const QStringList generated = generatedColumns(c, it.key().first, it.key().second);
+        // So with a trigger that names a column changed or dropped: it goes first, and is made
+        // again as it was once the columns are back.
+        for (KeptTrigger& t : triggersNaming(c, it.key().first, it.key().second, it.value().columns + generated)) {
+            c.executeScript(QStringLiteral("DROP TRIGGER %1 ON %2").arg(quoted(t.name), table));
+            triggers.push_back(std::move(t));
         }
-        if (!it.value().isEmpty())
-            c.executeScript(QStringLiteral("ALTER TABLE %1 %2").arg(table, it.value().join(QStringLiteral(", "))));
+        for (const QString& column : generated) {
+            c.executeScript(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(table, quoted(column)));
+            dropped << QStringList{it.key().first, it.key().second, column};
+        }
+        if (!it.value().clauses.isEmpty())
+            c.executeScript(QStringLiteral("ALTER TABLE %1 %2").arg(table, it.value().clauses.join(QStringLiteral(", "))));
     }
     if (!dropped.isEmpty()) {
         addFoldedSearchColumns(c);
@@ -87,6 +147,8 @@ int collateTextByCodePoint(Connection& c) {
                                QStringLiteral("The generated column %1.%2.%3 was not made again.").arg(d[0], d[1], d[2]));
         }
     }
+    for (const KeptTrigger& t : triggers)
+        makeAgain(c, t);
     return rs.recordCount();
 }
 

@@ -10,8 +10,9 @@ namespace qx::hospitaldb {
 // it), else "C" (which folds ASCII only). Empty on SQLite.
 QString codePointCollation(Connection& c);
 
-// Puts every text column of the program's tables under `codePointCollation`. Returns how many
-// columns it changed (0 on SQLite, and once done).
+// Puts every text column of the program's tables under `codePointCollation`; a trigger that names
+// a changed column is made again as it was. Returns how many columns it changed (0 on SQLite, and
+// once done).
 int collateTextByCodePoint(Connection& c);
 
 } // namespace qx::hospitaldb

@@ -56,5 +56,40 @@ TEST_F(TextCollationTest, AnOlderDatabaseIsCollatedAndItsFoldedColumnsMadeAgain)
     EXPECT_EQ(hospitaldb::collateTextByCodePoint(db()), 0) << "a second pass finds nothing to do";
 }
 
+// A column a trigger names (in UPDATE OF or its WHEN) cannot change its collation under the
+// trigger: the trigger is made again as it was, disabled where it was disabled, and still fires.
+TEST_F(TextCollationTest, AColumnATriggerNamesIsCollatedAndItsTriggersKept) {
+    const auto triggers = [this] {
+        QStringList made;
+        for (Recordset rs = db().query(QStringLiteral("SELECT tgname, pg_get_triggerdef(oid), tgenabled::text FROM pg_trigger "
+                                                      "WHERE tgrelid = 'patient_data.tbmaster'::regclass AND NOT tgisinternal "
+                                                      "ORDER BY tgname"));
+             !rs.eof(); rs.moveNext())
+            made << rs.value(0).toString() + u'|' + rs.value(1).toString() + u'|' + rs.value(2).toString();
+        return made;
+    };
+    db().executeScript(QStringLiteral("ALTER TABLE patient_data.tbMaster ALTER COLUMN FirstName TYPE text COLLATE \"default\""));
+    db().executeScript(QStringLiteral("CREATE FUNCTION patient_data.qx_marks_renamed() RETURNS trigger LANGUAGE plpgsql AS "
+                                      "$fn$ BEGIN NEW.MiddleName := 'RENAMED'; RETURN NEW; END $fn$"));
+    db().executeScript(QStringLiteral("CREATE TRIGGER tr_renamed BEFORE UPDATE OF FirstName ON patient_data.tbMaster "
+                                      "FOR EACH ROW WHEN (OLD.FirstName IS DISTINCT FROM NEW.FirstName) "
+                                      "EXECUTE FUNCTION patient_data.qx_marks_renamed()"));
+    db().executeScript(QStringLiteral("CREATE TRIGGER tr_renamed_off BEFORE UPDATE OF FirstName ON patient_data.tbMaster "
+                                      "FOR EACH ROW EXECUTE FUNCTION patient_data.qx_marks_renamed()"));
+    db().executeScript(QStringLiteral("ALTER TABLE patient_data.tbMaster DISABLE TRIGGER tr_renamed_off"));
+    const QStringList made = triggers();
+    ASSERT_EQ(made.size(), 2);
+    ASSERT_EQ(uncollated(), 1);
+
+    hospitaldb::migrate(db());
+
+    EXPECT_EQ(uncollated(), 0);
+    EXPECT_EQ(triggers(), made);
+    db().execute(QStringLiteral("INSERT INTO patient_data.tbMaster (HospNum, FirstName) VALUES ('H1', 'ANA')"));
+    db().execute(QStringLiteral("UPDATE patient_data.tbMaster SET FirstName = 'ANNA' WHERE HospNum = 'H1'"));
+    EXPECT_EQ(db().query(QStringLiteral("SELECT MiddleName FROM patient_data.tbMaster WHERE HospNum = 'H1'")).value(0).toString(),
+              QStringLiteral("RENAMED"));
+}
+
 } // namespace
 } // namespace qx::test
