@@ -1,5 +1,6 @@
 #include "cash/frmPatientList.h"
 
+#include "charging/ListReach.h"
 #include "charging/SearchListKeys.h"
 #include "components/AppError.h"
 #include "components/Connection.h"
@@ -62,6 +63,8 @@ frmPatientList::frmPatientList(QWidget* parent) : QDialog(parent) {
     flexMSHList->setMinimumSize(twipsToPixels(9900), twipsToPixels(3900));
     auto* listBox = new QVBoxLayout(fraList);
     listBox->addWidget(flexMSHList);
+    lblListReach = NewListReachLabel(fraList);
+    listBox->addWidget(lblListReach);
 
     cmdOK = new QPushButton(QStringLiteral("&OK"), this);
     cmdOK->setToolTip(QStringLiteral("Ok"));
@@ -156,6 +159,7 @@ void frmPatientList::layOutList(const QString& format, int parts, const int (&ex
 void frmPatientList::PatientList(const QString& search, int listOption) {
     generalProcedure(kPatientListModule, QStringLiteral("PatientList"), [&] {
         HourglassScope hourglass;
+        lblListReach->hide();
         flexMSHList->setRedraw(false);
         const QString current = optPrevious->isChecked() ? QStringLiteral("2") : QStringLiteral("1");
         const Recordset rs = gAssessInfo().PatientList(qint16(listOption), 1, search, current);
@@ -180,6 +184,7 @@ void frmPatientList::PatientListCashReturn(const QString& search) {
         const QString format =
             QStringLiteral("<OR #. |<Patient Name |<ItemId |Description  |Trans Date    |TransType");
         const std::optional<Recordset> rs = gAssessInfo().PatientListCashReturn(search);
+        lblListReach->setVisible(gAssessInfo().ShowsNewestOnly());
         flexMSHList->clear();
         flexMSHList->setCols(1);
         flexMSHList->setFormatString(format);

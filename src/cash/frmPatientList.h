@@ -4,6 +4,7 @@
 
 class QCheckBox;
 class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
@@ -47,6 +48,7 @@ public:
 
     QGroupBox* fraList = nullptr;
     FlexGrid* flexMSHList = nullptr;
+    QLabel* lblListReach = nullptr;  // shown while the cash list holds only the newest sales
     QGroupBox* fraSearch = nullptr;
     QLineEdit* txtSearch = nullptr;
     QPushButton* cmdSearch = nullptr;

@@ -40,9 +40,12 @@ std::optional<Recordset> clsAssessInfo::PatientListCashReturn(const QString& str
     int line = 100;
     return numbered(QStringLiteral("PatientListCashReturn"), line, [&]() -> std::optional<Recordset> {
         line = 102;
+        showsNewestOnly_ = false;
+        QVariantMap outputs;
         std::optional<Recordset> rs = SQLConnection().callProcedure(
             QStringLiteral("Pharma_SearchCashTransbyName"),
-            {{QStringLiteral("@Search"), strSearch}, {QStringLiteral("@RevenueID"), QStringLiteral("PH")}});
+            {{QStringLiteral("@Search"), strSearch}, {QStringLiteral("@RevenueID"), QStringLiteral("PH")}}, &outputs);
+        showsNewestOnly_ = outputs.value(QStringLiteral("SHOWSNEWESTONLY")).toInt() != 0;
         line = 104;
         if (rs && rs->recordCount() > 0)
             return rs;

@@ -54,8 +54,10 @@ public:
     // current ("1") or previous ("2") confinements. Columns: admission number, hospital number,
     // last, first and middle name, then the rest of the record.
     Recordset PatientList(qint16 intOption1, qint16 intOption2, const QString& strSearch, const QString& IsCurrent);
-    // The paid pharmacy sales whose payer's name starts with the text; nothing when none.
+    // The paid pharmacy sales whose payer's name starts with the text, the newest up to the cash
+    // lists' reach (ShowsNewestOnly tells when older ones are left out); nothing when none.
     std::optional<Recordset> PatientListCashReturn(const QString& strSearch);
+    bool ShowsNewestOnly() const { return showsNewestOnly_; }
     // Fills the record from the first patient found; False (every field kept) when none. A new
     // customer never keeps the room, room class or mark-up of the one before.
     bool PatientInformationFound(qint16 intOption1, qint16 intOption2, const QString& strSearch);
@@ -73,6 +75,7 @@ private:
 
     QString idNumber_;
     QString hospNumber_;
+    bool showsNewestOnly_ = false;
     QString lastName_;
     QString firstName_;
     QString middleName_;

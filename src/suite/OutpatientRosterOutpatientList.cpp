@@ -1,4 +1,5 @@
 #include "suite/OutpatientRosterOutpatientList.h"
+#include "components/NewestMatches.h"
 #include "components/SearchText.h"
 #include "components/SuiteComponents.h"
 #include "suite/PickListDialog.h"
@@ -12,7 +13,7 @@ namespace {
 
 // The list's length, and the newest visits a search looks through first: about a month of a
 // 300-bed hospital's out-patients. A text common enough there is looked for further back the same
-// way, as far as its share of those visits says the list needs, up to kWalkedVisits.
+// way (newestRowsToWalk), up to kWalkedVisits.
 constexpr int kListedVisits = 500, kRecentVisits = 5000, kWalkedVisits = 50000;
 
 // The conditions that a visit `v` matches the text: its patient's name ("LAST, FIRST MIDDLE") in
@@ -69,19 +70,12 @@ Recordset newestVisitsMatching(Connection& c, const QString& search) {
                 newestFirst,
             recent.nameBinds + recent.visitNumberBinds + recent.hospitalNumberBinds);
     };
-    Recordset listed = newestOf(kRecentVisits);
-    if (listed.recordCount() >= kListedVisits)
+    Recordset listed;
+    if (newestRowsToWalk({kListedVisits, kRecentVisits, kWalkedVisits}, [&](int newest) {
+            listed = newestOf(newest);
+            return qint64(listed.recordCount());
+        }) > 0)
         return listed;
-    // One or two letters match too many patients for their index to be the shorter way: the
-    // newest visits, as many as the share found says the list needs (and a half again), are.
-    const qint64 needed = listed.recordCount() == 0
-                              ? qint64(kWalkedVisits) + 1
-                              : qint64(kRecentVisits) * kListedVisits * 3 / 2 / listed.recordCount();
-    if (needed <= kWalkedVisits) {
-        listed = newestOf(int(needed));
-        if (listed.recordCount() >= kListedVisits)
-            return listed;
-    }
 
     // The matches first (CROSS JOIN keeps SQLite from walking every visit instead, looking each
     // one's patient up), then the newest of them.

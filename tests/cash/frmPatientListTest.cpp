@@ -3,9 +3,11 @@
 
 #include "cash/frmPatientList.h"
 #include "platform/Twips.h"
+#include "suite/StockCardVolume.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -136,6 +138,30 @@ TEST_F(frmPatientListTest, HandsBackTheChosenRowOrNothing) {
     pressKey(picker.get(), Qt::Key_Escape, QStringLiteral("\x1b"));
     EXPECT_TRUE(picker->isCancel);
     EXPECT_FALSE(picker->isVisible());
+}
+
+// The cash list shows the newest sales up to the lists' reach and says when it leaves older ones out.
+TEST_F(frmPatientListTest, TheCashListSaysWhenItShowsOnlyTheNewestSales) {
+    db().pinClock(QDateTime(QDate(2026, 12, 9), QTime(9, 0)));
+    db().callProcedure(QStringLiteral("Pharma_GlobalAssess"),
+                       {{QStringLiteral("@RefNum"), QStringLiteral("PH-SALE")}, {QStringLiteral("@Name"), QStringLiteral("DELA CRUZ, JUAN")},
+                        {QStringLiteral("@ItemID"), QStringLiteral("PARA500")}, {QStringLiteral("@RevenueID"), QStringLiteral("PH")},
+                        {QStringLiteral("@Quantity"), 1}, {QStringLiteral("@Amount"), 10}, {QStringLiteral("@IDNum"), QStringLiteral("CASH")}});
+    {
+        Transaction tx(db());
+        copyRow(db(), QStringLiteral("billing.tbCashAssessment"), QStringLiteral("RefNum"), QStringLiteral("PH-SALE"), 5001,
+                {{QStringLiteral("RefNum"), QStringLiteral("'PH-S' || (i / 5)"), {}},
+                 {QStringLiteral("ORNumber"), QStringLiteral("'OR-' || (i / 5)"), {}},
+                 {QStringLiteral("Name"), QStringLiteral("CASE WHEN i = 0 THEN 'DELA ROSA, LEA' ELSE 'DELA CRUZ, JUAN' END"), {}}});
+        tx.commit();
+    }
+    frmPatientList& w = show(5, QStringLiteral("DELA"));
+    EXPECT_EQ(w.flexMSHList->rows() - 1, 5000);
+    EXPECT_TRUE(w.lblListReach->isVisible());
+    EXPECT_EQ(w.lblListReach->text(), QStringLiteral("showing the newest 5,000 \u2014 narrow the search"));
+    w.txtSearch->setText(QStringLiteral("DELA R"));
+    EXPECT_EQ(firstColumn(), QStringList{QStringLiteral("OR-0")});
+    EXPECT_FALSE(w.lblListReach->isVisible());
 }
 
 } // namespace

@@ -35,7 +35,9 @@ const QStringList kReferenceTables{QStringLiteral("tbCoDoctor"),  QStringLiteral
                                    QStringLiteral("tbCoRoom"),    QStringLiteral("tbCoCompany"),
                                    QStringLiteral("tbCoDosage"),  QStringLiteral("tbPharmaSwitch"),
                                    QStringLiteral("tbHospitalInfo"), QStringLiteral("tbPasswordMaster"),
-                                   QStringLiteral("pragma_table_info")};
+                                   QStringLiteral("pragma_table_info"),
+                                   // a list of keys bound as one value
+                                   QStringLiteral("json_each")};
 
 // The tables that grow with every day a hospital keeps: the stock card and billing, the cash side's
 // documents, patients and their visits, requests and the logs.

@@ -3,10 +3,14 @@
 // revocation of an assessment.
 #include "components/Connection.h"
 #include "hospitaldb/CashListReach.h"
+#include "components/NewestMatches.h"
 #include "components/Procedures.h"
 #include "components/SearchText.h"
 
 #include <QDate>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QSet>
 
 namespace qx::hospitaldb {
 namespace {
@@ -22,65 +26,176 @@ QDateTime startOfToday(Connection& c) { return QDateTime(c.serverNow().date(), Q
 // The lists before today reach back over the assessments of the pharmacy's newest lines before
 // today, not over every year of them: at a busy hospital about a week, which is as far back as an
 // assessment still waits to be served or looked at. Whole assessments: every line before today of
-// an assessment in reach is listed, so its amount is its whole amount. A search reaches every year
-// as well, through the indexes of the payer's name (its start), the assessment and the patient id;
-// a list cut at the reach says so (the output @ShowsNewestOnly).
+// an assessment in reach is listed, so its amount is its whole amount. A search reaches as far:
+// over the newest lines that match it (newestLinesMatching). A list cut at the reach says so (the
+// output @ShowsNewestOnly).
 constexpr int kPreviousLines = kCashListReachLines;
 
-// The lines `a` a cash list reads and the SQL of their revenue: today's through the index of the
-// pharmacy's days; before today, those of the assessments in reach, each found through its number
-// (CROSS JOIN and a revenue no index can serve on SQLite, LATERAL on PostgreSQL, keep either from
-// reading every earlier line instead, looking each one up among them). Binds go to `binds`.
-struct CashListLines {
+// The most of the newest lines a search walks and tests before their indexes are the shorter way
+// to its matches: as the share of the lines that match falls, the walk that fills the list grows
+// and the matches the indexes give shrink; they cost about the same near here at five years.
+constexpr int kWalkedLines = 40000;
+
+// What a search of a cash list looks for: the text in the payer's name, contained in it among the
+// newest lines (else starting it), and in the `numbers` columns (RefNum, IDNum, ORNumber),
+// contained in them among the newest lines and equal to them through their indexes.
+struct LineSearch {
+    QString text;
+    bool nameContains = true;
+    QStringList numbers;
+};
+
+// The keys of the lines a search reaches (their assessments' numbers, or their ids), bound as one
+// value that keyTable() reads; `cut` when more lines match than the list reaches.
+struct ReachedLines {
+    QString refNums, ids;
+    bool cut = false;
+};
+
+// The newest lines of `revenue` (before `before` where valid) that match `s`, at most the reach,
+// read in one of two ways so that a search costs about the same whatever the years behind it
+// (newestRowsToWalk): a text many lines match from the newest lines alone, walked newest first and
+// each tested; a rarer one through the indexes of the name's start and of the numbers, with the
+// newest lines that contain it. ix_tbCashAssessment_ListLines and ix_tbCashAssessment_NameLines
+// hold what either way reads, so that neither reads the lines themselves; the lines found are
+// read once, and then by their keys.
+ReachedLines newestLinesMatching(Connection& c, const QString& revenue, const QDateTime& before, const LineSearch& s) {
+    QVariantList scope{revenue};
+    if (before.isValid())
+        scope << before;
+    const auto bounded = [&](const QString& line) {
+        return before.isValid() ? QStringLiteral(" AND %1.TransDate < ?").arg(line) : QString();
+    };
+    QStringList tests{s.nameContains ? QStringLiteral("w.NameFolded LIKE UPPER(?) ESCAPE '\\'") : startsWithFolded(QStringLiteral("w.NameFolded"))};
+    QVariantList testBinds = s.nameContains ? QVariantList{likeContaining(s.text)} : startsWithFoldedBinds(s.text);
+    for (const QString& number : s.numbers) {
+        tests << likeIgnoringCase(QStringLiteral("w.") + number);
+        testBinds << likeContaining(s.text);
+    }
+    if (!c.isSQLite()) {
+        c.executeScript(QStringLiteral("SET LOCAL plan_cache_mode TO force_custom_plan"));
+        c.executeScript(QStringLiteral("SET LOCAL max_parallel_workers_per_gather TO 0"));
+    }
+    const auto newest = [&](int lines, QVariantList& binds) {
+        binds << scope << testBinds;
+        return QStringLiteral("SELECT w.id, w.RefNum, w.TransDate FROM (SELECT x.id, x.RefNum, x.TransDate, x.NameFolded, "
+                              "x.IDNum, x.ORNumber FROM billing.tbCashAssessment x WHERE x.RevenueID = ?%1 "
+                              "ORDER BY x.TransDate DESC LIMIT %2) w WHERE %3")
+            .arg(bounded(QStringLiteral("x")))
+            .arg(lines)
+            .arg(tests.join(QStringLiteral(" OR ")));
+    };
+    const int listed = kPreviousLines + 1;
+    const auto newestFirst = [&](const QString& lines) {
+        return QStringLiteral("SELECT m.id, m.RefNum FROM (%1) m ORDER BY m.TransDate DESC, m.id DESC LIMIT %2").arg(lines).arg(listed);
+    };
+    Recordset found;
+    const int walked = newestRowsToWalk({listed, kPreviousLines, kWalkedLines}, [&](int lines) {
+        QVariantList binds;
+        found = c.query(newestFirst(newest(lines, binds)), binds);
+        return qint64(found.recordCount());
+    });
+    if (walked == 0) {
+        // Each way's newest first, so that only they are put together. On SQLite, neither the
+        // pharmacy's days nor their order may lead it to walk every line instead.
+        const QString unindexed = c.isSQLite() ? QStringLiteral("+") : QString();
+        QVariantList binds;
+        const auto throughIndex = [&](const QString& test, const QVariantList& values) {
+            binds << values << scope;
+            return QStringLiteral("SELECT * FROM (SELECT y.id, y.RefNum, y.TransDate FROM billing.tbCashAssessment y "
+                                  "WHERE %1 AND %2y.RevenueID = ?%3 ORDER BY %2y.TransDate DESC LIMIT %4) i")
+                .arg(test, unindexed, bounded(unindexed + QStringLiteral("y")))
+                .arg(listed);
+        };
+        QStringList ways{QStringLiteral("SELECT * FROM (%1) n").arg(newest(kPreviousLines, binds)),
+                         throughIndex(startsWithFolded(QStringLiteral("y.NameFolded")), startsWithFoldedBinds(s.text))};
+        for (const QString& number : s.numbers)
+            ways << throughIndex(QStringLiteral("y.%1 = ?").arg(number), {s.text.toUpper()});
+        found = c.query(newestFirst(ways.join(QStringLiteral(" UNION "))), binds);
+    }
+    ReachedLines reached;
+    reached.cut = found.recordCount() > kPreviousLines;
+    QJsonArray refNums, ids;
+    QSet<QString> listedRefNums;
+    for (int line = 0; line < found.recordCount() && line < kPreviousLines; ++line) {
+        const QString refNum = found.valueAt(line, 1).toString();
+        if (!listedRefNums.contains(refNum)) {
+            listedRefNums.insert(refNum);
+            refNums.append(refNum);
+        }
+        ids.append(found.valueAt(line, 0).toLongLong());
+    }
+    reached.refNums = QString::fromUtf8(QJsonDocument(refNums).toJson(QJsonDocument::Compact));
+    reached.ids = QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact));
+    return reached;
+}
+
+// A table of the keys of a JSON array bound as one value, in the text column `Key`.
+QString keyTable(Connection& c) {
+    return c.isSQLite() ? QStringLiteral("SELECT CAST(value AS TEXT) AS Key FROM json_each(?)")
+                        : QStringLiteral("SELECT json_array_elements_text(CAST(? AS json)) AS Key");
+}
+
+// The lines `a` of billing.tbCashAssessment whose `column` is `key` of `keys` (a subquery `r`), each
+// looked up through its index: the SQL to follow FROM and the condition to add to its WHERE.
+// CROSS JOIN and a revenue no index can serve on SQLite, LATERAL on PostgreSQL, keep either from
+// reading every line instead, looking each one up among them.
+struct KeyedLines {
     QString from, revenue, condition;
 };
-CashListLines cashListLines(Connection& c, bool beforeToday, const QDateTime& startOfToday, const QString& search,
-                            QVariantList& binds) {
-    if (!beforeToday)
-        return {QStringLiteral("billing.tbCashAssessment a"), QStringLiteral("a.RevenueID"), QString()};
-    binds << kPharmacy << startOfToday;
-    QString inReach = QStringLiteral("SELECT x.RefNum FROM billing.tbCashAssessment x "
-                                     "WHERE x.RevenueID = ? AND x.TransDate < ? ORDER BY x.TransDate DESC LIMIT %1")
-                          .arg(kPreviousLines);
-    if (!search.trimmed().isEmpty()) {
-        // Found through the searched columns' indexes alone: SQLite would otherwise walk the
-        // pharmacy's days, which no year of history may cost.
-        const QString unindexed = c.isSQLite() ? QStringLiteral("+") : QString();
-        inReach = QStringLiteral("SELECT w.RefNum FROM (%1) w UNION SELECT y.RefNum FROM billing.tbCashAssessment y "
-                                 "WHERE %2y.RevenueID = ? AND %2y.TransDate < ? AND (%3 OR y.RefNum = ? OR y.IDNum = ? OR y.ORNumber = ?)")
-                      .arg(inReach, unindexed, startsWithFolded(QStringLiteral("y.NameFolded")));
-        const QString number = search.trimmed().toUpper();
-        binds << kPharmacy << startOfToday << startsWithFoldedBinds(search.trimmed()) << number << number << number;
-    } else {
-        inReach = QStringLiteral("SELECT DISTINCT w.RefNum FROM (%1) w").arg(inReach);
-    }
-    inReach = QStringLiteral("(%1) r ").arg(inReach);
+KeyedLines linesOf(Connection& c, const QString& keys, const QString& column, const QString& key) {
+    const QString r = QStringLiteral("(%1) r ").arg(keys);
     if (c.isSQLite())
-        return {inReach + QStringLiteral("CROSS JOIN billing.tbCashAssessment a"), QStringLiteral("a.RevenueID || ''"),
-                QStringLiteral(" AND a.RefNum = r.RefNum")};
-    return {inReach + QStringLiteral("CROSS JOIN LATERAL (SELECT * FROM billing.tbCashAssessment l WHERE l.RefNum = r.RefNum) a"),
+        return {r + QStringLiteral("CROSS JOIN billing.tbCashAssessment a"), QStringLiteral("a.RevenueID || ''"),
+                QStringLiteral(" AND a.%1 = %2").arg(column, key)};
+    return {r + QStringLiteral("CROSS JOIN LATERAL (SELECT * FROM billing.tbCashAssessment l WHERE l.%1 = %2) a").arg(column, key),
             QStringLiteral("a.RevenueID"), QString()};
 }
 
-// Whether the pharmacy has more lines before today than a list before today reaches without a search.
-bool reachCutsOlderLines(Connection& c, const QDateTime& startOfToday) {
-    return !c.query(QStringLiteral("SELECT 1 FROM billing.tbCashAssessment x WHERE x.RevenueID = ? AND x.TransDate < ? "
-                                   "ORDER BY x.TransDate DESC LIMIT 1 OFFSET %1")
-                        .arg(kPreviousLines),
-                    {kPharmacy, startOfToday})
-                .isEmpty();
-}
-
-// Tells the caller whether the list is cut at the reach: a list before today without a search.
-void tellReach(Connection& c, ProcArgs& a, bool beforeToday, const QString& search, const QDateTime& startOfToday) {
-    a.set(QStringLiteral("SHOWSNEWESTONLY"),
-          beforeToday && search.trimmed().isEmpty() && reachCutsOlderLines(c, startOfToday) ? 1 : 0);
+// The lines `a` a cash list reads and the SQL of their revenue: today's through the index of the
+// pharmacy's days; before today, those of the assessments in reach, each found through its number.
+// Binds go to `binds`; `cut` tells whether the reach leaves older lines out.
+struct CashListLines {
+    QString from, revenue, condition;
+    bool cut = false;
+};
+CashListLines cashListLines(Connection& c, bool beforeToday, const QDateTime& startOfToday, const LineSearch& search,
+                            QVariantList& binds) {
+    if (!beforeToday)
+        return {QStringLiteral("billing.tbCashAssessment a"), QStringLiteral("a.RevenueID"), QString()};
+    QString inReach;
+    bool cut = false;
+    if (!search.text.isEmpty()) {
+        const ReachedLines reached = newestLinesMatching(c, kPharmacy, startOfToday, search);
+        inReach = keyTable(c);
+        binds << reached.refNums;
+        cut = reached.cut;
+    } else {
+        inReach = QStringLiteral("SELECT DISTINCT w.RefNum AS Key FROM (SELECT x.RefNum FROM billing.tbCashAssessment x "
+                                 "WHERE x.RevenueID = ? AND x.TransDate < ? ORDER BY x.TransDate DESC LIMIT %1) w")
+                      .arg(kPreviousLines);
+        binds << kPharmacy << startOfToday;
+        cut = !c.query(QStringLiteral("SELECT 1 FROM billing.tbCashAssessment x WHERE x.RevenueID = ? AND x.TransDate < ? "
+                                      "ORDER BY x.TransDate DESC LIMIT 1 OFFSET %1")
+                           .arg(kPreviousLines),
+                       {kPharmacy, startOfToday})
+                   .isEmpty();
+    }
+    const KeyedLines lines = linesOf(c, inReach, QStringLiteral("RefNum"), QStringLiteral("r.Key"));
+    return {lines.from, lines.revenue, lines.condition, cut};
 }
 
 const ProcParam kShowsNewestOnly = showsNewestOnlyParam();
 
-// A search text as a pattern found anywhere in the compared text.
-QString containing(const QString& search) { return likeContaining(search.trimmed()); }
+// The condition that a listed line `a` contains the text in its name or one of its numbers.
+QString containedIn(const LineSearch& s, QVariantList& binds) {
+    QStringList tests{likeIgnoringCase(QStringLiteral("a.Name"))};
+    for (const QString& number : s.numbers)
+        tests << likeIgnoringCase(QStringLiteral("a.") + number);
+    for (qsizetype i = 0; i < tests.size(); ++i)
+        binds << likeContaining(s.text);
+    return QStringLiteral(" AND (%1)").arg(tests.join(QStringLiteral(" OR ")));
+}
 
 const QString kPatientColumns = QStringLiteral(
     "s.IDNum AS IDNum, m.HospNum AS HospNum, m.LastName AS LastName, m.FirstName AS FirstName, "
@@ -129,21 +244,25 @@ const ProcedureRegistration cashAssessmentInfo{{
     },
     true}};
 
-// The paid pharmacy assessments whose payer's name starts with the text.
+// The paid lines of the revenue whose payer's name starts with the text, oldest first: the newest
+// of them up to the cash lists' reach, which the output @ShowsNewestOnly tells when it leaves older
+// ones out.
 const ProcedureRegistration searchCashTransByName{{
     QStringLiteral("Pharma_SearchCashTransbyName"),
-    {text("@Search", 50), text("@RevenueID", 10)},
+    {text("@Search", 50), text("@RevenueID", 10), kShowsNewestOnly},
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
-        return c.query(QStringLiteral("SELECT a.ORNumber AS ORNumber, a.Name AS PatientName, a.ItemID AS ItemID, "
-                                      "COALESCE(i.ItemName, '') AS Description, a.TransDate AS TransDate, "
-                                      "'PAID' AS TransType FROM billing.tbCashAssessment a "
-                                      "LEFT JOIN tbInvMaster i ON i.ItemID = a.ItemID "
-                                      "WHERE a.RevenueID || '' = ? AND COALESCE(TRIM(a.ORNumber), '') <> '' "
-                                      "AND COALESCE(a.RecordStatus, '') <> 'R' AND %1 "
-                                      "ORDER BY a.TransDate, a.ORNumber")
-                           .arg(startsWithFolded(QStringLiteral("a.NameFolded"))),
-                       QVariantList{a.text(QStringLiteral("REVENUEID")).trimmed()}
-                           << startsWithFoldedBinds(a.text(QStringLiteral("SEARCH")).trimmed()));
+        const ReachedLines reached = newestLinesMatching(c, a.text(QStringLiteral("REVENUEID")).trimmed(), QDateTime(),
+                                                         {a.text(QStringLiteral("SEARCH")).trimmed(), false, {}});
+        const KeyedLines lines = linesOf(c, keyTable(c), QStringLiteral("id"), QStringLiteral("CAST(r.Key AS BIGINT)"));
+        Recordset rows = c.query(QStringLiteral("SELECT a.ORNumber AS ORNumber, a.Name AS PatientName, a.ItemID AS ItemID, "
+                                                "COALESCE(i.ItemName, '') AS Description, a.TransDate AS TransDate, "
+                                                "'PAID' AS TransType FROM %1 LEFT JOIN tbInvMaster i ON i.ItemID = a.ItemID "
+                                                "WHERE COALESCE(TRIM(a.ORNumber), '') <> '' AND COALESCE(a.RecordStatus, '') <> 'R'%2 "
+                                                "ORDER BY a.TransDate, a.ORNumber")
+                                     .arg(lines.from, lines.condition),
+                                 {reached.ids});
+        a.set(QStringLiteral("SHOWSNEWESTONLY"), reached.cut ? 1 : 0);
+        return rows;
     },
     true}};
 
@@ -210,7 +329,7 @@ Recordset assessmentList(Connection& c, ProcArgs& a, const QString* search) {
         "FROM %3 LEFT JOIN patient_data.tbPatient p ON p.IDNum = a.IDNum "
         "WHERE %4 = ? AND a.TransDate %1 ? AND %2");
     const QDateTime today = startOfToday(c);
-    const QString searched = search ? *search : QString();
+    const LineSearch searched{search ? search->trimmed() : QString(), true, {QStringLiteral("RefNum"), QStringLiteral("IDNum")}};
     QVariantList binds;
     const CashListLines lines = cashListLines(c, !current, today, searched, binds);
     sql = sql.arg(current ? QStringLiteral(">=") : QStringLiteral("<"),
@@ -219,14 +338,11 @@ Recordset assessmentList(Connection& c, ProcArgs& a, const QString* search) {
                   lines.from, lines.revenue) +
           lines.condition;
     binds << kPharmacy << today;
-    if (search) {
-        sql += QStringLiteral(" AND (UPPER(a.Name) LIKE UPPER(?) ESCAPE '\\' OR UPPER(a.RefNum) LIKE UPPER(?) ESCAPE '\\' "
-                              "OR UPPER(a.IDNum) LIKE UPPER(?) ESCAPE '\\')");
-        binds << containing(*search) << containing(*search) << containing(*search);
-    }
+    if (search)
+        sql += containedIn(searched, binds);
     sql += QStringLiteral(" GROUP BY a.RefNum, a.IDNum ORDER BY MIN(a.TransDate), a.RefNum");
     Recordset rows = c.query(sql, binds);
-    tellReach(c, a, !current, searched, today);
+    a.set(QStringLiteral("SHOWSNEWESTONLY"), lines.cut ? 1 : 0);
     return rows;
 }
 
@@ -262,19 +378,17 @@ const ProcedureRegistration paidAssessmentList{{
             "AND COALESCE(a.RecordStatus, '') <> 'R'");
         const bool current = a.integer(QStringLiteral("OPTION")) == 1;
         const QDateTime today = startOfToday(c);
-        const QString search = a.text(QStringLiteral("SEARCH"));
+        const QString typed = a.text(QStringLiteral("SEARCH"));
+        const LineSearch search{typed.trimmed(), true, {QStringLiteral("ORNumber"), QStringLiteral("RefNum")}};
         QVariantList binds;
         const CashListLines lines = cashListLines(c, !current, today, search, binds);
         sql = sql.arg(current ? QStringLiteral(">=") : QStringLiteral("<"), lines.from, lines.revenue) + lines.condition;
         binds << kPharmacy << today;
-        if (!search.isEmpty()) {
-            sql += QStringLiteral(" AND (UPPER(a.Name) LIKE UPPER(?) ESCAPE '\\' OR UPPER(a.ORNumber) LIKE UPPER(?) ESCAPE '\\' "
-                                  "OR UPPER(a.RefNum) LIKE UPPER(?) ESCAPE '\\')");
-            binds << containing(search) << containing(search) << containing(search);
-        }
+        if (!typed.isEmpty())
+            sql += containedIn(search, binds);
         sql += QStringLiteral(" GROUP BY a.RefNum, a.IDNum ORDER BY MIN(a.TransDate), a.RefNum");
         Recordset rows = c.query(sql, binds);
-        tellReach(c, a, !current, search, today);
+        a.set(QStringLiteral("SHOWSNEWESTONLY"), lines.cut ? 1 : 0);
         return rows;
     },
     true}};
