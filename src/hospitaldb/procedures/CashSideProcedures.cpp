@@ -136,19 +136,20 @@ QString keyTable(Connection& c) {
                         : QStringLiteral("SELECT json_array_elements_text(CAST(? AS json)) AS Key");
 }
 
-// The lines `a` of billing.tbCashAssessment whose `column` is `key` of `keys` (a subquery `r`), each
-// looked up through its index: the SQL to follow FROM and the condition to add to its WHERE.
-// CROSS JOIN and a revenue no index can serve on SQLite, LATERAL on PostgreSQL, keep either from
-// reading every line instead, looking each one up among them.
+// The lines `a` of billing.tbCashAssessment whose `column` is a key of `keys` (a subquery of one
+// column Key; `key` names it as a value of `column`, "%1" its subquery), each looked up through
+// its index: the SQL to follow FROM and the condition to add to its WHERE. CROSS JOIN and a
+// revenue no index can serve on SQLite, the keys as one array on PostgreSQL, keep either from
+// reading every line instead (PostgreSQL reads the array's lines in one walk of the index).
 struct KeyedLines {
     QString from, revenue, condition;
 };
 KeyedLines linesOf(Connection& c, const QString& keys, const QString& column, const QString& key) {
-    const QString r = QStringLiteral("(%1) r ").arg(keys);
     if (c.isSQLite())
-        return {r + QStringLiteral("CROSS JOIN billing.tbCashAssessment a"), QStringLiteral("a.RevenueID || ''"),
-                QStringLiteral(" AND a.%1 = %2").arg(column, key)};
-    return {r + QStringLiteral("CROSS JOIN LATERAL (SELECT * FROM billing.tbCashAssessment l WHERE l.%1 = %2) a").arg(column, key),
+        return {QStringLiteral("(%1) r CROSS JOIN billing.tbCashAssessment a").arg(keys), QStringLiteral("a.RevenueID || ''"),
+                QStringLiteral(" AND a.%1 = %2").arg(column, key.arg(QStringLiteral("r")))};
+    return {QStringLiteral("(SELECT * FROM billing.tbCashAssessment l WHERE l.%1 = ANY(ARRAY(SELECT %2 FROM (%3) k))) a")
+                .arg(column, key.arg(QStringLiteral("k")), keys),
             QStringLiteral("a.RevenueID"), QString()};
 }
 
@@ -181,7 +182,7 @@ CashListLines cashListLines(Connection& c, bool beforeToday, const QDateTime& st
                        {kPharmacy, startOfToday})
                    .isEmpty();
     }
-    const KeyedLines lines = linesOf(c, inReach, QStringLiteral("RefNum"), QStringLiteral("r.Key"));
+    const KeyedLines lines = linesOf(c, inReach, QStringLiteral("RefNum"), QStringLiteral("%1.Key"));
     return {lines.from, lines.revenue, lines.condition, cut};
 }
 
@@ -253,7 +254,7 @@ const ProcedureRegistration searchCashTransByName{{
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
         const ReachedLines reached = newestLinesMatching(c, a.text(QStringLiteral("REVENUEID")).trimmed(), QDateTime(),
                                                          {a.text(QStringLiteral("SEARCH")).trimmed(), false, {}});
-        const KeyedLines lines = linesOf(c, keyTable(c), QStringLiteral("id"), QStringLiteral("CAST(r.Key AS BIGINT)"));
+        const KeyedLines lines = linesOf(c, keyTable(c), QStringLiteral("id"), QStringLiteral("CAST(%1.Key AS BIGINT)"));
         Recordset rows = c.query(QStringLiteral("SELECT a.ORNumber AS ORNumber, a.Name AS PatientName, a.ItemID AS ItemID, "
                                                 "COALESCE(i.ItemName, '') AS Description, a.TransDate AS TransDate, "
                                                 "'PAID' AS TransType FROM %1 LEFT JOIN tbInvMaster i ON i.ItemID = a.ItemID "
