@@ -150,11 +150,13 @@ QSqlError PostgresCursor::run(const QByteArray& sql, int expected, const QVector
     const ExecStatusType status = batch_ ? PQresultStatus(batch_.get()) : PGRES_FATAL_ERROR;
     if (status == expected)
         return QSqlError();
+    // Both texts live in the result: copied before it is freed.
     const char* state = batch_ ? PQresultErrorField(batch_.get(), PG_DIAG_SQLSTATE) : nullptr;
+    const QString code = QString::fromLatin1(state ? state : "");
     const QString message = QString::fromUtf8(batch_ ? PQresultErrorMessage(batch_.get()) : PQerrorMessage(session_)).trimmed();
     batch_.reset();
     return QSqlError(QString(), message.isEmpty() ? QString::fromUtf8(PQerrorMessage(session_)).trimmed() : message,
-                     QSqlError::StatementError, QString::fromLatin1(state ? state : ""));
+                     QSqlError::StatementError, code);
 }
 
 QSqlError PostgresCursor::open(const QString& sql, const QVariantMap& binds, CursorPlan plan) {

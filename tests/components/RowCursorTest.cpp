@@ -163,6 +163,24 @@ TEST_P(RowCursorTest, ASessionKilledMidReadIsToldLost) {
     EXPECT_EQ(db().query(QStringLiteral("SELECT COUNT(*) FROM tbCursorProbe")).value(0).toInt(), 50000) << "reopened by itself";
 }
 
+// A row the server cannot make is told as that statement's own error, by its code, not as the
+// database gone away; the session goes on.
+TEST_P(RowCursorTest, ARowThatCannotBeMadeIsToldAsTheStatementsError) {
+    if (db().isSQLite())
+        GTEST_SKIP() << "the embedded files read their rows without a cursor on a server";
+    try {
+        auto cursor = db().openCursor(QStringLiteral("SELECT N, 1 / (N - :bad) FROM tbCursorProbe ORDER BY N"),
+                                      {{QStringLiteral("bad"), kRows - 1}});
+        while (!cursor->atEnd())
+            cursor->fetch(500);
+        ADD_FAILURE() << "the division by zero was taken for the end";
+    } catch (const AppError& e) {
+        EXPECT_FALSE(e.databaseUnreachable()) << e.description().toStdString();
+        EXPECT_TRUE(e.description().contains(QStringLiteral("division by zero"))) << e.description().toStdString();
+    }
+    EXPECT_EQ(db().query(QStringLiteral("SELECT COUNT(*) FROM tbCursorProbe")).value(0).toInt(), kRows);
+}
+
 QX_ON_BOTH_ENGINES(RowCursorTest);
 
 } // namespace
