@@ -46,8 +46,11 @@ TEST_P(CompanyMarkupItemsTest, AMissingGsisPriceIsToldOnlyWhenItPricesTheLine) {
                 openOn(QStringLiteral("5001A"));
                 gsis = form->chkGSIS;
             }
-            const QSignalBlocker quiet(gsis);
-            gsis->setChecked(member);
+            {
+                // Only while it is set: the box goes with its screen at the end of the case.
+                const QSignalBlocker quiet(gsis);
+                gsis->setChecked(member);
+            }
             platform.messages->clear();
             if (company)
                 type(*op, 1, S::colCode, QStringLiteral("8080"));
