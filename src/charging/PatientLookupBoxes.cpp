@@ -20,6 +20,8 @@ public:
     LoadedPatientBoxGuard(QLineEdit& box, QWidget* findButton, std::function<QString()> loaded)
         : QObject(&box), box_(box), findButton_(findButton), loaded_(std::move(loaded)) {
         box.installEventFilter(this);
+        if (findButton)
+            findButton->installEventFilter(this);
         // Only what the user typed is put back; a text the screen writes stands.
         connect(&box, &QLineEdit::textEdited, this, [this](const QString& text) {
             editedText_ = text;
@@ -33,11 +35,14 @@ public:
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
-        if (watched == &box_ && event->type() == QEvent::FocusOut) {
+        // The box and its find button are one stop: the text is put back when the focus leaves
+        // both, whichever had it last.
+        if ((watched == &box_ || watched == findButton_) && event->type() == QEvent::FocusOut) {
             const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
             const bool leftTheWindow = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
-            const bool toTheFind = findButton_ && QApplication::focusWidget() == findButton_;
-            if (edited_ && !leftTheWindow && !toTheFind)
+            QWidget* to = QApplication::focusWidget();
+            const bool staysOnTheStop = (findButton_ && to == findButton_) || to == &box_;
+            if (edited_ && !leftTheWindow && !staysOnTheStop)
                 restore();
         }
         return false;

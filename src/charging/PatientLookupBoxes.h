@@ -20,10 +20,10 @@ class clsPatient;
 // reaches the box in upper case.
 void LookupBoxKeyPress(int& keyAscii, const std::function<void()>& lookUp);
 
-// Keeps a patient box on the patient its screen has loaded: when the box loses the focus inside
-// the window to anything but its find button, a text the user typed since the screen last wrote
-// it is set back to `loaded()` (empty: nobody is loaded and the text stays). A find that opens a
-// picker or a message keeps the text it runs on.
+// Keeps a patient box on the patient its screen has loaded: when the focus leaves the box and its
+// find button for anything else inside the window, a text the user typed since the screen last
+// wrote it is set back to `loaded()` (empty: nobody is loaded and the text stays). A find that
+// opens a picker or a message keeps the text it runs on.
 void KeepBoxOnLoadedPatient(QLineEdit& box, QWidget* findButton, std::function<QString()> loaded);
 
 // FindAdmission over the screen's admission box: the picker's answer replaces the box's text.

@@ -79,6 +79,9 @@ void frmEntryOP::cmdHospNum_Click() {
                                  .doctor = lblDoctor, .accountNumber = txtAcctNum, .accountName = lblAccount};
         switch (found.kind) {
         case VisitLookupResult::Cancelled:
+            // A search given up leaves the box on the visit the screen still shows and charges.
+            if (!shownVisit_.isEmpty())
+                txtIDNum->setText(shownVisit_);
             return;
         case VisitLookupResult::NotFound:
             shownVisit_.clear();

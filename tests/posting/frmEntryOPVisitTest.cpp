@@ -115,6 +115,21 @@ TEST_P(frmEntryOPVisitTest, VisitSearch) {
     }
 }
 
+// A search given up over a shown visit puts the box back on it: the box never names another
+// patient than the one the screen charges.
+TEST_P(frmEntryOPVisitTest, ASearchGivenUpLeavesTheBoxOnTheShownVisit) {
+    auto form = openScreen();
+    chooseVisit(*form, QStringLiteral("5001A"));
+    const QString shown = bannerOf(*form);
+    ASSERT_EQ(shown, QStringLiteral("REYES, MARIA LOPEZ|H000101|F|") + visitAge);
+    recent->choice = roster->choice = QString();
+    chooseVisit(*form, QStringLiteral("ZZ"));
+    EXPECT_EQ(roster->asked.size(), 1);
+    EXPECT_EQ(form->txtIDNum->text(), QStringLiteral("5001A"));
+    EXPECT_EQ(bannerOf(*form), shown);
+    EXPECT_TRUE(form->grdItemList->isEnabled());
+}
+
 TEST_P(frmEntryOPVisitTest, RegisteredVisitFillsDoctorAccountAndSlip) {
     auto form = openScreen();
     chooseVisit(*form, QStringLiteral("5001A"));

@@ -352,6 +352,13 @@ TEST_P(frmEntrySaveTest, SaveAndSlipStayOnTheLoadedAdmissionWhateverTheBoxHolds)
     form->txtFind->setFocus();
     form->grdItemList->setFocus();
     EXPECT_EQ(form->txtFind->text(), "1001");
+    // So does leaving the find button for the grid without pressing it.
+    form->txtFind->setFocus();
+    form->txtFind->selectAll();
+    typeText(form->txtFind, QStringLiteral("1005"));
+    form->cmdFind->setFocus();
+    form->grdItemList->setFocus();
+    EXPECT_EQ(form->txtFind->text(), "1001");
 
     // Typed over with the focus still in the box, the save posts for the banner's admission.
     form->txtFind->setFocus();
