@@ -56,7 +56,10 @@ const char* const kMeasureColumns[] = {"Quantity", "Amount", "Discount", "VAT", 
 // every line as well: on PostgreSQL that doubled a year's reading). One row a line, grouped: the
 // shares are then worked out once and each line of the range looks its own up (SQLite indexes
 // them; a flattened join would read them all for each line). A share comes in pesos, divided once
-// for the lines that have one rather than in decimals for every line of the range.
+// for the lines that have one rather than in decimals for every line of the range. A credit with
+// no item is said as an item that is null or empty, which PostgreSQL estimates from the column's
+// statistics: as an expression it guessed a two-hundredth of the credits, so few shares that it
+// tested every line of a range against every share.
 QString billedDiscountsSql() {
     const QString lineCents =
         QStringLiteral("CAST(ROUND((COALESCE(x.Amount, 0) + COALESCE(x.Discount, 0)) * 100) AS BIGINT)");
@@ -66,7 +69,7 @@ QString billedDiscountsSql() {
                           "CAST(SUM(%1) OVER (PARTITION BY x.RefNum, x.IdNum ORDER BY x.id) AS BIGINT) AS UpTo, "
                           "CAST(SUM(%1) OVER (PARTITION BY x.RefNum, x.IdNum) AS BIGINT) AS Gross "
                           "FROM (SELECT b.RefNum, b.IDNum, CAST(ROUND(SUM(b.Amount) * 100) AS BIGINT) AS Cents "
-                          "FROM billing.tbBillCharges b WHERE b.DrCr = 'C' AND COALESCE(b.ItemID, '') = '' "
+                          "FROM billing.tbBillCharges b WHERE b.DrCr = 'C' AND (b.ItemID IS NULL OR b.ItemID = '') "
                           "AND b.TransDate >= :FromDay AND b.TransDate < :UntilDay GROUP BY b.RefNum, b.IDNum) bd "
                           "CROSS JOIN tbInvStockCard x WHERE x.RefNum = bd.RefNum AND x.IdNum || '' = bd.IDNum "
                           "AND x.SummaryCode = 'PH') w "
@@ -86,7 +89,7 @@ QString lineBilledDiscountSql() {
     return QStringLiteral("SELECT CAST((t.Cents * w.UpTo + w.Gross / 2) / w.Gross - (t.Cents * (w.UpTo - w.Line) + w.Gross / 2) / w.Gross "
                           "AS DOUBLE PRECISION) / 100 AS Share "
                           "FROM (SELECT CAST(ROUND(SUM(b.Amount) * 100) AS BIGINT) AS Cents FROM billing.tbBillCharges b "
-                          "WHERE b.IDNum = s.IdNum AND b.RefNum = s.RefNum AND b.DrCr = 'C' AND COALESCE(b.ItemID, '') = '' "
+                          "WHERE b.IDNum = s.IdNum AND b.RefNum = s.RefNum AND b.DrCr = 'C' AND (b.ItemID IS NULL OR b.ItemID = '') "
                           "AND b.TransDate >= :FromDay AND b.TransDate < :UntilDay HAVING COUNT(*) > 0) t "
                           "CROSS JOIN (SELECT %1 AS Line, CAST(SUM(CASE WHEN x.id <= s.id THEN %2 END) AS BIGINT) AS UpTo, "
                           "CAST(SUM(%2) AS BIGINT) AS Gross "
@@ -231,9 +234,21 @@ ProcedureStatement incomeLines(const Connection& c, const ProcArgs& a) {
         where << QStringLiteral("s.InOut IN ('I', 'O')");
         if (c.isSQLite())
             where << QStringLiteral("s.PatientKind IN ('C', 'I', 'O')");
-    } else if (!kindParts) {
-        // A kind other than cash is kept only by a charge slip's line of that InOut (a part says its own).
+    } else if (kindParts) {
+        // Said by the part.
+    } else if (c.isSQLite()) {
+        // A kind other than cash is kept only by a charge slip's line of that InOut.
         where << QStringLiteral("s.PatientKind = :Kind");
+        binds.insert(QStringLiteral("Kind"), kind);
+    } else if (kind == kCashKind) {
+        // PostgreSQL reads one kind's lines of a range from the range's covering index, tested by
+        // their document: on the kept kind alone it would read the kind's lines of every year from
+        // the index of kinds and days.
+        classified << QStringLiteral("(s.CashDocument <> 'CS' OR s.InOut = 'C')");
+    } else {
+        // Any other kind is a charge slip's line of that InOut, so the index range can hold it.
+        where << QStringLiteral("s.InOut = :Kind");
+        classified << QStringLiteral("s.CashDocument = 'CS'");
         binds.insert(QStringLiteral("Kind"), kind);
     }
     auto narrow = [&](const QString& condition, const char* placeholder, const QVariant& value) {
