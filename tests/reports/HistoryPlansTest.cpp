@@ -372,8 +372,9 @@ TEST_P(HistoryPlansTest, EveryReportAtAHospitalsSizeReadsOnlyItsRange) {
     });
 }
 
-// The reports of every line (or item) of a range in patient kind and day order, and the logbook of
-// every item's lines in the order of the items' descriptions, read the range in that order from
+// The reports of every line (or item) of a range in patient kind and day order (or of one kind in
+// day order), and the logbook of every item's lines in the order of the items' descriptions, read
+// the range in that order from
 // indexes: at most a day's lines, a slip's or an item's are put in order before a row goes out,
 // never the whole range before the first page.
 TEST_P(HistoryPlansTest, ReportsOfEveryLineReadTheirRangeInTheirOrder) {
@@ -387,6 +388,8 @@ TEST_P(HistoryPlansTest, ReportsOfEveryLineReadTheirRangeInTheirOrder) {
     };
     const Case cases[] = {{73, "FROM tbInvStockCard s", "ix_tbInvStockCard_KindDays"},
                           {92, "FROM tbInvStockCard s", "ix_tbInvStockCard_KindDays"},
+                          // One kind's lines in day order (the cash sales, slip by slip).
+                          {29, "FROM tbInvStockCard s", "ix_tbInvStockCard_KindDays"},
                           {22, "CROSS JOIN tbInvStockCard s", "ix_tbInvMaster_Described"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);

@@ -172,7 +172,13 @@ ProcedureStatement incomeLines(const Connection& c, const ProcArgs& a) {
     // of the lines' kept kind and day: on SQLite in one statement; on PostgreSQL, whose index scan
     // gives no order over a list of kinds, kind by kind in parts of a UNION ALL, which it reads one
     // after the other (a cursor runs no parallel plan), each in its day order.
-    const bool byKindAndDay = beginsWith(orderBy, {QStringLiteral("Kind"), QStringLiteral("Day")});
+    QString kind = a.text(QStringLiteral("PATIENTKIND")).trimmed().toUpper();
+    // A report that knows the patient kind as a number: 1 in-patients, 0 out-patients.
+    if (kind.isEmpty() && !a.isNull(QStringLiteral("INOROUT")))
+        kind = a.integer(QStringLiteral("INOROUT")) == 1 ? QStringLiteral("I") : QStringLiteral("O");
+    // A report of one kind in day order is in kind and day order.
+    const bool byKindAndDay = beginsWith(orderBy, {QStringLiteral("Kind"), QStringLiteral("Day")}) ||
+                              (!kind.isEmpty() && beginsWith(orderBy, {QStringLiteral("Day")}));
     const bool kindParts = !c.isSQLite() && byKindAndDay;
     const QList<IncomeKey>& keys = incomeKeys(c.isSQLite());
     const QString sumBy = a.text(QStringLiteral("SUMBY")).trimmed();
@@ -214,10 +220,6 @@ ProcedureStatement incomeLines(const Connection& c, const ProcArgs& a) {
         binds.insert(QStringLiteral("FirstDay"), boundDay(c, first));
         binds.insert(QStringLiteral("LastDay"), boundDay(c, last));
     }
-    QString kind = a.text(QStringLiteral("PATIENTKIND")).trimmed().toUpper();
-    // A report that knows the patient kind as a number: 1 in-patients, 0 out-patients.
-    if (kind.isEmpty() && !a.isNull(QStringLiteral("INOROUT")))
-        kind = a.integer(QStringLiteral("INOROUT")) == 1 ? QStringLiteral("I") : QStringLiteral("O");
     const QString document = a.text(QStringLiteral("DOCUMENT")).trimmed().toUpper();
     // The kinds of PostgreSQL's parts: a charge slip's line is an in- or out-patient's, any other
     // document's a cash line.
