@@ -114,7 +114,7 @@ QStringList rangeSorts(Connection& c, const QString& plan) {
         return sorts;
     }
     static const QRegularExpression node(QStringLiteral("^(?:->\\s+)?(Sort|HashAggregate)\\b"));
-    static const QRegularExpression lineKey(QStringLiteral("(Sort|Group) Key: .*(patientkind|transdate|itemid|itemname)"));
+    static const QRegularExpression lineKey(QStringLiteral("(Sort|Group) Key: .*(patientkind|transdate|transday|reportday|itemid|itemname)"));
     for (int i = 0; i < lines.size(); ++i) {
         if (!node.match(lines[i].trimmed()).hasMatch())
             continue;
@@ -385,11 +385,17 @@ TEST_P(HistoryPlansTest, ReportsOfEveryLineReadTheirRangeInTheirOrder) {
         qint16 code;
         const char* lines;  // how the statement that lists the lines names the stock card
         const char* index;  // the index that gives the order
+        bool sqliteSumsInOrder = true;
     };
     const Case cases[] = {{73, "FROM tbInvStockCard s", "ix_tbInvStockCard_KindDays"},
                           {92, "FROM tbInvStockCard s", "ix_tbInvStockCard_KindDays"},
                           // One kind's lines in day order (the cash sales, slip by slip).
                           {29, "FROM tbInvStockCard s", "ix_tbInvStockCard_KindDays"},
+                          // One kind's lines of every shift in shift and day order, line by line
+                          // and summed by slip (SQLite sums a shift's slips of the range after
+                          // putting them in order).
+                          {38, "FROM tbInvStockCard s", "ix_tbInvStockCard_KindShiftDays"},
+                          {44, "FROM tbInvStockCard s", "ix_tbInvStockCard_KindShiftDays", false},
                           {22, "CROSS JOIN tbInvStockCard s", "ix_tbInvMaster_Described"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.code);
@@ -405,7 +411,9 @@ TEST_P(HistoryPlansTest, ReportsOfEveryLineReadTheirRangeInTheirOrder) {
                 listing << statement;
         ASSERT_EQ(listing.size(), 1);
         const QString plan = orderedPlan(db(), listing.front());
-        EXPECT_EQ(rangeSorts(db(), plan), QStringList()) << plan.toStdString();
+        if (!db().isSQLite() || c.sqliteSumsInOrder) {
+            EXPECT_EQ(rangeSorts(db(), plan), QStringList()) << plan.toStdString();
+        }
         EXPECT_TRUE(plan.contains(QLatin1String(c.index), Qt::CaseInsensitive)) << plan.toStdString();
     }
 }

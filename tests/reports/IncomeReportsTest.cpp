@@ -6,6 +6,9 @@
 #include "shell/Session.h"
 #include "shell/Switches.h"
 
+#include <QRegularExpression>
+#include <algorithm>
+
 using namespace qx;
 using namespace qx::test;
 
@@ -266,6 +269,21 @@ TEST_P(IncomeFiguresTest, CashSalesPerShiftAndSummaryTakeTheDispenserAndTheShift
     expectReportGolden(QStringLiteral("CashDailySalesShift_1001_2.txt"), oneShift.text);
     expectReportGolden(QStringLiteral("CashDailySalesSummary_All.txt"), everySummary.text);
     expectReportGolden(QStringLiteral("CashDailySalesSummary_1001_2.txt"), oneSummary.text);
+}
+
+// Lines an older program or an import left with no shift, or with a shift the program does not
+// write, keep their place in a report of every shift in shift order (read shift by shift).
+TEST_P(IncomeFiguresTest, CashSalesOfEveryShiftKeepLinesOfAnyShiftInShiftOrder) {
+    ReportWindow().setDispenserCode(QString());
+    db().execute(QStringLiteral("UPDATE tbInvStockCard SET Shift = NULL WHERE RefNum = 'SI000502'"));
+    db().execute(QStringLiteral("UPDATE tbInvStockCard SET Shift = 4 WHERE RefNum = 'SI000501'"));
+    const QString text = show(38).text;
+    QList<qsizetype> at;
+    for (const char* receipt : {"SI000502", "PH00000101", "SI000503", "SI000501"})
+        at << text.indexOf(QLatin1String(receipt));
+    EXPECT_FALSE(at.contains(-1)) << text.toStdString();
+    EXPECT_TRUE(std::is_sorted(at.begin(), at.end())) << text.toStdString();
+    EXPECT_TRUE(text.contains(QRegularExpression(QStringLiteral("TOTAL +180.75 +9.00 +171.75")))) << text.toStdString();
 }
 
 QX_ON_BOTH_ENGINES(IncomeReportRowsTest);

@@ -105,6 +105,10 @@ QString lineBilledDiscountSql() {
 // on disk instead of summing them in memory).
 const QString kKeptPatientKindSql = QStringLiteral("s.PatientKind");
 
+// A line's shift, as the index of the lines by kind, shift and day holds it, worked out beside the
+// line's own columns (as its day is), so that the levels above take their order from that index.
+const QString kLineShiftSql = QStringLiteral("COALESCE(s.Shift, 0)");
+
 // A line's day, as the index of the lines by kind and day holds it.
 QString lineDaySql(const Connection& c) {
     return c.isSQLite() ? QStringLiteral("substr(s.TransDate, 1, 10)") : QStringLiteral("CAST(s.TransDate AS DATE)");
@@ -119,7 +123,7 @@ const QList<IncomeKey>& incomeKeys(bool sqlite) {
         QList<IncomeKey> keys{
             {"Kind", {kKeptPatientKindSql}, {"PatientKind"}, {"''"}},
             {"Day", {"s.TransDay"}, {"ReportDay"}, {"NULL"}},
-            {"Shift", {"COALESCE(s.Shift, 0)"}, {"Shift"}, {"0"}},
+            {"Shift", {"s.Shift"}, {"Shift"}, {"0"}},
             {"Location", {"COALESCE(s.LocationID, '')"}, {"LocationID"}, {"''"}},
             {"Company", {"COALESCE(s.AcctNum, '')"}, {"AcctNum"}, {"''"}},
             {"Dispenser", {"COALESCE(s.UserID, '')"}, {"Dispenser"}, {"''"}},
@@ -176,14 +180,30 @@ ProcedureStatement incomeLines(const Connection& c, const ProcArgs& a) {
     // A report that knows the patient kind as a number: 1 in-patients, 0 out-patients.
     if (kind.isEmpty() && !a.isNull(QStringLiteral("INOROUT")))
         kind = a.integer(QStringLiteral("INOROUT")) == 1 ? QStringLiteral("I") : QStringLiteral("O");
-    // A report of one kind in day order is in kind and day order.
+    const QString shift = a.text(QStringLiteral("SHIFT")).trimmed();
+    // A report of one kind in day order is in kind and day order, of one shift in shift and day order too.
+    const bool shiftAndDay = beginsWith(orderBy, {QStringLiteral("Shift"), QStringLiteral("Day")});
     const bool byKindAndDay = beginsWith(orderBy, {QStringLiteral("Kind"), QStringLiteral("Day")}) ||
-                              (!kind.isEmpty() && beginsWith(orderBy, {QStringLiteral("Day")}));
-    const bool kindParts = !c.isSQLite() && byKindAndDay;
+                              (!kind.isEmpty() && (beginsWith(orderBy, {QStringLiteral("Day")}) || (!shift.isEmpty() && shiftAndDay)));
+    // A report of one kind and every shift in shift order reads the range shift by shift, each in
+    // day order from the index of the lines' kind, shift and day: in parts of a UNION ALL, the
+    // shifts the program writes one by one and the others a part on either side of them, which is
+    // read from the index only as far as such shifts go. So does SQLite whatever follows the shift
+    // (it would otherwise take that index for the shift order and read the kind's every year);
+    // PostgreSQL only in shift and day order, a report of many rows a day.
     const QList<IncomeKey>& keys = incomeKeys(c.isSQLite());
     const QString sumBy = a.text(QStringLiteral("SUMBY")).trimmed();
     QList<int> kept = namedKeys(sumBy, keys);
     const bool eachLine = kept.isEmpty();
+    // Only a report of many rows a day reads its range in order: one summed by day (and shift) has
+    // a year's pages in a few hundred rows, and is read whole faster from the range's covering index.
+    const bool manyRowsADay = eachLine || std::any_of(kept.begin(), kept.end(), [&](int k) {
+        return QStringList{QStringLiteral("Slip"), QStringLiteral("Patient"), QStringLiteral("Item")}.contains(
+            QLatin1String(keys[k].name));
+    });
+    const bool shiftParts = !kind.isEmpty() && shift.isEmpty() &&
+                            (c.isSQLite() ? beginsWith(orderBy, {QStringLiteral("Shift")}) : manyRowsADay && shiftAndDay);
+    const bool kindParts = !c.isSQLite() && manyRowsADay && (byKindAndDay || shiftParts);
     if (eachLine)
         for (int k = 0; k < keys.size(); ++k)
             kept << k;
@@ -199,6 +219,10 @@ ProcedureStatement incomeLines(const Connection& c, const ProcArgs& a) {
                 selected << keys[k].blanks[e] + QStringLiteral(" AS ") + keys[k].columns[e];
             }
         }
+    // Summed in the order the lines come in, shift before day: a part of shifts the program does not
+    // write is then summed without sorting it.
+    if (shiftParts && grouped.removeAll(QStringLiteral("s.Shift")) > 0)
+        grouped.prepend(QStringLiteral("s.Shift"));
 
     const QDate first = a.value(QStringLiteral("STARTDATE")).toDate();
     const QDate last = a.value(QStringLiteral("ENDDATE")).toDate();
@@ -260,7 +284,6 @@ ProcedureStatement incomeLines(const Connection& c, const ProcArgs& a) {
     const QString location = a.text(QStringLiteral("LOCATIONID")).trimmed();
     if (!location.isEmpty())
         narrow(QStringLiteral("s.LocationID = :Location"), "Location", location);
-    const QString shift = a.text(QStringLiteral("SHIFT")).trimmed();
     if (!shift.isEmpty()) {
         bool ok = false;
         const int number = shift.toInt(&ok);
@@ -328,6 +351,9 @@ ProcedureStatement incomeLines(const Connection& c, const ProcArgs& a) {
     // the lines do not know the kind is one value, and would sort the part for it.
     if (kindParts)
         orderColumns.removeAll(QStringLiteral("PatientKind"));
+    // Nor is the shift of a report of one shift anything to order by.
+    if (!shift.isEmpty())
+        orderColumns.removeAll(QStringLiteral("Shift"));
     QStringList order;
     for (const QString& column : orderColumns)
         order << col(column);
@@ -392,17 +418,18 @@ ProcedureStatement incomeLines(const Connection& c, const ProcArgs& a) {
     // line, which keeps that order.
     QString linesOrder;
     if (kindParts)
-        linesOrder = QStringLiteral(" ORDER BY s.PatientKind, %1%2")
-                         .arg(lineDaySql(c), beginsWith(orderBy, {QStringLiteral("Kind"), QStringLiteral("Day"), QStringLiteral("Item")})
-                                                 ? QStringLiteral(", COALESCE(s.ItemID, '')")
-                                                 : QString());
+        linesOrder = QStringLiteral(" ORDER BY s.PatientKind, %1%2%3")
+                         .arg(shiftParts ? kLineShiftSql + QStringLiteral(", ") : QString(), lineDaySql(c),
+                              beginsWith(orderBy, {QStringLiteral("Kind"), QStringLiteral("Day"), QStringLiteral("Item")})
+                                  ? QStringLiteral(", COALESCE(s.ItemID, '')")
+                                  : QString());
     const auto linesOf = [&](const QStringList& conditions, const QStringList& onDocument) {
         return QStringLiteral(R"(
           FROM (SELECT s.TransDate, s.TransDay, s.Shift, s.LocationID, s.AcctNum, s.UserID, s.RevenueID, s.RefNum, s.IdNum,
                        s.CashName, s.ItemID, s.InOut, s.PatientKind, s.SummaryCode, s.Quantity,
                        COALESCE(s.Amount, 0) - COALESCE(bd.Share, 0) AS Amount,
                        COALESCE(s.Discount, 0) + COALESCE(bd.Share, 0) AS Discount, s.VATAmount, s.CashDocument
-                  FROM (SELECT s.id, s.TransDate, %1 AS TransDay, s.Shift, s.LocationID, s.AcctNum, s.UserID, s.RevenueID, s.RefNum,
+                  FROM (SELECT s.id, s.TransDate, %1 AS TransDay, %8 AS Shift, s.LocationID, s.AcctNum, s.UserID, s.RevenueID, s.RefNum,
                                s.IdNum, s.CashName, s.ItemID, s.InOut, s.PatientKind, s.SummaryCode, s.Quantity, s.Amount, s.Discount,
                                s.VATAmount, %2 AS CashDocument
                           FROM tbInvStockCard s
@@ -423,26 +450,51 @@ ProcedureStatement incomeLines(const Connection& c, const ProcArgs& a) {
                 kindParts ? QStringLiteral("LEFT OUTER JOIN LATERAL (%1) bd ON TRUE").arg(lineBilledDiscountSql())
                           : QStringLiteral("LEFT OUTER JOIN (%1) bd ON bd.LineID = s.id").arg(billedDiscountsSql()),
                 onDocument.join(QStringLiteral(" AND ")),
-                eachLine ? QString() : QStringLiteral("GROUP BY ") + grouped.join(QStringLiteral(", ")));
+                eachLine ? QString() : QStringLiteral("GROUP BY ") + grouped.join(QStringLiteral(", ")), kLineShiftSql);
     };
-    const auto statementOf = [&](const QStringList& conditions, const QStringList& onDocument) {
+    const auto statementOf = [&](const QStringList& conditions, const QStringList& onDocument, const QStringList& orderedBy) {
         return oneLevel ? QStringLiteral("\nSELECT %1%2\n ORDER BY %3")
-                              .arg(shown.join(QStringLiteral(",\n       ")), linesOf(conditions, onDocument), order.join(QStringLiteral(", ")))
+                              .arg(shown.join(QStringLiteral(",\n       ")), linesOf(conditions, onDocument),
+                                   orderedBy.join(QStringLiteral(", ")))
                         : QStringLiteral("\nSELECT %1\n  FROM (SELECT %2, %3%4) g\n ORDER BY %5")
                               .arg(shown.join(QStringLiteral(",\n       ")), selected.join(QStringLiteral(", ")),
-                                   measured.join(QStringLiteral(", ")), linesOf(conditions, onDocument), order.join(QStringLiteral(", ")));
+                                   measured.join(QStringLiteral(", ")), linesOf(conditions, onDocument),
+                                   orderedBy.join(QStringLiteral(", ")));
     };
+    if (!kindParts && !shiftParts)
+        return {statementOf(where, classified, order), binds};
+    // The shifts of a part: every shift, or those the program writes (the three of the hospital's
+    // shift table) one by one, with any other shift a line holds in the part before or after them.
+    QStringList partShifts{QString()};
+    if (shiftParts)
+        partShifts = QStringList{QStringLiteral("< 1"), QStringLiteral("= 1"), QStringLiteral("= 2"), QStringLiteral("= 3"),
+                                 QStringLiteral("> 3")};
     if (!kindParts)
-        return {statementOf(where, classified), binds};
+        partKinds = QStringList{QString()};  // SQLite's kind is said by the statement
     QStringList parts;
-    for (int k = 0; k < partKinds.size(); ++k) {
-        const QString placeholder = QStringLiteral("PartKind%1").arg(k);
-        binds.insert(placeholder, partKinds[k]);
-        // The kind said again above the lines kept apart, so that the levels that sum and order
-        // them know it is one value and take the rest of their order from the lines' day order.
-        const QStringList ofKind{QStringLiteral("s.PatientKind = :") + placeholder};
-        parts << QStringLiteral("(%1)").arg(statementOf(where + ofKind, classified + ofKind));
-    }
+    for (int k = 0; k < partKinds.size(); ++k)
+        for (const QString& shiftPart : partShifts) {
+            // The kind and the shift said again above the lines kept apart, so that the levels that
+            // sum and order them know each is one value and take the rest of their order from the
+            // lines' day order.
+            QStringList ofPart;
+            if (!partKinds[k].isEmpty()) {
+                const QString placeholder = QStringLiteral("PartKind%1").arg(k);
+                binds.insert(placeholder, partKinds[k]);
+                ofPart << QStringLiteral("s.PatientKind = :") + placeholder;
+            }
+            QStringList onLines = ofPart, onDocument = ofPart, orderedBy = order;
+            if (!shiftPart.isEmpty()) {
+                onLines << kLineShiftSql + QLatin1Char(' ') + shiftPart;
+                onDocument << QStringLiteral("s.Shift ") + shiftPart;
+            }
+            // Nor do they know a part's one shift for one value.
+            if (shiftPart.startsWith(QLatin1Char('=')))
+                orderedBy.removeAll(col(QStringLiteral("Shift")));
+            const QString statement = statementOf(where + onLines, classified + onDocument, orderedBy);
+            // SQLite takes a part's own order only from a subquery.
+            parts << (oneLevel ? QStringLiteral("SELECT * FROM (%1)") : QStringLiteral("(%1)")).arg(statement);
+        }
     return {parts.join(QStringLiteral("\nUNION ALL\n")), binds, CursorPlan::IndexOrder};
 }
 
