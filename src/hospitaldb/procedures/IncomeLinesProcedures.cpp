@@ -185,12 +185,6 @@ ProcedureStatement incomeLines(const Connection& c, const ProcArgs& a) {
     const bool shiftAndDay = beginsWith(orderBy, {QStringLiteral("Shift"), QStringLiteral("Day")});
     const bool byKindAndDay = beginsWith(orderBy, {QStringLiteral("Kind"), QStringLiteral("Day")}) ||
                               (!kind.isEmpty() && (beginsWith(orderBy, {QStringLiteral("Day")}) || (!shift.isEmpty() && shiftAndDay)));
-    // A report of one kind and every shift in shift order reads the range shift by shift, each in
-    // day order from the index of the lines' kind, shift and day: in parts of a UNION ALL, the
-    // shifts the program writes one by one and the others a part on either side of them, which is
-    // read from the index only as far as such shifts go. So does SQLite whatever follows the shift
-    // (it would otherwise take that index for the shift order and read the kind's every year);
-    // PostgreSQL only in shift and day order, a report of many rows a day.
     const QList<IncomeKey>& keys = incomeKeys(c.isSQLite());
     const QString sumBy = a.text(QStringLiteral("SUMBY")).trimmed();
     QList<int> kept = namedKeys(sumBy, keys);
@@ -201,6 +195,12 @@ ProcedureStatement incomeLines(const Connection& c, const ProcArgs& a) {
         return QStringList{QStringLiteral("Slip"), QStringLiteral("Patient"), QStringLiteral("Item")}.contains(
             QLatin1String(keys[k].name));
     });
+    // A report of one kind and every shift in shift order reads the range shift by shift, each in
+    // day order from the index of the lines' kind, shift and day: in parts of a UNION ALL, the
+    // shifts the program writes one by one and the others a part on either side of them, which is
+    // read from the index only as far as such shifts go. So does SQLite whatever follows the shift
+    // (it would otherwise take that index for the shift order and read the kind's every year);
+    // PostgreSQL only in shift and day order, a report of many rows a day.
     const bool shiftParts = !kind.isEmpty() && shift.isEmpty() &&
                             (c.isSQLite() ? beginsWith(orderBy, {QStringLiteral("Shift")}) : manyRowsADay && shiftAndDay);
     const bool kindParts = !c.isSQLite() && manyRowsADay && (byKindAndDay || shiftParts);
