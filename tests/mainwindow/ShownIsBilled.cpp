@@ -3,8 +3,10 @@
 #include "cash/frmCashEntry.h"
 #include "cash/frmEntryCash.h"
 #include "cash/frmReturnCash.h"
+#include "charging/CashReceipts.h"
 #include "charging/frmListDrugs.h"
 #include "components/Connection.h"
+#include "components/Locations.h"
 #include "platform/FlexGrid.h"
 #include "platform/Values.h"
 #include "posting/frmEmployee.h"
@@ -371,6 +373,10 @@ const std::vector<ChargingScreen>& ChargingScreens() {
              for (int row = 1; row < grid.rows(); ++row)
                  if (Trim(cell(grid, row, C::colWaiting)) == QLatin1String("*"))
                      shown.waitingRows.push_back(row);
+             // Drug lines are sold from the main pharmacy; other lines from the session's location.
+             shown.fixedLocation = [g = &grid](int row) {
+                 return IsDrugClass(Trim(cell(*g, row, C::colClass))) ? kMainPharmacyLocation : QString();
+             };
              return shown;
          }},
         {"unit dose",
@@ -589,7 +595,8 @@ void ShownIsBilledOracle::followLines(QWidget* window, ShownScreen& shown, const
         size_t k = next;
         while (k < seen.size() && seen[k].code.compare(code, Qt::CaseInsensitive) != 0)
             ++k;
-        const QString location = Trim(gLocationID);
+        const QString fixed = shown.fixedLocation ? shown.fixedLocation(row) : QString();
+        const QString location = Trim(fixed.isEmpty() ? gLocationID : fixed);
         LineOrigin origin{code, patient, location.isEmpty() ? QStringList() : QStringList{location}};
         if (k < seen.size()) {
             origin = seen[k];

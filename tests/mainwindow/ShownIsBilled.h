@@ -74,6 +74,9 @@ struct ShownScreen {
     // The patient the screen charges, as it shows him; empty: read from `patientBox` when the user
     // is not typing there.
     QString patient;
+    // Where the screen takes a line's stock whatever the session's dispensing location (the cash
+    // sale sells its drugs from the main pharmacy); none, or empty for a row: the session's.
+    std::function<QString(int row)> fixedLocation;
     bool looksUpReceipt = false;  // the box takes a paid receipt's number, not a patient's
     // A line the screen can save, typed cell by cell (column, text) into `entry` on a blank row.
     ChargeGrid* entry = nullptr;

@@ -1,6 +1,8 @@
 #include "DemoProgramFixture.h"
 #include "ShownIsBilled.h"
 
+#include "cash/CashWindowOpeners.h"
+#include "cash/frmEntryCash.h"
 #include "charging/ChargeGridNavigation.h"
 #include "charging/RequestScreenWindow.h"
 #include "charging/frmListDrugs.h"
@@ -154,6 +156,52 @@ TEST_P(ShownIsBilledLocationTest, AnItemEnteredAgainAfterAnotherLocationIsPosted
         ASSERT_EQ(posted.recordCount(), 1) << platform.messages->texts().join(u'|').toStdString();
         EXPECT_EQ(Trim(Text(posted.value(0))), kMainPharmacyLocation);
     }
+}
+
+// Seeds 1005 and 1007 of the walk: the cash sale sells its drugs from the main pharmacy whatever
+// dispensing location another screen's chooser left in force; the oracle, which held the lines to
+// the session's location, called that a moved stock.
+TEST_P(ShownIsBilledLocationTest, TheCashSaleSellsItsDrugsFromTheMainPharmacyWhereverTheSessionIs) {
+    TestDatabase demo(GetParam(), true);
+    ASSERT_NO_FATAL_FAILURE(start(demo));
+    RegisterCashWindowOpeners();
+    platform.modal->onShow<suite::PickListDialog>([](suite::PickListDialog& w) {
+        ASSERT_GT(w.rowCount(), 0);
+        w.selectRow(0);
+        w.cmdOK->click();
+    });
+    const qint64 lastLine =
+        demo.connection().query(QStringLiteral("SELECT COALESCE(MAX(id), 0) FROM tbInvStockCard")).value(0).toLongLong();
+    ShownIsBilledOracle oracle(demo.connection());
+    QStringList failures;
+    platform.modal->onShow<frmEntryCash>([&](frmEntryCash& w) {
+        const auto action = [&](const std::function<void()>& run) {
+            platform.messages->clear();
+            oracle.before(&w);
+            run();
+            QApplication::processEvents();
+            failures << oracle.after(&w, platform.messages->texts());
+        };
+        // Each transcribed generic takes the first drug the list offers for it.
+        for (int row = 1; row < w.flexMSEntry->rows(); ++row)
+            if (Trim(w.flexMSEntry->textMatrix(row, frmEntryCash::colWaiting)) == QLatin1String("*"))
+                action([&] {
+                    openEditorAt(*w.chargeGrid(), row, frmEntryCash::colCode);
+                    w.txtEntry()->setText(w.flexMSEntry->textMatrix(row, frmEntryCash::colCode));
+                    pressKey(w.txtEntry(), Qt::Key_Return, QStringLiteral("\r"));
+                });
+        action([&] { w.cmdPrintSave->click(); });
+    });
+    gLocationID = QStringLiteral("109");
+    OpenWindow(QStringLiteral("mnuProcessTranscription"),
+               {{QStringLiteral("IDNum"), QStringLiteral("260002")}, {QStringLiteral("RoomID"), QStringLiteral("202")}});
+
+    EXPECT_TRUE(failures.isEmpty()) << failures.join(u'\n').toStdString();
+    EXPECT_EQ(oracle.documentsChecked().value(QStringLiteral("cash sale")), 1);
+    const Recordset posted = demo.connection().query(
+        QStringLiteral("SELECT DISTINCT LocationID FROM tbInvStockCard WHERE SummaryCode = 'PH' AND id > ?"), {lastLine});
+    ASSERT_EQ(posted.recordCount(), 1) << platform.messages->texts().join(u'|').toStdString();
+    EXPECT_EQ(Trim(Text(posted.value(0))), kMainPharmacyLocation);
 }
 
 QX_ON_BOTH_ENGINES(ShownIsBilledLocationTest);
