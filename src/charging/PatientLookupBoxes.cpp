@@ -33,6 +33,11 @@ public:
         });
     }
 
+    QString patient() const {
+        const QString loaded = Trim(loaded_());
+        return loaded.isEmpty() ? Trim(box_.text()) : loaded;
+    }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
         // The box and its find button are one stop: the text is put back when the focus leaves
@@ -65,6 +70,13 @@ private:
 
 void KeepBoxOnLoadedPatient(QLineEdit& box, QWidget* findButton, std::function<QString()> loaded) {
     new LoadedPatientBoxGuard(box, findButton, std::move(loaded));
+}
+
+QString PatientOfBox(const QLineEdit& box) {
+    for (QObject* child : box.children())
+        if (const auto* guard = dynamic_cast<const LoadedPatientBoxGuard*>(child))
+            return guard->patient();
+    return Trim(box.text());
 }
 
 void LookupBoxKeyPress(int& keyAscii, const std::function<void()>& lookUp) {

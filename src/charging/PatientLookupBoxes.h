@@ -26,6 +26,11 @@ void LookupBoxKeyPress(int& keyAscii, const std::function<void()>& lookUp);
 // opens a picker or a message keeps the text it runs on.
 void KeepBoxOnLoadedPatient(QLineEdit& box, QWidget* findButton, std::function<QString()> loaded);
 
+// The patient a box kept by KeepBoxOnLoadedPatient stands for, trimmed: the one its screen has
+// loaded, whatever has been typed over it since; while nobody is loaded, the box's text. What a
+// screen opens for its patient (the posted list, the item profile) reads this, never the box.
+QString PatientOfBox(const QLineEdit& box);
+
 // FindAdmission over the screen's admission box: the picker's answer replaces the box's text.
 AdmissionFind FindAdmissionInBox(InpatientFile::Patient& patient, InpatientRoster::InpatientList& picker,
                                  QLineEdit& box);

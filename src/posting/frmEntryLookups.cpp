@@ -2,6 +2,7 @@
 #include "posting/frmEntry.h"
 
 #include "charging/DoctorLookup.h"
+#include "charging/PatientLookupBoxes.h"
 #include "components/DrugCatalog.h"
 #include "platform/ErrorHandling.h"
 #include "platform/FlexGrid.h"
@@ -38,12 +39,12 @@ void frmEntry::LoadListProfile(const QString& itemCode, int /*row*/) {
     if (!gComponents.gDrug)
         return;
     eventHandler(kLookupModule, QStringLiteral("LoadListProfile"),
-                 [&] { profile_.load(gComponents.gDrug->Drug(), Trim(txtFind->text()), itemCode); });
+                 [&] { profile_.load(gComponents.gDrug->Drug(), PatientOfBox(*txtFind), itemCode); });
 }
 
 void frmEntry::cmdPosted_Click() {
     eventHandler(kLookupModule, QStringLiteral("cmdPosted_Click"), [&] {
-        OpenWindow(QStringLiteral("frmListPosted"), {{QStringLiteral("IDNum"), Trim(txtFind->text())}});
+        OpenWindow(QStringLiteral("frmListPosted"), {{QStringLiteral("IDNum"), PatientOfBox(*txtFind)}});
     });
 }
 

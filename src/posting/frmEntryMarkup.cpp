@@ -231,12 +231,12 @@ void frmEntryMarkup::LoadListProfile(const QString& itemCode, int) {
     if (!gComponents.gDrug)
         return;
     eventHandler(kMarkupModule, QStringLiteral("LoadListProfile"),
-                 [&] { profile_.load(gComponents.gDrug->Drug(), Trim(txtFind->text()), itemCode); });
+                 [&] { profile_.load(gComponents.gDrug->Drug(), PatientOfBox(*txtFind), itemCode); });
 }
 
 void frmEntryMarkup::cmdPosted_Click() {
     eventHandler(kMarkupModule, QStringLiteral("cmdPosted_Click"), [&] {
-        OpenWindow(QStringLiteral("frmListPosted"), {{QStringLiteral("IDNum"), Trim(txtFind->text())}});
+        OpenWindow(QStringLiteral("frmListPosted"), {{QStringLiteral("IDNum"), PatientOfBox(*txtFind)}});
     });
 }
 

@@ -324,7 +324,7 @@ void frmEntryOP::refreshTotals(double discountDivisor, const QString& grossPatte
 
 void frmEntryOP::cmdPosted_Click() {
     eventHandler(kEntryOPModule, QStringLiteral("cmdPosted_Click"), [&] {
-        OpenWindow(QStringLiteral("frmListPostedOP"), {{QStringLiteral("IDNum"), Trim(txtIDNum->text())}});
+        OpenWindow(QStringLiteral("frmListPostedOP"), {{QStringLiteral("IDNum"), PatientOfBox(*txtIDNum)}});
     });
 }
 

@@ -328,7 +328,7 @@ void frmEntryOPMarkUp::TimerPrice_Timer() { BlinkOutPriceLabel(*lblPrice); }
 
 void frmEntryOPMarkUp::cmdPosted_Click() {
     eventHandler(kOPMarkUpModule, QStringLiteral("cmdPosted_Click"), [&] {
-        OpenWindow(QStringLiteral("frmListPostedOP"), {{QStringLiteral("IDNum"), Trim(txtHospNum->text())}});
+        OpenWindow(QStringLiteral("frmListPostedOP"), {{QStringLiteral("IDNum"), PatientOfBox(*txtHospNum)}});
     });
 }
 

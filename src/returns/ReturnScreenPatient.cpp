@@ -3,6 +3,7 @@
 
 #include "charging/ChargeGrid.h"
 #include "charging/DoctorLookup.h"
+#include "charging/PatientLookupBoxes.h"
 #include "charging/PatientSelection.h"
 #include "components/Connection.h"
 #include "components/DrugCatalog.h"
@@ -180,7 +181,7 @@ void ReturnScreen::txtDocCode_KeyPress(int& keyAscii) {
 void ReturnScreen::cmdPosted_Click() {
     eventHandler(profile_.module, QStringLiteral("cmdPosted_Click"), [&] {
         OpenWindow(profile_.inPatient ? QStringLiteral("frmListPosted") : QStringLiteral("frmListPostedOP"),
-                   {{QStringLiteral("IDNum"), Trim(txtFind->text())}});
+                   {{QStringLiteral("IDNum"), PatientOfBox(*txtFind)}});
     });
 }
 
