@@ -189,9 +189,11 @@ ProcedureStatement incomeLines(const Connection& c, const ProcArgs& a) {
     const QString sumBy = a.text(QStringLiteral("SUMBY")).trimmed();
     QList<int> kept = namedKeys(sumBy, keys);
     const bool eachLine = kept.isEmpty();
-    // Only a report of many rows a day reads its range in order: one summed by day (and shift) has
-    // a year's pages in a few hundred rows, and is read whole faster from the range's covering index.
-    const bool manyRowsADay = eachLine || std::any_of(kept.begin(), kept.end(), [&](int k) {
+    // Only a report of many rows a day, or of the cash lines (a tenth of a range), reads its range in
+    // order on PostgreSQL: one of the patients' lines summed by day (and shift) has a year's pages in
+    // a few hundred rows, and is read whole faster from the range's covering index than line by line
+    // with each line's billed discount looked up for it.
+    const bool manyRowsADay = eachLine || kind == kCashKind || std::any_of(kept.begin(), kept.end(), [&](int k) {
         return QStringList{QStringLiteral("Slip"), QStringLiteral("Patient"), QStringLiteral("Item")}.contains(
             QLatin1String(keys[k].name));
     });
