@@ -2,8 +2,8 @@
 // databases, then after one and five years of a 300-bed hospital's history (HospitalHistory.h),
 // on SQLite and (when QUILLAX_TEST_PG names a server) PostgreSQL: the median of five runs per
 // operation, size and engine, and the growth from the demo to five years. A look-up a pharmacist
-// waits for must stay under 0.2 s, a day's or month's report reach its first page under 1 s and a
-// year's under 5 s; the run fails otherwise.
+// waits for must stay under 50 ms up to a year and 0.2 s at five, a day's or month's report reach
+// its first page under 1 s and a year's under 5 s; the run fails otherwise.
 //   QX_HISTORY_YEARS  the sizes after the demo (default "1,5")
 //   QX_HISTORY_SCALE  a smaller hospital for a quick look (default 1)
 //   QX_HISTORY_SEED   the spread of patients, items and names (default 1)
@@ -31,7 +31,14 @@ using namespace qx;
 
 namespace {
 
-constexpr double kWaitLimitMs = 200, kDayReportLimitMs = 1000, kYearReportLimitMs = 5000;
+// What the pharmacist waits for must come within 50 ms up to a year of history and 200 ms at five.
+constexpr double kWaitLimitMs = 200, kYoungWaitLimitMs = 50, kDayReportLimitMs = 1000, kYearReportLimitMs = 5000;
+
+// An operation's limit at a size ("demo", "1 y", "5 y").
+double limitAt(double limitMs, const QString& label) {
+    const bool young = label == QLatin1String("demo") || label.section(u' ', 0, 0).toInt() <= 1;
+    return limitMs == kWaitLimitMs && young ? kYoungWaitLimitMs : limitMs;
+}
 
 // The admission the request screen is opened for: ninety days in, a line a day of ten items,
 // requests open today and unit-dose lines, all through the saves.
@@ -229,14 +236,16 @@ bool run(Engine engine, const char* engineName, ScriptedPlatform& platform, cons
     for (const Operation& op : operations) {
         const auto& row = timings[op.name];
         std::printf("%-11s %-40s", engineName, op.name);
-        bool under = true;
+        QStringList over;
         for (const QString& label : labels) {
             const double ms = row.at(label.toStdString());
-            under = under && ms < op.limitMs;
+            if (ms >= limitAt(op.limitMs, label))
+                over << QStringLiteral("OVER %1 ms at %2").arg(limitAt(op.limitMs, label)).arg(label);
             std::printf(" %10.1f", ms);
         }
+        const bool under = over.isEmpty();
         const double growth = row.at(labels.last().toStdString()) / std::max(row.at("demo"), 0.01);
-        std::printf(" %7.1fx  %s\n", growth, under ? "ok" : qPrintable(QStringLiteral("OVER %1 ms").arg(op.limitMs)));
+        std::printf(" %7.1fx  %s\n", growth, under ? "ok" : qPrintable(over.join(QStringLiteral(", "))));
         good = good && under;
     }
     std::fflush(stdout);
