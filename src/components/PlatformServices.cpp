@@ -3,6 +3,9 @@
 #include "components/AppError.h"
 #include "components/CommandWrites.h"
 
+#include <QAbstractButton>
+#include <QApplication>
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdio>
@@ -64,7 +67,43 @@ BoxInTransactionObserver setBoxInTransactionObserver(BoxInTransactionObserver ob
     return observer;
 }
 
+namespace {
+// A click a button still has pending (a mnemonic's, which Qt gives on a timer) waits while a modal
+// window stands over the button's window, as a click of the mouse could not reach it then; else
+// it would run its command inside the command that showed the modal, a save that has posted but
+// not yet cleared its lines among them. It runs once that window is in front again.
+class PendingClicksWaitForModals : public QObject {
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() != QEvent::Timer)
+            return false;
+        auto* button = qobject_cast<QAbstractButton*>(watched);
+        if (!button)
+            return false;
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal)
+            return false;
+        // The modal and the windows it owns take their clicks; any other window is under it.
+        for (QWidget* window = button->window(); window;
+             window = window->parentWidget() ? window->parentWidget()->window() : nullptr)
+            if (window == modal)
+                return false;
+        return true;
+    }
+};
+
+void holdPendingClicksUnderModals() {
+    static QPointer<QObject> installed;
+    if (installed || !qApp)
+        return;
+    installed = new PendingClicksWaitForModals;
+    installed->setParent(qApp);
+    qApp->installEventFilter(installed);
+}
+} // namespace
+
 MsgBoxResult MsgBox(const QString& prompt, int style, const QString& title) {
+    holdPendingClicksUnderModals();
     if (boxInTransactionObserver() && Connection::anyTransactionOpen())
         boxInTransactionObserver()(prompt);
     return require(current().messages, "message box")
@@ -91,6 +130,7 @@ void showModal(QWidget& window) {
     if (commandMetUnreachableDatabase)
         return;
     ModalService& modal = require(current().modal, "modal window");
+    holdPendingClicksUnderModals();
     const ModalShowingDecidesItself ownDecisions(
         QString::fromLatin1(window.metaObject()->className()).section(QStringLiteral("::"), -1));
     ++openModalShowings;

@@ -22,6 +22,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -218,6 +219,35 @@ TEST_P(CashAssessmentSaveTest, SaveAndPrintPrintsTheSlipOfTheNumberJustTaken) {
                     {QStringLiteral("Saved Assessment under Patient : ANA REYES | Assessment# : PH000123")}),
               1);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvUserLog WHERE Activity = 'Printed Assessment PH000123'")), 1);
+    EXPECT_TRUE(form->BlankRow(1));
+}
+
+// Seed 1006 of the walk: Save's mnemonic, pressed just before Save & Print was clicked, gave its
+// click while the chargeslip number of that save was shown over the window, and the lines, not
+// yet cleared, were posted again under the next number. A click pending on a window that a modal
+// stands over waits until the window is in front again.
+TEST_P(CashAssessmentSaveTest, AClickPendingWhileTheSlipNumberShowsWaitsForTheWindow) {
+    const auto runEventsFor = [](int milliseconds, const std::function<bool()>& until) {
+        QElapsedTimer elapsed;
+        elapsed.start();
+        while (elapsed.elapsed() < milliseconds && !until())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    };
+    openShown();
+    fillThree();
+    form->txtPatName->setText(QStringLiteral("ANA REYES"));
+    platform.modal->onShow<frmChargeslip>([&](frmChargeslip& slip) {
+        shownNumbers << slip.Chargeslip();
+        // Well past the moment the mnemonic's click falls due.
+        runEventsFor(400, [] { return false; });
+    });
+    form->cmdSave->animateClick();
+    form->cmdPrintSave->click();
+    runEventsFor(5000, [&] { return !form->cmdSave->isDown(); });
+    EXPECT_FALSE(form->cmdSave->isDown()) << "the click waited and then ran";
+    EXPECT_EQ(shownNumbers, QStringList({"PH000123"}));
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM billing.tbCashAssessment")), 3);
+    EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM billing.tbCashAssessment WHERE RefNum = 'PH000123'")), 3);
     EXPECT_TRUE(form->BlankRow(1));
 }
 
