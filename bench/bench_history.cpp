@@ -11,6 +11,9 @@
 //   QX_HISTORY_PLANS  print the plan of every statement at the largest size
 //   QX_HISTORY_KEEP   a folder that receives the SQLite files at the end; on PostgreSQL the
 //                     database is kept as qx_history_kept
+//   QX_HISTORY_KEPT   the url of a history kept so, migrated: its operations timed again (as of
+//                     the first size of QX_HISTORY_YEARS) without generating one; the day it was
+//                     generated must be today
 #include "CatalogueBench.h"
 #include "Builders.h"
 #include "EngineProbes.h"
@@ -130,13 +133,20 @@ void keepHistory(test::TestDatabase& database, const QString& kept) {
 
 bool run(Engine engine, const char* engineName, ScriptedPlatform& platform, const QList<int>& sizes, double scale,
          quint32 seed) {
-    test::TestDatabase database(engine, true);
-    Connection& c = database.connection();
+    const QString kept = qEnvironmentVariable("QX_HISTORY_KEPT");
+    std::unique_ptr<test::TestDatabase> database;
+    std::unique_ptr<Connection> keptConnection;
+    if (kept.isEmpty())
+        database = std::make_unique<test::TestDatabase>(engine, true);
+    else
+        keptConnection = Connection::open(kept);
+    Connection& c = database ? database->connection() : *keptConnection;
     // A year's lines of a kind go in in one statement, which may take minutes.
     c.setCommandTimeout(7200);
     c.setWaitLimitMs(7200 * 1000);
     const QDate today = QDate::currentDate();
-    addLongStayPatient(c, today);
+    if (database)
+        addLongStayPatient(c, today);
 
     suite::DrugCatalogComponent catalog([&c] { return &c; });
     catalog.InitConnect(c.connectionString());
@@ -212,22 +222,26 @@ bool run(Engine engine, const char* engineName, ScriptedPlatform& platform, cons
         for (const Operation& op : operations)
             timings[op.name][label.toStdString()] = medianMs(op.run);
     };
-    measure(QStringLiteral("demo"));
-    bench::HospitalHistory history(c, today, seed, bench::HospitalYear::scaled(scale));
-    history.addItems();
-    int years = 0;
-    for (int size : sizes) {
-        for (; years < size && years < bench::kMaxHistoryYears; ++years)
-            history.addYear(years);
-        history.analyze();
-        measure(QStringLiteral("%1 y").arg(years));
+    if (!database) {
+        measure(QStringLiteral("%1 y").arg(sizes.value(0, 1)));
+    } else {
+        measure(QStringLiteral("demo"));
+        bench::HospitalHistory history(c, today, seed, bench::HospitalYear::scaled(scale));
+        history.addItems();
+        int years = 0;
+        for (int size : sizes) {
+            for (; years < size && years < bench::kMaxHistoryYears; ++years)
+                history.addYear(years);
+            history.analyze();
+            measure(QStringLiteral("%1 y").arg(years));
+        }
     }
 
     if (qEnvironmentVariableIsSet("QX_HISTORY_PLANS"))
         for (const Operation& op : operations)
             printPlans(c, engineName, op.name, op.run);
-    if (qEnvironmentVariableIsSet("QX_HISTORY_KEEP"))
-        keepHistory(database, qEnvironmentVariable("QX_HISTORY_KEEP"));
+    if (database && qEnvironmentVariableIsSet("QX_HISTORY_KEEP"))
+        keepHistory(*database, qEnvironmentVariable("QX_HISTORY_KEEP"));
     bool good = true;
     std::printf("\n%-11s %-40s", engineName, "operation (median of 5, ms)");
     for (const QString& label : labels)
@@ -244,7 +258,7 @@ bool run(Engine engine, const char* engineName, ScriptedPlatform& platform, cons
             std::printf(" %10.1f", ms);
         }
         const bool under = over.isEmpty();
-        const double growth = row.at(labels.last().toStdString()) / std::max(row.at("demo"), 0.01);
+        const double growth = row.count("demo") ? row.at(labels.last().toStdString()) / std::max(row.at("demo"), 0.01) : 1;
         std::printf(" %7.1fx  %s\n", growth, under ? "ok" : qPrintable(over.join(QStringLiteral(", "))));
         good = good && under;
     }

@@ -17,18 +17,26 @@ namespace {
 constexpr int kListedVisits = 500, kRecentVisits = 5000, kWalkedVisits = 50000;
 
 // The conditions that a visit `v` matches the text: its patient's name ("LAST, FIRST MIDDLE") in
-// tbMaster `n` starts with it, or its visit or hospital number does.
+// tbMaster `n` starts with it, or its visit or hospital number does. `nameRange` alone is what
+// the names' index reads for it.
 struct VisitMatch {
-    QString name, visitNumber, hospitalNumber;
-    QVariantList nameBinds, visitNumberBinds, hospitalNumberBinds;
+    QString nameRange, name, visitNumber, hospitalNumber;
+    QVariantList nameRangeBinds, nameBinds, visitNumberBinds, hospitalNumberBinds;
 };
 
 VisitMatch visitMatch(const QString& search, const QString& v, const QString& n) {
     // The name runs "LAST, FIRST": the text before its first comma starts the last name, whose
     // folded column is searched as a range.
     VisitMatch m;
-    m.name = startsWithFolded(n + QStringLiteral(".LastNameFolded")) + QStringLiteral(" AND ") + likeIgnoringCase(sqlListName(n));
-    m.nameBinds << startsWithFoldedBinds(search.section(QLatin1Char(','), 0, 0)) << likeStartsWith(search);
+    m.nameRange = startsWithFolded(n + QStringLiteral(".LastNameFolded"));
+    m.nameRangeBinds = startsWithFoldedBinds(search.section(QLatin1Char(','), 0, 0));
+    // Without a comma the range is the whole test, and the indexes alone answer it.
+    m.name = m.nameRange;
+    m.nameBinds = m.nameRangeBinds;
+    if (search.contains(QLatin1Char(','))) {
+        m.name += QStringLiteral(" AND ") + likeIgnoringCase(sqlListName(n));
+        m.nameBinds << likeStartsWith(search);
+    }
     m.visitNumber = startsWithFolded(v + QStringLiteral(".IDNum"));
     m.visitNumberBinds = startsWithFoldedBinds(search);
     m.hospitalNumber = startsWithFolded(v + QStringLiteral(".HospNum"));
@@ -36,11 +44,11 @@ VisitMatch visitMatch(const QString& search, const QString& v, const QString& n)
     return m;
 }
 
-// The visits `newest` finds (IDNum, HospNum, AdmDate, newest first), each with its patient's name.
+// The visits `newest` finds (IDNum, HospNum, AdmDate, newest first), each with its patient's name,
+// looked up by key for each of them (joined, PostgreSQL reads every patient to name 500 visits).
 Recordset namedVisits(Connection& c, const QString& newest, const QVariantList& binds) {
-    return c.query(QStringLiteral("SELECT f.IDNum, f.HospNum, %1 AS PatientName, f.AdmDate FROM (%2) f "
-                                  "LEFT JOIN patient_data.tbMaster m ON m.HospNum = f.HospNum "
-                                  "ORDER BY f.AdmDate DESC, f.IDNum DESC")
+    return c.query(QStringLiteral("SELECT f.IDNum, f.HospNum, (SELECT %1 FROM patient_data.tbMaster m WHERE m.HospNum = f.HospNum) "
+                                  "AS PatientName, f.AdmDate FROM (%2) f ORDER BY f.AdmDate DESC, f.IDNum DESC")
                        .arg(sqlListName(QStringLiteral("m")), newest),
                    binds);
 }
@@ -55,40 +63,62 @@ Recordset newestVisitsMatching(Connection& c, const QString& search) {
         return namedVisits(c, QStringLiteral("SELECT o.IDNum, o.HospNum, o.AdmDate FROM patient_data.tbOutPatient o") + newestFirst,
                            {});
 
-    // The patient is looked up by key whatever the text: the name is tested inside the CASE,
-    // where no engine takes it for a way into the names' index.
+    // The newest `visits` are those from the day and hour of the last of them on, walked newest
+    // first so that the walk ends as soon as the list is full. The patient is looked up by key
+    // whatever the text: the name is tested inside the CASE, where no engine takes it for a way
+    // into the names' index.
     const VisitMatch recent = visitMatch(search, QStringLiteral("o"), QStringLiteral("n"));
     const auto newestOf = [&](int visits) {
         return namedVisits(
             c,
-            QStringLiteral("SELECT o.IDNum, o.HospNum, o.AdmDate FROM (SELECT o.IDNum, o.HospNum, o.AdmDate "
-                           "FROM patient_data.tbOutPatient o ORDER BY o.AdmDate DESC, o.IDNum DESC LIMIT %1) o "
-                           "WHERE (SELECT CASE WHEN %2 THEN 1 END FROM patient_data.tbMaster n WHERE n.HospNum = o.HospNum) = 1 "
-                           "OR %3 OR %4")
-                    .arg(visits)
-                    .arg(recent.name, recent.visitNumber, recent.hospitalNumber) +
+            QStringLiteral("SELECT o.IDNum, o.HospNum, o.AdmDate FROM patient_data.tbOutPatient o "
+                           "WHERE o.AdmDate >= COALESCE((SELECT b.AdmDate FROM patient_data.tbOutPatient b WHERE b.AdmDate IS NOT NULL "
+                           "ORDER BY b.AdmDate DESC, b.IDNum DESC LIMIT 1 OFFSET %1), "
+                           "(SELECT MIN(b.AdmDate) FROM patient_data.tbOutPatient b)) "
+                           "AND (%2 OR %3 OR (SELECT CASE WHEN %4 THEN 1 END FROM patient_data.tbMaster n WHERE n.HospNum = o.HospNum) = 1)")
+                    .arg(visits - 1)
+                    .arg(recent.visitNumber, recent.hospitalNumber, recent.name) +
                 newestFirst,
-            recent.nameBinds + recent.visitNumberBinds + recent.hospitalNumberBinds);
+            recent.visitNumberBinds + recent.hospitalNumberBinds + recent.nameBinds);
+    };
+    // What the indexes find for the text (patients by name, visits by number), counted only as
+    // far as `cap`.
+    const VisitMatch indexed = visitMatch(search, QStringLiteral("v"), QStringLiteral("n"));
+    const auto throughIndexes = [&](int cap) {
+        const auto counted = [cap](const QString& table, const QString& range) {
+            return QStringLiteral("(SELECT COUNT(*) FROM (SELECT 1 FROM %1 WHERE %2 LIMIT %3) r)").arg(table, range).arg(cap);
+        };
+        return c.query(QStringLiteral("SELECT %1 + %2 + %3")
+                           .arg(counted(QStringLiteral("patient_data.tbMaster n"), indexed.nameRange),
+                                counted(QStringLiteral("patient_data.tbOutPatient v"), indexed.visitNumber),
+                                counted(QStringLiteral("patient_data.tbOutPatient v"), indexed.hospitalNumber)),
+                       indexed.nameRangeBinds + indexed.visitNumberBinds + indexed.hospitalNumberBinds)
+            .valueAt(0, 0)
+            .toLongLong();
     };
     Recordset listed;
-    if (newestRowsToWalk({kListedVisits, kRecentVisits, kWalkedVisits}, [&](int newest) {
-            listed = newestOf(newest);
-            return qint64(listed.recordCount());
-        }) > 0)
+    const auto amongNewest = [&](int newest) {
+        listed = newestOf(newest);
+        return qint64(listed.recordCount());
+    };
+    if (newestRowsToWalk({kListedVisits, kRecentVisits, kWalkedVisits}, amongNewest, throughIndexes) > 0)
         return listed;
 
-    // The matches first (CROSS JOIN keeps SQLite from walking every visit instead, looking each
-    // one's patient up), then the newest of them.
-    const VisitMatch all = visitMatch(search, QStringLiteral("v"), QStringLiteral("n"));
+    // The matches first, then the newest of them: each patient's visits looked up by the patient
+    // (CROSS JOIN keeps SQLite from walking every visit instead; PostgreSQL, joining, would read
+    // every visit to match a few hundred patients).
+    const QString visitsOfPatients =
+        c.isSQLite() ? QStringLiteral("SELECT v.IDNum, v.HospNum, v.AdmDate FROM patient_data.tbMaster n "
+                                      "CROSS JOIN patient_data.tbOutPatient v WHERE v.HospNum = n.HospNum AND %1")
+                     : QStringLiteral("SELECT v.IDNum, v.HospNum, v.AdmDate FROM patient_data.tbOutPatient v "
+                                      "WHERE v.HospNum = ANY(ARRAY(SELECT n.HospNum FROM patient_data.tbMaster n WHERE %1))");
     return namedVisits(c,
-                       QStringLiteral("SELECT o.IDNum, o.HospNum, o.AdmDate FROM ("
-                                      "SELECT v.IDNum, v.HospNum, v.AdmDate FROM patient_data.tbMaster n "
-                                      "CROSS JOIN patient_data.tbOutPatient v WHERE v.HospNum = n.HospNum AND %1 "
+                       QStringLiteral("SELECT o.IDNum, o.HospNum, o.AdmDate FROM (%1 "
                                       "UNION SELECT v.IDNum, v.HospNum, v.AdmDate FROM patient_data.tbOutPatient v WHERE %2 "
                                       "UNION SELECT v.IDNum, v.HospNum, v.AdmDate FROM patient_data.tbOutPatient v WHERE %3) o")
-                               .arg(all.name, all.visitNumber, all.hospitalNumber) +
+                               .arg(visitsOfPatients.arg(indexed.name), indexed.visitNumber, indexed.hospitalNumber) +
                            newestFirst,
-                       all.nameBinds + all.visitNumberBinds + all.hospitalNumberBinds);
+                       indexed.nameBinds + indexed.visitNumberBinds + indexed.hospitalNumberBinds);
 }
 
 } // namespace

@@ -155,22 +155,40 @@ TEST_P(PickListPickersTest, VisitPickerListsTheNewestOfManyMatches) {
               QStringLiteral("V0009,V0008,V0007,V0006,V0005,V0004,V0003,V0002,V0001,V0000"));
 }
 
-// One or two letters that a share of the newest visits match: the picker looks further back the
-// same way, newest first, rather than through every match of the years.
-TEST_P(PickListPickersTest, VisitPickerLooksFurtherBackForACommonText) {
+// A text that thousands of patients share, a twentieth of the newest visits among them: the
+// picker looks further back the same way, newest first, rather than through every match of the
+// years. A text only a few patients match goes through the indexes at once, however many visits
+// each of them has had.
+TEST_P(PickListPickersTest, VisitPickerLooksFurtherBackOnlyForATextManyPatientsShare) {
+    copyRow(db(), QStringLiteral("patient_data.tbMaster"), QStringLiteral("HospNum"), QStringLiteral("H1"), 6000,
+            {{QStringLiteral("HospNum"), QStringLiteral("'HRA' || i"), {}},
+             {QStringLiteral("LastName"), QStringLiteral("'RAMOS' || i"), {}}});
     copyRow(db(), QStringLiteral("patient_data.tbOutPatient"), QStringLiteral("IDNum"), QStringLiteral("5001A"), 12000,
             {{QStringLiteral("IDNum"), QStringLiteral("'V' || ") + zeroPaddedSql(db(), QStringLiteral("i"), 5), {}},
-             {QStringLiteral("HospNum"), QStringLiteral("CASE WHEN i % 20 = 0 THEN t.HospNum ELSE 'H-OTHER' END"), {}},
+             {QStringLiteral("HospNum"),
+              QStringLiteral("CASE WHEN i % 20 = 0 THEN 'HRA' || (i / 20) WHEN i % 20 = 10 THEN t.HospNum ELSE 'H-OTHER' END"), {}},
              {QStringLiteral("AdmDate"), momentAfterSql(db(), QStringLiteral("i / 100"), QStringLiteral("i % 100")),
               {QDateTime(QDate(2025, 1, 5), QTime(8, 0))}}});
     auto visits = connected<OutpatientRosterOutpatientList>(db());
-    const qint64 before = db().statementCount();
-    const QStringList ids = visitsListed(*visits, QStringLiteral("re"));
-    // The list as it opens, the newest visits, then further back.
-    EXPECT_EQ(db().statementCount() - before, 3);
-    ASSERT_EQ(ids.size(), 500);
-    EXPECT_EQ(ids.first(), QStringLiteral("V11980"));
-    EXPECT_EQ(ids.last(), QStringLiteral("V02000"));
+    const struct {
+        const char* search;
+        int statements;  // the list as it opens, then what the search reads
+        const char *newest, *oldestListed;
+    } cases[] = {
+        // Counted through the names' index, the newest visits, counted again, further back.
+        {"ra", 5, "V11980", "V02000"},
+        // REYES (and REYESA): counted, then through the indexes.
+        {"re", 3, "V11990", "V02010"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.search);
+        const qint64 before = db().statementCount();
+        const QStringList ids = visitsListed(*visits, QString::fromLatin1(c.search));
+        EXPECT_EQ(db().statementCount() - before, c.statements);
+        ASSERT_EQ(ids.size(), 500);
+        EXPECT_EQ(ids.first(), QString::fromLatin1(c.newest));
+        EXPECT_EQ(ids.last(), QString::fromLatin1(c.oldestListed));
+    }
 }
 
 TEST_P(PickListPickersTest, IssuedMedicinesReportTheNetQuantityAndSlip) {
