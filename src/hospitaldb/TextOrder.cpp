@@ -71,6 +71,26 @@ void makeAgain(Connection& c, const KeptTrigger& t) {
         c.executeScript(QStringLiteral("ALTER TABLE %1 %2 TRIGGER %3").arg(t.table, state, quoted(t.name)));
 }
 
+// The indexes of a table that hold one of `columns` (a generated column about to be dropped and
+// made again), each as its CREATE INDEX statement: dropping the column drops them with it, and
+// only the column's own search indexes come back with it.
+QStringList indexesHolding(Connection& c, const QString& schema, const QString& table, const QStringList& columns) {
+    QStringList definitions;
+    Recordset rs = c.query(QStringLiteral("SELECT DISTINCT i.relname, pg_get_indexdef(x.indexrelid) AS def "
+                                          "FROM pg_index x JOIN pg_class i ON i.oid = x.indexrelid "
+                                          "JOIN pg_class r ON r.oid = x.indrelid JOIN pg_namespace n ON n.oid = r.relnamespace "
+                                          "JOIN pg_depend d ON d.classid = 'pg_class'::regclass AND d.objid = x.indexrelid "
+                                          "AND d.refobjid = x.indrelid AND d.refobjsubid > 0 "
+                                          "JOIN pg_attribute a ON a.attrelid = x.indrelid AND a.attnum = d.refobjsubid "
+                                          "WHERE n.nspname = ? AND r.relname = ? AND a.attname = ANY(string_to_array(?, ',')) "
+                                          "ORDER BY i.relname"),
+                           {schema, table, columns.join(QLatin1Char(','))});
+    for (rs.moveFirst(); !rs.eof(); rs.moveNext())
+        definitions << rs.value(QStringLiteral("def")).toString().replace(QStringLiteral("CREATE INDEX "),
+                                                                          QStringLiteral("CREATE INDEX IF NOT EXISTS "));
+    return definitions;
+}
+
 } // namespace
 
 QString codePointCollation(Connection& c) {
@@ -121,6 +141,7 @@ int collateTextByCodePoint(Connection& c) {
     }
     QVector<QStringList> dropped;  // schema, table, column
     std::vector<KeptTrigger> triggers;
+    QStringList indexes;
     for (auto it = alters.cbegin(); it != alters.cend(); ++it) {
         const QString table = quoted(it.key().first) + QLatin1Char('.') + quoted(it.key().second);
         // A column that a generated column reads cannot change under it: the generated ones (the
@@ -132,6 +153,8 @@ int collateTextByCodePoint(Connection& c) {
             c.executeScript(QStringLiteral("DROP TRIGGER %1 ON %2").arg(quoted(t.name), table));
             triggers.push_back(std::move(t));
         }
+        if (!generated.isEmpty())
+            indexes << indexesHolding(c, it.key().first, it.key().second, generated);
         for (const QString& column : generated) {
             c.executeScript(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(table, quoted(column)));
             dropped << QStringList{it.key().first, it.key().second, column};
@@ -149,6 +172,8 @@ int collateTextByCodePoint(Connection& c) {
     }
     for (const KeptTrigger& t : triggers)
         makeAgain(c, t);
+    for (const QString& index : indexes)
+        c.executeScript(index);
     return rs.recordCount();
 }
 

@@ -91,5 +91,28 @@ TEST_F(TextCollationTest, AColumnATriggerNamesIsCollatedAndItsTriggersKept) {
               QStringLiteral("RENAMED"));
 }
 
+// The folded search columns go and come back with the pass: every index that held one beside other
+// columns (the cash lists' search indexes, the names' patients) is made again as it was.
+TEST_F(TextCollationTest, TheIndexesOfAFoldedColumnMadeAgainAreKept) {
+    const auto indexes = [this] {
+        QStringList made;
+        for (Recordset rs = db().query(QStringLiteral("SELECT indexdef FROM pg_indexes WHERE schemaname IN "
+                                                      "('billing', 'patient_data', 'inventory') ORDER BY indexname"));
+             !rs.eof(); rs.moveNext())
+            made << rs.value(0).toString();
+        return made;
+    };
+    const QStringList made = indexes();
+    for (const char* index : {"ix_tbcashassessment_listlines", "ix_tbcashassessment_namelines", "ix_tbmaster_namepatients"})
+        EXPECT_EQ(made.filter(QString::fromLatin1(index) + u' ').size(), 1) << index << " after a fresh migration";
+    db().executeScript(QStringLiteral("ALTER TABLE billing.tbCashAssessment ALTER COLUMN UserID TYPE text COLLATE \"default\""));
+    db().executeScript(QStringLiteral("ALTER TABLE patient_data.tbMaster ALTER COLUMN FirstName TYPE text COLLATE \"default\""));
+
+    hospitaldb::migrate(db());
+
+    EXPECT_EQ(uncollated(), 0);
+    EXPECT_EQ(indexes(), made);
+}
+
 } // namespace
 } // namespace qx::test
