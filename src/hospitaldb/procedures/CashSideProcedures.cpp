@@ -316,6 +316,13 @@ const ProcedureRegistration getRoomClassAndMarkUp{{
     },
     true}};
 
+// The cash lists sum each assessment's lines (`a`) in a subquery `g` of one row per assessment
+// and patient, closed by kAssessmentsOldestFirst, and look the patient's room and billing date up
+// once per assessment rather than once per line.
+const QString kAssessmentRoom = QStringLiteral("COALESCE((SELECT p.RoomID FROM patient_data.tbPatient p WHERE p.IDNum = g.IDNum), '')");
+const QString kAssessmentBillingDate = QStringLiteral("(SELECT p.BillingDate FROM patient_data.tbPatient p WHERE p.IDNum = g.IDNum)");
+const QString kAssessmentsOldestFirst = QStringLiteral(" GROUP BY a.RefNum, a.IDNum) g ORDER BY g.TransDate, g.AssessmentNum");
+
 // One row per pharmacy assessment. Columns, as the main window reads them: 0 the assessment
 // number, 1 the patient id, 2 the name, 3 the room, 6 the billing date (not empty once the bill is
 // closed). Options: 1 unpaid today, 2 unpaid before today, 3 revoked today, 4 revoked before today.
@@ -324,11 +331,11 @@ Recordset assessmentList(Connection& c, ProcArgs& a, const QString* search) {
     const bool revoked = option == 3 || option == 4;
     const bool current = option == 1 || option == 3;
     QString sql = QStringLiteral(
-        "SELECT a.RefNum AS AssessmentNum, a.IDNum AS IDNum, MAX(a.Name) AS PatientName, "
-        "MAX(COALESCE(p.RoomID, '')) AS RoomID, MAX(COALESCE(a.HospNum, '')) AS HospNum, MIN(a.TransDate) AS TransDate, "
-        "MAX(p.BillingDate) AS BillingDate, SUM(a.Amount) AS Amount, MAX(a.UserID) AS UserID "
-        "FROM %3 LEFT JOIN patient_data.tbPatient p ON p.IDNum = a.IDNum "
-        "WHERE %4 = ? AND a.TransDate %1 ? AND %2");
+        "SELECT g.AssessmentNum AS AssessmentNum, g.IDNum AS IDNum, g.PatientName AS PatientName, %5 AS RoomID, "
+        "g.HospNum AS HospNum, g.TransDate AS TransDate, %6 AS BillingDate, g.Amount AS Amount, g.UserID AS UserID "
+        "FROM (SELECT a.RefNum AS AssessmentNum, a.IDNum AS IDNum, MAX(a.Name) AS PatientName, "
+        "MAX(COALESCE(a.HospNum, '')) AS HospNum, MIN(a.TransDate) AS TransDate, SUM(a.Amount) AS Amount, "
+        "MAX(a.UserID) AS UserID FROM %3 WHERE %4 = ? AND a.TransDate %1 ? AND %2");
     const QDateTime today = startOfToday(c);
     const LineSearch searched{search ? search->trimmed() : QString(), true, {QStringLiteral("RefNum"), QStringLiteral("IDNum")}};
     QVariantList binds;
@@ -336,12 +343,12 @@ Recordset assessmentList(Connection& c, ProcArgs& a, const QString* search) {
     sql = sql.arg(current ? QStringLiteral(">=") : QStringLiteral("<"),
                   revoked ? QStringLiteral("a.RecordStatus = 'R'")
                           : QStringLiteral("COALESCE(TRIM(a.ORNumber), '') = '' AND COALESCE(a.RecordStatus, '') <> 'R'"),
-                  lines.from, lines.revenue) +
+                  lines.from, lines.revenue, kAssessmentRoom, kAssessmentBillingDate) +
           lines.condition;
     binds << kPharmacy << today;
     if (search)
         sql += containedIn(searched, binds);
-    sql += QStringLiteral(" GROUP BY a.RefNum, a.IDNum ORDER BY MIN(a.TransDate), a.RefNum");
+    sql += kAssessmentsOldestFirst;
     Recordset rows = c.query(sql, binds);
     a.set(QStringLiteral("SHOWSNEWESTONLY"), lines.cut ? 1 : 0);
     return rows;
@@ -370,12 +377,12 @@ const ProcedureRegistration paidAssessmentList{{
     {integer("@Option"), text("@Search", 50), kShowsNewestOnly},
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
         QString sql = QStringLiteral(
-            "SELECT CASE WHEN EXISTS (SELECT 1 FROM tbInvStockCard k WHERE k.RefNum = a.RefNum) THEN '*' ELSE '' END AS Issued, "
-            "a.IDNum AS IDNum, MAX(a.Name) AS PatientName, MAX(COALESCE(p.RoomID, '')) AS RoomID, "
-            "MAX(COALESCE(a.HospNum, '')) AS HospNum, MAX(a.ORNumber) AS ORNumber, MAX(p.BillingDate) AS BillingDate, "
-            "MIN(a.TransDate) AS TransDate, a.RefNum AS AssessmentNum "
-            "FROM %2 LEFT JOIN patient_data.tbPatient p ON p.IDNum = a.IDNum "
-            "WHERE %3 = ? AND a.TransDate %1 ? AND COALESCE(TRIM(a.ORNumber), '') <> '' "
+            "SELECT CASE WHEN EXISTS (SELECT 1 FROM tbInvStockCard k WHERE k.RefNum = g.AssessmentNum) THEN '*' ELSE '' END AS Issued, "
+            "g.IDNum AS IDNum, g.PatientName AS PatientName, %4 AS RoomID, g.HospNum AS HospNum, g.ORNumber AS ORNumber, "
+            "%5 AS BillingDate, g.TransDate AS TransDate, g.AssessmentNum AS AssessmentNum "
+            "FROM (SELECT a.RefNum AS AssessmentNum, a.IDNum AS IDNum, MAX(a.Name) AS PatientName, "
+            "MAX(COALESCE(a.HospNum, '')) AS HospNum, MAX(a.ORNumber) AS ORNumber, MIN(a.TransDate) AS TransDate "
+            "FROM %2 WHERE %3 = ? AND a.TransDate %1 ? AND COALESCE(TRIM(a.ORNumber), '') <> '' "
             "AND COALESCE(a.RecordStatus, '') <> 'R'");
         const bool current = a.integer(QStringLiteral("OPTION")) == 1;
         const QDateTime today = startOfToday(c);
@@ -383,11 +390,13 @@ const ProcedureRegistration paidAssessmentList{{
         const LineSearch search{typed.trimmed(), true, {QStringLiteral("ORNumber"), QStringLiteral("RefNum")}};
         QVariantList binds;
         const CashListLines lines = cashListLines(c, !current, today, search, binds);
-        sql = sql.arg(current ? QStringLiteral(">=") : QStringLiteral("<"), lines.from, lines.revenue) + lines.condition;
+        sql = sql.arg(current ? QStringLiteral(">=") : QStringLiteral("<"), lines.from, lines.revenue, kAssessmentRoom,
+                      kAssessmentBillingDate) +
+              lines.condition;
         binds << kPharmacy << today;
         if (!typed.isEmpty())
             sql += containedIn(search, binds);
-        sql += QStringLiteral(" GROUP BY a.RefNum, a.IDNum ORDER BY MIN(a.TransDate), a.RefNum");
+        sql += kAssessmentsOldestFirst;
         Recordset rows = c.query(sql, binds);
         a.set(QStringLiteral("SHOWSNEWESTONLY"), lines.cut ? 1 : 0);
         return rows;
