@@ -33,6 +33,25 @@ struct HospitalYear {
 
 // The oldest year a history may reach back to: numbers of year k start after those of the years
 // before it in time.
+// The database a history bench reads: a history kept earlier (`keptUrl`, as QX_HISTORY_KEEP left
+// it), or a new one to generate the history in.
+class HistoryDatabase {
+public:
+    HistoryDatabase(Engine engine, const QString& keptUrl) {
+        if (keptUrl.isEmpty())
+            generated_ = std::make_unique<test::TestDatabase>(engine, true);
+        else
+            kept_ = Connection::open(keptUrl);
+    }
+    Connection& connection() { return generated_ ? generated_->connection() : *kept_; }
+    bool isKept() const { return !generated_; }
+    test::TestDatabase& generated() { return *generated_; }
+
+private:
+    std::unique_ptr<test::TestDatabase> generated_;
+    std::unique_ptr<Connection> kept_;
+};
+
 constexpr int kMaxHistoryYears = 5;
 
 class HospitalHistory {

@@ -133,19 +133,13 @@ void keepHistory(test::TestDatabase& database, const QString& kept) {
 
 bool run(Engine engine, const char* engineName, ScriptedPlatform& platform, const QList<int>& sizes, double scale,
          quint32 seed) {
-    const QString kept = qEnvironmentVariable("QX_HISTORY_KEPT");
-    std::unique_ptr<test::TestDatabase> database;
-    std::unique_ptr<Connection> keptConnection;
-    if (kept.isEmpty())
-        database = std::make_unique<test::TestDatabase>(engine, true);
-    else
-        keptConnection = Connection::open(kept);
-    Connection& c = database ? database->connection() : *keptConnection;
+    bench::HistoryDatabase database(engine, qEnvironmentVariable("QX_HISTORY_KEPT"));
+    Connection& c = database.connection();
     // A year's lines of a kind go in in one statement, which may take minutes.
     c.setCommandTimeout(7200);
     c.setWaitLimitMs(7200 * 1000);
     const QDate today = QDate::currentDate();
-    if (database)
+    if (!database.isKept())
         addLongStayPatient(c, today);
 
     suite::DrugCatalogComponent catalog([&c] { return &c; });
@@ -222,7 +216,7 @@ bool run(Engine engine, const char* engineName, ScriptedPlatform& platform, cons
         for (const Operation& op : operations)
             timings[op.name][label.toStdString()] = medianMs(op.run);
     };
-    if (!database) {
+    if (database.isKept()) {
         measure(QStringLiteral("%1 y").arg(sizes.value(0, 1)));
     } else {
         measure(QStringLiteral("demo"));
@@ -240,8 +234,8 @@ bool run(Engine engine, const char* engineName, ScriptedPlatform& platform, cons
     if (qEnvironmentVariableIsSet("QX_HISTORY_PLANS"))
         for (const Operation& op : operations)
             printPlans(c, engineName, op.name, op.run);
-    if (database && qEnvironmentVariableIsSet("QX_HISTORY_KEEP"))
-        keepHistory(*database, qEnvironmentVariable("QX_HISTORY_KEEP"));
+    if (!database.isKept() && qEnvironmentVariableIsSet("QX_HISTORY_KEEP"))
+        keepHistory(database.generated(), qEnvironmentVariable("QX_HISTORY_KEEP"));
     bool good = true;
     std::printf("\n%-11s %-40s", engineName, "operation (median of 5, ms)");
     for (const QString& label : labels)

@@ -80,18 +80,12 @@ Measured measure(Connection& c, qint16 code, frmView& window) {
 }
 
 bool run(Engine engine, const char* engineName, int years, double scale, const QList<qint16>& codes) {
-    const QString kept = qEnvironmentVariable("QX_RANGES_KEPT");
-    std::unique_ptr<test::TestDatabase> database;
-    std::unique_ptr<Connection> keptConnection;
-    if (kept.isEmpty())
-        database = std::make_unique<test::TestDatabase>(engine, true);
-    else
-        keptConnection = Connection::open(kept);
-    Connection& c = database ? database->connection() : *keptConnection;
+    bench::HistoryDatabase database(engine, qEnvironmentVariable("QX_RANGES_KEPT"));
+    Connection& c = database.connection();
     c.setCommandTimeout(7200);
     c.setWaitLimitMs(7200 * 1000);
     const QDate today = QDate::currentDate();
-    if (database) {
+    if (!database.isKept()) {
         bench::HospitalHistory history(c, today, 1, bench::HospitalYear::scaled(scale));
         history.addItems();
         for (int k = 0; k < years && k < bench::kMaxHistoryYears; ++k)
