@@ -15,6 +15,7 @@ namespace qx::bench {
 inline int runCatalogueBench(int argc, char** argv, const char* engineVariable,
                              const std::function<bool(Engine, const char*, ScriptedPlatform&)>& run) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    tuneProcessAtStartup();  // as the program starts
     QApplication app(argc, argv);
     ScriptedPlatform platform;
     installPlatformServices(PlatformServices{platform.messages, platform.modal, platform.keys, platform.settings,

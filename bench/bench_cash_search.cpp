@@ -6,6 +6,7 @@
 //   QX_CASH_SEARCH_TEXTS  the texts typed, comma-separated (default: every start of SN012, a
 //                         receipt number and a text that matches nothing)
 #include "components/Connection.h"
+#include "platform/StartupTuning.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -16,6 +17,7 @@
 using namespace qx;
 
 int main(int argc, char** argv) {
+    tuneProcessAtStartup();  // as the program starts
     QCoreApplication app(argc, argv);
     const QString url = qEnvironmentVariable("QX_CASH_SEARCH_URL");
     if (url.isEmpty()) {
