@@ -52,6 +52,29 @@ struct ReachedLines {
     bool cut = false;
 };
 
+// A table of the keys of a JSON array bound as one value, in the text column `Key`.
+QString keyTable(Connection& c) {
+    return c.isSQLite() ? QStringLiteral("SELECT CAST(value AS TEXT) AS Key FROM json_each(?)")
+                        : QStringLiteral("SELECT json_array_elements_text(CAST(? AS json)) AS Key");
+}
+
+// The lines `a` of billing.tbCashAssessment whose `column` is a key of `keys` (a subquery of one
+// column Key; `key` names it as a value of `column`, "%1" its subquery), each looked up through
+// its index: the SQL to follow FROM and the condition to add to its WHERE. CROSS JOIN and a
+// revenue no index can serve on SQLite, the keys as one array on PostgreSQL, keep either from
+// reading every line instead (PostgreSQL reads the array's lines in one walk of the index).
+struct KeyedLines {
+    QString from, revenue, condition;
+};
+KeyedLines linesOf(Connection& c, const QString& keys, const QString& column, const QString& key) {
+    if (c.isSQLite())
+        return {QStringLiteral("(%1) r CROSS JOIN billing.tbCashAssessment a").arg(keys), QStringLiteral("a.RevenueID || ''"),
+                QStringLiteral(" AND a.%1 = %2").arg(column, key.arg(QStringLiteral("r")))};
+    return {QStringLiteral("(SELECT * FROM billing.tbCashAssessment l WHERE l.%1 = ANY(ARRAY(SELECT %2 FROM (%3) k))) a")
+                .arg(column, key.arg(QStringLiteral("k")), keys),
+            QStringLiteral("a.RevenueID"), QString()};
+}
+
 // The newest lines of `revenue` (before `before` where valid) that match `s`, at most the reach,
 // read in one of two ways so that a search costs about the same whatever the years behind it
 // (newestRowsToWalk): a text many lines match from the newest lines alone, walked newest first and
@@ -107,7 +130,14 @@ ReachedLines newestLinesMatching(Connection& c, const QString& revenue, const QD
                 .arg(test, unindexed, bounded(unindexed + QStringLiteral("y")))
                 .arg(listed);
         };
-        QStringList ways{QStringLiteral("SELECT * FROM (%1) n").arg(newest(kPreviousLines, binds)),
+        // The lines the last walk found (all that match among the newest it walked), by their ids
+        // rather than walked again.
+        QJsonArray walkedIds;
+        for (int line = 0; line < found.recordCount(); ++line)
+            walkedIds.append(found.valueAt(line, 0).toLongLong());
+        binds << QString::fromUtf8(QJsonDocument(walkedIds).toJson(QJsonDocument::Compact));
+        const KeyedLines walkedLines = linesOf(c, keyTable(c), QStringLiteral("id"), QStringLiteral("CAST(%1.Key AS BIGINT)"));
+        QStringList ways{QStringLiteral("SELECT a.id, a.RefNum, a.TransDate FROM %1 WHERE 1 = 1%2").arg(walkedLines.from, walkedLines.condition),
                          throughIndex(startsWithFolded(QStringLiteral("y.NameFolded")), startsWithFoldedBinds(s.text))};
         for (const QString& number : s.numbers)
             ways << throughIndex(QStringLiteral("y.%1 = ?").arg(number), {s.text.toUpper()});
@@ -128,29 +158,6 @@ ReachedLines newestLinesMatching(Connection& c, const QString& revenue, const QD
     reached.refNums = QString::fromUtf8(QJsonDocument(refNums).toJson(QJsonDocument::Compact));
     reached.ids = QString::fromUtf8(QJsonDocument(ids).toJson(QJsonDocument::Compact));
     return reached;
-}
-
-// A table of the keys of a JSON array bound as one value, in the text column `Key`.
-QString keyTable(Connection& c) {
-    return c.isSQLite() ? QStringLiteral("SELECT CAST(value AS TEXT) AS Key FROM json_each(?)")
-                        : QStringLiteral("SELECT json_array_elements_text(CAST(? AS json)) AS Key");
-}
-
-// The lines `a` of billing.tbCashAssessment whose `column` is a key of `keys` (a subquery of one
-// column Key; `key` names it as a value of `column`, "%1" its subquery), each looked up through
-// its index: the SQL to follow FROM and the condition to add to its WHERE. CROSS JOIN and a
-// revenue no index can serve on SQLite, the keys as one array on PostgreSQL, keep either from
-// reading every line instead (PostgreSQL reads the array's lines in one walk of the index).
-struct KeyedLines {
-    QString from, revenue, condition;
-};
-KeyedLines linesOf(Connection& c, const QString& keys, const QString& column, const QString& key) {
-    if (c.isSQLite())
-        return {QStringLiteral("(%1) r CROSS JOIN billing.tbCashAssessment a").arg(keys), QStringLiteral("a.RevenueID || ''"),
-                QStringLiteral(" AND a.%1 = %2").arg(column, key.arg(QStringLiteral("r")))};
-    return {QStringLiteral("(SELECT * FROM billing.tbCashAssessment l WHERE l.%1 = ANY(ARRAY(SELECT %2 FROM (%3) k))) a")
-                .arg(column, key.arg(QStringLiteral("k")), keys),
-            QStringLiteral("a.RevenueID"), QString()};
 }
 
 // The lines `a` a cash list reads and the SQL of their revenue: today's through the index of the
