@@ -63,16 +63,15 @@ Recordset newestVisitsMatching(Connection& c, const QString& search) {
         return namedVisits(c, QStringLiteral("SELECT o.IDNum, o.HospNum, o.AdmDate FROM patient_data.tbOutPatient o") + newestFirst,
                            {});
 
-    // The newest `visits` are those from the day and hour of the last of them on, walked newest
-    // first so that the walk ends as soon as the list is full. The patient is looked up by key
-    // whatever the text: the name is tested inside the CASE, where no engine takes it for a way
-    // into the names' index.
+    // The newest `visits` are those from the day and hour of the last of them on (all of them while
+    // there are fewer), walked newest first so that the walk ends as soon as the list is full. The patient is looked up by key whatever the text: the name is
+    // tested inside the CASE, where no engine takes it for a way into the names' index.
     const VisitMatch recent = visitMatch(search, QStringLiteral("o"), QStringLiteral("n"));
     const auto newestOf = [&](int visits) {
         return namedVisits(
             c,
             QStringLiteral("SELECT o.IDNum, o.HospNum, o.AdmDate FROM patient_data.tbOutPatient o "
-                           "WHERE o.AdmDate >= COALESCE((SELECT b.AdmDate FROM patient_data.tbOutPatient b WHERE b.AdmDate IS NOT NULL "
+                           "WHERE o.AdmDate >= COALESCE((SELECT b.AdmDate FROM patient_data.tbOutPatient b "
                            "ORDER BY b.AdmDate DESC, b.IDNum DESC LIMIT 1 OFFSET %1), "
                            "(SELECT MIN(b.AdmDate) FROM patient_data.tbOutPatient b)) "
                            "AND (%2 OR %3 OR (SELECT CASE WHEN %4 THEN 1 END FROM patient_data.tbMaster n WHERE n.HospNum = o.HospNum) = 1)")

@@ -17,6 +17,7 @@
 #include "suite/InpatientFilePatient.h"
 #include "suite/OutpatientRosterOutpatientList.h"
 #include "suite/PickListDialog.h"
+#include "suite/StockCardVolume.h"
 
 #include <QPushButton>
 #include <QSqlError>
@@ -147,6 +148,9 @@ protected:
     // whole, each after its statement; `stoppedByLimit` is a walk in an index's order that the
     // statement's LIMIT ends.
     QStringList wholeTableReads(const std::function<void()>& work, const QString& stoppedByLimit = {}) {
+        return wholeTableReads(work, stoppedByLimit.isEmpty() ? QStringList{} : QStringList{stoppedByLimit});
+    }
+    QStringList wholeTableReads(const std::function<void()>& work, const QStringList& stoppedByLimit) {
         QStringList reads;
         const QList<SentStatement> sent = statementsOf(db(), work);
         if (sent.isEmpty())
@@ -154,7 +158,8 @@ protected:
         for (const SentStatement& statement : sent) {
             const QString plan = queryPlan(db(), statement);
             for (const QString& scan : fullScans(db(), plan, kReferenceTables))
-                if (stoppedByLimit.isEmpty() || !scan.startsWith(stoppedByLimit) ||
+                if (std::none_of(stoppedByLimit.begin(), stoppedByLimit.end(),
+                                 [&](const QString& walk) { return scan.startsWith(walk); }) ||
                     !statement.sql.contains(QStringLiteral(" LIMIT ")))
                     reads << scan + QStringLiteral("  <- ") + statement.sql.simplified().left(160) + u'\n' + plan;
         }
@@ -213,6 +218,46 @@ void readWholeReport(const ReportOpenerEntry& entry, Connection& c) {
     } catch (const AppError& e) {
         ADD_FAILURE() << e.description().toStdString();
     }
+}
+
+// A name thousands of patients share is looked for among the newest visits, walked in their
+// order from an index and ended by the list's length.
+TEST_P(HistoryPlansTest, TheVisitPickerWalksTheNewestVisitsForANameManyPatientsShare) {
+    copyRow(db(), QStringLiteral("patient_data.tbOutPatient"), QStringLiteral("IDNum"), QStringLiteral("5001A"), 30000,
+            {{QStringLiteral("IDNum"), QStringLiteral("'V' || i"), {}},
+             {QStringLiteral("HospNum"), QStringLiteral("'HR' || (i % 2000)"), {}},
+             {QStringLiteral("AdmDate"), momentAfterSql(db(), QStringLiteral("0"), QStringLiteral("i")),
+              {QDateTime(QDate(2026, 1, 5), QTime(8, 0))}}});
+    copyRow(db(), QStringLiteral("patient_data.tbMaster"), QStringLiteral("HospNum"), QStringLiteral("H000101"), 2000,
+            {{QStringLiteral("HospNum"), QStringLiteral("'HR' || i"), {}}, {QStringLiteral("LastName"), QStringLiteral("'REYES' || i"), {}}});
+    suite::OutpatientRosterOutpatientList visits([this] { return &db(); });
+    visits.InitConnection(db().connectionString());
+    // The visits from the day and hour of the last of the newest on, through the index of the days.
+    const QString newestVisits = db().isSQLite() ? QStringLiteral("SEARCH o USING INDEX ix_tbOutPatient_AdmDate (AdmDate>?)")
+                                                 : QStringLiteral("Index Cond: (admdate >= COALESCE(");
+    // The list as it opens, the newest 500, the last of the newest walked and the oldest day: by the
+    // same index, ended by their limits.
+    const QStringList inTheirOrder =
+        db().isSQLite() ? QStringList{QStringLiteral("SCAN o USING INDEX ix_tbOutPatient_AdmDate"),
+                                      QStringLiteral("SCAN b USING COVERING INDEX ix_tbOutPatient_AdmDate")}
+                        : QStringList{QStringLiteral("Index Scan Backward using ix_tboutpatient_admdate on tboutpatient o"),
+                                      QStringLiteral("Index Only Scan Backward using ix_tboutpatient_admdate on tboutpatient b"),
+                                      QStringLiteral("Index Only Scan using ix_tboutpatient_admdate on tboutpatient b")};
+    QStringList walks;
+    const auto pickVisit = [&] {
+        platform.modal->onNextShow([](QWidget& w) {
+            auto& list = dynamic_cast<suite::PickListDialog&>(w);
+            list.setSearchText(QStringLiteral("reyes"));
+            list.cmdCancel->click();
+        });
+        visits.ShowList();
+    };
+    for (const SentStatement& statement : statementsOf(db(), pickVisit))
+        if (statement.sql.contains(QStringLiteral("o.AdmDate >= COALESCE(")))
+            walks << queryPlan(db(), statement);
+    ASSERT_EQ(walks.size(), 1) << "the newest visits walked once";
+    EXPECT_TRUE(walks[0].contains(newestVisits)) << walks[0].toStdString();
+    EXPECT_EQ(wholeTableReads(pickVisit, inTheirOrder).join(u'\n').toStdString(), "");
 }
 
 TEST_P(HistoryPlansTest, WhatThePharmacistWaitsForReadsNoHistoryTableWhole) {
