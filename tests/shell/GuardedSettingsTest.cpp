@@ -259,6 +259,36 @@ TEST_F(GuardedSettingsTest, ALoginsKeyEndsAtALockAtTheLogoutAndAfterTheIdleLimit
                            "1003|Logout User : PEDRO CRUZ"}));
 }
 
+// A site's limit of a second or none: the login's key still takes the commands that follow it
+// (the login's own user-log line first), and ends once unused for ten seconds.
+TEST_F(GuardedSettingsTest, AKeyOutlivesTheNextStatementWhateverTheSitesLimit) {
+    Connection& owner = this->owner();
+    addEmployee(owner, "8", "ADMIN", "AS");
+    auto ws = workstation("qx_shortest_ws");
+    owner.execute(QStringLiteral("INSERT INTO patient_data.tbHospitalInfo (PHCSRIdleTime) VALUES (0)"));
+    for (const int limit : {0, 1, 10}) {
+        SCOPED_TRACE(limit);
+        owner.execute(QStringLiteral("UPDATE patient_data.tbHospitalInfo SET PHCSRIdleTime = ?"), {limit});
+        ASSERT_FALSE(CheckEmployeePassword(*ws, QStringLiteral("8"), QStringLiteral("ADMIN"), PasswordPurpose::Login).isEmpty());
+        EXPECT_NO_THROW(SaveUserLog(*ws, QStringLiteral("Login User : CRUZ")));
+        owner.execute(QStringLiteral("UPDATE password.qxSessions SET LastUsedAt = now() - interval '9 seconds' "
+                                     "WHERE SessionKey = ?"),
+                      {WorkingSessionKey()});
+        EXPECT_NO_THROW(KeepWorkingSessionAlive(*ws));
+        owner.execute(QStringLiteral("UPDATE password.qxSessions SET LastUsedAt = now() - interval '11 seconds' "
+                                     "WHERE SessionKey = ?"),
+                      {WorkingSessionKey()});
+        try {
+            SaveUserLog(*ws, QStringLiteral("past the key's life"));
+            ADD_FAILURE() << "taken";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.description(), kSessionEndedText);
+        }
+    }
+    EXPECT_EQ(rows(owner, QStringLiteral("SELECT COUNT(*) FROM tbInvUserLog WHERE Activity = 'Login User : CRUZ'")),
+              QStringList{"3"});
+}
+
 // A verifier written on the stock card by a workstation is a supervisor whose approval the server
 // checked in the same transaction: the program hands the approval's key over before its stamp; a
 // stamp without one, with another supervisor's, a non-supervisor's or one given before a lock is
