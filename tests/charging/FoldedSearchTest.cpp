@@ -101,7 +101,13 @@ TEST_P(FoldedSearchTest, MigrationMovesAnOlderFileOver) {
             for (const char* event : {"Insert", "Update"})
                 db().executeScript(QStringLiteral("DROP TRIGGER %1tr_%2_%3_%4").arg(prefix, QLatin1String(o.table),
                                                                                   QLatin1String(o.column), QLatin1String(event)));
-            db().executeScript(QStringLiteral("DROP INDEX %1ix_%2_%3").arg(prefix, QLatin1String(o.table), QLatin1String(o.column)));
+            // Every index that holds the column came after it.
+            const Recordset holding = db().query(QStringLiteral("SELECT name FROM %1sqlite_master WHERE type = 'index' AND tbl_name = ? "
+                                                                "AND sql LIKE ?")
+                                                     .arg(prefix),
+                                                 {QLatin1String(o.table), QStringLiteral("%") + QLatin1String(o.column) + u'%'});
+            for (int i = 0; i < holding.recordCount(); ++i)
+                db().executeScript(QStringLiteral("DROP INDEX %1%2").arg(prefix, holding.valueAt(i, 0).toString()));
             db().executeScript(QStringLiteral("CREATE INDEX %1%2 ON %3 (%4)")
                                    .arg(prefix, QLatin1String(o.index), QLatin1String(o.table), QLatin1String(o.expression)));
         } else {
