@@ -99,8 +99,8 @@ void frmPharma::answerForWorkingEmployee() {
     const bool handedOver = !IsWorkingEmployee(workingCode_);
     // Every hand-over is in the user log, so that each logout has its login.
     if (handedOver && !workingCode_.isEmpty())
-        SaveUserLog(QStringLiteral("Workstation unlocked by ") + gEmployeeName + QStringLiteral(" (was ") + workingName_ +
-                    QStringLiteral(")"));
+        SaveSessionLogLine(QStringLiteral("Workstation unlocked by ") + gEmployeeName + QStringLiteral(" (was ") +
+                           workingName_ + QStringLiteral(")"));
     workingCode_ = gEmployeeCode;
     workingName_ = gEmployeeName;
     LoadUserSettings(gEmployeeCode);
@@ -144,7 +144,7 @@ void frmPharma::Form_Load() {
         ApplyLoadRules(1, 3);
         // A server that takes no changes (a standby) is told once here; the lists still read.
         if (SQLConnection().acceptsChanges())
-            SaveUserLog(QStringLiteral("Login User : ") + gEmployeeName);
+            SaveSessionLogLine(QStringLiteral("Login User : ") + gEmployeeName);
         else
             MsgBox(databaseFaultText(SQLConnection().unreachableFault()) +
                        QStringLiteral(" Nothing can be saved until it takes changes again; what was saved can be "

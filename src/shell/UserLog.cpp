@@ -4,6 +4,7 @@
 #include "components/Connection.h"
 #include "components/PasswordCheck.h"
 #include "components/UserLogWriter.h"
+#include "platform/ErrorHandling.h"
 #include "shell/Session.h"
 #include "shell/WorkRights.h"
 
@@ -16,6 +17,10 @@ namespace qx {
 void SaveUserLog(Connection& con, const QString& activity) { WriteUserLogLine(con, gEmployeeCode, activity); }
 
 void SaveUserLog(const QString& activity) { SaveUserLog(SQLConnection(), activity); }
+
+void SaveSessionLogLine(const QString& activity) {
+    tellingOrdinaryConditions([&activity] { SaveUserLog(activity); });
+}
 
 void SaveLogoutLine(Connection& con, const QString& activity) {
     const QString session = WorkingSessionKey();

@@ -15,6 +15,10 @@ class Connection;
 // transaction the line is kept or dropped with the save.
 void SaveUserLog(Connection& con, const QString& activity);
 void SaveUserLog(const QString& activity);
+// A line of the session's own (a login, a hand-over at the lock): refused by an ordinary condition
+// (the database away, the files held, the sign-in ended) it is told, and what follows it goes on,
+// so that the window still locks and answers for the employee now working.
+void SaveSessionLogLine(const QString& activity);
 // The logout's line ("Logout User : ..."): on a shared server it also ends the working session's
 // key, and is taken even after a lock ended it, once.
 void SaveLogoutLine(Connection& con, const QString& activity);

@@ -1,4 +1,5 @@
 #include "Builders.h"
+#include "ForeignLock.h"
 #include "HandOverFixture.h"
 #include "cash/frmReturnCash.h"
 #include "charging/frmBuildDiscount.h"
@@ -14,6 +15,7 @@
 #include "suite/InpatientFilePatient.h"
 
 #include <QCheckBox>
+#include <QDir>
 #include <QLabel>
 #include <QTreeWidget>
 
@@ -92,6 +94,28 @@ TEST_P(frmPharmaHandOverTest, ProcessButtonAndIncomeSummaryFollowEachIdleUnlock)
         EXPECT_EQ(frmPharma::NodeKey(window->treCategory->currentItem()), QStringLiteral("_1.1"));
     }
     EXPECT_TRUE(platform.messages->texts().isEmpty()) << platform.messages->texts().join(u'|').toStdString();
+}
+
+// The hand-over's line refused (the files held by another program for writing): told plainly, and
+// the window answers for the assistant all the same.
+TEST_P(frmPharmaHandOverTest, AHandOverWhoseLineIsRefusedStillAnswersForTheEmployeeNowWorking) {
+    if (!db().isSQLite())
+        GTEST_SKIP() << "a file lock is the embedded databases'";
+    auto window = openWindow();
+    ASSERT_TRUE(commandEnabled(window->command(QStringLiteral("mnuManualPosting"))));
+    SQLConnection().setLockWaitMs(20);
+    ForeignLock held(QDir(db().url().sqliteDir).filePath(QStringLiteral("inventory.db")), ForeignLock::Writing);
+    ASSERT_TRUE(held.held());
+    platform.messages->clear();
+    unlockNextBy(QStringLiteral("1002"), QStringLiteral("PHARMA2"));
+    idleLock(*window);
+    held.release();
+    EXPECT_EQ(platform.messages->texts(),
+              QStringList{QStringLiteral("The database is in use by another program and did not become free in time. "
+                                         "The entries are kept: try again when the database is back.")});
+    EXPECT_EQ(gEmployeeCode, QStringLiteral("1002"));
+    EXPECT_FALSE(commandEnabled(window->command(QStringLiteral("mnuManualPosting"))));
+    EXPECT_EQ(platform.programEnd->ended(), 0);
 }
 
 // While locked, no open window can be read behind the lock; after an idle unlock over an open

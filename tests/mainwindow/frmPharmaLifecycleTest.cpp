@@ -1,5 +1,7 @@
+#include "ForeignLock.h"
 #include "MainWindowFixture.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -21,6 +23,27 @@ TEST_F(frmPharmaLifecycleTest, LoadLogsTheUserInReadsTheIdleLimitAndStartsTheLoc
     EXPECT_EQ(window.IdleLimit(), 120);
     EXPECT_TRUE(window.TimerAutoLock->isActive());
     EXPECT_EQ(window.TimerAutoLock->interval(), 1000);
+    EXPECT_EQ(gLocationID, QStringLiteral("20"));
+}
+
+// The login's line refused at the load (the files held by another program for writing): told
+// plainly, and the window loads the rest, its idle lock above all.
+TEST_F(frmPharmaLifecycleTest, ALoginLineRefusedAtTheLoadStillStartsTheLock) {
+    setIdleLimit(120);
+    SQLConnection().setLockWaitMs(20);
+    ForeignLock held(QDir(db().url().sqliteDir).filePath(QStringLiteral("inventory.db")), ForeignLock::Writing);
+    ASSERT_TRUE(held.held());
+    frmPharma window;
+    window.Form_Load();
+    held.release();
+    EXPECT_EQ(platform.programEnd->ended(), 0);
+    EXPECT_EQ(platform.messages->texts(),
+              QStringList{QStringLiteral("The database is in use by another program and did not become free in time. "
+                                         "The entries are kept: try again when the database is back.")});
+    EXPECT_TRUE(userLog().isEmpty());
+    EXPECT_TRUE(frmLogOff::Default().Entered());
+    EXPECT_EQ(window.IdleLimit(), 120);
+    EXPECT_TRUE(window.TimerAutoLock->isActive());
     EXPECT_EQ(gLocationID, QStringLiteral("20"));
 }
 
