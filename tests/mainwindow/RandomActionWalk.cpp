@@ -19,6 +19,7 @@
 #include "platform/Values.h"
 #include "platform/report/ReportPrinter.h"
 #include "shell/HospitalSettings.h"
+#include "shell/frmLogOff.h"
 #include "shell/Session.h"
 #include "shell/Startup.h"
 #include "shell/Switches.h"
@@ -235,8 +236,16 @@ public:
         if (options_.traceActions && options_.progress)
             options_.progress(QStringLiteral("  %1shown: %2").arg(QString(depth_ * 2 + 2, u' '), name));
         if (leftAlone(name)) {
-            if (name == QLatin1String("qx::frmLogOff"))
+            if (auto* lock = dynamic_cast<frmLogOff*>(&w)) {
                 ++result_.lockScreens;
+                // The lock ended the server's key: the pharmacist signs in again, so that the saves
+                // after it are tried on a server too. With the files held nobody can sign in.
+                if (!options_.databaseAway) {
+                    lock->txtEmplNo->setText(QStringLiteral("8"));
+                    lock->txtPassword->setText(QStringLiteral("ADMIN"));
+                    lock->Image1_Click();
+                }
+            }
             w.hide();
             return;
         }
