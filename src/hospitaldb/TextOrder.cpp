@@ -3,6 +3,7 @@
 #include "hospitaldb/FoldedSearch.h"
 
 #include <QMap>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <vector>
@@ -85,9 +86,9 @@ QStringList indexesHolding(Connection& c, const QString& schema, const QString& 
                                           "WHERE n.nspname = ? AND r.relname = ? AND a.attname = ANY(string_to_array(?, ',')) "
                                           "ORDER BY i.relname"),
                            {schema, table, columns.join(QLatin1Char(','))});
+    static const QRegularExpression create(QStringLiteral("^CREATE (UNIQUE )?INDEX "));
     for (rs.moveFirst(); !rs.eof(); rs.moveNext())
-        definitions << rs.value(QStringLiteral("def")).toString().replace(QStringLiteral("CREATE INDEX "),
-                                                                          QStringLiteral("CREATE INDEX IF NOT EXISTS "));
+        definitions << rs.value(QStringLiteral("def")).toString().replace(create, QStringLiteral("CREATE \\1INDEX IF NOT EXISTS "));
     return definitions;
 }
 

@@ -64,8 +64,9 @@ Recordset newestVisitsMatching(Connection& c, const QString& search) {
                            {});
 
     // The newest `visits` are those from the day and hour of the last of them on (all of them while
-    // there are fewer), walked newest first so that the walk ends as soon as the list is full. The patient is looked up by key whatever the text: the name is
-    // tested inside the CASE, where no engine takes it for a way into the names' index.
+    // there are fewer), walked newest first so that the walk ends as soon as the list is full. The
+    // patient is looked up by key whatever the text: the name is tested inside the CASE, where no
+    // engine takes it for a way into the names' index.
     const VisitMatch recent = visitMatch(search, QStringLiteral("o"), QStringLiteral("n"));
     const auto newestOf = [&](int visits) {
         return namedVisits(
