@@ -6,6 +6,7 @@
 #include "components/EngineHandles.h"
 #include "components/PostgresCursor.h"
 #include "components/PostgresRows.h"
+#include "components/PostgresStatements.h"
 #include "components/ProcedureArgs.h"
 #include "components/RowCursor.h"
 #include "components/SaveKeys.h"
@@ -164,12 +165,17 @@ QSqlQuery& Connection::prepared(const QString& sql, bool* wasKept) {
     return kept;
 }
 
-QSqlQuery& Connection::run(const QString& sql, const QVariantList* binds, const QVariantMap* named) {
+bool Connection::beforeRun(const QString& sql, const QVariantList* binds, const QVariantMap* named) {
     refuseUnstorableTexts(binds, named);
     settleCursor();
     beforeStatement();
     if (statementFault_ && statementFault_(sql))
         failUnreachable(DatabaseFault::ConnectionLost);
+    return txDepth_ > 0 && !workWritten_ && statementIsWork(sql);
+}
+
+QSqlQuery& Connection::run(const QString& sql, const QVariantList* binds, const QVariantMap* named) {
+    const bool work = beforeRun(sql, binds, named);
     bool wasKept = false;
     QSqlQuery& q = prepared(sql, &wasKept);
     ++statements_;
@@ -194,14 +200,11 @@ QSqlQuery& Connection::run(const QString& sql, const QVariantList* binds, const 
     }
     ++roundTrips_;
     checkWriteDecided(sql);
-    const bool work = txDepth_ > 0 && !workWritten_ && statementIsWork(sql);
     if (statementSeen_)
         statementSeen_(sql);
-    if (isSQLite()) {
-        if (readOnlyTx_ && !statementOnlyReads(q))
-            fail(QStringLiteral("A read-only procedure may not write"), sql, QString());
-        countIfWriting(q);
-    }
+    if (readOnlyTx_ && !statementOnlyReads(q))
+        fail(QStringLiteral("A read-only procedure may not write"), sql, QString());
+    countIfWriting(q);
     if (!q.exec()) {
         const QSqlError error = q.lastError();
         q.finish();
@@ -212,6 +215,56 @@ QSqlQuery& Connection::run(const QString& sql, const QVariantList* binds, const 
         workWritten_ = true;
     noteAnswered();
     return q;
+}
+
+// On the server every value travels as a parameter of the protocol, apart from the text: another
+// session of the same role reads the text, never a password or a key.
+PostgresStatements::Outcome Connection::runOnServer(const QString& sql, const QVariantList* binds,
+                                                    const QVariantMap* named) {
+    const bool work = beforeRun(sql, binds, named);
+    PGconn* session = postgresHandle(db_);
+    if (!session)
+        fail(QStringLiteral("Unable to reach the database server's session"), sql, QString());
+    ++statements_;
+    checkWriteDecided(sql);
+    if (statementSeen_)
+        statementSeen_(sql);
+    QVariantList values;
+    QVariantMap namedValues;
+    if (binds)
+        for (const QVariant& v : *binds)
+            values << toBindValue(v);
+    if (named)
+        for (auto it = named->constBegin(); it != named->constEnd(); ++it)
+            namedValues.insert(it.key(), toBindValue(it.value()));
+    PostgresStatements::Outcome outcome = serverStatements_->run(session, sql, binds ? &values : nullptr, named ? &namedValues : nullptr);
+    roundTrips_ += outcome.requests;
+    if (outcome.error.isValid()) {
+        if (outcome.error.text() == QLatin1String("Parameter count mismatch"))
+            fail(outcome.error.text(), sql, QString());
+        if (outcome.prepareFailed)
+            failPrepare(sql, outcome.error);
+        failStatement(sql, outcome.error);
+    }
+    if (work && outcome.affected > 0)
+        workWritten_ = true;
+    noteAnswered();
+    return outcome;
+}
+
+Recordset Connection::runRows(const QString& sql, const QVariantList* binds, const QVariantMap* named) {
+    if (!isSQLite())
+        return PostgresStatements::rowsOf(runOnServer(sql, binds, named));
+    return fetchAll(run(sql, binds, named));
+}
+
+int Connection::runChange(const QString& sql, const QVariantList* binds, const QVariantMap* named) {
+    if (!isSQLite())
+        return runOnServer(sql, binds, named).affected;
+    QSqlQuery& q = run(sql, binds, named);
+    const int n = q.numRowsAffected();
+    q.finish();
+    return n;
 }
 
 void Connection::bindNamed(QSqlQuery& q, const QVariantMap& named) {
@@ -369,41 +422,25 @@ auto Connection::asASaveOfItsOwn(F&& statement) -> decltype(statement()) {
 Recordset Connection::query(const QString& sql, const QVariantList& binds) {
     if (writesAsASaveOfItsOwn(sql))
         return asASaveOfItsOwn([&] { return query(sql, binds); });
-    return onConnectionThread([this, sql, binds] {
-        QSqlQuery& q = run(sql, &binds, nullptr);
-        return fetchAll(q);
-    });
+    return onConnectionThread([this, sql, binds] { return runRows(sql, &binds, nullptr); });
 }
 
 Recordset Connection::query(const QString& sql, const QVariantMap& namedBinds) {
     if (writesAsASaveOfItsOwn(sql))
         return asASaveOfItsOwn([&] { return query(sql, namedBinds); });
-    return onConnectionThread([this, sql, namedBinds] {
-        QSqlQuery& q = run(sql, nullptr, &namedBinds);
-        return fetchAll(q);
-    });
+    return onConnectionThread([this, sql, namedBinds] { return runRows(sql, nullptr, &namedBinds); });
 }
 
 int Connection::execute(const QString& sql, const QVariantList& binds) {
     if (writesAsASaveOfItsOwn(sql))
         return asASaveOfItsOwn([&] { return execute(sql, binds); });
-    return onConnectionThread([this, sql, binds] {
-        QSqlQuery& q = run(sql, &binds, nullptr);
-        const int n = q.numRowsAffected();
-        q.finish();
-        return n;
-    });
+    return onConnectionThread([this, sql, binds] { return runChange(sql, &binds, nullptr); });
 }
 
 int Connection::execute(const QString& sql, const QVariantMap& namedBinds) {
     if (writesAsASaveOfItsOwn(sql))
         return asASaveOfItsOwn([&] { return execute(sql, namedBinds); });
-    return onConnectionThread([this, sql, namedBinds] {
-        QSqlQuery& q = run(sql, nullptr, &namedBinds);
-        const int n = q.numRowsAffected();
-        q.finish();
-        return n;
-    });
+    return onConnectionThread([this, sql, namedBinds] { return runChange(sql, nullptr, &namedBinds); });
 }
 
 void Connection::executeScript(const QString& sql) {
@@ -460,9 +497,11 @@ void Connection::runPlain(const QString& sql) {
 }
 
 void Connection::forgetPreparedStatements() {
-    const int dropped = cache_->clear();
-    if (!isSQLite())
-        roundTrips_ += dropped;
+    cache_->clear();
+    if (serverStatements_->size() > 0) {
+        serverStatements_->clear(postgresHandle(db_));
+        ++roundTrips_;
+    }
 }
 
 void Connection::pinClock(const QDateTime& moment) {

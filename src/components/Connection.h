@@ -1,6 +1,7 @@
 #pragma once
 #include "components/DatabaseUrl.h"
 #include "components/PollScope.h"
+#include "components/PostgresStatements.h"
 #include "components/Recordset.h"
 #include "components/RowCursor.h"
 #include "components/StatementThread.h"
@@ -252,7 +253,12 @@ private:
     [[noreturn]] void failUnreachable(DatabaseFault fault);
     bool sessionBroken() const;
     void nameSession();
+    // Before any statement: its values checked, the session ready; whether it writes work.
+    bool beforeRun(const QString& sql, const QVariantList* binds, const QVariantMap* named);
     QSqlQuery& run(const QString& sql, const QVariantList* binds, const QVariantMap* named);
+    PostgresStatements::Outcome runOnServer(const QString& sql, const QVariantList* binds, const QVariantMap* named);
+    Recordset runRows(const QString& sql, const QVariantList* binds, const QVariantMap* named);
+    int runChange(const QString& sql, const QVariantList* binds, const QVariantMap* named);
     // A command's write of work outside any transaction is a save of its own: it runs in a
     // transaction of its own, so that its user-log line (SaveRecorder) goes with it.
     bool writesAsASaveOfItsOwn(const QString& sql) const;
@@ -282,7 +288,8 @@ private:
     int commandTimeout_ = 240;
     qint64 statements_ = 0;
     qint64 roundTrips_ = 0;
-    std::unique_ptr<StatementCache> cache_;
+    std::unique_ptr<StatementCache> cache_;  // the embedded engine's
+    std::unique_ptr<PostgresStatements> serverStatements_;
     std::shared_ptr<RowCursor::State> cursor_;  // the connection's thread's only
     std::atomic<bool> cursorOpen_{false};
     std::function<void(const QString& sql)> statementSeen_;

@@ -173,7 +173,8 @@ bool Connection::anyTransactionOpen() {
 
 Connection::Connection(const DatabaseUrl& url)
     : url_(url), name_(QStringLiteral("qx%1").arg(connectionSerial.fetch_add(1))), hostId_(defaultHostId()),
-      cache_(std::make_unique<StatementCache>(kStatementCacheSize)), thread_(std::make_unique<StatementThread>()) {
+      cache_(std::make_unique<StatementCache>(kStatementCacheSize)),
+      serverStatements_(std::make_unique<PostgresStatements>(kStatementCacheSize)), thread_(std::make_unique<StatementThread>()) {
     const QSettings site(QStringLiteral("Quillax"), QStringLiteral("Quillax"));
     bool ok = false;
     const int seconds = site.value(QStringLiteral("Database/WaitSeconds")).toInt(&ok);
@@ -287,6 +288,7 @@ void Connection::closeDatabases() {
     db_ = QSqlDatabase();
     QSqlDatabase::removeDatabase(name_);
     cache_->clear();
+    serverStatements_->clear(nullptr);
 }
 
 void Connection::reconnect() {
@@ -519,7 +521,7 @@ void Connection::failUnreachable(DatabaseFault fault) {
     throw AppError(kDbErrorNumber, QStringLiteral("Connection"), databaseFaultText(fault)).markDatabaseUnreachable();
 }
 
-int Connection::cachedStatementCount() const { return cache_->size(); }
+int Connection::cachedStatementCount() const { return cache_->size() + serverStatements_->size(); }
 
 bool Connection::isOpen() const { return open_; }
 

@@ -37,6 +37,11 @@ const char* purposeName(PasswordPurpose purpose) {
     return "login";
 }
 
+// The departments whose employees open a working session: the pharmacy and the administration.
+bool opensWorkingSessions(const QString& department) {
+    return department == QLatin1String("15") || department == QLatin1String("00");
+}
+
 QString checkOnEmbeddedFiles(Connection& c, const QString& employeeId, const QString& typed, PasswordPurpose purpose,
                              const QString& department) {
     const Recordset rs = c.query(QStringLiteral("SELECT EmployeeID, DepartmentID, Password FROM password.tbPasswordMain "
@@ -44,7 +49,10 @@ QString checkOnEmbeddedFiles(Connection& c, const QString& employeeId, const QSt
                                  {employeeId});
     const QString form = ScrambleText(QStringLiteral("E"), kPasswordKey, typed);
     for (int row = 0; row < rs.recordCount(); ++row) {
-        if (!department.isEmpty() && rs.valueAt(row, QStringLiteral("DepartmentID")).toString().trimmed() != department.trimmed())
+        const QString belongsTo = rs.valueAt(row, QStringLiteral("DepartmentID")).toString().trimmed();
+        if (!department.isEmpty() && belongsTo != department.trimmed())
+            continue;
+        if (purpose != PasswordPurpose::Approval && !opensWorkingSessions(belongsTo))
             continue;
         const QString stored = rs.valueAt(row, QStringLiteral("Password")).toString();
         const bool matches = purpose == PasswordPurpose::Approval
@@ -64,8 +72,12 @@ QString checkOnEmbeddedFiles(Connection& c, const QString& employeeId, const QSt
 
 } // namespace
 
-QString CheckEmployeePassword(Connection& c, const QString& employeeId, const QString& typed, PasswordPurpose purpose,
-                              const QString& department) {
+QString CheckEmployeePassword(Connection& c, const QString& employeeIdTyped, const QString& typedInFull,
+                              PasswordPurpose purpose, const QString& department) {
+    // One character more than the boxes take: still too long, so refused and logged as such, and
+    // nothing longer travels.
+    const QString employeeId = employeeIdTyped.trimmed().left(kEmployeeNumberSize + 1);
+    const QString typed = typedInFull.left(kPasswordSize + 1);
     QString key;
     if (c.isSQLite()) {
         key = checkOnEmbeddedFiles(c, employeeId, typed, purpose, department);

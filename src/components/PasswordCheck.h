@@ -9,13 +9,22 @@ class Connection;
 // a supervisor's approval compares its stored form exactly.
 enum class PasswordPurpose { Login, Unlock, Approval };
 
+// The longest employee number and password a box that asks for them takes: the hospital gives
+// none longer, and nothing longer reaches the database.
+inline constexpr int kEmployeeNumberSize = 20;
+inline constexpr int kPasswordSize = 40;
+
 // One try of an employee's password, the one way every window asks. On a shared server the
-// server's login function answers: one try at a time per employee from every workstation, each
-// try after a failure waiting longer, every try recorded where the workstation cannot touch it,
-// each failure logged in the user log (under the working session's employee, else the number
-// typed). The embedded files belong to one user: the program compares and logs the same way.
-// `department`, when given, is the one the employee must belong to. Returns the key of the session
-// the try opens, empty when refused; a login or unlock makes it the working session's key.
+// server's login function answers: each try after failures waits longer (for the failures of its
+// number and of its own session, counted and logged on the server whatever the caller does with its
+// transaction), never for a lock a correct password needs; every try is recorded where the
+// workstation cannot touch it, each failure logged in the user log (under the working session's
+// employee, else the number typed). The embedded files belong to one user: the program compares and
+// logs the same way. A login or an unlock is for an employee of the pharmacy or the administration;
+// `department`, when
+// given, is the one the employee must belong to too. A number or password longer than a box takes
+// is a failed try. Returns the key of the session the try opens, empty when refused; a login or
+// unlock makes it the working session's key.
 QString CheckEmployeePassword(Connection& c, const QString& employeeId, const QString& typed, PasswordPurpose purpose,
                               const QString& department = QString());
 

@@ -46,6 +46,8 @@ frmDeletePassword::frmDeletePassword(QWidget* parent) : QDialog(parent) {
     txtPassword = new QLineEdit(this);
     txtPassword->setGeometry(twipsToPixels(1680, 1380, 1770, 330));
     txtPassword->setEchoMode(QLineEdit::Password);
+    txtUserID->setMaxLength(kEmployeeNumberSize);
+    txtPassword->setMaxLength(kPasswordSize);
     cmdEnter = new QPushButton(QStringLiteral("&OK"), this);
     cmdEnter->setAutoDefault(false);
     cmdEnter->setGeometry(twipsToPixels(2370, 1860, 1080, 390));

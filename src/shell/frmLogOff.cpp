@@ -134,6 +134,8 @@ frmLogOff::frmLogOff(QWidget* parent) : QDialog(parent) {
     txtPassword = new QLineEdit(this);
     txtPassword->setGeometry(200, 84, 180, 24);
     txtPassword->setEchoMode(QLineEdit::Password);
+    txtEmplNo->setMaxLength(kEmployeeNumberSize);
+    txtPassword->setMaxLength(kPasswordSize);
     txtPassword->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));
     for (QLineEdit* box : {txtEmplNo, txtPassword}) {
         box->setValidator(new UpperCaseValidator(box));

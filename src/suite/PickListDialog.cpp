@@ -23,6 +23,9 @@ PickListDialog::PickListDialog(PickListSpec spec, QWidget* parent) : QDialog(par
     auto* searchRow = new QHBoxLayout;
     searchRow->addWidget(new QLabel(tr("Search:"), this));
     txtSearch = new QLineEdit(this);
+    // No column a list is searched on holds more; a longer text (a pasted page) never reaches the
+    // database.
+    txtSearch->setMaxLength(kPickSearchSize);
     searchRow->addWidget(txtSearch, 1);
     layout->addLayout(searchRow);
     grdList = new QTableWidget(this);

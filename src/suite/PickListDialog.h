@@ -22,6 +22,9 @@ struct PickListSpec {
     QString caption;      // a line above the list (the patient's name), empty = none
 };
 
+// The longest search text a picker's box takes.
+inline constexpr int kPickSearchSize = 100;
+
 // The one search-list dialog every picker configures: a search box that narrows the list as
 // the user types, the list, OK and Cancel. Enter or a double click takes the current row; Esc,
 // the close box and Cancel take nothing.

@@ -1,4 +1,5 @@
 #include "suite/frmLogin.h"
+#include "components/PasswordCheck.h"
 #include "components/PlatformServices.h"
 #include "suite/StaffLoginCurrentUser.h"
 
@@ -33,10 +34,10 @@ frmLogin::frmLogin(StaffLoginCurrentUser& user, QWidget* parent) : QDialog(paren
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
     txtEmplNo = new QLineEdit(this);
-    txtEmplNo->setMaxLength(20);
+    txtEmplNo->setMaxLength(kEmployeeNumberSize);
     txtPassword = new QLineEdit(this);
     txtPassword->setEchoMode(QLineEdit::Password);
-    txtPassword->setMaxLength(40);
+    txtPassword->setMaxLength(kPasswordSize);
     upperCaseAsTyped(txtEmplNo);
     upperCaseAsTyped(txtPassword);
     form->addRow(QStringLiteral("Employee #"), txtEmplNo);

@@ -335,6 +335,14 @@ TEST_F(GuardedSettingsTest, AVerifierIsStampedOnlyWithASupervisorsApprovalTheSer
     expectRefused("9", "8");       // another supervisor's approval
     expectRefused("2002", "2002");  // no supervisor
     {
+        // Stamped, then moved to another id before COMMIT: checked all the same.
+        Transaction tx(*ws);
+        ws->execute(QStringLiteral("UPDATE tbInvStockCard SET VerifyID = '8' WHERE RefNum = 'C000001'"));
+        ws->execute(QStringLiteral("UPDATE tbInvStockCard SET id = id + 900000 WHERE RefNum = 'C000001'"));
+        EXPECT_THROW(tx.commit(), AppError);
+    }
+    EXPECT_EQ(verifier(), QStringList{"-"});
+    {
         // Written in a line of its own too.
         Transaction tx(*ws);
         ws->execute(QStringLiteral("INSERT INTO tbInvStockCard (RefNum, ItemID, IdNum, SummaryCode, Quantity, VerifyID) "

@@ -6,6 +6,12 @@
 #include "hospitaldb/SiteSetup.h"
 
 #include <QElapsedTimer>
+#include <QFile>
+#include <atomic>
+#include <libpq-fe.h>
+#include <mutex>
+#include <set>
+#include <thread>
 
 namespace qx::test {
 namespace {
@@ -59,7 +65,7 @@ TEST_P(PasswordTriesTest, EachPurposeComparesItsWayAndEveryRefusalIsLogged) {
         {"2001", "pharm@cy", P::Approval, "", false},
         {"2001", "pharm@cy", P::Login, "20", false},    // another department is refused like a wrong password
         {"9001", "NURSE1", P::Login, "15", false},
-        {"9001", "NURSE1", P::Login, "", true},
+        {"9001", "NURSE1", P::Login, "", false},        // a working session is the pharmacy's, whoever asks
         {"2001", "wrong", P::Login, "15", false},
         {"7777", "anything", P::Login, "15", false},    // a number nobody holds
     };
@@ -71,9 +77,9 @@ TEST_P(PasswordTriesTest, EachPurposeComparesItsWayAndEveryRefusalIsLogged) {
         EXPECT_EQ(!key.isEmpty(), c.accepted);
         EXPECT_EQ(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbInvUserLog")), logged + (c.accepted ? 0 : 1));
     }
-    // A refusal is logged under the working session's employee (here 9001's, the last login),
+    // A refusal is logged under the working session's employee (here 2001's, the last login),
     // naming the number typed.
-    EXPECT_EQ(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbInvUserLog WHERE EmployeeID = '9001' "
+    EXPECT_EQ(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbInvUserLog WHERE EmployeeID = '2001' "
                                          "AND Activity = 'Failed login as Employee# : 7777'")),
               1);
     EXPECT_EQ(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbInvUserLog WHERE EmployeeID = '2001' "
@@ -85,7 +91,196 @@ TEST_P(PasswordTriesTest, EachPurposeComparesItsWayAndEveryRefusalIsLogged) {
     EXPECT_EQ(WorkingSessionKey(), working);
 }
 
+// A number pasted far longer than any box takes is a wrong try like any other, on either engine:
+// refused, logged cut, and nothing ends.
+TEST_P(PasswordTriesTest, AnOverlongNumberOrPasswordIsAPlainRefusal) {
+    addEmployee(db(), "2001", "Pharm@cy", "15", "AS");
+    const QString longNumber(4000, QLatin1Char('9'));
+    for (const PasswordPurpose purpose : {PasswordPurpose::Login, PasswordPurpose::Unlock, PasswordPurpose::Approval}) {
+        EXPECT_TRUE(CheckEmployeePassword(db(), longNumber, QStringLiteral("Pharm@cy"), purpose, QStringLiteral("15")).isEmpty());
+        EXPECT_TRUE(CheckEmployeePassword(db(), QStringLiteral("2001"), QStringLiteral("Pharm@cy") + QString(4000, QLatin1Char('x')),
+                                          purpose, QStringLiteral("15"))
+                        .isEmpty());
+    }
+    EXPECT_EQ(count(db(), QStringLiteral("SELECT COUNT(*) FROM tbInvUserLog WHERE LENGTH(Activity) < 60 AND Activity LIKE ?"),
+                    {QStringLiteral("Failed %: 99999999999999999999%")}),
+              3);
+    EXPECT_FALSE(CheckEmployeePassword(db(), QStringLiteral("2001"), QStringLiteral("Pharm@cy"), PasswordPurpose::Login,
+                                       QStringLiteral("15"))
+                     .isEmpty());
+}
+
 QX_ON_BOTH_ENGINES(PasswordTriesTest);
+
+// Every statement text of the server's sessions, read as fast as the server answers, until stopped:
+// what any session of the workstation's role (here: any at all) could have read.
+class StatementTextWatcher {
+public:
+    explicit StatementTextWatcher(const QString& url) {
+        session_ = PQconnectdb(url.toUtf8().constData());
+        thread_ = std::thread([this] {
+            while (!stop_) {
+                PGresult* r = PQexec(session_, "SELECT query FROM pg_stat_activity WHERE pid <> pg_backend_pid() "
+                                               "AND query <> ''");
+                if (PQresultStatus(r) == PGRES_TUPLES_OK) {
+                    const std::lock_guard lock(mutex_);
+                    for (int i = 0; i < PQntuples(r); ++i)
+                        seen_.insert(PQgetvalue(r, i, 0));
+                    ++polls_;
+                }
+                PQclear(r);
+            }
+        });
+    }
+    ~StatementTextWatcher() { stop(); }
+    std::set<std::string> stop() {
+        if (thread_.joinable()) {
+            stop_ = true;
+            thread_.join();
+            PQfinish(session_);
+        }
+        const std::lock_guard lock(mutex_);
+        return seen_;
+    }
+    int polls() const { return polls_; }
+
+private:
+    PGconn* session_;
+    std::atomic<bool> stop_{false};
+    std::atomic<int> polls_{0};
+    std::mutex mutex_;
+    std::set<std::string> seen_;
+    std::thread thread_;
+};
+
+// The server's own log of the throwaway cluster the tests run on (scripts/with-pg keeps it beside
+// its socket); empty when the server is another.
+QString serverLog(const QString& url) {
+    const DatabaseUrl parsed = DatabaseUrl::parse(url);
+    QString host = parsed.host;
+    for (const auto& [name, value] : parsed.options)
+        if (name == QLatin1String("host"))
+            host = value;
+    QFile log(host + QStringLiteral("/log"));
+    if (host.isEmpty() || !host.startsWith(QLatin1Char('/')) || !log.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromUtf8(log.readAll());
+}
+
+// Other sessions of the workstation's role see each statement's text; the passwords typed and the
+// keys given travel apart from it, and the server's log of a failing statement shows none either.
+TEST(PasswordTriesServerTest, NoPasswordOrKeyInAnyStatementTextOrTheServersLog) {
+    if (!TestDatabase::postgresAvailable())
+        GTEST_SKIP() << "PostgreSQL not available: set QUILLAX_TEST_PG (scripts/test does)";
+    TestDatabase server(Engine::PostgreSQL);
+    Connection& owner = server.connection();
+    const QString password = QStringLiteral("Zq7SECRETpw");
+    const QString changed = QStringLiteral("Kv4CHANGEDpw");
+    const QString wrong = QStringLiteral("Wx2WRONGpw");
+    addEmployee(owner, "8", password.toLatin1().constData(), "15", "AS");
+    auto ws = OpenAsGrantedRole(server, owner, QStringLiteral("qx_watched_ws"));
+    ForgetWorkingSession();
+
+    StatementTextWatcher watcher(server.url());
+    QStringList secrets{password, changed, wrong, password.toUpper(), changed.toUpper(), wrong.toUpper()};
+    EXPECT_TRUE(CheckEmployeePassword(*ws, QStringLiteral("8"), wrong, PasswordPurpose::Login, QStringLiteral("15")).isEmpty());
+    const QString key = CheckEmployeePassword(*ws, QStringLiteral("8"), password, PasswordPurpose::Login, QStringLiteral("15"));
+    ASSERT_FALSE(key.isEmpty());
+    KeepWorkingSessionAlive(*ws);
+    const QString approval = CheckEmployeePassword(*ws, QStringLiteral("8"), password, PasswordPurpose::Approval);
+    ASSERT_FALSE(approval.isEmpty());
+    {
+        Transaction tx(*ws);
+        UseSupervisorApproval(*ws, QStringLiteral("8"));
+    }
+    hospitaldb::EmployeeRecord e;
+    e.id = QStringLiteral("8");
+    e.password = changed;
+    hospitaldb::writeEmployee(owner, e);
+    EndWorkingSession(*ws);
+    // A statement the server refuses is written to its log with its text.
+    EXPECT_THROW(KeepWorkingSessionAlive(*ws), AppError);
+    secrets << key << approval;
+    const std::set<std::string> seen = watcher.stop();
+    EXPECT_GT(watcher.polls(), 0);
+    bool loginSeen = false;
+    for (const std::string& text : seen) {
+        loginSeen = loginSeen || text.find("qx_login") != std::string::npos;
+        for (const QString& secret : secrets)
+            EXPECT_EQ(text.find(secret.toStdString()), std::string::npos) << text;
+    }
+    EXPECT_TRUE(loginSeen);
+    const QString log = serverLog(server.url());
+    if (!log.isEmpty()) {
+        EXPECT_TRUE(log.contains(QStringLiteral("qx_keep_session")));
+        for (const QString& secret : secrets)
+            EXPECT_FALSE(log.contains(secret)) << secret.toStdString();
+    }
+    ForgetWorkingSession();
+}
+
+// A guesser who rolls back each try is slowed and recorded all the same (the server's log has each
+// failure at once); and a correct password is answered within two seconds while 25 others guess,
+// rolling back, as fast as the server lets them.
+TEST(PasswordTriesServerTest, GuessesRolledBackAreSlowedAndRecordedAndTheEmployeeStillSignsIn) {
+    if (!TestDatabase::postgresAvailable())
+        GTEST_SKIP() << "PostgreSQL not available: set QUILLAX_TEST_PG (scripts/test does)";
+    TestDatabase server(Engine::PostgreSQL);
+    Connection& owner = server.connection();
+    addEmployee(owner, "8", "ADMIN", "15", "AS");
+    addEmployee(owner, "1003", "PHARMA3", "15", "");
+    auto guesser = OpenAsGrantedRole(server, owner, QStringLiteral("qx_guessing_ws"));
+    ForgetWorkingSession();
+    const int logged = serverLog(server.url()).count(QStringLiteral("Quillax: failed login as Employee# : 1003"));
+
+    QElapsedTimer clock;
+    clock.start();
+    for (int guess = 0; guess < 20; ++guess) {
+        Transaction tx(*guesser);
+        EXPECT_TRUE(CheckEmployeePassword(*guesser, QStringLiteral("1003"), QStringLiteral("GUESS%1").arg(guess),
+                                          PasswordPurpose::Login, QStringLiteral("15"))
+                        .isEmpty());
+    }
+    EXPECT_GE(clock.elapsed(), 2000);
+    if (const QString log = serverLog(server.url()); !log.isEmpty()) {
+        EXPECT_EQ(log.count(QStringLiteral("Quillax: failed login as Employee# : 1003")) - logged, 20);
+    }
+
+    // 25 loops guess 8's password, each try rolled back, while 8 signs in.
+    DatabaseUrl asRole = DatabaseUrl::parse(server.url());
+    asRole.user = QStringLiteral("qx_guessing_ws");
+    std::atomic<bool> stop{false};
+    std::atomic<int> tries{0};
+    std::vector<std::thread> loops;
+    for (int i = 0; i < 25; ++i)
+        loops.emplace_back([&, i] {
+            PGconn* session = PQconnectdb(asRole.toString().toUtf8().constData());
+            for (int n = 0; !stop; ++n) {
+                const QByteArray guess = QStringLiteral("G%1X%2").arg(i).arg(n).toUtf8();
+                const char* values[] = {"8", guess.constData(), "", "login", "15", nullptr, "GUESSER"};
+                PQclear(PQexec(session, "BEGIN"));
+                PQclear(PQexecParams(session, "SELECT password.qx_login($1, $2, $3, $4, $5, $6, $7)", 7, nullptr, values,
+                                     nullptr, nullptr, 0));
+                PQclear(PQexec(session, "ROLLBACK"));
+                ++tries;
+            }
+            PQfinish(session);
+        });
+    while (tries < 50) {
+        std::this_thread::yield();
+    }
+    auto workstation = OpenAsGrantedRole(server, owner, QStringLiteral("qx_guessing_ws"));
+    clock.restart();
+    const QString key = CheckEmployeePassword(*workstation, QStringLiteral("8"), QStringLiteral("ADMIN"),
+                                              PasswordPurpose::Login, QStringLiteral("15"));
+    const qint64 answeredIn = clock.elapsed();
+    stop = true;
+    for (std::thread& loop : loops)
+        loop.join();
+    EXPECT_FALSE(key.isEmpty());
+    EXPECT_LT(answeredIn, 2000);
+    ForgetWorkingSession();
+}
 
 // As the workstation role a guesser meets the server: each wrong try waits longer than the one
 // before, whatever workstation or connection it comes from, and stays recorded where the role
