@@ -1,6 +1,8 @@
 #include "components/DatabaseUrl.h"
 #include "components/AppError.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
 #include <algorithm>
 #include <QSettings>
@@ -242,14 +244,64 @@ QString defaultSqliteDir() {
     return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Quillax/db");
 }
 
+namespace {
+
+// The text after "Url=" of the file's Database/Url line ([Database] Url=..., or Database/Url=...
+// outside any section), as written; null when no such line.
+QString rawSettingsLine(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    QString section, found;
+    while (!f.atEnd()) {
+        const QString line = QString::fromUtf8(f.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+            section = QUrl::fromPercentEncoding(line.mid(1, line.size() - 2).toUtf8());
+            continue;
+        }
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals <= 0 || line.startsWith(QLatin1Char(';')))
+            continue;
+        QString key = line.left(equals).trimmed().replace(QLatin1Char('\\'), QLatin1Char('/'));
+        if (!section.isEmpty() && section != QLatin1String("General"))
+            key = section + QLatin1Char('/') + key;
+        if (key == QLatin1String("Database/Url"))
+            found = line.mid(equals + 1).trimmed();  // the last line holds, as for the settings
+    }
+    return found;
+}
+
+} // namespace
+
+std::optional<QString> databaseUrlInFile(const QString& file) {
+    const QSettings s(file, QSettings::IniFormat);
+    const QString raw = rawSettingsLine(file);
+    if (!s.contains(QStringLiteral("Database/Url")) && raw.isNull())
+        return std::nullopt;
+    const QVariant value = s.value(QStringLiteral("Database/Url"));
+    // The settings read an unquoted comma as a list and a ";" as a comment: an address written
+    // without quotes is taken as it stands on its line; a quoted one as the settings read it.
+    QString url;
+    if (!raw.isEmpty() && !raw.startsWith(QLatin1Char('"')))
+        url = raw;
+    else if (value.typeId() == QMetaType::QString)
+        url = value.toString();
+    url = url.trimmed();
+    if (url.isEmpty())
+        throw AppError(kDbErrorNumber, QStringLiteral("DatabaseUrl"),
+                       QStringLiteral("The database address (Database/Url) in %1 cannot be read: write it on one line "
+                                      "after \"Url=\", or remove the line to use the databases in this user's data "
+                                      "folder.")
+                           .arg(QDir::toNativeSeparators(file)));
+    return url;
+}
+
 QString configuredDatabaseUrl() {
     const QByteArray env = qgetenv("QUILLAX_DB");
     if (!env.isEmpty())
         return QString::fromLocal8Bit(env);
-    const QSettings s(QStringLiteral("Quillax"), QStringLiteral("Quillax"));
-    const QString stored = s.value(QStringLiteral("Database/Url")).toString();
-    if (!stored.isEmpty())
-        return stored;
+    if (const std::optional<QString> stored = databaseUrlInFile(databaseSettingsFile()))
+        return *stored;
     return QStringLiteral("sqlite:") + defaultSqliteDir();
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <QList>
 #include <QString>
+#include <optional>
 #include <utility>
 
 namespace qx {
@@ -41,8 +42,12 @@ struct DatabaseUrl {
 QString maskDatabasePasswords(const QString& text);
 
 // The address the program uses: QUILLAX_DB, else the per-user setting, else the embedded
-// folder in the user's data folder.
+// folder in the user's data folder (only when the setting is absent: one that cannot be read
+// raises AppError).
 QString configuredDatabaseUrl();
+// The address a settings file gives as Database/Url, read whole (commas, several hosts, quoted or
+// not); nullopt when the file sets none; AppError when it sets one that cannot be read.
+std::optional<QString> databaseUrlInFile(const QString& file);
 // The file that holds the per-user setting Database/Url.
 QString databaseSettingsFile();
 QString defaultSqliteDir();

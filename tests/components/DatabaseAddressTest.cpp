@@ -13,7 +13,10 @@
 #include <thread>
 #include <unistd.h>
 #include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 
 namespace qx::test {
 namespace {
@@ -229,6 +232,96 @@ TEST(DatabaseAddressTest, WorkstationCreatesNoEmptyDatabases) {
     // Once made, the same address opens.
     Connection::open(QStringLiteral("sqlite:") + parent.path());
     EXPECT_NO_THROW(Connection::openExisting(QStringLiteral("sqlite:") + parent.path()));
+}
+
+// The per-user settings read from a folder of the test's own while it lives.
+class SettingsFolder {
+public:
+    SettingsFolder() { QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, dir_.path()); }
+    ~SettingsFolder() {
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    }
+    void write(const QString& text) const {
+        QDir(dir_.path()).mkpath(QStringLiteral("Quillax"));
+        QFile file(databaseSettingsFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(text.toUtf8());
+    }
+
+private:
+    QTemporaryDir dir_;
+};
+
+// Quillax.conf's address is read whole, however it is written: several hosts, quoted or not.
+TEST(DatabaseAddressTest, SettingsFileAddressIsReadWhole) {
+    const QString twoHosts = QStringLiteral(
+        "postgresql://quillax_ws@dbhost:5432,dbhost2:5432/hospital?sslmode=verify-full&sslrootcert=/etc/quillax/root.crt");
+    struct Case {
+        const char* what;
+        QString text;
+        QString address;
+    };
+    const Case cases[] = {
+        {"two hosts, unquoted", "[Database]\nUrl=" + twoHosts + "\n", twoHosts},
+        {"two hosts, quoted", "[Database]\nUrl=\"" + twoHosts + "\"\n", twoHosts},
+        {"blanks around", "[General]\nx=1\n\n[Database]\n  Url = " + twoHosts + "  \n[Other]\nUrl=sqlite:/x\n", twoHosts},
+        {"outside a section", "Database/Url=" + twoHosts + "\n", twoHosts},
+        {"a ; in the password", "[Database]\nUrl=postgresql://u:a;b,c@dbhost/hospital\n",
+         "postgresql://u:a;b,c@dbhost/hospital"},
+        {"one host", "[Database]\nUrl=postgresql://quillax_ws@dbhost/hospital\n", "postgresql://quillax_ws@dbhost/hospital"},
+        {"embedded folder", "[Database]\nUrl=sqlite:/srv/quillax\n", "sqlite:/srv/quillax"},
+    };
+    for (const Case& c : cases) {
+        const SettingsFolder settings;
+        settings.write(c.text);
+        EXPECT_EQ(configuredDatabaseUrl(), c.address) << c.what;
+    }
+    const SettingsFolder settings;
+    settings.write("[Database]\nUrl=" + twoHosts + "\n");
+    const DatabaseUrl read = DatabaseUrl::parse(configuredDatabaseUrl());
+    EXPECT_EQ(read.host, QStringLiteral("dbhost,dbhost2"));
+    EXPECT_EQ(read.ports, QStringLiteral("5432,5432"));
+    // No address set: the embedded folder.
+    settings.write("[Other]\nUrl=postgresql://quillax_ws@dbhost/hospital\n");
+    EXPECT_EQ(configuredDatabaseUrl(), QStringLiteral("sqlite:") + defaultSqliteDir());
+}
+
+// An address that is set but cannot be read, or names a server that cannot be reached, is told
+// and never replaced by the embedded folder.
+TEST(DatabaseAddressTest, ConfiguredAddressIsNeverReplacedByTheEmbeddedFolder) {
+    const SettingsFolder settings;
+    for (const char* text : {"[Database]\nUrl=\n", "[Database]\nUrl=\"\"\n", "[Database]\nUrl=\"a\", \"b\"\n"}) {
+        settings.write(QString::fromLatin1(text));
+        const QString error = errorOf([] { configuredDatabaseUrl(); });
+        EXPECT_TRUE(error.startsWith(QStringLiteral("The database address (Database/Url) in ") +
+                                     QDir::toNativeSeparators(databaseSettingsFile()) + QStringLiteral(" cannot be read")))
+            << text << ": " << error.toStdString();
+    }
+    settings.write("[Database]\nUrl=postgresql://quillax_ws@127.0.0.1:1,127.0.0.1:2/hospital?connect_timeout=5\n");
+    const QString error = errorOf([] { Connection::openExisting(configuredDatabaseUrl()); });
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_FALSE(error.contains(QStringLiteral("No databases at"))) << error.toStdString();
+    EXPECT_FALSE(error.contains(defaultSqliteDir())) << error.toStdString();
+}
+
+// The README's two-host address in Quillax.conf, quoted or not, opens the server it names.
+TEST(DatabaseAddressTest, SettingsFileWithTwoHostsOpensTheServer) {
+    if (!TestDatabase::postgresAvailable())
+        GTEST_SKIP() << "PostgreSQL not available: set QUILLAX_TEST_PG (scripts/test does)";
+    TestDatabase server(Engine::PostgreSQL);
+    const DatabaseUrl test = DatabaseUrl::parse(server.url());
+    // Both hosts are the test server's socket folder.
+    const QString host = QString::fromLatin1(QUrl::toPercentEncoding(test.host)) + u':' + QString::number(test.port);
+    const QString address = QStringLiteral("postgresql://%1@%2,%2/%3?sslmode=verify-full&sslrootcert=/etc/quillax/root.crt")
+                                .arg(test.user, host, test.dbname);
+    for (const QString& written : {address, u'"' + address + u'"'}) {
+        const SettingsFolder settings;
+        settings.write("[Database]\nUrl=" + written + "\n");
+        auto c = Connection::openExisting(configuredDatabaseUrl());
+        EXPECT_EQ(c->url().engine, Engine::PostgreSQL) << written.toStdString();
+        EXPECT_EQ(c->query(QStringLiteral("SELECT current_database() AS d")).text(QStringLiteral("d")), test.dbname);
+    }
 }
 
 // The server's administrator sees which workstation holds each session.
