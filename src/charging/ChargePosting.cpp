@@ -43,10 +43,45 @@ bool RunSaveChecks(const std::vector<SaveCheck>& checks) {
     return true;
 }
 
+namespace {
+
+// What a line is to the save's key: item, quantity, price, location.
+QString saveEntryOf(const PostingLine& line) {
+    const auto value = [&](int position, const QString& shown) {
+        const std::optional<QVariant>& given = line.args[position];
+        return given && given->isValid() && !given->isNull() ? given->toString() : shown;
+    };
+    return SaveKeys::entryOf(value(3, line.itemCode), Val(value(6, line.quantity)), Val(value(8, QString())), line.location);
+}
+
+void declareSaveEntries(const std::vector<const ChargeSlipSave*>& passes) {
+    QStringList entries;
+    for (const ChargeSlipSave* pass : passes)
+        for (const PostingLine& line : pass->lines)
+            entries << saveEntryOf(line);
+    SaveKeys::instance().declareEntries(entries);
+}
+
+// What a save that found a lost save of its patient committed tells once it is committed itself:
+// that save's documents and the lines of this one it had posted.
+struct PostedBefore {
+    SaveKeys::Outcome found;
+    QStringList lines;
+};
+PostedBefore& postedBefore() {
+    static PostedBefore before;
+    return before;
+}
+
+} // namespace
+
 ChargeSlipPosted PostChargeSlip(Connection& con, const ChargeSlipSave& save) {
     ChargeSlipPosted posted;
     posted.slipNumber = save.shownNumber;
+    if (!con.inTransaction())
+        postedBefore() = {};
     Transaction tx(con);
+    declareSaveEntries({&save});
     if (save.stillChargeable)
         save.stillChargeable(con);
     if (save.beforePosting)
@@ -59,27 +94,39 @@ ChargeSlipPosted PostChargeSlip(Connection& con, const ChargeSlipSave& save) {
                                vbExclamation, QString(), nullptr}};
     if (!save.lines.empty()) {
         posted.slipNumber = ClaimNumber(con, *save.series, save.idNum, save.claimedBy);
+        // The lines a lost save of the patient posted are not posted again; the rest are.
+        std::vector<PostingLine> lines;
+        QStringList takenLines;
+        for (const PostingLine& line : save.lines) {
+            posted.rows.push_back(line.row);
+            if (SaveKeys::instance().takePostedBefore(saveEntryOf(line)))
+                takenLines << QStringLiteral("line %1 (%2)").arg(line.row).arg(Trim(line.itemCode));
+            else
+                lines.push_back(line);
+        }
+        postedBefore().found = SaveKeys::instance().postedBefore();
+        postedBefore().lines += takenLines;
         if (!save.stagingKey.isEmpty())
             con.callProcedure(QStringLiteral("Pharma_EraseCharge"), {{QStringLiteral("@strUserID"), save.stagingKey},
                                                                      {QStringLiteral("@strIdNum"), save.idNum},
                                                                      {QStringLiteral("@strRefNum"), posted.slipNumber}});
-        for (const PostingLine& line : save.lines)
-            posted.rows.push_back(line.row);
-        if (save.postLines) {
-            save.postLines(con, posted.slipNumber, save.lines);
+        if (lines.empty()) {
+            // Another pass of the same save posts what is new.
+        } else if (save.postLines) {
+            save.postLines(con, posted.slipNumber, lines);
         } else {
-            QVector<DrugCatalog::StockCardArgs> lines;
-            lines.reserve(int(save.lines.size()));
-            for (const PostingLine& line : save.lines) {
+            QVector<DrugCatalog::StockCardArgs> cards;
+            cards.reserve(int(lines.size()));
+            for (const PostingLine& line : lines) {
                 DrugCatalog::StockCardArgs args = line.args;
                 args[save.slipPosition] = QVariant(posted.slipNumber);
                 args[kStockCardLocation] = QVariant(Trim(line.location));
-                lines.push_back(args);
+                cards.push_back(args);
             }
-            save.drug->AppendStockCards(lines);
+            save.drug->AppendStockCards(cards);
         }
-        if (save.afterPosting)
-            save.afterPosting(con, posted.slipNumber, save.lines);
+        if (save.afterPosting && !lines.empty())
+            save.afterPosting(con, posted.slipNumber, lines);
     }
     // The user log records a save only when it posted lines, under their slip.
     if (save.userLog && !posted.rows.empty()) {
@@ -95,7 +142,13 @@ std::vector<ChargeSlipPosted> PostChargeSlips(
     Connection& con, const std::vector<ChargeSlipSave>& passes,
     const std::function<void(Connection&, const std::vector<ChargeSlipPosted>&)>& atEnd) {
     std::vector<ChargeSlipPosted> posted;
+    if (!con.inTransaction())
+        postedBefore() = {};
     Transaction tx(con);
+    std::vector<const ChargeSlipSave*> each;
+    for (const ChargeSlipSave& pass : passes)
+        each.push_back(&pass);
+    declareSaveEntries(each);
     for (const ChargeSlipSave& pass : passes)
         posted.push_back(PostChargeSlip(con, pass));
     if (atEnd)
@@ -109,9 +162,13 @@ namespace {
 // Tells what became of a save whose COMMIT answer was lost, looked up by its key; true when it was
 // posted and the caller took it as saved.
 bool tellUnconfirmedSave(const AppError& error, const std::function<bool(const QStringList&)>& takePosted) {
-    const QString lost = QStringLiteral("The connection to the database server was lost while the save was being "
-                                        "committed. Once it was back, ");
-    const SaveKeys::Outcome found = SaveKeys::instance().lookUpLastLost(SQLConnection());
+    Connection& con = SQLConnection();
+    const QString lost = con.isSQLite() && !error.description().startsWith(QLatin1String("The connection"))
+                             ? QStringLiteral("The database files could not be read or written while the save was "
+                                              "being committed. Once they could, ")
+                             : QStringLiteral("The connection to the database server was lost while the save was "
+                                              "being committed. Once it was back, ");
+    const SaveKeys::Outcome found = SaveKeys::instance().lookUpLastLost(con);
     const QString numbers = found.numbers.join(QStringLiteral(", "));
     // Committed on the server, but the synchronous standby never said it holds the save.
     if (error.standbyUnconfirmed() && found.found == SaveKeys::Found::Posted) {
@@ -164,8 +221,10 @@ bool tellSavedBefore(const AppError& error, const std::function<bool(const QStri
 
 bool runSaveOrTell(const std::function<void()>& save, const std::function<bool(const QStringList&)>& takePosted) {
     markCommandAsSave();
+    postedBefore() = {};
     try {
         save();
+        TellPostedBefore();
         return true;
     } catch (const SaveRefused& refused) {
         RunSaveChecks({[refusal = refused.refusal]() -> std::optional<SaveRefusal> { return refusal; }});
@@ -211,6 +270,20 @@ bool RebuildPostedPasses(const std::vector<const ChargeSlipSave*>& passes, const
 } // namespace
 
 bool RunSaveOrTell(const std::function<void()>& save) { return runSaveOrTell(save, {}); }
+
+void TellPostedBefore() {
+    const PostedBefore before = std::exchange(postedBefore(), {});
+    if (before.found.found != SaveKeys::Found::Posted)
+        return;
+    const QString documents = SaveKeys::documentsText(before.found.kind, before.found.numbers);
+    MsgBox(before.lines.isEmpty()
+               ? QStringLiteral("The save whose confirmation was lost was posted as %1.").arg(documents)
+               : QStringLiteral("The save whose confirmation was lost was posted as %1, with %2 of these entries; %3 "
+                                "not posted again, and the other entries were posted now.")
+                     .arg(documents, before.lines.join(QStringLiteral(", ")),
+                          before.lines.size() == 1 ? QStringLiteral("it was") : QStringLiteral("they were")),
+           vbInformation);
+}
 
 std::optional<ChargeSlipPosted> PostChargeSlipOrTell(Connection& con, const ChargeSlipSave& save) {
     std::optional<ChargeSlipPosted> posted;

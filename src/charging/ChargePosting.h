@@ -46,6 +46,9 @@ struct SaveRefused {
 // Runs a save for a screen: a SaveRefused is told as its refusal, any other failure as "nothing
 // was saved". False when the save failed; the screen then keeps its lines.
 bool RunSaveOrTell(const std::function<void()>& save);
+// Tells, after a save committed, the lines it did not post because a save of the same patient whose
+// confirmation was lost had posted them (RunSaveOrTell and the *OrTell saves tell it themselves).
+void TellPostedBefore();
 
 // ---- The save ----
 
@@ -97,7 +100,9 @@ struct ChargeSlipPosted {
 
 // Posts the save in one transaction: the number is claimed only when there is a line to post,
 // each line at its own location (stock-card value 12), and a line that names none refuses the
-// whole save. Errors are raised after everything is rolled back.
+// whole save. A line a lost save of the patient was found to have posted is not posted again but
+// counted in the rows posted (see TellPostedBefore). Errors are raised after everything is rolled
+// back.
 ChargeSlipPosted PostChargeSlip(Connection& con, const ChargeSlipSave& save);
 
 // Posts the slips of one save (its passes) in one transaction, each under its own claimed number,

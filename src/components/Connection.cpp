@@ -10,6 +10,8 @@
 #include "components/ProcedureArgs.h"
 #include "components/RowCursor.h"
 #include "components/SaveKeys.h"
+
+#include <QScopeGuard>
 #include "components/StatementCache.h"
 #include "components/TextCut.h"
 
@@ -637,6 +639,9 @@ void Connection::beginTransaction(bool readOnly, bool workTables) {
         ++txDepth_;
         return;
     }
+    // A save whose COMMIT the server still holds keeps its locks: the next one would wait for them.
+    if (!readOnly && !workTables && abandonedCommitPid_ != 0 && abandonedCommitRunning())
+        throw AppError(kDbErrorNumber, QStringLiteral("Connection"), SaveKeys::kStillBeingConfirmed).markOrdinary();
     onConnectionThread([this, readOnly, workTables] { beginOutermost(readOnly, workTables); });
 }
 
@@ -684,6 +689,8 @@ void Connection::commitTransaction() {
         throw;
     }
     try {
+        committing_ = true;
+        const auto waited = qScopeGuard([this] { committing_ = false; });
         onConnectionThread([this] { commitOutermost(); });
     } catch (const AppError& e) {
         SaveKeys::instance().transactionEnded(e.commitUnconfirmed() ? SaveKeys::End::Unconfirmed : SaveKeys::End::RolledBack);
@@ -813,6 +820,8 @@ void Connection::commitOutermost() {
             commitSent_ = server != nullptr;
             try {
                 runPlain(QStringLiteral("COMMIT"));
+                if (answer == CommitAnswer::FilesFailedAfterCommitting)
+                    failUnreachable(DatabaseFault::ReadWrite);
             } catch (const AppError& e) {
                 commitSent_ = false;
                 // The server session may go on committing after its answer was lost (a synchronous
@@ -835,6 +844,13 @@ void Connection::commitOutermost() {
             answerLost();
         QSqlQuery q(db_);
         q.exec(QStringLiteral("ROLLBACK"));
+        // The embedded files may hold a COMMIT that answered an I/O error (its sync failed after
+        // the journal was done with): looked up like a lost answer.
+        if (isSQLite() && e.databaseUnreachable() && e.description() == databaseFaultText(DatabaseFault::ReadWrite))
+            throw AppError(kDbErrorNumber, QStringLiteral("Connection"),
+                           QStringLiteral("The database files could not be read or written while the save was being "
+                                          "committed, so whether it was saved could not be confirmed."))
+                .markCommitUnconfirmed();
         throw;
     }
     if (standbyGaveUp)

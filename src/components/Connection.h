@@ -184,7 +184,9 @@ public:
     void setStatementSeen(std::function<void(const QString& sql)> seen) { statementSeen_ = std::move(seen); }
     // Tests: asked at each outermost COMMIT whether its answer is lost, after the server committed
     // or before it did; a lost answer leaves the session lost, as a network cut would.
-    enum class CommitAnswer { Given, LostAfterCommitting, LostBeforeCommitting };
+    // FilesFailedAfterCommitting: the embedded files committed, then answered an I/O error (a
+    // folder whose sync fails).
+    enum class CommitAnswer { Given, LostAfterCommitting, LostBeforeCommitting, FilesFailedAfterCommitting };
     void setCommitAnswer(std::function<CommitAnswer()> answer) { commitAnswer_ = std::move(answer); }
     // Tests: a statement run through query or execute for which `fault` says true fails as on a
     // lost connection, on the connection's thread.
@@ -316,6 +318,7 @@ private:
     int appliedWaitMs_ = -1;  // the wait the session has now; -1: not known
     QElapsedTimer busyWaited_;
     std::atomic<bool> commandWaiting_{false};
+    bool committing_ = false;  // the window's thread waits for the outermost COMMIT
     std::atomic<bool> open_{false};
     // What the window's thread needs to interrupt the engine while the connection's thread waits in it.
     std::mutex handleMutex_;

@@ -140,6 +140,42 @@ private:
     std::shared_ptr<WaitNotice> notice_;
 };
 
+// Gives a wait up at its limit, and drops its session a while later, from a thread of its own: the
+// limit acts even while something the window's thread runs inside the wait holds it (a box's own
+// loop).
+class LimitWatch {
+public:
+    LimitWatch(qint64 limitMs, qint64 dropAfterMs, std::function<void()> atLimit, std::function<void()> drop)
+        : thread_([this, limitMs, dropAfterMs, atLimit = std::move(atLimit), drop = std::move(drop)] {
+              std::unique_lock lock(mutex_);
+              if (ended_.wait_for(lock, std::chrono::milliseconds(qMax<qint64>(limitMs, 0)), [this] { return over_; }))
+                  return;
+              lock.unlock();
+              atLimit();
+              lock.lock();
+              if (ended_.wait_for(lock, std::chrono::milliseconds(dropAfterMs), [this] { return over_; }))
+                  return;
+              lock.unlock();
+              drop();
+          }) {}
+    ~LimitWatch() {
+        {
+            std::lock_guard lock(mutex_);
+            over_ = true;
+        }
+        ended_.notify_all();
+        thread_.join();
+    }
+    LimitWatch(const LimitWatch&) = delete;
+    LimitWatch& operator=(const LimitWatch&) = delete;
+
+private:
+    std::mutex mutex_;
+    std::condition_variable ended_;
+    bool over_ = false;
+    std::thread thread_;  // last: it starts once the rest is made
+};
+
 } // namespace
 
 void Connection::waitForCommand(const std::shared_ptr<StatementJob>& job) {
@@ -172,6 +208,12 @@ void Connection::waitForCommand(const std::shared_ptr<StatementJob>& job) {
     std::exception_ptr failedInside;
     // The embedded engine's own lock wait ends first and is told as a lock.
     const qint64 limit = qint64(waitLimitMs_) + (isSQLite() ? 1000 : 0);
+    const LimitWatch watch(
+        limit - waited.elapsed(), kDropAfterCancelMs, [this, job] { giveUp(job, WaitEnd::TimedOut, false); },
+        [this, job] {
+            if (!job->done)
+                dropSession();
+        });
     while (!job->done) {
         const qint64 ms = waited.elapsed();
         if (job->ended == WaitEnd::None && ms >= limit)
@@ -194,14 +236,19 @@ void Connection::waitForCommand(const std::shared_ptr<StatementJob>& job) {
                                             QEventLoop::WaitForMoreEvents);
         } catch (...) {
             // What failed inside the wait ends it: the statement is given up and the failure goes on
-            // to the command once the statement has ended.
+            // to the command once the statement has ended. A COMMIT's outcome is the server's alone:
+            // it is waited for, and the failure beside it raised after the command, where it would
+            // have been raised without the wait.
             if (!failedInside)
                 failedInside = std::current_exception();
-            giveUp(job, WaitEnd::Cancelled, false);
+            if (!committing_)
+                giveUp(job, WaitEnd::Cancelled, false);
         }
     }
-    if (failedInside)
+    if (failedInside && !committing_)
         std::rethrow_exception(failedInside);
+    if (failedInside)
+        postToWindow(QCoreApplication::instance(), [failedInside] { std::rethrow_exception(failedInside); });
     const WaitEnd ended = job->ended;
     if (ended == WaitEnd::None || !job->error)
         return;

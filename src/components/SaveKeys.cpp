@@ -11,6 +11,10 @@
 
 namespace qx {
 
+const QString SaveKeys::kStillBeingConfirmed =
+    QStringLiteral("The previous save is still being confirmed by the database server. The entries are kept: save "
+                   "them again once it is confirmed.");
+
 SaveKeys& SaveKeys::instance() {
     static SaveKeys keys;
     return keys;
@@ -72,10 +76,22 @@ SaveKeys::Outcome SaveKeys::lookUp(Connection& c, const QString& key) {
     return found;
 }
 
+void SaveKeys::forget(const QString& key) {
+    // A save found committed takes the lost saves it was found after with it.
+    QStringList gone{key};
+    for (qsizetype i = 0; i < gone.size(); ++i)
+        for (const Pending& p : pending_)
+            if (p.key == gone[i])
+                for (const QString& settled : p.settles)
+                    if (!gone.contains(settled))
+                        gone << settled;
+    std::erase_if(pending_, [&](const Pending& p) { return gone.contains(p.key); });
+}
+
 void SaveKeys::refuseAsSavedBefore(const QString& key, const Outcome& found) {
     {
         std::lock_guard lock(mutex_);
-        std::erase_if(pending_, [&](const Pending& p) { return p.key == key; });
+        forget(key);
         refusedKey_ = key;
         refused_ = found;
     }
@@ -87,37 +103,102 @@ void SaveKeys::refuseAsSavedBefore(const QString& key, const Outcome& found) {
         .markSavedBefore();
 }
 
+void SaveKeys::declareEntries(const QStringList& entries) {
+    QStringList sorted = entries;
+    sorted.sort();
+    std::lock_guard lock(mutex_);
+    if (!declared_)
+        declared_ = sorted;
+}
+
+QString SaveKeys::entryOf(const QString& item, double quantity, double price, const QString& location) {
+    return item.trimmed().toUpper() + u'|' + QString::number(quantity, 'g', 15) + u'|' + QString::number(price, 'f', 4) +
+           u'|' + location.trimmed().toUpper();
+}
+
+namespace {
+// Whether every entry of `part` is in `whole`, as many times.
+bool withinEntries(QStringList part, QStringList whole) {
+    for (const QString& entry : part)
+        if (!whole.removeOne(entry))
+            return false;
+    return true;
+}
+
+QStringList withoutEntries(QStringList entries, const QStringList& taken) {
+    for (const QString& entry : taken)
+        entries.removeOne(entry);
+    return entries;
+}
+} // namespace
+
 void SaveKeys::noteClaimed(Connection& c, const QString& kind, const QStringList& numbers, const QString& idNum) {
     if (numbers.isEmpty() || !c.inTransaction())
         return;
     const QString patient = idNum.trimmed();
     std::optional<InFlight> writing;
-    std::optional<Pending> earlier;
+    std::vector<Pending> earlier;
     {
         std::lock_guard lock(mutex_);
         writing = inFlight_;
         if (!writing) {
+            // Every lost save of the patient, whatever window saved it: its fate comes first.
             for (const Pending& p : pending_)
-                if (p.site == site_ && p.idNum == patient && !p.entriesGone)
-                    earlier = p;
+                if (p.idNum == patient)
+                    earlier.push_back(p);
             writing.emplace();
-            writing->site = site_;
             writing->window = window_;
             writing->idNum = patient;
             writing->kind = kind;
+            writing->entries = declared_.value_or(QStringList());
         }
     }
     if (writing->key.isEmpty()) {
-        if (earlier) {
+        const bool named = !writing->entries.isEmpty();
+        QString reuse;
+        Outcome posted{Found::Posted, kind, {}};
+        QStringList postedEntries;
+        bool anyPosted = false;
+        for (const Pending& p : earlier) {
             // Read inside this save's transaction: what the lost save committed is seen here.
-            const Outcome found = lookUp(c, earlier->key);
-            if (found.found == Found::Posted)
-                refuseAsSavedBefore(earlier->key, found);
-            writing->key = earlier->key;
-            writing->reused = true;
-        } else {
-            writing->key = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            const Outcome found = lookUp(c, p.key);
+            const bool sameKind = p.kind == kind;
+            const bool sameEntries = sameKind && (!named || p.entries.isEmpty() || p.entries == writing->entries);
+            switch (found.found) {
+            case Found::Posted:
+                writing->settles << p.key;
+                if (!sameKind)
+                    break;
+                anyPosted = true;
+                posted.numbers += found.numbers;
+                postedEntries += p.entries;
+                if (reuse.isEmpty())
+                    reuse = p.key;  // named in a refusal
+                break;
+            case Found::NotPosted:
+                writing->settles << p.key;
+                if (sameEntries)
+                    reuse = p.key;
+                break;
+            case Found::Unknown:
+                // Only the very same entries may wait on the server's refusal of the key.
+                if (!sameEntries)
+                    throw AppError(kDbErrorNumber, QStringLiteral("SaveKeys"), kStillBeingConfirmed).markOrdinary();
+                reuse = p.key;
+                break;
+            }
         }
+        if (anyPosted && (!named || withinEntries(writing->entries, postedEntries)))
+            refuseAsSavedBefore(reuse, posted);
+        if (anyPosted) {
+            writing->postedBefore = postedEntries;
+            writing->foundBefore = posted;
+            writing->entries = withoutEntries(writing->entries, postedEntries);
+            reuse.clear();
+        }
+        writing->reused = !reuse.isEmpty();
+        writing->key = writing->reused ? reuse : QUuid::createUuid().toString(QUuid::WithoutBraces);
+        writing->settles.removeAll(writing->key);
     }
     QVector<QVariantList> rows;
     for (const QString& number : numbers)
@@ -140,6 +221,16 @@ void SaveKeys::noteClaimed(Connection& c, const QString& kind, const QStringList
     inFlight_ = writing;
 }
 
+bool SaveKeys::takePostedBefore(const QString& entry) {
+    std::lock_guard lock(mutex_);
+    return inFlight_ && inFlight_->postedBefore.removeOne(entry);
+}
+
+SaveKeys::Outcome SaveKeys::postedBefore() const {
+    std::lock_guard lock(mutex_);
+    return inFlight_ ? inFlight_->foundBefore : Outcome{};
+}
+
 void SaveKeys::whenSaved(QObject* context, std::function<void()> call) {
     std::lock_guard lock(mutex_);
     std::erase_if(savedListeners_, [](const auto& listener) { return !listener.first; });
@@ -148,13 +239,16 @@ void SaveKeys::whenSaved(QObject* context, std::function<void()> call) {
 
 void SaveKeys::transactionEnded(End end) {
     std::unique_lock lock(mutex_);
+    declared_.reset();
     if (!inFlight_)
         return;
     const InFlight done = *inFlight_;
     inFlight_.reset();
     switch (end) {
     case End::Committed: {
-        std::erase_if(pending_, [&](const Pending& p) { return p.key == done.key; });
+        forget(done.key);
+        for (const QString& settled : done.settles)
+            forget(settled);
         const auto listeners = savedListeners_;
         lock.unlock();
         for (const auto& [context, call] : listeners)
@@ -170,10 +264,12 @@ void SaveKeys::transactionEnded(End end) {
     for (Pending& p : pending_)
         if (p.key == done.key) {
             p.claimed = done.numbers;
+            p.entries = done.entries;
+            p.settles = done.settles;
             p.resolved = false;
             return;
         }
-    pending_.push_back({done.site, done.idNum, done.key, done.kind, done.numbers, false, done.window, false});
+    pending_.push_back({done.idNum, done.key, done.kind, done.entries, done.numbers, false, done.window, false, done.settles});
     if (done.window && done.window->thread() == QThread::currentThread()) {
         if (!watch_)
             watch_ = std::make_unique<WindowWatch>();
@@ -209,7 +305,7 @@ SaveKeys::Outcome SaveKeys::lookUpLastLost(Connection& c) {
     }
     std::lock_guard lock(mutex_);
     if (found.found == Found::Posted)
-        std::erase_if(pending_, [&](const Pending& p) { return p.key == key; });
+        forget(key);
     for (Pending& p : pending_)
         if (p.key == key)
             p.resolved = true;
@@ -275,6 +371,7 @@ void SaveKeys::reset() {
     std::lock_guard lock(mutex_);
     pending_.clear();
     inFlight_.reset();
+    declared_.reset();
     refusedKey_.clear();
     refused_ = {};
     site_.clear();

@@ -197,21 +197,26 @@ CreditMemoPosted PostCreditMemo(Connection& con, DrugCatalog::Drug& drug, const 
         posting.location = argText(line.args, kStockCardLocation);
         slip.lines.push_back(posting);
     }
-    slip.postLines = [&](Connection& c, const QString& number, const std::vector<PostingLine>&) {
+    slip.postLines = [&](Connection& c, const QString& number, const std::vector<PostingLine>& posting) {
         // The memo prints from what this save stages under the workstation, and only that.
         if (!save.stagingKey.isEmpty())
             EraseCreditMemoPrint(c, save.stagingKey, save.idNum, number);
+        // Only the lines given: a lost save may have posted the others.
+        std::vector<CreditLine> given;
+        for (const CreditLine& line : save.lines)
+            if (std::any_of(posting.begin(), posting.end(), [&](const PostingLine& p) { return p.row == line.row; }))
+                given.push_back(line);
         QVector<DrugCatalog::StockCardArgs> lines;
-        for (const CreditLine& line : save.lines) {
+        for (const CreditLine& line : given) {
             DrugCatalog::StockCardArgs args = line.args;
             args[25] = QVariant(number);
             lines.push_back(args);
         }
         drug.AppendStockCards(lines);
         if (save.afterLines)
-            save.afterLines(c, number, save.lines);
+            save.afterLines(c, number, given);
         if (save.afterLine)
-            for (const CreditLine& line : save.lines)
+            for (const CreditLine& line : given)
                 save.afterLine(c, number, line);
     };
 

@@ -76,6 +76,13 @@ TEST_P(StandbyServerTest, CancelWhileTheStandbyDoesNotAnswerNeverTellsPosted) {
     platform.messages->clear();
     mainWindow.tmrDatabase_Timer();
     EXPECT_EQ(platform.messages->texts(), QStringList{}) << "not known while its session still commits";
+    // A second Save meanwhile is told at once that the first is still being confirmed.
+    EXPECT_LT(longestHoldMs([&] { form->cmdSave->click(); }), 1000);
+    EXPECT_EQ(platform.messages->texts(),
+              QStringList{QStringLiteral("The entries were not posted; nothing was saved.\n\n") + SaveKeys::kStillBeingConfirmed})
+        << platform.messages->texts().join(u'|').toStdString();
+    EXPECT_EQ(stockCardLines(), 0);
+    platform.messages->clear();
 
     holdCommits(false);
     EXPECT_TRUE(within(5000, [&] { return commitsWaiting() == 0; }));

@@ -22,8 +22,12 @@
 #include "platform/report/ReportPrinter.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QEvent>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <functional>
+#include <stdexcept>
 
 namespace qx::test {
 namespace {
@@ -34,6 +38,14 @@ struct LostAnswerOutcome {
     qint64 postedFirst = 0;
     qint64 postedSecond = 0;
     int programEnds = 0;
+    QStringList items;  // the stock card's new lines, by item, sorted
+};
+
+// What the pharmacist does between the Save whose answer was lost and the next one.
+enum class Then {
+    SameEntries,  // presses Save again
+    LineAdded,    // adds a line
+    Reopened,     // closes the window and enters the same entries in a new one
 };
 
 // A screen's own fixture, set up and torn down inside the table's test, with no printer.
@@ -41,14 +53,8 @@ template <class Fixture>
 class AnswerLost : public Fixture {
 public:
     void TestBody() override {}
-    LostAnswerOutcome run() {
-        LostAnswerOutcome outcome;
-        this->SetUp();
-        if (!this->IsSkipped() && !this->HasFatalFailure()) {
-            report::setPrintFolder(QString());
-            report::setInstalledPrinters([] { return QStringList(); });
-            enter();
-            Connection& c = this->db();
+    LostAnswerOutcome run(Then then = Then::SameEntries) {
+        return onEnteredScreen([&](Connection& c, LostAnswerOutcome& outcome) {
             bool lose = true;
             bool lookUpsFail = true;
             c.setCommitAnswer([&] {
@@ -64,24 +70,114 @@ public:
             outcome.first = this->platform.messages->texts();
             outcome.postedFirst = posted() - before;
             lookUpsFail = false;
+            if (then == Then::LineAdded)
+                addLine();
+            if (then == Then::Reopened)
+                reopen();
             this->platform.messages->clear();
             press();
             outcome.second = this->platform.messages->texts();
             outcome.postedSecond = posted() - before - outcome.postedFirst;
-            outcome.programEnds = this->platform.programEnd->ended();
             c.setCommitAnswer({});
             c.setStatementFault({});
+        });
+    }
+
+    // The save's COMMIT commits while something else fails beside it: an event of the program's
+    // that raises inside the COMMIT's wait (PostgreSQL, the COMMIT slowed by a deferred trigger),
+    // or the embedded files answering an I/O error once the COMMIT is done.
+    LostAnswerOutcome runFailingBesideCommit() {
+        return onEnteredScreen([&](Connection& c, LostAnswerOutcome& outcome) {
+            const bool server = !c.isSQLite();
+            if (server) {
+                ChangeSchema(c, QStringLiteral("CREATE FUNCTION inventory.qx_slow_commit() RETURNS trigger LANGUAGE plpgsql "
+                                               "AS $$ BEGIN PERFORM pg_sleep(0.4); RETURN NULL; END $$"));
+                ChangeSchema(c, QStringLiteral("CREATE CONSTRAINT TRIGGER qx_slow_commit AFTER INSERT ON inventory.tbInvSaveKey "
+                                               "DEFERRABLE INITIALLY DEFERRED FOR EACH ROW EXECUTE FUNCTION "
+                                               "inventory.qx_slow_commit()"));
+            }
+            FailingEvent receiver;
+            bool once = true;
+            c.setCommitAnswer([&] {
+                if (!once || !SaveKeys::instance().saveInFlight())
+                    return Connection::CommitAnswer::Given;
+                once = false;
+                if (!server)
+                    return Connection::CommitAnswer::FilesFailedAfterCommitting;
+                // Raised on the window's thread while it waits for this COMMIT.
+                QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
+                return Connection::CommitAnswer::Given;
+            });
+            this->platform.messages->clear();
+            try {
+                press();
+            } catch (const std::runtime_error&) {
+                ++outcome.programEnds;  // the failure escaped the save
+            }
+            outcome.first = this->platform.messages->texts();
+            // The failure beside the COMMIT is raised after it, as it would have been without the wait.
+            for (int i = 0; i < 5; ++i)
+                try {
+                    QCoreApplication::processEvents();
+                } catch (const std::runtime_error&) {
+                    receiver.raisedAfter = true;
+                }
+            EXPECT_EQ(receiver.raisedAfter, server);
+            c.setCommitAnswer({});
+            this->platform.messages->clear();
+            press();
+            outcome.second = this->platform.messages->texts();
+        });
+    }
+
+protected:
+    // Raises from inside the event loop, as a slot or an event handler that fails would.
+    struct FailingEvent : QObject {
+        bool event(QEvent* e) override {
+            if (e->type() == QEvent::User)
+                throw std::runtime_error("failed beside the COMMIT");
+            return QObject::event(e);
+        }
+        bool raisedAfter = false;
+    };
+    // Sets the fixture up with no printer, enters the screen's entries, runs `saves` and tells what
+    // the stock card gained and whether the program ended; then tears the fixture down.
+    LostAnswerOutcome onEnteredScreen(const std::function<void(Connection&, LostAnswerOutcome&)>& saves) {
+        LostAnswerOutcome outcome;
+        // Each case is a workstation of its own, on databases of its own.
+        SaveKeys::instance().reset();
+        this->SetUp();
+        if (!this->IsSkipped() && !this->HasFatalFailure()) {
+            report::setPrintFolder(QString());
+            report::setInstalledPrinters([] { return QStringList(); });
+            enter();
+            const QStringList itemsBefore = items();
+            saves(this->db(), outcome);
+            outcome.programEnds += this->platform.programEnd->ended();
+            outcome.items = items();
+            for (const QString& item : itemsBefore)
+                outcome.items.removeOne(item);
+            this->db().setCommitAnswer({});
             report::setInstalledPrinters({});
         }
         this->TearDown();
         return outcome;
     }
-
-protected:
     virtual void enter() = 0;
     virtual void press() = 0;
     // The rows the screen's save writes.
     virtual qint64 posted() { return rowsOf(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard")); }
+    // A line the first save did not hold (items 1001 and 1002 given).
+    virtual void addLine() { ADD_FAILURE() << "no line to add on this screen"; }
+    // The window closed, a new one opened and the same entries entered in it.
+    virtual void reopen() { ADD_FAILURE() << "no new window on this screen"; }
+    QStringList items() {
+        QStringList found;
+        for (Recordset rs = this->db().query(QStringLiteral("SELECT ItemID FROM tbInvStockCard ORDER BY ItemID")); !rs.eof();
+             rs.moveNext())
+            found << rs.value(0).toString().trimmed();
+        return found;
+    }
     qint64 rowsOf(const QString& sql) { return this->db().query(sql).value(0).toLongLong(); }
 };
 
@@ -93,6 +189,15 @@ class InpatientManual : public AnswerLost<PostingSaveTest<frmEntryItemsTest>> {
     }
     using frmEntryItemsTest::enter;
     void press() override { form->cmdSave->click(); }
+    void addLine() override {
+        enter(2, frmEntry::colCode, "1002");
+        enter(2, frmEntry::colDosage, "TID");
+    }
+    void reopen() override {
+        form->close();
+        form.reset();
+        enter();
+    }
 };
 
 class OutpatientManual : public AnswerLost<PostingSaveTest<frmEntryOPItemsTest>> {
@@ -103,11 +208,29 @@ class OutpatientManual : public AnswerLost<PostingSaveTest<frmEntryOPItemsTest>>
     }
     using frmEntryOPItemsTest::enter;
     void press() override { form->cmdSave->click(); }
+    void addLine() override {
+        enter(2, frmEntryOP::colCode, "1002");
+        enter(2, frmEntryOP::colDosage, "TID");
+    }
+    void reopen() override {
+        form->close();
+        form.reset();
+        enter();
+    }
 };
 
 class Employee : public AnswerLost<frmEmployeeSavingTest> {
     void enter() override { twoLines(); }
     void press() override { form->cmdSave->click(); }
+    void addLine() override {
+        type(3, 1, QStringLiteral("1002"));
+        type(3, 5, QStringLiteral("TID"));
+    }
+    void reopen() override {
+        form->close();
+        form.reset();
+        twoLines();
+    }
 };
 
 class Company : public AnswerLost<CompanyMarkupTest> {
@@ -242,6 +365,93 @@ TEST_P(SaveAnswerLostTest, TheNextSaveOfTheSameEntriesFindsTheSaveAndPostsNothin
         ASSERT_FALSE(told.second.isEmpty());
         EXPECT_TRUE(told.second.front().startsWith(QString::fromLatin1(c.told))) << told.second.front().toStdString();
         EXPECT_EQ(told.programEnds, 0);
+    }
+}
+
+// The pharmacist goes on after the lost answer: a line added is a new save, posted once the lost
+// save is known posted, with only the lines it had posted taken off; the same entries entered in a
+// new window are the same save. Every line reaches the stock card exactly once, and the screen says
+// what each save did.
+TEST_P(SaveAnswerLostTest, WhateverFollowsTheLostAnswerEachLineIsPostedOnce) {
+    struct Case {
+        const char* screen;
+        Then then;
+        std::function<LostAnswerOutcome(Then)> run;
+        QStringList items;  // the stock card's new lines after both saves
+        const char* told;   // what the second Save tells first
+    };
+    const auto inpatient = [](Then then) { return InpatientManual().run(then); };
+    const auto outpatient = [](Then then) { return OutpatientManual().run(then); };
+    const auto employee = [](Then then) { return Employee().run(then); };
+    const Case cases[] = {
+        {"manual posting, in-patient, a line added", Then::LineAdded, inpatient, {"1001", "1002"},
+         "The save whose confirmation was lost was posted as charge slip %1, with line 1 (1001) of these entries; it "
+         "was not posted again, and the other entries were posted now."},
+        {"manual posting, out-patient, a line added", Then::LineAdded, outpatient, {"1001", "1002"},
+         "The save whose confirmation was lost was posted as charge slip %1, with line 1 (1001) of these entries; it "
+         "was not posted again, and the other entries were posted now."},
+        {"employee medicines, a line added", Then::LineAdded, employee, {"1001", "1002", "1003"},
+         "The save whose confirmation was lost was posted as charge slip %1, with line 1 (1001), line 2 (1003) of "
+         "these entries; they were not posted again, and the other entries were posted now."},
+        {"manual posting, in-patient, a new window", Then::Reopened, inpatient, {"1001"},
+         "These entries were posted as charge slip %1 by the save whose confirmation was lost; they were not posted "
+         "again."},
+        {"manual posting, out-patient, a new window", Then::Reopened, outpatient, {"1001"},
+         "These entries were posted as charge slip %1 by the save whose confirmation was lost; they were not posted "
+         "again."},
+        {"employee medicines, a new window", Then::Reopened, employee, {"1001", "1003"},
+         "These entries were posted as charge slip %1 by the save whose confirmation was lost; they were not posted "
+         "again."},
+    };
+    static const QRegularExpression slip(QStringLiteral("charge slip (\\S+?)[,;. ]"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        LostAnswerOutcome told = c.run(c.then);
+        if (IsSkipped())
+            return;
+        for (QStringList* texts : {&told.first, &told.second})
+            texts->removeIf([](const QString& text) { return text.endsWith(u'?'); });
+        EXPECT_EQ(told.items, c.items) << "told " << told.second.join(u'|').toStdString();
+        ASSERT_FALSE(told.second.isEmpty());
+        const QString number = slip.match(told.second.front()).captured(1);
+        EXPECT_EQ(told.second.front(), QString::fromLatin1(c.told).arg(number)) << told.second.front().toStdString();
+        EXPECT_EQ(told.programEnds, 0);
+    }
+}
+
+// A COMMIT's outcome is the server's: a failure of the program's own inside its wait, or the
+// embedded files' I/O error answered after the COMMIT was done, never makes a posted save "not
+// saved" nor lets the next Save post it again.
+TEST_P(SaveAnswerLostTest, AFailureBesideTheCommitNeverMakesAPostedSaveUnsaved) {
+    struct Case {
+        const char* screen;
+        std::function<LostAnswerOutcome()> run;
+        QStringList items;
+    };
+    const Case cases[] = {
+        {"manual posting, in-patient", [] { return InpatientManual().runFailingBesideCommit(); }, {"1001"}},
+        {"manual posting, out-patient", [] { return OutpatientManual().runFailingBesideCommit(); }, {"1001"}},
+        {"employee medicines", [] { return Employee().runFailingBesideCommit(); }, {"1001", "1003"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.screen);
+        const LostAnswerOutcome told = c.run();
+        if (IsSkipped())
+            return;
+        EXPECT_EQ(told.items, c.items);
+        EXPECT_EQ(told.programEnds, 0);
+        for (const QString& text : told.first + told.second)
+            EXPECT_FALSE(text.contains(QStringLiteral("not posted")) || text.contains(QStringLiteral("nothing was saved")))
+                << text.toStdString();
+        if (GetParam() == Engine::SQLite) {
+            ASSERT_FALSE(told.first.isEmpty());
+            EXPECT_TRUE(told.first.front().startsWith(
+                QStringLiteral("The database files could not be read or written while the save was being committed. "
+                               "Once they could, ")))
+                << told.first.front().toStdString();
+            EXPECT_TRUE(told.first.front().endsWith(QStringLiteral(" was found on the stock card: the entries were posted.")))
+                << told.first.front().toStdString();
+        }
     }
 }
 

@@ -145,6 +145,7 @@ int frmUDEntry::save() {
         MsgBox(refused.refusal.text, refused.refusal.style, refused.refusal.title);
         return -1;
     }
+    TellPostedBefore();
     if (!posted.rows.empty())
         lblPatInfo[5]->setText(QStringLiteral(" ") + posted.slipNumber);
     if (counted)
