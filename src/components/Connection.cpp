@@ -90,6 +90,20 @@ QVariant toBindValue(const QVariant& v) {
         return v.toDate().toString(QStringLiteral("yyyy-MM-dd"));
     case QMetaType::Bool:
         return v.toBool() ? 1 : 0;
+    // The drivers take the small and the platform-sized integers for characters or text (one of
+    // them splices a character into the statement): every integer goes as a 64-bit one.
+    case QMetaType::Char:
+    case QMetaType::SChar:
+    case QMetaType::UChar:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+    case QMetaType::Long:
+    case QMetaType::UInt:
+        return v.toLongLong();
+    case QMetaType::ULong:
+        return v.toULongLong();
+    case QMetaType::Float:
+        return QString::number(v.toFloat()).toDouble();
     default:
         return v;
     }

@@ -362,6 +362,46 @@ TEST_P(ConnectionTest, ProcedureCallsCommitOnlyWhatTheyWrote) {
     EXPECT_EQ(count(QStringLiteral("tbProbe")), 2);
 }
 
+// Every kind of value the program binds binds on both engines, as a positional and a named value,
+// the same statement run again included, and reads back as given.
+TEST_P(ConnectionTest, EveryKindOfValueBindsOnBothEngines) {
+    db().executeScript(QStringLiteral("CREATE TABLE tbProbeKinds (N BIGINT, Amount REAL)"));
+    struct Case {
+        const char* kind;
+        QVariant number, amount;
+        qint64 readNumber;
+        double readAmount;
+    };
+    const Case cases[] = {
+        {"qint16", QVariant::fromValue(qint16(-5)), QVariant::fromValue(qint16(20)), -5, 20},
+        {"quint16", QVariant::fromValue(quint16(65535)), QVariant::fromValue(quint16(7)), 65535, 7},
+        {"qint8", QVariant::fromValue(qint8(-7)), QVariant::fromValue(quint8(200)), -7, 200},
+        {"long", QVariant::fromValue(long(123456)), QVariant::fromValue(ulong(9)), 123456, 9},
+        {"int", QVariant(-40000), QVariant(3u), -40000, 3},
+        {"qint64", QVariant(qint64(5000000000)), QVariant(quint64(6)), 5000000000, 6},
+        {"float", QVariant(1), QVariant(2.5f), 1, 2.5},
+        {"bool", QVariant(true), QVariant(false), 1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        for (int run = 0; run < 2; ++run) {
+            db().execute(QStringLiteral("DELETE FROM tbProbeKinds"));
+            db().execute(QStringLiteral("INSERT INTO tbProbeKinds (N, Amount) VALUES (?, ?)"), {c.number, c.amount});
+            Recordset rs = db().query(QStringLiteral("SELECT N, Amount FROM tbProbeKinds WHERE N = ? AND Amount = ?"),
+                                      {c.number, c.amount});
+            ASSERT_FALSE(rs.eof());
+            EXPECT_EQ(rs.value(0).toLongLong(), c.readNumber);
+            EXPECT_EQ(rs.value(1).toDouble(), c.readAmount);
+            EXPECT_EQ(db().execute(QStringLiteral("UPDATE tbProbeKinds SET N = :n WHERE Amount = :a"),
+                                   QVariantMap{{QStringLiteral("n"), c.number}, {QStringLiteral("a"), c.amount}}),
+                      1);
+        }
+    }
+    // The site's options save two short numbers, as the Options window gives them.
+    const qint16 refreshRate = 15, seniorDiscount = 20;
+    EXPECT_EQ(db().execute(QStringLiteral("UPDATE tbProbeKinds SET N = ?, Amount = ?"), {refreshRate, seniorDiscount}), 1);
+}
+
 QX_ON_BOTH_ENGINES(ConnectionTest);
 
 TEST(DatabaseUrlTest, ParsesBothForms) {
