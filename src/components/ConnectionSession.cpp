@@ -5,6 +5,7 @@
 #include "components/EngineHandles.h"
 #include "components/PasswordCheck.h"
 #include "components/PlatformServices.h"
+#include "components/ServerSessionText.h"
 #include "components/StatementCache.h"
 #include "components/TextCut.h"
 
@@ -26,17 +27,6 @@ namespace qx {
 namespace {
 
 std::atomic<int> connectionSerial{0};
-
-// libpq's options of every session: a server that does not answer is given up in seconds, and an
-// idle connection whose server or network went away is noticed by TCP keepalives rather than after
-// the operating system's time-out (Unix sockets ignore the TCP ones).
-QString postgresConnectOptions(const DatabaseUrl& url) {
-    // The address's own options come last: the server library lets a later one win.
-    const QString own = url.connectOptionsText();
-    return QStringLiteral("connect_timeout=3;keepalives=1;keepalives_idle=10;keepalives_interval=3;"
-                          "keepalives_count=3;tcp_user_timeout=15000") +
-           (own.isEmpty() ? QString() : QStringLiteral(";") + own);
-}
 
 // SQLite's own upper() and lower() fold ASCII only, so "PEÑA" would never find "Peña" there while
 // the server finds it: both are replaced on every embedded connection by Qt's Unicode case mapping.
@@ -305,22 +295,6 @@ void Connection::reconnect() {
 
 namespace {
 
-// The server library's connection text of an address, as the driver builds it.
-QByteArray postgresConnectionText(const DatabaseUrl& url) {
-    const auto quoted = [](QString value) {
-        value.replace(QLatin1Char('\\'), QStringLiteral("\\\\")).replace(QLatin1Char('\''), QStringLiteral("\\'"));
-        return QLatin1Char('\'') + value + QLatin1Char('\'');
-    };
-    QStringList words{QStringLiteral("port=") + QString::number(url.port)};
-    const std::pair<const char*, QString> given[] = {
-        {"host", url.host}, {"dbname", url.dbname}, {"user", url.user}, {"password", url.password}};
-    for (const auto& [key, value] : given)
-        if (!value.isEmpty())
-            words << QString::fromLatin1(key) + QLatin1Char('=') + quoted(value);
-    words << postgresConnectOptions(url).replace(QLatin1Char(';'), QLatin1Char(' '));
-    return words.join(QLatin1Char(' ')).toUtf8();
-}
-
 // How often a session being opened looks whether its wait was given up.
 constexpr int kOpeningLookMs = 50;
 // The server library's own limit per host (connect_timeout), which its steps taken one at a time
@@ -333,7 +307,7 @@ constexpr int kOpeningLimitPerHostMs = 3000;
 // looking between steps whether its wait was given up, so that Cancel or the wait's limit ends a
 // reopen as it ends a statement. Only a server that answered is then opened by the driver.
 void Connection::reachServerStepByStep() {
-    std::unique_ptr<PGconn, void (*)(PGconn*)> probe(PQconnectStart(postgresConnectionText(url_).constData()), PQfinish);
+    std::unique_ptr<PGconn, void (*)(PGconn*)> probe(PQconnectStart(libpqConnectionText(url_).constData()), PQfinish);
     if (!probe || PQstatus(probe.get()) == CONNECTION_BAD)
         fail(QStringLiteral("Unable to connect to the database server"), url_.displayText(),
              probe ? QString::fromUtf8(PQerrorMessage(probe.get())) : QString());
@@ -582,7 +556,7 @@ void Connection::openPostgres() {
     if (!url_.host.isEmpty())
         db_.setHostName(url_.host);
     db_.setPort(url_.port);
-    db_.setConnectOptions(postgresConnectOptions(url_));
+    db_.setConnectOptions(sessionOptionsText(url_));
     if (!db_.open())
         fail(QStringLiteral("Unable to connect to the database server"), url_.displayText(), db_.lastError().text());
     // Known before the session's first statement, so that a wait on any of them can be given up.

@@ -17,6 +17,9 @@ public:
     virtual void ShowMain() = 0;
     // True when an employee is logged in and the connection is open.
     virtual bool Connected() const = 0;
+    // True when nobody is logged in and the login window already told why in a way no other
+    // message should repeat (a server that takes no changes logs nobody in).
+    virtual bool ToldWhyNotConnected() const { return false; }
     // The shared connection; throws AppError while not connected.
     virtual Connection& SQLConnection() = 0;
     // Identity of the employee logged in: the one of the start-up login until another employee

@@ -32,6 +32,7 @@ namespace qx {
 namespace WardStations {
 class Station;
 }
+class ChangeListener;
 class FlexGrid;
 class PictureButton;
 class frmAuditTrail;
@@ -259,6 +260,10 @@ public:
     // keeps the list shown. Not while a command is being handled or waits for the database (false
     // then: the read is left for later); true once read.
     bool RefreshWorkList();
+    // On a shared server, a change another workstation or a ward made: the shown list is read
+    // again in place when it reads one of `tables` (empty: any may have changed), and the badges
+    // that count from them look again.
+    void FollowHospitalChange(const QStringList& tables);
 
     // ---- Row actions on flexMSHList ----
     void flexMSHList_DblClick();
@@ -491,6 +496,8 @@ private:
     QString listSearch_;
     bool workListStale_ = false;
     QTimer* tmrWorkListRetry_ = nullptr;
+    // Hears the changes on a shared server; none on the embedded files.
+    ChangeListener* changeListener_ = nullptr;
     void createMonitorTimers();
     bool monitorEvent(QObject* watched, QEvent* e);
     // The load's steps for the monitors and characters: 10, 13 to 15, and 33, 36, 41.

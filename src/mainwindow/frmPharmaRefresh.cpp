@@ -1,7 +1,9 @@
-// The work list kept current: read again at the site's refresh rate and after this workstation
-// saves, in place, so that the pharmacist never works from a list another workstation has served.
+// The work list kept current: read again at the site's refresh rate, after this workstation saves
+// and, on a shared server, as soon as another workstation or a ward changes what it lists; in
+// place, so that the pharmacist never works from a list another workstation has served.
 #include "mainwindow/frmPharma.h"
 
+#include "components/ChangeListener.h"
 #include "components/Connection.h"
 #include "components/SaveKeys.h"
 #include "components/WaitHold.h"
@@ -11,6 +13,7 @@
 
 #include <QScopeGuard>
 #include <QTimer>
+#include <QTreeWidget>
 #include <algorithm>
 
 namespace qx {
@@ -30,7 +33,52 @@ QStringList rowCells(const FlexGrid& grid, int row) {
     return cells;
 }
 
+// The tables each branch of the tree lists from, by the first part of its node keys ("_4" of
+// "_4.1.1"); a branch not named here reads its list again at any change.
+const std::pair<QString, QStringList> kBranchTables[] = {
+    {QStringLiteral("_1"), {QStringLiteral("station.tbnursecommunicationfile"), QStringLiteral("patient_data.tbpatient")}},
+    {QStringLiteral("_2"), {QStringLiteral("station.tbnursecommunicationfile"), QStringLiteral("patient_data.tboutpatient")}},
+    {QStringLiteral("_8"), {QStringLiteral("station.tbnursecommunicationfile"), QStringLiteral("patient_data.tboutpatient")}},
+    {QStringLiteral("_3"), {QStringLiteral("station.tbnurseunitdose"), QStringLiteral("patient_data.tbpatient")}},
+    {QStringLiteral("_4"), {QStringLiteral("billing.tbcashassessment")}},
+    {QStringLiteral("_5"),
+     {QStringLiteral("billing.tbcashassessment"), QStringLiteral("station.tbnursehomemeds"),
+      QStringLiteral("station.tbnursecommunicationfile")}},
+    {QStringLiteral("_6"), {QStringLiteral("inventory.tbpharmarefill"), QStringLiteral("inventory.tbinvprescriptionorders")}},
+    {QStringLiteral("_7"), {QStringLiteral("inventory.tbpharmacommunication")}},
+};
+
+bool readsAny(const QStringList& read, const QStringList& changed) {
+    return changed.isEmpty() || std::any_of(read.begin(), read.end(), [&](const QString& t) { return changed.contains(t); });
+}
+
 } // namespace
+
+void frmPharma::FollowHospitalChange(const QStringList& tables) {
+    const QTreeWidgetItem* node = treCategory->currentItem();
+    const QString branch = NodeKey(node).section(QLatin1Char('.'), 0, 0);
+    const auto listed = std::find_if(std::begin(kBranchTables), std::end(kBranchTables),
+                                     [&](const auto& row) { return row.first == branch; });
+    if (listed == std::end(kBranchTables) || readsAny(listed->second, tables))
+        RefreshWorkList();
+    // The badges that count what changed look again, as their timers would.
+    const QStringList requests{QStringLiteral("station.tbnursecommunicationfile")};
+    const struct {
+        QTimer* timer;
+        void (frmPharma::*tick)();
+        QStringList tables;
+    } badges[] = {
+        {timerDetect, &frmPharma::timerDetect_Timer, requests},
+        {TimerOut, &frmPharma::TimerOut_Timer, requests},
+        {TimerER, &frmPharma::TimerER_Timer, requests},
+        {tmrDetectKVRS, &frmPharma::tmrDetectKVRS_Timer, {QStringLiteral("inventory.tbkvrspackagerequest")}},
+        {tmrCash, &frmPharma::tmrCash_Timer, {QStringLiteral("billing.tbcashassessment")}},
+        {tmrNotice, &frmPharma::tmrNotice_Timer, {QStringLiteral("patient_data.tbdischargenotice")}},
+    };
+    for (const auto& badge : badges)
+        if (badge.timer && badge.timer->isActive() && readsAny(badge.tables, tables))
+            (this->*badge.tick)();
+}
 
 void frmPharma::ApplyWorkListRefreshRate() {
     if (!tmrWorkListRetry_) {
@@ -42,6 +90,10 @@ void frmPharma::ApplyWorkListRefreshRate() {
                 RefreshWorkList();
         });
         SaveKeys::instance().whenSaved(this, [this] { RefreshWorkList(); });
+        if (!SQLConnection().isSQLite()) {
+            changeListener_ = new ChangeListener(SQLConnection().url(), this);
+            connect(changeListener_, &ChangeListener::tablesChanged, this, &frmPharma::FollowHospitalChange);
+        }
     }
     if (gCommunicationTimer <= 0) {
         tmrWorkList->stop();

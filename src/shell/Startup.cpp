@@ -98,7 +98,8 @@ void Main(const ComponentFactory& factory, const MainFormMaker& makeMainForm) {
     };
 
     if (!login.Connected()) {
-        MsgBox(kNotConnected, vbInformation, kProductTitle);
+        if (!login.ToldWhyNotConnected())
+            MsgBox(kNotConnected, vbInformation, kProductTitle);
         finish();
         return;
     }

@@ -104,7 +104,10 @@ StaffLoginCurrentUser::LoginResult StaffLoginCurrentUser::logIn(const QString& e
         if (detail)
             *detail = e.description();
         // The server records every try, so a server that takes no changes can log nobody in.
-        return conn_->acceptsChanges() ? LoginResult::Unreachable : LoginResult::ServerTakesNoChanges;
+        if (conn_->acceptsChanges())
+            return LoginResult::Unreachable;
+        toldTakesNoChanges_ = true;
+        return LoginResult::ServerTakesNoChanges;
     }
     if (rs.eof())
         return LoginResult::UnknownEmployee;

@@ -24,6 +24,7 @@ public:
     QString PasswordDeptCode() const { return deptCode_; }
     void ShowMain() override;
     bool Connected() const override;
+    bool ToldWhyNotConnected() const override { return !loggedIn_ && toldTakesNoChanges_; }
     Connection& SQLConnection() override;
     QString EmployeeCode() const override { return employeeCode_; }
     QString EmployeeName() const override { return employeeName_; }
@@ -56,6 +57,7 @@ private:
     QString deptCode_;
     std::unique_ptr<Connection> conn_;
     bool loggedIn_ = false;
+    bool toldTakesNoChanges_ = false;
     QString employeeCode_, employeeName_, initial_, position_;
 };
 

@@ -76,7 +76,8 @@ void frmLogin::cmdOK_Click() {
         (result == R::EmptyEmployee ? txtEmplNo : txtPassword)->setFocus();
         return;
     }
-    if (++failedTries_ >= StaffLoginCurrentUser::kMaxTries) {
+    // No try can pass until the server takes changes again: told once, and the login ends.
+    if (result == R::ServerTakesNoChanges || ++failedTries_ >= StaffLoginCurrentUser::kMaxTries) {
         reject();
         return;
     }

@@ -1,6 +1,7 @@
 #include "Builders.h"
 #include "EngineProbes.h"
 #include "MainWindowFixture.h"
+#include "components/ChangeListener.h"
 #include "components/InpatientFile.h"
 #include "components/RowBatches.h"
 #include "platform/FlexGrid.h"
@@ -12,6 +13,7 @@
 #include "suite/SiteOptionsOptionSet.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QSignalBlocker>
 #include <QTimer>
@@ -569,6 +571,62 @@ TEST_P(WorkListEnginesTest, ReadAfterTheCommandAndAtOnceAfterASave) {
     }
     QCoreApplication::processEvents();
     EXPECT_EQ(column(1), QStringLiteral("1002,1001"));
+}
+
+// Events handled until `done` holds or `limitMs` passed; whether it holds.
+bool within(int limitMs, const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < limitMs)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    return done();
+}
+
+// On a shared server the list follows another workstation or a ward within two seconds, long
+// before the site's rate: a request filed, served and cancelled comes and goes with the selected
+// patient still selected; the listening session killed is opened again and follows again.
+TEST_P(WorkListEnginesTest, OnASharedServerTheListFollowsTheHospitalWithinSeconds) {
+    if (db().isSQLite())
+        GTEST_SKIP() << "one workstation on the embedded files: the site's rate alone";
+    addRequestFixture();
+    frmPharma& w = build();
+    gCanProcessRequest = true;
+    gCommunicationTimer = 60;
+    w.ApplyWorkListRefreshRate();
+    click(QStringLiteral("_1.1"));
+    ASSERT_EQ(column(1), QStringLiteral("1002,1001"));
+    FlexGrid& grid = *w.flexMSHList;
+    grid.setRow(2);
+    const std::unique_ptr<Connection> other = testDatabase().openAnother();
+    const auto listening = [&] {
+        return !other->query(QStringLiteral("SELECT pid FROM pg_stat_activity WHERE application_name = ?"),
+                             {ChangeListener::applicationName()}).eof();
+    };
+    ASSERT_TRUE(within(5000, listening));
+    const auto selected = [&] { return grid.textMatrix(grid.row(), 1); };
+
+    addAdmittedPatient(*other, {.idNum = QStringLiteral("1004"),
+                                .person = {.hospNum = QStringLiteral("H000004"), .lastName = QStringLiteral("AQUINO")}});
+    addPendingRequest(*other, {.idNum = QStringLiteral("1004"), .hospNum = QStringLiteral("H000004"),
+                               .requestNumber = QStringLiteral("RQ000004")});
+    EXPECT_TRUE(within(2000, [&] { return column(1) == QStringLiteral("1002,1004,1001"); })) << column(1).toStdString();
+    EXPECT_EQ(selected(), QStringLiteral("1001"));
+    EXPECT_TRUE(within(2000, [&] { return w.lblCountInReq->text() == QStringLiteral("3"); }));
+
+    other->execute(QStringLiteral("UPDATE station.tbNurseCommunicationFile SET RecordStatus = 'S' WHERE IDNum = '1002'"));
+    EXPECT_TRUE(within(2000, [&] { return column(1) == QStringLiteral("1004,1001"); })) << column(1).toStdString();
+    EXPECT_EQ(selected(), QStringLiteral("1001"));
+    other->execute(QStringLiteral("UPDATE station.tbNurseCommunicationFile SET RecordStatus = 'C' WHERE IDNum = '1004'"));
+    EXPECT_TRUE(within(2000, [&] { return column(1) == QStringLiteral("1001"); })) << column(1).toStdString();
+
+    // What changed while nobody listened is looked at once the session is back.
+    other->query(QStringLiteral("SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE application_name = ?"),
+                 {ChangeListener::applicationName()});
+    other->execute(QStringLiteral("UPDATE station.tbNurseCommunicationFile SET RecordStatus = '' WHERE IDNum = '1002'"));
+    EXPECT_TRUE(within(3000, [&] { return column(1) == QStringLiteral("1002,1001"); })) << column(1).toStdString();
+    EXPECT_TRUE(within(3000, listening));
+    other->execute(QStringLiteral("UPDATE station.tbNurseCommunicationFile SET RecordStatus = 'S' WHERE IDNum = '1002'"));
+    EXPECT_TRUE(within(2000, [&] { return column(1) == QStringLiteral("1001"); })) << column(1).toStdString();
 }
 
 // The Options dialog's rate holds from its OK on, without a restart.

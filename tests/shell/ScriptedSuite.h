@@ -17,6 +17,7 @@ public:
     void setPasswordDeptCode(const QString& code) override { deptCode = code; }
     void ShowMain() override { ++shown; loggedIn_ = logsIn; }
     bool Connected() const override { return loggedIn_; }
+    bool ToldWhyNotConnected() const override { return !loggedIn_ && toldWhy; }
     Connection& SQLConnection() override {
         if (!loggedIn_)
             throw AppError(3709, QStringLiteral("StaffLogin.CurrentUser"), QStringLiteral("Not connected"));
@@ -39,6 +40,7 @@ public:
     }
 
     bool logsIn = true;
+    bool toldWhy = false;  // the login window told why nobody is logged in
     QString changedTo;  // the employee who last unlocked the workstation
     int shown = 0;
     QString deptCode;

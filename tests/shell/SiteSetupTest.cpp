@@ -200,17 +200,6 @@ TEST(DbToolSecretsTest, OutputHidesPasswordsAndVersionChangesNothing) {
     EXPECT_TRUE(QDir(empty.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
 }
 
-// Splits a command line as the shell does for the README's commands: words, "quoted words".
-QStringList shellWords(const QString& line) {
-    QStringList words;
-    static const QRegularExpression word(QStringLiteral(R"re("([^"]*)"|(\S+))re"));
-    for (auto it = word.globalMatch(line); it.hasNext();) {
-        const QRegularExpressionMatch m = it.next();
-        words << (m.capturedStart(1) >= 0 ? m.captured(1) : m.captured(2));
-    }
-    return words;
-}
-
 // The README's section for IT, run as written against a fresh server: roles and database, the
 // tool's steps as the owner, the workstation's login as the workstation role, backup and
 // restore, the upgrade steps; the grants it lists are the ones the tool gives.

@@ -144,6 +144,17 @@ TEST_P(StartupTest, GivingUpTheLoginEndsQuietlyAfterItsMessage) {
     EXPECT_EQ(gEmployeeCode, QString());
 }
 
+// A login window that told why nobody is logged in (a server that takes no changes) is not
+// followed by a second box.
+TEST_P(StartupTest, ALoginThatToldWhyEndsWithoutASecondBox) {
+    scripted->login->logsIn = false;
+    scripted->login->toldWhy = true;
+    start();
+    EXPECT_EQ(boxTexts(), QStringList());
+    EXPECT_FALSE(gMainForm);
+    EXPECT_EQ(visibleSplash(), nullptr);
+}
+
 // A workstation never works on a schema of another version: the one behind is told and the main
 // window stays closed, whichever way the two differ.
 TEST_P(StartupTest, SchemaOfAnotherVersionIsToldAndTheMainWindowStaysClosed) {

@@ -140,6 +140,25 @@ TEST_P(StaffLoginTest, AServerThatTakesNoChangesIsToldSo) {
                   QStringLiteral("The database server accepts no changes now: it is set to read only.\nEvery login is "
                                  "recorded on the server: log in when the server takes changes again, or through the "
                                  "primary server."));
+        EXPECT_TRUE(readOnly.ToldWhyNotConnected());
+    }
+    {
+        // The login window says so once and ends: no try can pass until the server takes changes.
+        StaffLoginCurrentUser readOnly(testDatabase().url());
+        readOnly.setPasswordDeptCode(QStringLiteral("15"));
+        ScriptedPlatform platform;
+        platform.modal->onShow<suite::frmLogin>([](suite::frmLogin& w) {
+            for (int tries = 0; tries < 2 && w.isVisible(); ++tries) {
+                w.txtEmplNo->setText(QStringLiteral("1001"));
+                w.txtPassword->setText(QStringLiteral("PHARMA1"));
+                w.cmdOK->click();
+            }
+        });
+        readOnly.ShowMain();
+        EXPECT_FALSE(readOnly.Connected());
+        EXPECT_TRUE(readOnly.ToldWhyNotConnected());
+        ASSERT_EQ(platform.messages->boxes().size(), 1u);
+        EXPECT_TRUE(platform.messages->last().text.startsWith(QStringLiteral("The database server accepts no changes now")));
     }
     db().executeScript(QStringLiteral("ALTER DATABASE %1 RESET default_transaction_read_only").arg(database));
     StaffLoginCurrentUser again(testDatabase().url());

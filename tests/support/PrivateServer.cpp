@@ -92,6 +92,20 @@ bool PrivateServer::startStandby() {
            startIn(standby, standbyPort_);
 }
 
+QString PrivateServer::superuserUrl(const QString& database, bool standby) const {
+    return QStringLiteral("postgresql://%1@/%2?host=%3&port=%4").arg(user_, database, dir_->path(), standby ? standbyPort_ : port_);
+}
+
+QString PrivateServer::standbyDataDir() const { return dir_->filePath(QStringLiteral("standby")); }
+
+bool PrivateServer::baseBackup(const QStringList& args) {
+    standbyPort_ = QString::number(port_.toInt() + 1);
+    return run(kPgBin + QStringLiteral("pg_basebackup"),
+               args + QStringList{QStringLiteral("-p"), port_, QStringLiteral("-D"), standbyDataDir()});
+}
+
+bool PrivateServer::startStandbyServer() { return startIn(standbyDataDir(), standbyPort_); }
+
 bool PrivateServer::stopHard() { return pgCtl({QStringLiteral("stop"), QStringLiteral("-m"), QStringLiteral("immediate")}); }
 
 bool PrivateServer::promoteStandby() { return pgCtl({QStringLiteral("promote")}, dir_->filePath(QStringLiteral("standby"))); }

@@ -41,6 +41,15 @@ public:
     // The address of `database` through the socket folder with both servers' ports, this one first.
     QString bothServersUrl(const QString& database) const;
 
+    // For steps given as an administrator types them: the server's own address of `database` as
+    // its superuser (this server, or the standby); pg_basebackup with `args` into the standby's
+    // folder, its -h naming this server; the standby's folder started as a server.
+    QString superuserUrl(const QString& database, bool standby = false) const;
+    bool baseBackup(const QStringList& args);
+    QString standbyDataDir() const;
+    QString socketDir() const { return dir_->path(); }
+    bool startStandbyServer();
+
 private:
     bool pgCtl(const QStringList& args, const QString& dataDir = QString());
     bool startIn(const QString& dataDir, const QString& port);

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 // The checkout's and build folder's places come from the build, in this one file only: a define
 // that differs between clones keeps every file that sees it out of the shared compiler cache.
@@ -23,5 +24,15 @@ bool installShippedReport(const QString& programFolder, const QString& fileName)
 }
 
 QString databaseToolPath() { return QStringLiteral(QX_DB_TOOL); }
+
+QStringList shellWords(const QString& line) {
+    QStringList words;
+    static const QRegularExpression word(QStringLiteral(R"re("([^"]*)"|(\S+))re"));
+    for (auto it = word.globalMatch(line); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        words << (m.capturedStart(1) >= 0 ? m.captured(1) : m.captured(2));
+    }
+    return words;
+}
 
 } // namespace qx::test

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringList>
 
 namespace qx::test {
 
@@ -12,5 +13,8 @@ bool installShippedReport(const QString& programFolder, const QString& fileName)
 
 // The built quillax-db, for tests of its command line.
 QString databaseToolPath();
+
+// Splits a command line as the shell does for the README's commands: words, "quoted words".
+QStringList shellWords(const QString& line);
 
 } // namespace qx::test
