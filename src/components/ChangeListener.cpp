@@ -3,7 +3,6 @@
 #include "components/WaitHold.h"
 
 #include <QElapsedTimer>
-#include <QMetaObject>
 #include <QStringList>
 #include <algorithm>
 #include <cerrno>
@@ -40,7 +39,7 @@ ChangeListener::ChangeListener(const DatabaseUrl& url, QObject* parent) : QObjec
     gather_ = new QTimer(this);
     gather_->setSingleShot(true);
     gather_->setInterval(kGatherMs);
-    connect(gather_, &QTimer::timeout, this, [this] { postToWindow(this, [this] { tell(); }); });
+    connect(gather_, &QTimer::timeout, this, &ChangeListener::tell);
     // The address's own application name, if it gives one, wins over ours.
     QByteArray text = "fallback_application_name='" + applicationName().toUtf8() + "' " + libpqConnectionText(url);
     const int hosts = int(url.host.count(QLatin1Char(','))) + 1;
@@ -176,16 +175,15 @@ void ChangeListener::listen(const QByteArray& connectionText, int hosts) {
 }
 
 void ChangeListener::heard(const QStringList& tables, bool everything) {
-    QMetaObject::invokeMethod(
-        this,
-        [this, tables, everything] {
-            heardEverything_ = heardEverything_ || everything;
-            for (const QString& table : tables)
-                heardTables_.insert(table.toLower());
-            if (!gather_->isActive())
-                gather_->start();
-        },
-        Qt::QueuedConnection);
+    // Posted from the listening thread: it runs on the window's thread (postToWindow looks there
+    // whether a command waits, and holds it until the wait ends).
+    postToWindow(this, [this, tables, everything] {
+        heardEverything_ = heardEverything_ || everything;
+        for (const QString& table : tables)
+            heardTables_.insert(table.toLower());
+        if (!gather_->isActive())
+            gather_->start();
+    });
 }
 
 void ChangeListener::tell() {
