@@ -113,6 +113,33 @@ TEST_P(PickListPickersTest, EachPickerAnswersTheChosenCodeOrNothing) {
     EXPECT_EQ(platform.modal->leftOpen(), 0);
 }
 
+// A page pasted as the search, or handed over from a box, is cut to what the search box takes:
+// every picker lists, nothing longer reaches the database, and nothing ends, on either engine.
+TEST_P(PickListPickersTest, AnOverlongSearchIsCutToTheSearchBox) {
+    auto doctors = connected<CliniciansDoctorList>(db());
+    auto outpatients = connected<OutpatientRosterOutpatientList>(db());
+    auto brands = connected<DrugPickerList>(db(), DrugPickerList::By::Brand);
+    auto inpatients = connected<InpatientRosterInpatientList>(db());
+    const QString page(4000, u'9');
+    const std::function<QString()> pickers[] = {[&] { return doctors->ShowList(page); },
+                                                [&] { return outpatients->ShowList(page); },
+                                                [&] { return brands->ShowList(page); },
+                                                [&] { return inpatients->ShowList(page); }};
+    for (const auto& show : pickers) {
+        int held = -1;
+        platform.modal->onNextShow([&](QWidget& w) {
+            auto& d = dynamic_cast<PickListDialog&>(w);
+            held = int(d.txtSearch->text().size());
+            d.setSearchText(page + page);
+            listed << d.rowCount();
+            d.cmdCancel->click();
+        });
+        EXPECT_EQ(show(), QString());
+        EXPECT_LE(held, kPickSearchSize);
+    }
+    EXPECT_EQ(platform.modal->leftOpen(), 0);
+}
+
 // The visit picker finds a visit by the start of its patient's name, its number or its hospital
 // number, whatever the case typed, newest first; a wildcard typed matches only itself.
 TEST_P(PickListPickersTest, VisitPickerFindsByNameOrNumbersNewestFirst) {

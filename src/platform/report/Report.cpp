@@ -8,6 +8,7 @@
 #include "platform/report/ReportLoader.h"
 #include "platform/report/ReportPrinter.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace qx::report {
@@ -272,15 +273,31 @@ void Report::discardPages() { document_.reset(); }
 
 bool Report::printOut(bool prompt) { return printDocument(document(), QFileInfo(def_->fileName).completeBaseName(), prompt); }
 
+namespace {
+
+// A report holds the hospital's rows (patients, what they were given): its file is its user's
+// alone, whatever the umask. Made so before it is written, since every writer keeps the modes of a
+// file that is there, and again after, for a writer that replaced it.
+void keepToItsUser(const QString& path) {
+    QFile file(path);
+    if (!file.exists() && file.open(QIODevice::WriteOnly))
+        file.close();
+    QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+} // namespace
+
 void Report::exportTo(ExportFormat format, const QString& path) {
     const ReportDocument& doc = document();
+    keepToItsUser(path);
     switch (format) {
-    case ExportFormat::Excel: writeXlsx(doc, path); return;
-    case ExportFormat::Rtf: writeRtf(doc, path); return;
-    case ExportFormat::Pdf: writePdf(doc, path); return;
-    case ExportFormat::Text: writeTextFile(path, doc.toText()); return;
-    case ExportFormat::Csv: writeTextFile(path, doc.toCsv()); return;
+    case ExportFormat::Excel: writeXlsx(doc, path); break;
+    case ExportFormat::Rtf: writeRtf(doc, path); break;
+    case ExportFormat::Pdf: writePdf(doc, path); break;
+    case ExportFormat::Text: writeTextFile(path, doc.toText()); break;
+    case ExportFormat::Csv: writeTextFile(path, doc.toCsv()); break;
     }
+    keepToItsUser(path);
 }
 
 } // namespace qx::report

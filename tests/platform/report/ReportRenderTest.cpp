@@ -6,7 +6,10 @@
 #include "platform/report/ReportLoader.h"
 #include "platform/report/ReportPrinter.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <ctime>
+#include <sys/stat.h>
 
 using namespace qx;
 using namespace qx::report;
@@ -90,6 +93,30 @@ TEST_F(ReportOutput, PdfReadsBackWithHeaderGroupTotalAndPageCount) {
     EXPECT_TRUE(text.contains(QStringLiteral("Page 2 of 2")));
     const QString info = run(QStringLiteral("pdfinfo"), {file(QStringLiteral("audit.pdf"))});
     EXPECT_TRUE(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+2\\n")))) << info.toStdString();
+}
+
+// Whatever the umask, an exported report is readable by its user alone, a file written over
+// included.
+TEST_F(ReportOutput, ExportsAreTheirUsersAlone) {
+    fillChargeSlip(db());
+    auto r = openChargeSlip(db(), reportsFolder());
+    const mode_t umaskBefore = ::umask(022);
+    for (const auto& [format, name] : {std::pair{ExportFormat::Excel, "slip.xlsx"}, std::pair{ExportFormat::Rtf, "slip.rtf"},
+                                      std::pair{ExportFormat::Pdf, "slip.pdf"}, std::pair{ExportFormat::Csv, "slip.csv"},
+                                      std::pair{ExportFormat::Text, "slip.txt"}}) {
+        const QString path = file(QString::fromLatin1(name));
+        for (int time = 0; time < 2; ++time) {
+            if (time == 1)
+                QFile::setPermissions(path, QFile::permissions(path) | QFileDevice::ReadOther | QFileDevice::ReadGroup);
+            r->exportTo(format, path);
+            const QFileDevice::Permissions others = QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ExeGroup |
+                                                    QFileDevice::ReadOther | QFileDevice::WriteOther | QFileDevice::ExeOther;
+            EXPECT_EQ((QFile::permissions(path) & others).toInt(), 0) << name << " " << time;
+            EXPECT_TRUE(QFile::permissions(path).testFlags(QFileDevice::ReadOwner | QFileDevice::WriteOwner)) << name;
+            EXPECT_GT(QFileInfo(path).size(), 0) << name;
+        }
+    }
+    ::umask(umaskBefore);
 }
 
 TEST_F(ReportOutput, ExcelHoldsNumbersAsNumbers) {
