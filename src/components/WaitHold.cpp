@@ -50,4 +50,11 @@ void postToWindow(QObject* context, std::function<void()> call) {
         postNow(context, std::move(call));
 }
 
+void runOutsideWait(QObject* context, std::function<void()> call) {
+    if (WaitHold::holding())
+        heldCalls.push_back({context, std::move(call)});
+    else
+        call();
+}
+
 } // namespace qx

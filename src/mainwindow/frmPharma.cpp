@@ -399,8 +399,11 @@ void frmPharma::returnFromLockScreen() {
 }
 
 bool frmPharma::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate && !unloaded_)
-        Form_Activate();
+    if (e->type() == QEvent::WindowActivate)
+        runOutsideWait(this, [this] {
+            if (!unloaded_)
+                Form_Activate();
+        });
     // The client area's own size settles after the window's: lay the panes out again then.
     if (e->type() == QEvent::LayoutRequest)
         postToWindow(this, [this] { ignoringErrors([this] { Form_Resize(); }); });

@@ -1,6 +1,7 @@
 #include "platform/ControlEvents.h"
 
 #include "platform/KeyCodes.h"
+#include "components/WaitHold.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -54,9 +55,14 @@ bool ControlEvents::eventFilter(QObject* watched, QEvent* event) {
         pressedHere_ = false;
         return false;
     case QEvent::FocusIn:
-        emit gotFocus();
+        runOutsideWait(this, [this] { emit gotFocus(); });
         return false;
     case QEvent::FocusOut: {
+        // A focus moved while a command waits (its notice shown) is told once the wait is over.
+        if (WaitHold::holding()) {
+            runOutsideWait(this, [this] { emit lostFocus(); });
+            return false;
+        }
         // The application's focus widget is already the one taking the focus.
         QWidget* next = QApplication::focusWidget();
         if (next && next != control_ && next->window() == control_->window() && !runValidation()) {

@@ -1,6 +1,7 @@
 // frmCommEntryPres: the row tests and total, the cancelled line, the doctor, the colour markers
 // and the previous orders of the current line.
 #include "prescriptions/frmCommEntryPres.h"
+#include "components/WaitHold.h"
 
 #include "charging/ChargeGrid.h"
 #include "charging/DoctorLookup.h"
@@ -51,8 +52,11 @@ void frmCommEntryPres::Form_Activate() {
 }
 
 bool frmCommEntryPres::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate && isLoaded())
-        eventHandler(kPresLinesModule, QStringLiteral("Form_Activate"), [&] { Form_Activate(); });
+    if (e->type() == QEvent::WindowActivate)
+        runOutsideWait(this, [this] {
+            if (isLoaded())
+                eventHandler(kPresLinesModule, QStringLiteral("Form_Activate"), [&] { Form_Activate(); });
+        });
     return QDialog::event(e);
 }
 

@@ -1,4 +1,5 @@
 #include "reports/frmStockCard.h"
+#include "components/WaitHold.h"
 
 #include "charging/PromptFace.h"
 #include "charging/frmItemLookup.h"
@@ -197,8 +198,11 @@ void frmStockCard::done(int result) {
 }
 
 bool frmStockCard::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate && loaded_)
-        Form_Activate();
+    if (event->type() == QEvent::WindowActivate)
+        runOutsideWait(this, [this] {
+            if (loaded_)
+                Form_Activate();
+        });
     return QDialog::event(event);
 }
 

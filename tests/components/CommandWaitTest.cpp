@@ -10,8 +10,13 @@
 #include "components/RowBatches.h"
 #include "components/RowCursor.h"
 #include "components/WaitHold.h"
+#include "components/PlatformServices.h"
+#include "platform/ControlEvents.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QLineEdit>
 #include <QDir>
 #include <QEvent>
 #include <QRegularExpression>
@@ -201,7 +206,142 @@ TEST_P(CommandWaitTest, ACancelNeverFallsOnTheNextStatement) {
     }
 }
 
+// A window of the program's whose activation runs its Form_Activate, as the screens' do.
+class ActivatedWindow : public QWidget {
+public:
+    int activations = 0;
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::WindowActivate)
+            runOutsideWait(this, [this] { ++activations; });
+        return QWidget::event(e);
+    }
+};
+
+// Runs `step` from inside the event loop, as a posted event (a window manager's, a socket's) would.
+class PostedStep : public QObject {
+public:
+    explicit PostedStep(std::function<void()> step) : step_(std::move(step)) {}
+    bool event(QEvent* e) override {
+        if (e->type() != QEvent::User)
+            return QObject::event(e);
+        step_();
+        return true;
+    }
+
+private:
+    std::function<void()> step_;
+};
+
+// The focus taken from a box and another window activated while a command waits: the box's
+// LostFocus handler (a message box of its own) and the window's activation run after the wait,
+// never inside it.
+TEST_P(CommandWaitTest, FocusAndActivationHandlersRunAfterTheWait) {
+    QWidget window;
+    auto* first = new QLineEdit(&window);
+    auto* second = new QLineEdit(&window);
+    second->move(0, 40);
+    ControlEvents events(first);
+    int lost = 0;
+    QObject::connect(&events, &ControlEvents::lostFocus, [&] {
+        ++lost;
+        MsgBox(QStringLiteral("The discount was changed."), vbInformation);
+    });
+    ActivatedWindow other;
+    other.show();
+    window.show();
+    settle();
+    window.activateWindow();
+    QApplication::setActiveWindow(&window);
+    first->setFocus();
+    settle();
+    ASSERT_EQ(QApplication::focusWidget(), first);
+    lost = 0;
+    const int activationsBefore = other.activations;
+    PostedStep moves([&] {
+        second->setFocus();
+        other.activateWindow();
+        QApplication::setActiveWindow(&other);
+    });
+    QCoreApplication::postEvent(&moves, new QEvent(QEvent::User));
+    waitingCommand(400);
+    EXPECT_EQ(QApplication::focusWidget() == first, false) << "the focus never moved inside the wait";
+    EXPECT_EQ(lost, 0) << "LostFocus ran inside the wait";
+    EXPECT_EQ(other.activations, activationsBefore) << "an activation ran inside the wait";
+    EXPECT_TRUE(platform.messages->texts().isEmpty());
+    settle();
+    EXPECT_EQ(lost, 1);
+    EXPECT_GT(other.activations, activationsBefore);
+    EXPECT_EQ(platform.messages->texts(), QStringList{QStringLiteral("The discount was changed.")});
+}
+
+// Something inside the wait holds the window's thread in a loop of its own (a message box): the
+// wait's limit gives the statement up all the same, while that loop runs; the command is told once
+// it ends.
+TEST_P(CommandWaitTest, TheWaitsLimitActsWhileABoxIsOpenInsideIt) {
+    if (db().isSQLite())
+        GTEST_SKIP() << "the statement's end is seen from the server's own view of its sessions";
+    const QString pid = db().query(QStringLiteral("SELECT pg_backend_pid()")).value(0).toString();
+    auto watcher = testDatabase().openAnother();
+    db().setWaitLimitMs(300);
+    QElapsedTimer boxOpen;
+    qint64 givenUpAfter = -1;
+    PostedStep box([&] {
+        boxOpen.start();
+        QEventLoop loop;
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            const bool sleeping =
+                watcher->query(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity WHERE pid = CAST(? AS INTEGER) "
+                                              "AND state = 'active'"),
+                               {pid})
+                    .value(0)
+                    .toInt() > 0;
+            if (!sleeping || boxOpen.elapsed() > 5000) {
+                givenUpAfter = sleeping ? -1 : boxOpen.elapsed();
+                loop.quit();
+            }
+        });
+        look.start(50);
+        loop.exec();
+    });
+    QCoreApplication::postEvent(&box, new QEvent(QEvent::User));
+    try {
+        db().query(QStringLiteral("SELECT pg_sleep(20)"));
+        ADD_FAILURE() << "the statement ran to its end";
+    } catch (const AppError& e) {
+        EXPECT_TRUE(e.databaseUnreachable()) << e.description().toStdString();
+    }
+    EXPECT_GE(givenUpAfter, 0) << "the statement ran on while the box was open";
+    EXPECT_LT(givenUpAfter, 3000);
+    EXPECT_EQ(db().query(QStringLiteral("SELECT 1 AS one")).value(0).toInt(), 1) << "the connection works on";
+}
+
 QX_ON_BOTH_ENGINES(CommandWaitTest);
+
+// Every activation of a window of the program's runs its handler through runOutsideWait: run
+// directly it would run inside a command's wait.
+TEST(CommandWaitSourceTest, EveryActivationHandlerWaitsForTheWait) {
+    QStringList found;
+    QDirIterator files(sourcePath(QStringLiteral("src")), {QStringLiteral("*.cpp")}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    int read = 0;
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+        const QString text = QString::fromUtf8(file.readAll());
+        for (qsizetype at = text.indexOf(QLatin1String("QEvent::WindowActivate")); at >= 0;
+             at = text.indexOf(QLatin1String("QEvent::WindowActivate"), at + 1)) {
+            ++read;
+            if (!text.mid(at, 200).contains(QLatin1String("runOutsideWait")))
+                found << path;
+        }
+    }
+    EXPECT_GE(read, 4);
+    EXPECT_EQ(found, QStringList());
+}
 
 // Nothing of the program is posted to run later by Qt directly: a call posted so would run inside
 // a command's wait. Every such call goes through postToWindow, which holds it until the wait ends.

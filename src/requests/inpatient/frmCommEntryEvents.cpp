@@ -1,5 +1,6 @@
 // frmCommEntry: the row tests, the grid's events, the activation colouring.
 #include "requests/inpatient/frmCommEntry.h"
+#include "components/WaitHold.h"
 
 #include "charging/ChargeGrid.h"
 #include "charging/ItemEntry.h"
@@ -100,8 +101,11 @@ void frmCommEntry::Form_Activate() {
 }
 
 bool frmCommEntry::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate && isLoaded())
-        eventHandler(kCommEventsModule, QStringLiteral("Form_Activate"), [&] { Form_Activate(); });
+    if (e->type() == QEvent::WindowActivate)
+        runOutsideWait(this, [this] {
+            if (isLoaded())
+                eventHandler(kCommEventsModule, QStringLiteral("Form_Activate"), [&] { Form_Activate(); });
+        });
     return QDialog::event(e);
 }
 
