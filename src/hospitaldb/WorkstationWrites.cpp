@@ -12,7 +12,6 @@ const QList<TableWrites>& workstationWrites() {
         {"inventory.tbInvDocumentCounter", true, true, false},
         {"inventory.tbInvSISequence", true, true, false},
         {"inventory.tbInvSalesInvoice", true, true, false},
-        {"inventory.tbInvSalesInvoiceWord", true, false, false},
         {"inventory.tbInvSaveKey", true, false, false},
         {"inventory.tbInvStockCard", true, true, false},
         {"inventory.tbInvUnitDoseDiscontinue", true, false, false},

@@ -159,6 +159,10 @@ TEST_P(SalesInvoiceCancellationTest, InvoiceProcedures) {
         {"juan cruz", {}},                                  // the words as they stand in the payee
         {"100%", {"SI000102"}},                             // a wildcard matches only itself
         {"ZZZ", {}},
+        {"ela cr", {"SI000100"}},                           // inside the payee's words
+        {"00010", {"SI000102", "SI000101", "SI000100"}},    // inside the number
+        {"ne", {"SI000101"}},                               // two letters, as found without trigrams
+        {"\"", {}},                                         // a quote is itself
     };
     for (const Case& c : cases)
         EXPECT_EQ(invoicesOf("sp_Inv_SI_Search", "@Search", QString::fromLatin1(c.search)), c.found) << c.search;

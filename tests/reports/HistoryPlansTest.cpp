@@ -15,6 +15,7 @@
 #include "hospitaldb/DocumentCounter.h"
 #include "shell/UserLog.h"
 #include "suite/InpatientFilePatient.h"
+#include "suite/OutpatientRecentRecentList.h"
 #include "suite/OutpatientRosterOutpatientList.h"
 #include "suite/PickListDialog.h"
 #include "suite/StockCardVolume.h"
@@ -190,6 +191,14 @@ protected:
     }
 };
 
+// The partial indexes of the rows still open of a history table that a report reads whole: the
+// unit-dose list shows every line still standing at every station.
+QStringList openRowIndexesOf(qint16 code) {
+    if (code == 3)
+        return {QStringLiteral("ix_tbNurseUnitDose_Standing"), QStringLiteral("ix_tbNurseUnitDose_OpenLines")};
+    return {};
+}
+
 // `check` of every report code of the catalogue, requested over a month.
 void forEachReportOfAMonth(const std::function<void(qint16, const ReportOpenerEntry&)>& check) {
     frmView& window = ReportWindow();
@@ -268,14 +277,17 @@ TEST_P(HistoryPlansTest, WhatThePharmacistWaitsForReadsNoHistoryTableWhole) {
     patient.InitConnect(db().connectionString());
     suite::OutpatientRosterOutpatientList visits([this] { return &db(); });
     visits.InitConnection(db().connectionString());
-    const auto pickVisit = [&](const QString& search) {
+    suite::OutpatientRecentRecentList recent([this] { return &db(); });
+    recent.InitConnection(db().connectionString());
+    const auto searched = [&](auto& picker, const QString& search) {
         platform.modal->onNextShow([search](QWidget& w) {
             auto& list = dynamic_cast<suite::PickListDialog&>(w);
             list.setSearchText(search);
             list.cmdCancel->click();
         });
-        visits.ShowList();
+        picker.ShowList();
     };
+    const auto pickVisit = [&](const QString& search) { searched(visits, search); };
     const auto cashList = [&](const char* procedure, int option, const char* search) {
         QVariantMap values{{QStringLiteral("@Option"), option}};
         if (search)
@@ -285,10 +297,14 @@ TEST_P(HistoryPlansTest, WhatThePharmacistWaitsForReadsNoHistoryTableWhole) {
     const QString kNewestVisits = db().isSQLite()
                                       ? QStringLiteral("SCAN o USING INDEX ix_tbOutPatient_AdmDate")
                                       : QStringLiteral("Index Scan Backward using ix_tboutpatient_admdate on tboutpatient o");
+    // The patients without a visit, listed while a young hospital has few visits.
+    const QString kPatientsByName = db().isSQLite()
+                                        ? QStringLiteral("SCAN m USING INDEX ix_tbMaster_NamePatients")
+                                        : QStringLiteral("Index Scan using ix_tbmaster_namepatients on tbmaster m");
     struct Case {
         const char* work;
         std::function<void()> run;
-        QString stoppedByLimit = {};
+        QStringList stoppedByLimit = {};
     };
     const Case cases[] = {
         {"the admission the request screen shows", [&] { patient.LoadInfo(QStringLiteral(" 1001")); }},
@@ -299,9 +315,13 @@ TEST_P(HistoryPlansTest, WhatThePharmacistWaitsForReadsNoHistoryTableWhole) {
         {"the quantity issued", [&] { drug.QuantityIssued(QStringLiteral("260001"), QStringLiteral("D0001")); }},
         {"a request revoked", [&] { drug.RevokePendingRequest(QStringLiteral("RQ000001"), QStringLiteral("E1")); }},
         // The picker opens on the newest visits, then narrows them.
-        {"the visit picker, newest first", [&] { pickVisit(QString()); }, kNewestVisits},
-        {"the visit picker, by name", [&] { pickVisit(QStringLiteral("reyes, ma")); }, kNewestVisits},
-        {"the visit picker, by number", [&] { pickVisit(QStringLiteral("5001")); }, kNewestVisits},
+        {"the visit picker, newest first", [&] { pickVisit(QString()); }, {kNewestVisits}},
+        {"the visit picker, by name", [&] { pickVisit(QStringLiteral("reyes, ma")); }, {kNewestVisits}},
+        {"the visit picker, by number", [&] { pickVisit(QStringLiteral("5001")); }, {kNewestVisits}},
+        // The recent visits as the visit picker reads them, then the patients without a visit.
+        {"the recent-visit picker, by name", [&] { searched(recent, QStringLiteral("reyes, ma")); }, {kNewestVisits, kPatientsByName}},
+        {"the recent-visit picker, by number", [&] { searched(recent, QStringLiteral("5001")); }, {kNewestVisits, kPatientsByName}},
+        {"the recent-visit picker, a text nobody has", [&] { searched(recent, QStringLiteral("XQZ")); }, {kNewestVisits, kPatientsByName}},
         {"paid before today", [&] { cashList("Pharma_PaidAssessmentList", 2, ""); }},
         {"paid before today, searched", [&] { cashList("Pharma_PaidAssessmentList", 2, "SANTOS"); }},
         {"unpaid before today", [&] { cashList("Pharma_AssessmentList", 2, nullptr); }},
@@ -383,21 +403,29 @@ TEST_P(HistoryPlansTest, EveryReadingProcedureReadsNoHistoryTableWhole) {
 // Every report code of the catalogue, over a month, reads the history tables only through their
 // indexes: its own range, its patient's or its item's lines.
 TEST_P(HistoryPlansTest, EveryReportReadsOnlyItsRange) {
-    // Reports that read all the rows still open of a history table, through a partial index of them.
-    struct OpenRows {
-        QStringList indexes;
-        const char* reason;
-    };
-    static const std::map<qint16, OpenRows> kOpenRowsRead{
-        {3, {{QStringLiteral("ix_tbNurseUnitDose_Standing"), QStringLiteral("ix_tbNurseUnitDose_OpenLines")},
-             "the unit-dose list shows every line still standing at every station"}},
-    };
     forEachReportOfAMonth([&](qint16 code, const ReportOpenerEntry& entry) {
-        const auto open = kOpenRowsRead.find(code);
-        const QStringList openRowIndexes = open == kOpenRowsRead.end() ? QStringList() : open->second.indexes;
-        const QStringList reads = historyTableReads([&] { readWholeReport(entry, db()); }, openRowIndexes);
+        const QStringList reads = historyTableReads([&] { readWholeReport(entry, db()); }, openRowIndexesOf(code));
         EXPECT_EQ(reads.join(u'\n').toStdString(), "");
     });
+}
+
+// A report with a shift chosen reads that shift of its range: no history table read whole, and on
+// SQLite the index of kinds, shifts and days searched on more than the kind (on the kind alone it
+// reads the kind's lines of every year).
+TEST_P(HistoryPlansTest, EveryReportWithAShiftChosenReadsOnlyItsRange) {
+    ReportWindow().setShift(QStringLiteral("1"));
+    static const QRegularExpression kindAlone(QStringLiteral(R"(INDEX ix_tbInvStockCard_KindShiftDays \(PatientKind=\?\))"),
+                                              QRegularExpression::CaseInsensitiveOption);
+    forEachReportOfAMonth([&](qint16 code, const ReportOpenerEntry& entry) {
+        const auto run = [&] { readWholeReport(entry, db()); };
+        QStringList reads = historyTableReads(run, openRowIndexesOf(code));
+        for (const SentStatement& statement : statementsOf(db(), run))
+            for (const QString& line : queryPlan(db(), statement).split(u'\n'))
+                if (kindAlone.match(line).hasMatch())
+                    reads << line + QStringLiteral("  <- ") + statement.sql.simplified();
+        EXPECT_EQ(reads.join(u'\n').toStdString(), "");
+    });
+    ReportWindow().setShift(QString());
 }
 
 // PostgreSQL chooses its plans by what the tables hold, and at a hospital's size it reads a big table

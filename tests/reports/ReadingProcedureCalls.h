@@ -47,7 +47,9 @@ inline std::map<QString, QVariantMap> readingProcedureCalls() {
         {QStringLiteral("PHARMA_PRESCRIPTIONLIST"), readerValues({{"@intOption", 1}, {"@IsHomeMed", 1}})},
         {QStringLiteral("PHARMA_BARREPRINT"), readerValues({{"@Search", QStringLiteral("SANTOS")}})},
         {QStringLiteral("SP_INV_SI_LIST"), readerValues({{"@EmployeeCode", QStringLiteral("E1")}})},
-        {QStringLiteral("SP_INV_SI_SEARCH"), readerValues({{"@Search", QStringLiteral("SI")}})},
+        // A text found anywhere in a payee, as typed in the search box (a text of one or two
+        // characters has no trigram: the embedded files test every open invoice for it).
+        {QStringLiteral("SP_INV_SI_SEARCH"), readerValues({{"@Search", QStringLiteral("ela cr")}})},
         {QStringLiteral("SP_PHARMA_LOADPOSTRETURNS"), readerValues({{"@RevenueID", QStringLiteral("PH")}, {"@Option", QStringLiteral("_7.1.1")}})},
         {QStringLiteral("DRUG_LISTPENDINGPRESCRIPTION"), readerValues({{"@IDNum", QStringLiteral("1001")}, {"@isHomeMed", 1}})},
         {QStringLiteral("DRUG_LISTTRANSCRIPTION"),

@@ -292,7 +292,9 @@ ProcedureStatement incomeLines(const Connection& c, const ProcArgs& a) {
         if (!ok)
             throw AppError(kDbErrorNumber, QStringLiteral("Pharma_IncomeLines"),
                            QStringLiteral("Conversion failed when converting the varchar value '%1' to data type int.").arg(shift));
-        narrow(QStringLiteral("s.Shift = :Shift"), "Shift", number);
+        // Written as the index of kinds, shifts and days holds it, so that a day's shift reads that
+        // day; a line with no shift is shift 0, as the reports show it.
+        narrow(kLineShiftSql + QStringLiteral(" = :Shift"), "Shift", number);
     }
     const QString dispenser = a.text(QStringLiteral("DISPENSERCODE")).trimmed();
     if (!dispenser.isEmpty())

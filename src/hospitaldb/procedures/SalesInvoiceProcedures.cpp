@@ -4,7 +4,6 @@
 #include "components/Procedures.h"
 #include "components/SearchText.h"
 #include "hospitaldb/CashListReach.h"
-#include "hospitaldb/SalesInvoiceWords.h"
 
 namespace qx::hospitaldb {
 namespace {
@@ -46,7 +45,6 @@ const ProcedureRegistration saveInvoice{{
                   {a.text(QStringLiteral("SINUMBER")), a.text(QStringLiteral("PAYEE")), a.number(QStringLiteral("TOTAL")),
                    a.number(QStringLiteral("DISCOUNT")), a.number(QStringLiteral("REFUND")),
                    a.text(QStringLiteral("DISCOUNTTYPE")), a.text(QStringLiteral("EMPLOYEECODE")), c.serverNow()});
-        addSalesInvoiceWords(c, a.text(QStringLiteral("SINUMBER")).trimmed(), a.text(QStringLiteral("PAYEE")));
         return std::nullopt;
     }}};
 
@@ -73,23 +71,30 @@ const ProcedureRegistration listInvoices{{
     },
     true}};
 
-// Open invoices of any cashier whose number or a word of whose payee starts with the text (the
-// whole text found in the number or the payee), found through the invoices' words.
+// Open invoices of any cashier with the text anywhere in their number or payee, found through the
+// engines' substring indexes: PostgreSQL's trigram indexes serve the conditions as written; on the
+// embedded files the trigram table finds a text of three characters or more first (a shorter one
+// has no trigram: every invoice is tested).
 const ProcedureRegistration searchInvoices{{
     QStringLiteral("sp_Inv_SI_Search"),
     {text("@Search", 100)},
     [](Connection& c, ProcArgs& a) -> std::optional<Recordset> {
         const QString typed = a.text(QStringLiteral("SEARCH")).simplified();
         const QString pattern = likeContaining(typed);
-        // The open invoices are those found, not searched in an index of every cashier's.
+        QString found;
+        QVariantList binds;
+        if (c.isSQLite() && typed.size() >= 3) {
+            // One phrase, every character itself: a quote is written twice.
+            found = QStringLiteral("AND id IN (SELECT rowid FROM tbInvSalesInvoiceSearch WHERE tbInvSalesInvoiceSearch MATCH ?) ");
+            binds << QLatin1Char('"') + QString(typed).replace(QLatin1Char('"'), QStringLiteral("\"\"")) + QLatin1Char('"');
+        }
         return c.query(QStringLiteral("SELECT SINumber, Payee, Total, Discount, TransDate FROM tbInvSalesInvoice "
-                                      "WHERE COALESCE(Cancelled, 0) = 0 "
-                                      "AND SINumber IN (SELECT w.SINumber FROM tbInvSalesInvoiceWord w WHERE %1) "
+                                      "WHERE COALESCE(Cancelled, 0) = 0 %1"
                                       "AND (UPPER(SINumber) LIKE UPPER(?) ESCAPE '\\' "
                                       "OR UPPER(COALESCE(Payee, '')) LIKE UPPER(?) ESCAPE '\\') "
                                       "ORDER BY SINumber DESC")
-                               .arg(startsWithFolded(QStringLiteral("w.Word"))),
-                       startsWithFoldedBinds(typed.section(u' ', 0, 0)) + QVariantList{pattern, pattern});
+                           .arg(found),
+                       binds + QVariantList{pattern, pattern});
     },
     true}};
 
