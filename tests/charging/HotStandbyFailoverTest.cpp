@@ -25,7 +25,9 @@ using namespace qx::test;
 
 namespace {
 
-class HotStandbyFailoverTest : public DbTest {
+// A primary of the test's own whose database's saves wait for a synchronous standby (the test
+// servers otherwise run without waiting on commits), with two items to post.
+class PrivateServerPostingTest : public DbTest {
 protected:
     void SetUp() override {
         server_ = std::make_unique<PrivateServer>();
@@ -36,10 +38,6 @@ protected:
             return;
         for (const char* item : {"I1", "I2"})
             addItem(db(), {.itemId = item, .genericId = QStringLiteral("G") + item, .onHand = 1000000});
-        ASSERT_TRUE(server_->startStandby()) << server_->error().toStdString();
-        // Every COMMIT waits until the standby holds it.
-        db().executeScript(QStringLiteral("ALTER SYSTEM SET synchronous_standby_names = '*'"));
-        db().query(QStringLiteral("SELECT pg_reload_conf()"));
         db().executeScript(QStringLiteral("ALTER DATABASE %1 SET synchronous_commit = on").arg(db().url().dbname));
         gEmployeeCode = QStringLiteral("E001");
         SaveKeys::instance().reset();
@@ -52,6 +50,19 @@ protected:
     }
     std::unique_ptr<PrivateServer> server_;
     ScriptedPlatform platform;
+};
+
+class HotStandbyFailoverTest : public PrivateServerPostingTest {
+protected:
+    void SetUp() override {
+        PrivateServerPostingTest::SetUp();
+        if (IsSkipped())
+            return;
+        ASSERT_TRUE(server_->startStandby()) << server_->error().toStdString();
+        // Every COMMIT waits until the standby holds it.
+        db().executeScript(QStringLiteral("ALTER SYSTEM SET synchronous_standby_names = '*'"));
+        db().query(QStringLiteral("SELECT pg_reload_conf()"));
+    }
 };
 
 TEST_P(HotStandbyFailoverTest, SavesToldPostedSurviveTheFailoverAndNoNumberIsGivenTwice) {
@@ -130,29 +141,8 @@ TEST_P(HotStandbyFailoverTest, SavesToldPostedSurviveTheFailoverAndNoNumberIsGiv
 // standby started, every save waiting for it; then the primary lost and the standby promoted as
 // the README says. The standby was given the primary's settings, as the README asks, so it would
 // wait for a standby of its own were its promotion step not as written: it posts within 2 s.
-class ReadmeStandbyWalkTest : public DbTest {
+class ReadmeStandbyWalkTest : public PrivateServerPostingTest {
 protected:
-    void SetUp() override {
-        server_ = std::make_unique<PrivateServer>();
-        if (!server_->usable())
-            GTEST_SKIP() << server_->error().toStdString();
-        DbTest::SetUp();
-        if (IsSkipped())
-            return;
-        for (const char* item : {"I1", "I2"})
-            addItem(db(), {.itemId = item, .genericId = QStringLiteral("G") + item, .onHand = 1000000});
-        // The test servers run without waiting on commits; this database's saves wait as a
-        // hospital's do.
-        db().executeScript(QStringLiteral("ALTER DATABASE %1 SET synchronous_commit = on").arg(db().url().dbname));
-        gEmployeeCode = QStringLiteral("E001");
-        SaveKeys::instance().reset();
-    }
-    void TearDown() override {
-        gEmployeeCode.clear();
-        SaveKeys::instance().reset();
-        DbTest::TearDown();
-        server_.reset();
-    }
     // The hot-standby commands of the README, in order, with their prompts.
     static QStringList readmeCommands() {
         QFile readme(sourcePath(QStringLiteral("README.md")));
@@ -206,8 +196,6 @@ protected:
             ADD_FAILURE() << "a command the walk does not know";
         }
     }
-    std::unique_ptr<PrivateServer> server_;
-    ScriptedPlatform platform;
 };
 
 TEST_P(ReadmeStandbyWalkTest, TheReadmeStepsInOrderGiveAStandbyThatTakesOverAndPostsAtOnce) {
