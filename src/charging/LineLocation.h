@@ -16,4 +16,9 @@ void SetLineLocation(FlexGrid& grid, int row, const QString& itemCode, const QSt
 // item's place.
 QString LineLocation(const FlexGrid& grid, int row, int codeCol);
 
+// The quantity a dosage's frequency wrote on the row (empty once the quantity was typed), so that
+// a later dosage replaces only a quantity nobody typed. Kept with the line's location.
+void SetDosageFilledQuantity(FlexGrid& grid, int row, const QString& quantity);
+QString DosageFilledQuantity(const FlexGrid& grid, int row);
+
 } // namespace qx

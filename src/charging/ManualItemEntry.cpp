@@ -128,12 +128,18 @@ bool ManualItemEntry::takeDosage(int row) {
         }
     }
     chargeGrid.setEditorText(dosage.DosageID());
+    // A quantity the pharmacist typed stays whatever the dosage; only an empty one, or one an
+    // earlier dosage filled, takes the frequency.
+    const QString quantity = Trim(grid().textMatrix(row, config_.cols.quantity));
+    if (Val(quantity) != 0 && quantity != DosageFilledQuantity(grid(), row))
+        return true;
     QString logChoice;
     const QString frequency = Text(dosage.Frequency());
     const bool committed = commitQuantity(row, frequency, logChoice) == QuantityVerdict::Commit;
     if (committed)
         grid().setTextMatrix(row, config_.cols.overStockChoice, logChoice);
     config_.dosageQuantity(row, frequency, committed);
+    SetDosageFilledQuantity(grid(), row, committed ? Trim(grid().textMatrix(row, config_.cols.quantity)) : QString());
     return true;
 }
 
@@ -158,6 +164,8 @@ void ManualItemEntry::commit() {
         accepted = verdict == QuantityVerdict::Commit;
     }
     grid().setTextMatrix(row, config_.cols.overStockChoice, logChoice);
+    if (accepted && col == config_.cols.quantity)
+        SetDosageFilledQuantity(grid(), row, QString());
     if (!accepted)
         chargeGrid.rejectCommit();
     else if (col == config_.cols.quantity && config_.quantityWrittenByScreen)
@@ -207,8 +215,12 @@ bool ManualItemEntry::findSubstitute(int row) {
     }
     if (!AcceptSubstitute(CurrentDrug(), grid(), config_.cols.code, 1, config_.refusal))
         return false;
+    const QString picked = Trim(CurrentDrug().DrugCode());
     config_.substituteFound(row);
-    SetLineLocation(grid(), row, CurrentDrug().DrugCode(), location);
+    // A substitute the screen refused (a restricted item) leaves the line its own item and place.
+    if (Trim(grid().textMatrix(row, config_.cols.code)).compare(picked, Qt::CaseInsensitive) != 0)
+        return false;
+    SetLineLocation(grid(), row, picked, location);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "frmEntryOPItemsFixture.h"
 
 #include "charging/frmOverQty.h"
+#include "posting/frmEmployee.h"
 #include "posting/frmEntry.h"
 #include "posting/frmEntryMarkup.h"
 #include "posting/frmEntryOPMarkUp.h"
@@ -36,6 +37,7 @@ protected:
     }
     void TearDown() override {
         entry.reset();
+        employee.reset();
         ip.reset();
         op.reset();
         frmEntryOPItemsTest::TearDown();
@@ -48,6 +50,16 @@ protected:
         showActive(entry.get());
         entry->txtFind->setText(admission);
         entry->cmdFind->click();
+    }
+    // Employee's Medicines, opened and the visit found (account ACME, not a fringe benefit).
+    void openEmployee(const QString& visit = QStringLiteral("5001A")) {
+        employee = std::make_unique<frmEmployee>();
+        employee->Form_Load();
+        showActive(employee.get());
+        accounts->choice = QStringLiteral("ACME");
+        platform.messages->answer(vbNo);
+        employee->txtIDNum->setText(visit);
+        employee->cmdHospNum->click();
     }
     // A complete line typed into a screen's grid editor, each cell with Enter: the code, TID and 2.
     static void typeLine(ChargeGrid& grid, QLineEdit* editor, int row, const QString& code, int codeCol, int dosageCol,
@@ -125,6 +137,7 @@ protected:
 
     std::shared_ptr<PickedAdmission> admissions = std::make_shared<PickedAdmission>();
     std::unique_ptr<frmEntry> entry;
+    std::unique_ptr<frmEmployee> employee;
     std::unique_ptr<frmEntryMarkup> ip;
     std::unique_ptr<frmEntryOPMarkUp> op;
 };

@@ -80,7 +80,6 @@ protected:
         return QStringLiteral("flagged ") + ids.join(u',');
     }
 
-    std::unique_ptr<frmEmployee> employee;
     std::unique_ptr<PostedList> list;
     // A return screen on the patient, issued 1003 2 under CS0001, with one unit of it taken back.
     QAbstractButton* returnOn(std::unique_ptr<ReturnScreen> opened, const QString& patient, const QString& hospNum) {
@@ -192,13 +191,7 @@ TEST_P(IdentityBoxesTest, WritesForTheLoadedIdentityWhateverTheBoxHolds) {
          "OTHER", "5001A|ACME"},
         {"employee medicines, account",
          [&] {
-             employee = std::make_unique<frmEmployee>();
-             employee->Form_Load();
-             showActive(employee.get());
-             accounts->choice = QStringLiteral("ACME");
-             platform.messages->answer(vbNo);
-             employee->txtIDNum->setText(QStringLiteral("5001A"));
-             employee->cmdHospNum->click();
+             openEmployee();
              typeLine(*employee->chargeGrid(), employee->txtEntry(), 1, QStringLiteral("1003"), frmEmployee::colCode,
                       frmEmployee::colDosage, frmEmployee::colQuantity);
              return Loaded{employee->txtAcctNum, employee->cmdSave};

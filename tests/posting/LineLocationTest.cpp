@@ -37,10 +37,6 @@ protected:
             w.close();
         });
     }
-    void TearDown() override {
-        employee.reset();
-        CompanyMarkupTest::TearDown();
-    }
     // item@location quantity, per stock-card line, and what is on hand at each place.
     QString posted() {
         QStringList lines;
@@ -59,7 +55,6 @@ protected:
     }
 
     QStringList chosen;  // the chooser's answers, in turn
-    std::unique_ptr<frmEmployee> employee;
 };
 
 TEST_P(LineLocationTest, EachLineIsPostedAtTheLocationItWasTakenFrom) {
@@ -103,13 +98,7 @@ TEST_P(LineLocationTest, EachLineIsPostedAtTheLocationItWasTakenFrom) {
          }},
         {"employee medicines",
          [&] {
-             employee = std::make_unique<frmEmployee>();
-             employee->Form_Load();
-             showActive(employee.get());
-             accounts->choice = QStringLiteral("ACME");
-             platform.messages->answer(vbNo);
-             employee->txtIDNum->setText(QStringLiteral("5001A"));
-             employee->cmdHospNum->click();
+             openEmployee();
              for (int row : {1, 2})
                  typeLine(*employee->chargeGrid(), employee->txtEntry(), row, row == 1 ? "1003" : "8080",
                           frmEmployee::colCode, frmEmployee::colDosage, frmEmployee::colQuantity);

@@ -1,5 +1,7 @@
 #include "frmEntryItemsFixture.h"
 
+#include "charging/LineLocation.h"
+
 #include <QLineEdit>
 
 namespace qx::test {
@@ -77,6 +79,22 @@ TEST_P(frmEntryItemsTest, CashBasisPatientIsRefusedRestrictedItems) {
     enter(1, frmEntry::colCode, "1001");
     EXPECT_EQ(lastMessage(), "");
     EXPECT_EQ(cell(1, frmEntry::colCode), "1001");
+}
+
+// A restricted substitute refused keeps the line's own item at its own place: the save posts it.
+TEST_P(frmEntryItemsTest, ARefusedSubstituteLeavesTheLineItsLocation) {
+    db().execute(QStringLiteral("UPDATE patient_data.tbPatient SET CashBasisOnly = 1 WHERE IDNum = '1001'"));
+    db().execute(QStringLiteral("UPDATE tbInvMaster SET Unrestricted = CASE WHEN ItemID = '1002' THEN 0 ELSE 1 END"));
+    openOn();
+    ASSERT_TRUE(form->blnRestrictedItemsOnly());
+    enter(1, frmEntry::colCode, "1001");
+    picker->answers = {"1002"};
+    overStockAnswers("2", "Find Substitute Drug");
+    platform.messages->clear();
+    enter(1, frmEntry::colQuantity, "12");
+    EXPECT_EQ(lastMessage(), "Charging AMOXICILLIN (1002) is restricted for cash-basis patients.");
+    EXPECT_EQ(cell(1, frmEntry::colCode), "1001");
+    EXPECT_EQ(LineLocation(*form->grdItemList, 1, frmEntry::colCode), QStringLiteral("20"));
 }
 
 TEST_P(frmEntryItemsTest, GenericSiteTakesTheFirstItemOfTheGeneric) {
