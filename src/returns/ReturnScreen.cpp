@@ -117,8 +117,6 @@ ChargeGridConfig ReturnScreen::gridConfig() const {
     if (!profile_.inPatient)
         c.maxLengths[colCode] = 5;
     c.digitsOnlyCols = {colQuantity};
-    // The code comes only from the pickers.
-    c.lockedCols = {colCode};
     c.firstEditableColumn = colCode;
     c.rightWrapColumn = colQuantity;
     c.leftMinColumn = 0;

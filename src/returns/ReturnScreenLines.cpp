@@ -70,12 +70,14 @@ bool ReturnScreen::lookUpMedicine(int row, QString& code, bool& accepted) {
     }
     if (!issued && !Trim(code).isEmpty())
         MsgBox(QStringLiteral("That medicine was not posted to the patient."), vbInformation);
+    // The picker opens searched by what was typed, so that Enter takes that medicine or none.
+    const QString typed = Trim(code);
     QString slip;
     if (!lineSlip.isEmpty()) {
-        code = issues.ShowList(loadedPatientID_, lineSlip, nameLabel()->text());
+        code = issues.ShowList(loadedPatientID_, lineSlip, nameLabel()->text(), typed);
         slip = flexMSEntry->textMatrix(row, colChargeSlip);
     } else {
-        code = issues.ListIssuedbyDrugs(loadedPatientID_);
+        code = issues.ListIssuedbyDrugs(loadedPatientID_, typed);
         slip = issues.Chargeslip();
     }
     // A cancelled picker changes nothing on the line.

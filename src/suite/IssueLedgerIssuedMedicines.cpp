@@ -9,16 +9,17 @@ IssueLedgerIssuedMedicines::IssueLedgerIssuedMedicines(ConnectionProvider provid
     : ConnectedComponent(progid::IssuedMedicines, std::move(provider)) {}
 
 QString IssueLedgerIssuedMedicines::ShowList(const QString& patientId, const QString& chargeSlip,
-                                             const QString& patientName) {
-    return pick("ShowList", patientId, chargeSlip.trimmed(), patientName);
+                                             const QString& patientName, const QString& search) {
+    return pick("ShowList", patientId, chargeSlip.trimmed(), patientName, search);
 }
 
-QString IssueLedgerIssuedMedicines::ListIssuedbyDrugs(const QString& patientId) {
-    return pick("ListIssuedbyDrugs", patientId, std::nullopt, QString());
+QString IssueLedgerIssuedMedicines::ListIssuedbyDrugs(const QString& patientId, const QString& search) {
+    return pick("ListIssuedbyDrugs", patientId, std::nullopt, QString(), search);
 }
 
 QString IssueLedgerIssuedMedicines::pick(const char* member, const QString& patientId,
-                                         const std::optional<QString>& slip, const QString& patientName) {
+                                         const std::optional<QString>& slip, const QString& patientName,
+                                         const QString& search) {
     // Reset first, so that a cancel never leaves the last pick's quantity for the caller.
     issued_ = 0;
     slip_.clear();
@@ -47,8 +48,8 @@ QString IssueLedgerIssuedMedicines::pick(const char* member, const QString& pati
                                              .arg(net, slip ? QStringLiteral("AND s.RefNum = ? ") : QString()),
                                          binds);
                       },
-                      patientName.trimmed()};
-    const auto row = PickListDialog::pick(std::move(spec), QString());
+                      patientName.trimmed(), true};
+    const auto row = PickListDialog::pick(std::move(spec), search);
     if (!row)
         return QString();
     slip_ = row->value(2).toString().trimmed();

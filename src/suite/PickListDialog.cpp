@@ -98,7 +98,10 @@ void PickListDialog::reload() {
         }
     if (spec_.widths.isEmpty())
         grdList->resizeColumnsToContents();
-    selectRow(0);
+    if (spec_.currentOnlyWhenSearched && txtSearch->text().trimmed().isEmpty())
+        grdList->setCurrentCell(-1, -1);
+    else
+        selectRow(0);
 }
 
 void PickListDialog::takeCurrent() {

@@ -20,6 +20,9 @@ struct PickListSpec {
     QVector<int> widths;  // pixels per column; empty = fit to contents
     std::function<Recordset(const QString& search)> rows;
     QString caption;      // a line above the list (the patient's name), empty = none
+    // The first row is made current only once a search narrows the list: where a choice moves
+    // stock, Enter never takes a row the user neither typed nor chose.
+    bool currentOnlyWhenSearched = false;
 };
 
 // The longest search text a picker's box takes.

@@ -71,9 +71,10 @@ TEST_P(ReturnGridTest, TypingTheSpinnerAndScrolling) {
     openEditorAt(grid, 2, 5);
     typeText(form->txtEntry(), "1a.5-");
     EXPECT_EQ(form->txtEntry()->text(), QStringLiteral("1.5"));
+    // A code typed shows, upper case, to search the issued medicines by.
     openEditorAt(grid, 2, 1);
     typeText(form->txtEntry(), "para");
-    EXPECT_EQ(form->txtEntry()->text(), QString());
+    EXPECT_EQ(form->txtEntry()->text(), QStringLiteral("PARA"));
     openEditorAt(grid, 2, 0);
     typeText(form->txtEntry(), "cs1");
     EXPECT_EQ(form->txtEntry()->text(), QStringLiteral("CS1"));

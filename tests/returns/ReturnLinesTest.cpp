@@ -4,6 +4,11 @@
 #include "charging/ChargeGridNavigation.h"
 #include "charging/frmListDrugs.h"
 #include "platform/UpDown.h"
+#include "suite/IssueLedgerIssuedMedicines.h"
+#include "suite/PickListDialog.h"
+
+#include <QLineEdit>
+#include <QTableWidget>
 
 namespace qx::test {
 namespace {
@@ -221,6 +226,64 @@ TEST_P(ReturnLinesTest, ClearAllEmptiesTheScreenForTheNextPatient) {
     EXPECT_FALSE(form->txtEntry()->isVisible());
     EXPECT_TRUE(form->loadedPatientID().isEmpty());
     EXPECT_TRUE(form->txtFind->hasFocus());
+}
+
+// A code typed on the code cell shows there, and the issued-medicines list opens searched by it:
+// Enter takes the medicine typed, never the list's first row; with nothing typed no row is taken
+// for the user. Both forms, for a return and for a correction.
+TEST_P(ReturnLinesTest, ATypedCodeOpensTheIssuedListSearchedByIt) {
+    auto real = std::make_shared<suite::IssueLedgerIssuedMedicines>(provider());
+    ASSERT_TRUE(real->InitConnection(db().connectionString()));
+    gComponents.gIssuedMedicines = real;
+    struct Case {
+        const char* name;
+        bool inPatient;
+        qint16 mode;
+        const char* typed;  // the out-patient code cell takes five characters
+    };
+    const Case cases[] = {{"in-patient return", true, Screen::kReturn, "PARA500"},
+                          {"in-patient correction", true, Screen::kAdjustment, "PARA500"},
+                          {"out-patient return", false, Screen::kReturn, "PARA5"},
+                          {"out-patient correction", false, Screen::kAdjustment, "PARA5"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto form = loaded(c.inPatient, c.mode);
+        QString searched;
+        QString current;
+        platform.modal->onNextShow([&](QWidget& w) {
+            auto& list = dynamic_cast<suite::PickListDialog&>(w);
+            searched = list.txtSearch->text();
+            const int row = list.grdList->currentRow();
+            current = row < 0 ? QString() : list.grdList->item(row, 0)->text();
+            pressKey(list.txtSearch, Qt::Key_Return, QStringLiteral("\r"));
+            if (list.isVisible() && list.result() != QDialog::Accepted)
+                list.cmdCancel->click();
+        });
+        openEditorAt(*form->chargeGrid(), 1, Screen::colCode);
+        typeText(form->txtEntry(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(form->txtEntry()->text(), QString::fromLatin1(c.typed));
+        pressInEditor(*form->chargeGrid(), Qt::Key_Return);
+        EXPECT_EQ(searched, QString::fromLatin1(c.typed));
+        EXPECT_EQ(current, QStringLiteral("PARA500"));
+        EXPECT_EQ(line(*form, 1, {0, 1}), QStringLiteral("CS0001|PARA500"));
+
+        // Nothing typed: the list opens whole, and Enter alone takes nothing.
+        searched = QStringLiteral("?");
+        platform.modal->onNextShow([&](QWidget& w) {
+            auto& list = dynamic_cast<suite::PickListDialog&>(w);
+            searched = list.txtSearch->text();
+            current = list.grdList->currentRow() < 0 ? QString() : QStringLiteral("a row");
+            pressKey(list.txtSearch, Qt::Key_Return, QStringLiteral("\r"));
+            EXPECT_NE(list.result(), QDialog::Accepted);
+            list.cmdCancel->click();
+        });
+        openEditorAt(*form->chargeGrid(), 2, Screen::colCode);
+        form->chargeGrid()->setEditorText(QString());
+        pressInEditor(*form->chargeGrid(), Qt::Key_Return);
+        EXPECT_EQ(searched, QString());
+        EXPECT_EQ(current, QString());
+        EXPECT_EQ(line(*form, 2, {0, 1}), QStringLiteral("|"));
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Engines, ReturnLinesTest, ::testing::Values(::qx::Engine::SQLite, ::qx::Engine::PostgreSQL),

@@ -44,12 +44,15 @@ public:
         QString slip;
     };
     bool InitConnection(const QString&) override { return true; }
-    QString ShowList(const QString& patientId, const QString& chargeSlip, const QString& patientName) override {
+    QString ShowList(const QString& patientId, const QString& chargeSlip, const QString& patientName,
+                     const QString& search) override {
         calls << QStringLiteral("slip:") + patientId + u'|' + chargeSlip + u'|' + patientName;
+        searches << search;
         return take();
     }
-    QString ListIssuedbyDrugs(const QString& patientId) override {
+    QString ListIssuedbyDrugs(const QString& patientId, const QString& search) override {
         calls << QStringLiteral("drugs:") + patientId;
+        searches << search;
         return take();
     }
     double IssuedQuantity() const override { return current.quantity; }
@@ -57,6 +60,7 @@ public:
 
     QList<Issue> answers;
     QStringList calls;
+    QStringList searches;  // the search each list opened with
     Issue current;
 
 private:

@@ -221,20 +221,20 @@ TEST_P(PickListPickersTest, VisitPickerLooksFurtherBackOnlyForATextManyPatientsS
 TEST_P(PickListPickersTest, IssuedMedicinesReportTheNetQuantityAndSlip) {
     auto issued = connected<IssueLedgerIssuedMedicines>(db());
     nextPick(QStringLiteral("bio"));
-    EXPECT_EQ(issued->ShowList(QStringLiteral("1001"), QStringLiteral(" CS0001 "), QStringLiteral("JUAN")),
+    EXPECT_EQ(issued->ShowList(QStringLiteral("1001"), QStringLiteral(" CS0001 "), QStringLiteral("JUAN"), QString()),
               QStringLiteral("PARA500"));
     EXPECT_EQ(issued->IssuedQuantity(), 6.0);  // 10 issued, 4 returned
     EXPECT_EQ(issued->Chargeslip(), QStringLiteral("CS0001"));
 
     // By drug, across slips; a line returned in full is not offered.
     nextPick(QStringLiteral("amox"));
-    EXPECT_EQ(issued->ListIssuedbyDrugs(QStringLiteral("1001")), QStringLiteral("AMOX500"));
+    EXPECT_EQ(issued->ListIssuedbyDrugs(QStringLiteral("1001"), QString()), QStringLiteral("AMOX500"));
     EXPECT_EQ(listed.value(1), 1);
     EXPECT_EQ(issued->Chargeslip(), QStringLiteral("CS0001"));
     EXPECT_EQ(issued->IssuedQuantity(), 6.0);
 
     nextPick(std::nullopt, false);
-    EXPECT_EQ(issued->ListIssuedbyDrugs(QStringLiteral("1001")), QString());
+    EXPECT_EQ(issued->ListIssuedbyDrugs(QStringLiteral("1001"), QString()), QString());
     EXPECT_EQ(listed.value(2), 3);
     EXPECT_EQ(issued->IssuedQuantity(), 0.0);
     EXPECT_EQ(issued->Chargeslip(), QString());
