@@ -16,6 +16,8 @@
 #include "shell/clsPatient.h"
 #include "shell/frmDeletePassword.h"
 
+#include <QLineEdit>
+
 namespace qx {
 
 const QString kEmployeeAccountMessage = QStringLiteral("Pls. post medicine to employee`s entry.");
@@ -57,6 +59,16 @@ QString ChargedVisitKey(const VisitLookupResult& found, const OutpatientFile::OP
     if (found.kind == VisitLookupResult::Master)
         return NewVisitKey(gPatientInfo().HospitalNumber());
     return QString();
+}
+
+void KeepShownVisit(Connection& con, QLineEdit& visitBox, OutpatientFile::OPDPatient& visit, const ShownVisit& shown) {
+    if (Trim(shown.visit).isEmpty())
+        return;
+    visitBox.setText(shown.visit);
+    if (shown.newVisit)
+        gPatientInfo().Search(con, Trim(shown.hospitalNumber));
+    else
+        visit.Search(Trim(shown.visit));
 }
 
 AdmissionFind FindAdmission(InpatientFile::Patient& patient, InpatientRoster::InpatientList& picker, QString& box,

@@ -3,6 +3,8 @@
 #include <functional>
 #include <optional>
 
+class QLineEdit;
+
 namespace qx {
 
 class ChargeGrid;
@@ -123,6 +125,18 @@ VisitLookupResult LookUpVisit(Connection& con, OutpatientFile::OPDPatient& visit
 // the same "NEW", so that lines are never handed from one new visit to another patient's.
 QString NewVisitKey(const QString& hospitalNumber);
 QString ChargedVisitKey(const VisitLookupResult& found, const OutpatientFile::OPDPatient& visit);
+
+// The visit a screen shows and charges, as it stood before a look-up.
+struct ShownVisit {
+    QString visit;           // the visit box's text ("NEW" for a new visit); "" when none is shown
+    bool newVisit = false;   // a new visit of a patient of the master record
+    QString hospitalNumber;  // that patient's
+};
+
+// A look-up that took nobody (given up, not found, refused) leaves the screen exactly as it was:
+// the visit box shows the shown visit again and the record components hold it again, so that the
+// lines, the banner and Save stay the shown visit's. With none shown the box keeps what was typed.
+void KeepShownVisit(Connection& con, QLineEdit& visitBox, OutpatientFile::OPDPatient& visit, const ShownVisit& shown);
 
 extern const QString kEmployeeAccountMessage; // "Pls. post medicine to employee`s entry."
 

@@ -362,6 +362,7 @@ void frmEmployee::ClearAll() {
             label->clear();
         setGrid();
         txtIDNum->clear();
+        shownVisit_.clear();
         txtAcctNum->clear();
         loadedAccount_.clear();
         txtDiscount->setText(QStringLiteral("0"));

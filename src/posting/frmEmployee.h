@@ -245,6 +245,7 @@ private:
     bool skipMDRPDiscount_ = true;
     QString verifyId_;
     QString postedVisit_;  // the visit the last save's lines carry
+    QString shownVisit_;   // the visit the banner shows ("NEW" for a new one), whatever the box holds
     QString loadedAccount_;
 };
 

@@ -112,6 +112,10 @@ void frmEmployeeList::cmdRegister_Click() {
         }
         if (!WorkingEmployeeMayWrite(*this))
             return;
+        if (mayRegister && !mayRegister()) {
+            QDialog::reject();
+            return;
+        }
         if (gEmployeeReg().SaveData(con, hospNum, account, QStringLiteral("C")))
             accept();
     });

@@ -1,5 +1,6 @@
 #pragma once
 #include <QDialog>
+#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -25,6 +26,9 @@ public:
     void setSearch(const QString& value) { search_ = value; }
     QString CompanyClass() const { return companyClass_; }
     void setCompanyClass(const QString& value) { companyClass_ = value; }
+    // Asked just before Register writes the visit (the caller's discard question); false closes
+    // the list with nothing registered.
+    std::function<bool()> mayRegister;
 
     // Lists the employees for the search text; a search that finds nobody keeps the list shown.
     void LoadEmployee(const QString& search);

@@ -66,15 +66,27 @@ void frmEmployee::cmdHospNum_Click() {
             // Closing the list without registering must not load the previous registration.
             registration.setOPD_ID(QString());
             frmEmployeeList& list = employeeList();
+            // A registration is always another visit: the lines of the shown one go first, or
+            // nothing is registered.
+            list.mayRegister = [this] {
+                return TakeChargedPatient(*chargeGrid_, QString(), QStringLiteral("a new registration"), [this] {
+                    chargeGrid_->hideEditor();
+                    setGrid();
+                });
+            };
             list.setSearch(typed);
             list.Form_Load();
             showModal(list);
             return registration.OPD_ID();
         };
         // Lines are the shown visit's: another patient found takes them only as nothing.
-        const QString shownVisit = Trim(txtIDNum->text());
+        const QString shownVisit = shownVisit_;
         const QString shownHospitalNumber = Trim(lblPatInfo[1]->text());
         const bool wasNewVisit = newPatient_;
+        // With nobody loaded the box holds only what was typed.
+        const ShownVisit shown{.visit = flexMSEntry->isEnabled() ? shownVisit : QString(),
+                               .newVisit = wasNewVisit,
+                               .hospitalNumber = shownHospitalNumber};
         const VisitLookupResult found = LookUpVisit(con, visit, *gComponents.gOPDRecentList, txtIDNum->text(), options);
         if ((found.kind == VisitLookupResult::Registered || found.kind == VisitLookupResult::Master) &&
             !TakeChargedPatient(*chargeGrid_, wasNewVisit ? NewVisitKey(shownHospitalNumber) : shownVisit,
@@ -82,11 +94,7 @@ void frmEmployee::cmdHospNum_Click() {
                                     chargeGrid_->hideEditor();
                                     setGrid();
                                 })) {
-            txtIDNum->setText(shownVisit);
-            if (wasNewVisit)
-                gPatientInfo().Search(con, shownHospitalNumber);
-            else
-                visit.Search(shownVisit);
+            KeepShownVisit(con, *txtIDNum, visit, shown);
             return;
         }
         const VisitBanner banner{.visitBox = txtIDNum, .name = lblPatInfo[0], .hospitalNumber = lblPatInfo[1],
@@ -95,15 +103,17 @@ void frmEmployee::cmdHospNum_Click() {
         case VisitLookupResult::Cancelled:
         case VisitLookupResult::EmployeeAccount:
         case VisitLookupResult::Refused:
-            return;
         case VisitLookupResult::NotFound:
-            newPatient_ = false;
+            // The shown visit stays with its lines, banner and Save; with none, the box keeps
+            // what was typed.
+            if (!shown.visit.isEmpty())
+                KeepShownVisit(con, *txtIDNum, visit, shown);
             focusIfEnabled(txtIDNum);
-            flexMSEntry->setEnabled(false);
             return;
         case VisitLookupResult::Registered:
             newPatient_ = false;
             banner.showVisit(visit);
+            shownVisit_ = Trim(txtIDNum->text());
             lblAccount[2]->setText(ShownDispensingChargeSlip(con, txtIDNum->text()));
             if (!askFringe())
                 cmdAcctNum_Click();
@@ -121,6 +131,7 @@ void frmEmployee::cmdHospNum_Click() {
             break;
         }
         banner.showNewVisit(gPatientInfo());
+        shownVisit_ = Trim(txtIDNum->text());
         txtIDNum->setEnabled(false);
         lblAccount[2]->setText(ShownDispensingChargeSlip(con, txtIDNum->text()));
         askFringe();

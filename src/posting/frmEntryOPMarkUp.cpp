@@ -274,11 +274,8 @@ void frmEntryOPMarkUp::restoreShownVisit() {
         txtHospNum->clear();
         return;
     }
-    if (fromMasterRecord_)
-        gPatientInfo().Search(SQLConnection(), shownHospNum_);
-    else
-        gComponents.gOPDPatient->Search(shownVisit_);
-    txtHospNum->setText(shownVisit_);
+    KeepShownVisit(SQLConnection(), *txtHospNum, *gComponents.gOPDPatient,
+                   {.visit = shownVisit_, .newVisit = fromMasterRecord_, .hospitalNumber = shownHospNum_});
 }
 
 void frmEntryOPMarkUp::cmdAcctNum_Click() {
@@ -287,8 +284,6 @@ void frmEntryOPMarkUp::cmdAcctNum_Click() {
         AccountFirms::Firm& company = *gComponents.gCompany;
         switch (LookUpCompanyAccount(con, company, *gComponents.gCompanyList, txtAcctNum->text())) {
         case AccountLookup::Cancelled:
-            focusIfEnabled(txtAcctNum);
-            return;
         case AccountLookup::NotFound:
             // A refused account is never left in the box to be posted to.
             txtAcctNum->setText(shownAccount_);
@@ -300,6 +295,16 @@ void frmEntryOPMarkUp::cmdAcctNum_Click() {
             return;
         case AccountLookup::Found:
             break;
+        }
+        // The account sets the lines' price basis: another one takes them only as nothing, after
+        // the discard question a change of patient asks.
+        // (None shown: the visit's own account being taken with the visit.)
+        if (!Trim(shownAccount_).isEmpty() && !takePatient(shownAccount_, company.CompanyCode())) {
+            txtAcctNum->setText(shownAccount_);
+            if (!Trim(shownAccount_).isEmpty())
+                company.Search(Trim(shownAccount_));
+            focusIfEnabled(txtAcctNum);
+            return;
         }
         txtAcctNum->setText(company.CompanyCode());
         lblAccount->setText(company.CompanyName() + QStringLiteral(" "));

@@ -61,17 +61,16 @@ void frmEntryOP::cmdHospNum_Click() {
         VisitLookupOptions options{.openAccountRule = OpenAccountRule::LateChargesOpen};
         if (gSiteCode != QLatin1String("QVH") && gSiteCode != QLatin1String("JAWKC"))
             options.picker = [](const QString& typed) { return gComponents.gOPDList->ShowList(typed); };
+        const ShownVisit shown{.visit = shownVisit_, .newVisit = isNewVisit_, .hospitalNumber = Trim(lblPatInfo[1]->text())};
         const VisitLookupResult found = LookUpVisit(con, visit, *gComponents.gOPDRecentList, txtIDNum->text(), options);
         // Lines are the shown visit's, at its prices: another visit takes them only as nothing.
         if ((found.kind == VisitLookupResult::Registered || found.kind == VisitLookupResult::Master) &&
-            !TakeChargedPatient(*chargeGrid_, isNewVisit_ ? NewVisitKey(lblPatInfo[1]->text()) : shownVisit_,
+            !TakeChargedPatient(*chargeGrid_, isNewVisit_ ? NewVisitKey(shown.hospitalNumber) : shownVisit_,
                                 ChargedVisitKey(found, visit), [this] {
                                     chargeGrid_->hideEditor();
                                     setGrid();
                                 })) {
-            txtIDNum->setText(shownVisit_);
-            if (!isNewVisit_ && !shownVisit_.isEmpty())
-                visit.Search(shownVisit_);
+            KeepShownVisit(con, *txtIDNum, visit, shown);
             return;
         }
         const VisitBanner banner{.visitBox = txtIDNum, .name = lblPatInfo[0], .hospitalNumber = lblPatInfo[1],
@@ -83,27 +82,28 @@ void frmEntryOP::cmdHospNum_Click() {
             if (!shownVisit_.isEmpty())
                 txtIDNum->setText(shownVisit_);
             return;
-        case VisitLookupResult::NotFound:
-            shownVisit_.clear();
-            isNewVisit_ = false;
-            enableEntry(false);
-            focusIfEnabled(txtIDNum);
-            return;
-        case VisitLookupResult::EmployeeAccount:
-            focusIfEnabled(txtIDNum);
-            return;
         case VisitLookupResult::Refused:
-            txtIDNum->clear();
-            shownVisit_.clear();
-            isNewVisit_ = false;
-            for (QLabel* label : lblPatInfo)
-                label->clear();
-            txtAcctNum->clear();
-            lblAccount->clear();
-            lblChargeSlip->clear();
-            // Nobody is left to charge: no line may be entered or posted under the refused visit.
-            enableEntry(false);
-            setOutPriceBlink(false);
+            // No visit shown, or the shown visit itself refused now: nobody is left to charge, and
+            // no line may be entered or posted under the refused visit.
+            if (shownVisit_.isEmpty() ||
+                (!isNewVisit_ && Trim(found.id).compare(Trim(shownVisit_), Qt::CaseInsensitive) == 0)) {
+                txtIDNum->clear();
+                shownVisit_.clear();
+                for (QLabel* label : lblPatInfo)
+                    label->clear();
+                txtAcctNum->clear();
+                lblAccount->clear();
+                lblChargeSlip->clear();
+                enableEntry(false);
+                setOutPriceBlink(false);
+                focusIfEnabled(txtIDNum);
+                return;
+            }
+            [[fallthrough]];
+        case VisitLookupResult::NotFound:
+        case VisitLookupResult::EmployeeAccount:
+            // Another visit refused or not found: the shown one stays with its lines, banner and Save.
+            KeepShownVisit(con, *txtIDNum, visit, shown);
             focusIfEnabled(txtIDNum);
             return;
         case VisitLookupResult::Registered:

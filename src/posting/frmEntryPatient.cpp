@@ -72,6 +72,9 @@ void frmEntry::cmdFind_Click() {
             return;
         }
         if (found == AdmissionFind::NotFound) {
+            // A number not found leaves the shown admission, its lines and Save as they were.
+            if (!shownAdmission_.isEmpty())
+                restoreShownPatient(patient);
             txtFind->setFocus(Qt::OtherFocusReason);
             return;
         }

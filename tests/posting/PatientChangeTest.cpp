@@ -5,6 +5,7 @@
 #include "CompanyMarkupFixture.h"
 
 #include "platform/Values.h"
+#include "posting/frmEmployee.h"
 #include "posting/frmEntry.h"
 
 #include <QLineEdit>
@@ -48,15 +49,11 @@ protected:
         return lines.join(QStringLiteral(", "));
     }
 
-    MsgBoxResult discardAnswer = vbNo;
-    int discardQuestions = 0;
-};
-
-TEST_P(PatientChangeTest, LinesStayWithThePatientTheyWereEnteredFor) {
     struct Screen {
         const char* name;
         const char* first;
         const char* second;
+        const char* unknown;                                 // an id no look-up finds
         std::function<void()> open;                          // opens the screen on `first`
         std::function<void(const QString&)> find;           // finds a patient as the user does
         std::function<void(int row, const QString& code)> typeLine;
@@ -65,47 +62,63 @@ TEST_P(PatientChangeTest, LinesStayWithThePatientTheyWereEnteredFor) {
         std::function<QString()> total;                      // the total the lines make, as shown
         std::function<QAbstractButton*()> save;
     };
-    const Screen screens[] = {
-        {"manual posting, in-patient", "1001", "1002",
-         [&] { openEntry(); },
-         [&](const QString& id) {
-             entry->txtFind->setFocus();
-             entry->txtFind->setText(id);
-             pressKey(entry->txtFind, Qt::Key_Return, QStringLiteral("\r"));
-             QApplication::processEvents();
-         },
-         [&](int row, const QString& code) {
-             typeLine(*entry->chargeGrid(), entry->txtEntry(), row, code, frmEntry::colCode, frmEntry::colDosage,
-                      frmEntry::colQuantity);
-         },
-         [&] { return entry->txtFind->text(); }, [&](int row) { return entry->grdItemList->textMatrix(row, frmEntry::colCode); },
-         [&] { return entry->lblPatInfo[6]->text(); }, [&] { return entry->cmdSave; }},
-        {"manual posting, out-patient", "5001A", "5002B", [&] { openOn(QStringLiteral("5001A")); },
-         [&](const QString& id) { chooseVisit(*form, id); },
-         [&](int row, const QString& code) {
-             typeLine(*form->chargeGrid(), form->txtEntry(), row, code, frmEntryOP::colCode, frmEntryOP::colDosage,
-                      frmEntryOP::colQuantity);
-         },
-         [&] { return form->txtIDNum->text(); }, [&](int row) { return form->grdItemList->textMatrix(row, frmEntryOP::colCode); },
-         [&] { return form->lblNet->text(); }, [&] { return form->cmdSave; }},
-        {"company medicines, in-patient", "1001", "1002",
-         [&] {
-             openIP(QStringLiteral("1001"));
-             ip->txtMarkUp->setText(QStringLiteral("0"));
-         },
-         [&](const QString& id) { findIP(id); }, [&](int row, const QString& code) { line(*ip, row, code, QStringLiteral("2")); },
-         [&] { return ip->txtFind->text(); }, [&](int row) { return at(*ip, row, CompanyMarkupScreen::colCode); },
-         [&] { return ip->lblPatInfo[6]->text(); }, [&] { return ip->cmdSave; }},
-        {"company medicines, out-patient", "5001A", "5002B",
-         [&] {
-             openOP(QStringLiteral("5001A"));
-             op->txtMarkUp->setText(QStringLiteral("0"));
-         },
-         [&](const QString& id) { findOP(id); }, [&](int row, const QString& code) { line(*op, row, code, QStringLiteral("2")); },
-         [&] { return op->txtHospNum->text(); }, [&](int row) { return at(*op, row, CompanyMarkupScreen::colCode); },
-         [&] { return op->lblNet->text(); }, [&] { return op->cmdSave; }},
-    };
-    for (const Screen& s : screens) {
+    // Every charge-entry screen whose patient can change while lines are entered.
+    std::vector<Screen> screens() {
+        return {
+            {"manual posting, in-patient", "1001", "1002", "9999",
+             [&] { openEntry(); },
+             [&](const QString& id) {
+                 entry->txtFind->setFocus();
+                 entry->txtFind->setText(id);
+                 pressKey(entry->txtFind, Qt::Key_Return, QStringLiteral("\r"));
+                 QApplication::processEvents();
+             },
+             [&](int row, const QString& code) {
+                 typeLine(*entry->chargeGrid(), entry->txtEntry(), row, code, frmEntry::colCode, frmEntry::colDosage,
+                          frmEntry::colQuantity);
+             },
+             [&] { return entry->txtFind->text(); }, [&](int row) { return entry->grdItemList->textMatrix(row, frmEntry::colCode); },
+             [&] { return entry->lblPatInfo[6]->text(); }, [&] { return entry->cmdSave; }},
+            {"manual posting, out-patient", "5001A", "5002B", "9999Z", [&] { openOn(QStringLiteral("5001A")); },
+             [&](const QString& id) { chooseVisit(*form, id); },
+             [&](int row, const QString& code) {
+                 typeLine(*form->chargeGrid(), form->txtEntry(), row, code, frmEntryOP::colCode, frmEntryOP::colDosage,
+                          frmEntryOP::colQuantity);
+             },
+             [&] { return form->txtIDNum->text(); }, [&](int row) { return form->grdItemList->textMatrix(row, frmEntryOP::colCode); },
+             [&] { return form->lblNet->text(); }, [&] { return form->cmdSave; }},
+            {"company medicines, in-patient", "1001", "1002", "9999",
+             [&] {
+                 openIP(QStringLiteral("1001"));
+                 ip->txtMarkUp->setText(QStringLiteral("0"));
+             },
+             [&](const QString& id) { findIP(id); }, [&](int row, const QString& code) { line(*ip, row, code, QStringLiteral("2")); },
+             [&] { return ip->txtFind->text(); }, [&](int row) { return at(*ip, row, CompanyMarkupScreen::colCode); },
+             [&] { return ip->lblPatInfo[6]->text(); }, [&] { return ip->cmdSave; }},
+            {"company medicines, out-patient", "5001A", "5002B", "9999Z",
+             [&] {
+                 openOP(QStringLiteral("5001A"));
+                 op->txtMarkUp->setText(QStringLiteral("0"));
+             },
+             [&](const QString& id) { findOP(id); }, [&](int row, const QString& code) { line(*op, row, code, QStringLiteral("2")); },
+             [&] { return op->txtHospNum->text(); }, [&](int row) { return at(*op, row, CompanyMarkupScreen::colCode); },
+             [&] { return op->lblNet->text(); }, [&] { return op->cmdSave; }},
+        };
+    }
+    void closeScreens() {
+        entry.reset();
+        employee.reset();
+        form.reset();
+        ip.reset();
+        op.reset();
+    }
+
+    MsgBoxResult discardAnswer = vbNo;
+    int discardQuestions = 0;
+};
+
+TEST_P(PatientChangeTest, LinesStayWithThePatientTheyWereEnteredFor) {
+    for (const Screen& s : screens()) {
         SCOPED_TRACE(s.name);
         OwnerExecute(db(), QStringLiteral("DELETE FROM tbInvStockCard"));
         s.open();
@@ -139,6 +152,89 @@ TEST_P(PatientChangeTest, LinesStayWithThePatientTheyWereEnteredFor) {
         ip.reset();
         op.reset();
     }
+}
+
+// A look-up that finds nobody leaves every screen as it was: the patient shown, his lines, their
+// total and Save; finding him again asks nothing, and the save posts his lines to him.
+TEST_P(PatientChangeTest, AFailedLookUpLeavesTheScreenAsItWas) {
+    std::vector<Screen> all = screens();
+    all.push_back({"employee medicines", "5001A", "", "9999Z", [&] { openEmployee(); },
+                   [&](const QString& id) {
+                       platform.messages->answer(vbNo);  // not a fringe benefit, where asked
+                       employee->txtIDNum->setText(id);
+                       employee->cmdHospNum->click();
+                       QApplication::processEvents();
+                   },
+                   [&](int row, const QString& code) {
+                       typeLine(*employee->chargeGrid(), employee->txtEntry(), row, code, frmEmployee::colCode,
+                                frmEmployee::colDosage, frmEmployee::colQuantity);
+                   },
+                   [&] { return employee->txtIDNum->text(); },
+                   [&](int row) { return employee->flexMSEntry->textMatrix(row, frmEmployee::colCode); },
+                   [&] { return employee->lblNet->text(); }, [&] { return employee->cmdSave; }});
+    for (const Screen& s : all) {
+        SCOPED_TRACE(s.name);
+        OwnerExecute(db(), QStringLiteral("DELETE FROM tbInvStockCard"));
+        pickVisit(QString(), false);
+        s.open();
+        s.typeLine(1, QStringLiteral("1003"));
+        ASSERT_EQ(s.code(1), QStringLiteral("1003"));
+        const QString total = s.total();
+        EXPECT_NE(Val(Trim(total)), 0.0);
+
+        discardQuestions = 0;
+        pickVisit(QString::fromLatin1(s.unknown), false);
+        s.find(QString::fromLatin1(s.unknown));
+        pickVisit(QString(), false);
+        EXPECT_EQ(discardQuestions, 0);
+        EXPECT_EQ(Trim(s.shown()), QString::fromLatin1(s.first));
+        EXPECT_EQ(s.code(1), QStringLiteral("1003"));
+        EXPECT_EQ(s.total(), total);
+        EXPECT_TRUE(s.save()->isEnabled());
+
+        // The same patient found again: nothing to discard.
+        s.find(QString::fromLatin1(s.first));
+        EXPECT_EQ(discardQuestions, 0);
+        EXPECT_EQ(s.code(1), QStringLiteral("1003"));
+        s.save()->click();
+        EXPECT_EQ(posted(), QStringLiteral("1003 for %1 x 2").arg(QLatin1String(s.first)));
+        closeScreens();
+    }
+}
+
+// The company account sets the lines' price basis: another account asks the discard question
+// as another patient does, and no slip posts lines priced for two accounts.
+TEST_P(PatientChangeTest, AnotherAccountTakesTheLinesOnlyAsNothing) {
+    addAccount(QStringLiteral("OUTCO"), QStringLiteral("OUT CORP"), QString(), true);
+    openOP(QStringLiteral("5001A"));
+    op->txtMarkUp->setText(QStringLiteral("0"));
+    line(*op, 1, QStringLiteral("8080"), QStringLiteral("2"));
+    const QString total = op->lblNet->text();
+    ASSERT_EQ(Trim(op->txtAcctNum->text()), QStringLiteral("ACME"));
+    const auto chooseAccount = [&](const QString& account) {
+        op->txtAcctNum->setText(account);
+        op->cmdAcctNum->click();
+        QApplication::processEvents();
+    };
+
+    discardQuestions = 0;
+    discardAnswer = vbNo;
+    chooseAccount(QStringLiteral("OUTCO"));
+    EXPECT_EQ(discardQuestions, 1);
+    EXPECT_EQ(Trim(op->txtAcctNum->text()), QStringLiteral("ACME"));
+    EXPECT_EQ(at(*op, 1, CompanyMarkupScreen::colCode), QStringLiteral("8080"));
+    EXPECT_EQ(op->lblNet->text(), total);
+
+    discardAnswer = vbYes;
+    chooseAccount(QStringLiteral("OUTCO"));
+    EXPECT_EQ(discardQuestions, 2);
+    EXPECT_EQ(Trim(op->txtAcctNum->text()), QStringLiteral("OUTCO"));
+    EXPECT_EQ(at(*op, 1, CompanyMarkupScreen::colCode), QString());
+
+    OwnerExecute(db(), QStringLiteral("DELETE FROM tbInvStockCard"));
+    line(*op, 1, QStringLiteral("1003"), QStringLiteral("2"));
+    op->cmdSave->click();
+    EXPECT_EQ(posted(), QStringLiteral("1003 for 5001A x 2"));
 }
 
 QX_ON_BOTH_ENGINES(PatientChangeTest);

@@ -136,6 +136,16 @@ protected:
         enter(*form, visit);
         platform.messages->clear();
     }
+    // The screen on a new visit of H000202, a patient of the master record (not a fringe benefit).
+    void openOnNewVisit() {
+        recent->choice = QStringLiteral("H000202");
+        recent->master = true;
+        openOn(QString());
+        platform.messages->answer(vbNo);
+        enter(*form, QString());
+        ASSERT_EQ(form->txtIDNum->text(), "NEW");
+        EXPECT_FALSE(form->txtIDNum->isEnabled());
+    }
     // Types the text into the editor over the cell and presses Enter.
     void type(int row, int col, const QString& text) {
         openEditorAt(*form->chargeGrid(), row, col);

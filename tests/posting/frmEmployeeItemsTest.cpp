@@ -97,13 +97,7 @@ TEST_P(frmEmployeeItemsTest, LinesPricedByTheEmployeeRule) {
 // The visit box locks once loaded, but a new visit's patient can still be changed through the
 // find button: the lines entered stay that patient's, as on the other charging screens.
 TEST_P(frmEmployeeItemsTest, AnotherPatientTakesTheLinesOnlyAfterTheDiscardQuestion) {
-    recent->choice = QStringLiteral("H000202");
-    recent->master = true;
-    openOn(QString());
-    platform.messages->answer(vbNo);  // not a fringe benefit
-    enter(*form, QString());
-    ASSERT_EQ(form->txtIDNum->text(), "NEW");
-    EXPECT_FALSE(form->txtIDNum->isEnabled());
+    ASSERT_NO_FATAL_FAILURE(openOnNewVisit());
     type(1, 1, QStringLiteral("1001"));
     ASSERT_EQ(cell(1, 1), "1001");
 
@@ -233,6 +227,59 @@ TEST_P(frmEmployeeItemsTest, ASubstituteIsTakenAsIfTyped) {
     EXPECT_EQ(cell(1, 10), "80");
     EXPECT_EQ(cell(1, 8), "0.00");
     EXPECT_EQ(form->txtEntry()->text(), "");
+}
+
+// The employee list registers another visit only after the discard question: kept lines leave
+// nothing registered; let go, the new visit comes without them. A visit nobody picked stays
+// unregistered.
+TEST_P(frmEmployeeItemsTest, ARegistrationComesOnlyAfterTheDiscardQuestion) {
+    openOn();
+    type(1, 1, QStringLiteral("1001"));
+    ASSERT_EQ(cell(1, 1), "1001");
+    const QString discard = QStringLiteral("You have unsaved entry.  Do you wish to discard it?");
+    const auto registered = [&] {
+        return db().query(QStringLiteral("SELECT COUNT(*) FROM patient_data.tbOutPatient WHERE HospNum = 'H000202'"))
+            .value(0)
+            .toInt();
+    };
+    recent->choice = QString();
+    employeeListDoes(QStringLiteral("H000202"));
+
+    platform.messages->clear();
+    platform.messages->answer(vbNo);
+    enter(*form, QStringLiteral("SAN"));
+    EXPECT_EQ(platform.messages->texts(), QStringList{discard});
+    EXPECT_EQ(registered(), 0);
+    EXPECT_EQ(form->txtIDNum->text(), "5001A");
+    EXPECT_EQ(cell(1, 1), "1001");
+
+    platform.messages->clear();
+    platform.messages->answer({vbYes, vbNo});  // discard; not a fringe benefit
+    enter(*form, QStringLiteral("SAN"));
+    EXPECT_EQ(platform.messages->texts().value(0), discard);
+    EXPECT_EQ(platform.messages->texts().count(discard), 1);
+    EXPECT_EQ(registered(), 1);
+    EXPECT_EQ(Trim(form->lblPatInfo[1]->text()), "H000202");
+    EXPECT_EQ(cell(1, 1), "");
+}
+
+// A visit not found after a new visit leaves the new visit shown and charged as a new visit: its
+// lines are never posted under the box's "NEW" as if it were a visit number.
+TEST_P(frmEmployeeItemsTest, AVisitNotFoundLeavesTheNewVisitAsItWas) {
+    ASSERT_NO_FATAL_FAILURE(openOnNewVisit());
+    type(1, 1, QStringLiteral("1001"));
+    ASSERT_EQ(cell(1, 1), "1001");
+
+    recent->choice = QStringLiteral("9999Z");
+    recent->master = false;
+    platform.messages->clear();
+    form->cmdHospNum->click();
+    EXPECT_EQ(platform.messages->texts(), QStringList{"Hospital Number not found."});
+    EXPECT_EQ(form->txtIDNum->text(), "NEW");
+    EXPECT_TRUE(form->NewPatient());
+    EXPECT_EQ(Trim(form->lblPatInfo[1]->text()), "H000202");
+    EXPECT_TRUE(form->flexMSEntry->isEnabled());
+    EXPECT_EQ(cell(1, 1), "1001");
 }
 
 TEST_P(frmEmployeeItemsTest, DosageFrequencyFillsTheQuantity) {
