@@ -25,7 +25,6 @@ bool run(Engine engine, const char* name) {
     CashSale sale;
     sale.patientName = QStringLiteral("CASH");
     sale.employeeCode = QStringLiteral("E0001");
-    sale.locationId = QStringLiteral("20");
     sale.hostId = QStringLiteral("BENCH");
     sale.reportDate = QStringLiteral("12/01/2026");
     sale.shift = 1;

@@ -6,6 +6,7 @@
 #include "charging/ChargeGrid.h"
 #include "charging/ItemEntry.h"
 #include "components/DrugPicker.h"
+#include "components/Locations.h"
 #include "components/PlatformServices.h"
 #include "platform/ErrorHandling.h"
 #include "platform/FlexGrid.h"
@@ -21,8 +22,9 @@
 namespace qx {
 
 namespace {
-// The cash sale always sells from the main pharmacy, whatever the session's dispensing location.
-const QString kCashSaleLocation = QStringLiteral("20");
+// The cash sale always sells from the main pharmacy, whatever the session's dispensing location;
+// its save issues every line from there.
+const QString& kCashSaleLocation = kMainPharmacyLocation;
 
 void tellInactive(const clsDrugInfo& info) {
     MsgBox(info.DrugName() + QStringLiteral(" ") + info.Description() + QStringLiteral(" was set to inactive."), vbInformation,

@@ -56,7 +56,6 @@ void frmEntryCash::cmdPrintSave_Click() {
         else if (chkEmployee->isChecked())
             sale.discountRate = typedOtherRate();
         sale.employeeCode = gEmployeeCode;
-        sale.locationId = gLocationID;
         sale.hostId = gHostID;
         sale.reportDate = gCashReportDate;
         sale.shift = frmShift::Default().Shift();

@@ -1,5 +1,6 @@
 #include "charging/CashReceipts.h"
 
+#include "charging/PriceLookups.h"
 #include "charging/PrintStaging.h"
 #include "charging/StockCard.h"
 #include "components/AppError.h"
@@ -155,10 +156,11 @@ struct ReceiptPass {
         CashSaleReceipt& receipt = receipts.back();
         const QString patient = Trim(sale.patientName);
         const QString idNum = patient == QLatin1String("CASH") ? QStringLiteral("CASH") : receipt.number;
-        // Drug lines are always issued from the main pharmacy.
+        // Every line is issued from the main pharmacy, where the sale looked its stock up, whatever
+        // the session's dispensing location.
         StockCardValues v = AppendStockCardValues(
             QStringLiteral("CASH"), idNum, Trim(line.itemId), transDate, receipt.number, line.quantity, 0, line.amount,
-            sale.employeeCode, line.remarks, sale.employeeCode, drug ? kMainPharmacyLocation : sale.locationId, QString(),
+            sale.employeeCode, line.remarks, sale.employeeCode, kMainPharmacyLocation, QString(),
             QStringLiteral("PH"), QStringLiteral("PH"), QStringLiteral("*"), QStringLiteral("D"), QString(),
             line.requestNumber, QStringLiteral("O"), 0, 1, Format(sale.discountRate, QStringLiteral("###")),
             line.marked ? 1 : 0, patient, receipt.sequence, sale.reportDate, sale.shift, drug && sale.senior ? 1 : 0,
@@ -296,7 +298,18 @@ Recordset PostedReceiptLines(Connection& con, const QString& receiptNumber) {
         {Trim(receiptNumber)});
 }
 
-void ReprintPostedReceipt(Connection& con, const QString& receiptNumber, const QString& hostId, double seniorRate,
+double ReceiptSeniorRate(Connection& con, const QString& receiptNumber) {
+    // A cash sale keeps its rate on each line (as the stock card's memo column) and marks its
+    // senior lines.
+    const Recordset senior = con.query(QStringLiteral("SELECT CreditMemoNum FROM tbInvStockCard WHERE RefNum = ? "
+                                                      "AND SummaryCode = 'PH' AND Senior = 1 LIMIT 1"),
+                                       {Trim(receiptNumber)});
+    if (!senior.eof())
+        return Val(Text(senior.value(0)));
+    return GetHospitalDiscountRate(con, 1);
+}
+
+void ReprintPostedReceipt(Connection& con, const QString& receiptNumber, const QString& hostId,
                           const QString& position) {
     const QString number = Trim(receiptNumber);
     // A replacement's lines carry the items taken back as negative quantities.
@@ -325,7 +338,7 @@ void ReprintPostedReceipt(Connection& con, const QString& receiptNumber, const Q
                    printRows);
         staging.commit();
     }
-    PrintCashReceipts(hostId, seniorRate, position, kReceiptCopyMark);
+    PrintCashReceipts(hostId, ReceiptSeniorRate(con, number), position, kReceiptCopyMark);
     SaveUserLog(con, QStringLiteral("Reprinted receipt ") + number + QStringLiteral(" (copy)"));
 }
 

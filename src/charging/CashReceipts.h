@@ -81,7 +81,6 @@ struct CashSale {
     bool senior = false;   // Senior Citizen ticked
     double discountRate = 0;  // the senior rate, the typed other rate or 0
     QString employeeCode;
-    QString locationId;    // where non-drug lines are issued from; drug lines always from "20"
     QString hostId;        // key of the workstation's receipt print rows
     QString reportDate;    // the cashier's report date, "mm/dd/yyyy"
     qint16 shift = 0;
@@ -128,8 +127,12 @@ inline const QString kPostedReceipts =
 Recordset PostedReceiptLines(Connection& con, const QString& receiptNumber);
 // Prints a posted receipt again, marked as a copy, and logs it: a replaced receipt as its
 // replacement, else the cash sale's receipt, its lines staged again under `hostId`. A print that
-// cannot be made is raised; nothing is logged then.
-void ReprintPostedReceipt(Connection& con, const QString& receiptNumber, const QString& hostId, double seniorRate,
+// cannot be made is raised; nothing is logged then. The copy's senior rate is the receipt's own
+// (ReceiptSeniorRate), never the session's.
+void ReprintPostedReceipt(Connection& con, const QString& receiptNumber, const QString& hostId,
                           const QString& position);
+// The senior-citizen rate a posted receipt printed: the rate its senior lines were posted with;
+// without any, the hospital's senior rate, which the sale's receipt shows whether or not it gave one.
+double ReceiptSeniorRate(Connection& con, const QString& receiptNumber);
 
 } // namespace qx

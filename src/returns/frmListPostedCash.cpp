@@ -275,7 +275,7 @@ void frmListPostedCash::patientListed(const QString& patientId) {
 
 void frmListPostedCash::reprintRow(const QString& transaction, const QString& patientId, const QString& refNum) {
     if (listedKind_ == Kind::Receipt) {
-        ReprintPostedReceipt(SQLConnection(), patientId, gHostID, gCashSeniorDiscountRate, gEmployeePosition);
+        ReprintPostedReceipt(SQLConnection(), patientId, gHostID, gEmployeePosition);
         return;
     }
     if (transaction == QStringLiteral("Issued"))

@@ -45,7 +45,6 @@ protected:
         s.patientName = patient;
         s.doctor = QStringLiteral(" DR. SANTOS ");
         s.employeeCode = QStringLiteral("E0001");
-        s.locationId = QStringLiteral("186");
         s.hostId = QStringLiteral("HOST1");
         s.reportDate = QStringLiteral("12/01/2026");
         s.shift = 1;
@@ -85,13 +84,32 @@ TEST_P(CashSalePostingTest, DrugLinesSevenToAReceiptThenTheOthers) {
     EXPECT_EQ(drug.text(QStringLiteral("CashDoctor")), QStringLiteral("DR. SANTOS"));
     EXPECT_EQ(drug.text(QStringLiteral("RequestNumber")), QStringLiteral("R-D8"));
     Recordset other = db().query(QStringLiteral("SELECT LocationID, Sequence, CashDoctor FROM tbInvStockCard WHERE ItemID = 'S1'"));
-    EXPECT_EQ(other.text(QStringLiteral("LocationID")), QStringLiteral("186"));
+    // Looked up at the main pharmacy, issued from there too.
+    EXPECT_EQ(other.text(QStringLiteral("LocationID")), QStringLiteral("20"));
     EXPECT_EQ(other.text(QStringLiteral("CashDoctor")), QStringLiteral(" DR. SANTOS "));
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbPharmaCashStockCard")), 13);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbPharmaCashPrint WHERE UserID = 'HOST1'")), 13);
     EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE RefNum = 'PH00000001'")), 7);
     Recordset stock = db().query(QStringLiteral("SELECT OnHand FROM tbInvent WHERE ItemID = 'D1' AND LocationID = '20'"));
     EXPECT_EQ(Text(stock.value(0)), QStringLiteral("98"));
+}
+
+// A receipt printed again shows the senior rate it was sold at, whatever the session or the
+// hospital's rate says since; a sale without a senior line shows the hospital's rate, as its
+// receipt did.
+TEST_P(CashSalePostingTest, AReceiptKeepsItsOwnSeniorRate) {
+    setNumbers(1, 1, 1);
+    CashSale senior = sale(1, 0);
+    senior.senior = true;
+    senior.discountRate = 20;
+    const QVector<CashSaleReceipt> seniorReceipts = PostCashSale(db(), *numbers, senior);
+    const QVector<CashSaleReceipt> plainReceipts = PostCashSale(db(), *numbers, sale(1, 0));
+    ASSERT_EQ(seniorReceipts.size(), 1);
+    ASSERT_EQ(plainReceipts.size(), 1);
+    gCashSeniorDiscountRate = 0;
+    setRates(12.5, 10);
+    EXPECT_EQ(Str(ReceiptSeniorRate(db(), seniorReceipts[0].number)), QStringLiteral(" 20"));
+    EXPECT_EQ(Str(ReceiptSeniorRate(db(), plainReceipts[0].number)), QStringLiteral(" 12.5"));
 }
 
 TEST_P(CashSalePostingTest, OnlyOtherLinesTakeTheFirstNumber) {

@@ -48,7 +48,7 @@ TEST_P(CashSaleProceduresTest, WaitingTranscribedLines) {
     addSaleItem(db(), {.itemId = QStringLiteral("PARA500"), .genericId = QStringLiteral("502")});
     PostCashSale(db(), *numbers,
                  {.patientName = QStringLiteral("JUAN DELA CRUZ"), .employeeCode = QStringLiteral("E0001"),
-                  .locationId = QStringLiteral("20"), .hostId = QStringLiteral("HOST1"), .reportDate = QStringLiteral("12/01/2026"),
+                  .hostId = QStringLiteral("HOST1"), .reportDate = QStringLiteral("12/01/2026"),
                   .shift = 1,
                   .lines = {{.itemId = QStringLiteral("PARA500"), .description = QStringLiteral("PARACETAMOL"), .quantity = 2,
                              .amount = 10, .classLetter = QStringLiteral("A"), .requestNumber = QStringLiteral("TR2")}}});
@@ -83,7 +83,7 @@ TEST_P(CashSaleProceduresTest, APatientLeavesTheTranscriptionListWhenHisLastLine
     const auto serve = [&](const QString& idNum, const QString& request) {
         PostCashSale(db(), *numbers,
                      {.patientName = QStringLiteral("JUAN DELA CRUZ"), .customerId = idNum, .employeeCode = QStringLiteral("E0001"),
-                      .locationId = QStringLiteral("20"), .hostId = QStringLiteral("HOST1"),
+                      .hostId = QStringLiteral("HOST1"),
                       .reportDate = QStringLiteral("12/01/2026"), .shift = 1,
                       .lines = {{.itemId = QStringLiteral("PARA500"), .description = QStringLiteral("PARACETAMOL"),
                                  .quantity = 2, .amount = 10, .classLetter = QStringLiteral("A"), .requestNumber = request}}});

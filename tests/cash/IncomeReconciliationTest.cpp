@@ -109,7 +109,6 @@ protected:
         sale.senior = true;
         sale.discountRate = 20;
         sale.employeeCode = QStringLiteral("E0001");
-        sale.locationId = QStringLiteral("20");
         sale.hostId = QStringLiteral("HOST1");
         sale.reportDate = Format(today, QStringLiteral("mm/dd/yyyy"));
         sale.shift = 2;

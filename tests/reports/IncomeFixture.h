@@ -73,7 +73,7 @@ inline void addIncomeDay(Connection& db, ScriptedPlatform& platform) {
     numbers.InitConnection(db.connectionString());
     db.pinClock(QDateTime(day, QTime(16, 0)));
     PostCashSale(db, numbers,
-                 {.patientName = QStringLiteral("LUNA, PEDRO"), .employeeCode = QStringLiteral("1001"), .locationId = QStringLiteral("20"),
+                 {.patientName = QStringLiteral("LUNA, PEDRO"), .employeeCode = QStringLiteral("1001"),
                   .hostId = QStringLiteral("WS01"), .reportDate = Format(day, QStringLiteral("mm/dd/yyyy")), .shift = 2,
                   .lines = {{.itemId = QStringLiteral("D0002"), .description = QStringLiteral("AMOXICILLIN 500 MG CAPSULE"),
                              .quantity = 2, .amount = 83, .classLetter = QStringLiteral("A")}}});

@@ -261,7 +261,7 @@ TEST_P(ReportCatalogueTest, SalesInvoiceRangeListsAndSumsTheInvoicesOfTheRange) 
     suite::TillNumbersCashNumbers numbers([this] { return &db(); });
     numbers.InitConnection(db().connectionString());
     PostCashSale(db(), numbers,
-                 {.patientName = QStringLiteral("CASH"), .employeeCode = QStringLiteral("E001"), .locationId = QStringLiteral("20"),
+                 {.patientName = QStringLiteral("CASH"), .employeeCode = QStringLiteral("E001"),
                   .hostId = QStringLiteral("WS01"), .reportDate = Format(d10, QStringLiteral("mm/dd/yyyy")), .shift = 1,
                   .lines = {{.itemId = QStringLiteral("PARA500"), .description = QStringLiteral("PARACETAMOL 500MG TABLET"),
                              .quantity = 5, .amount = 62.5, .classLetter = QStringLiteral("A")}}});
