@@ -327,6 +327,12 @@ void frmEntryCash::showEvent(QShowEvent* event) {
     Form_Activate();
 }
 
+bool frmEntryCash::event(QEvent* event) {
+    if (event->type() == QEvent::WindowActivate && isVisible())
+        Form_Activate();
+    return QDialog::event(event);
+}
+
 void frmEntryCash::Form_Activate() {
     unhandledErrorGuard([&] {
         if (gCashSalesFirstActivate) {

@@ -158,6 +158,9 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    // Every activation, not only the first showing: the lock screen left by exiting ends the sale
+    // when the screen is active again.
+    bool event(QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 

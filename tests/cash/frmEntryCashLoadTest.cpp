@@ -4,6 +4,7 @@
 #include "charging/CashReceipts.h"
 #include "platform/CellEditor.h"
 #include "platform/UpDown.h"
+#include "shell/frmLogOff.h"
 #include "shell/frmShift.h"
 
 #include <QApplication>
@@ -221,6 +222,27 @@ TEST_F(frmEntryCashLoadTest, EscapeAndTheUnsavedEntryQuestion) {
     EXPECT_EQ(platform.messages->last().text, QStringLiteral("You have unsaved entry.  Do you wish to exit?"));
     platform.messages->answer(vbYes);
     form->cmdClose_Click();
+    EXPECT_FALSE(form->isVisible());
+    EXPECT_FALSE(form->EntrySaved());
+}
+
+// Exit chosen at the lock screen while a sale is open: the sale's next activation ends it, as
+// the program's exit goes on.
+TEST_F(frmEntryCashLoadTest, TheLockScreensExitEndsTheSaleAtItsNextActivation) {
+    addAdmittedPatient(db(), {.idNum = QStringLiteral("1001")});
+    addItem(db(), {.itemId = "1001", .genericId = "501", .priceIn = 18, .priceOut = 15.5});
+    addTranscribed(db(), {.genericId = "501"});
+    open();
+    choose(1, QStringLiteral("1001"));
+    ASSERT_TRUE(form->canSave());
+    QEvent activated(QEvent::WindowActivate);
+    QApplication::sendEvent(form.get(), &activated);
+    EXPECT_TRUE(form->isVisible()) << "still at work: an activation changes nothing";
+
+    platform.messages->answer(vbYes);  // "Are you sure to exit this program?"
+    frmLogOff::Default().Animation1_Click();
+    ASSERT_FALSE(frmLogOff::Default().Entered());
+    QApplication::sendEvent(form.get(), &activated);
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(form->EntrySaved());
 }
