@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScopedValueRollback>
 
 namespace qx {
 
@@ -168,12 +169,14 @@ void RequestScreenWindow::cmdClose_Click() {
 void RequestScreenWindow::reject() { cmdClose_Click(); }
 
 bool RequestScreenWindow::hasUnsavedEntries() const {
-    return cancelledForm_ && chargeGrid_ && chargeGrid_->edited();
+    return (cancelledForm_ || closedByUser_) && chargeGrid_ && chargeGrid_->edited();
 }
 
 void RequestScreenWindow::closeEvent(QCloseEvent* event) {
     // Exit and Esc set CancelledForm before this question: it stays set when the answer keeps the
-    // window open.
+    // window open. The close box (the window system's close) asks as they do, whatever a save
+    // before it set; only the program's own close after a save does not ask.
+    const QScopedValueRollback<bool> byUser(closedByUser_, event->spontaneous());
     if (isLoaded() && hasUnsavedEntries() &&
         !MayDiscardEntries(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), vbQuestion)) {
         event->ignore();

@@ -113,6 +113,7 @@ protected:
     QString requestedStationID_;
     QString station_;
     bool cancelledForm_ = false;
+    bool closedByUser_ = false;  // the close being asked comes from the window's close box
     QWidget* body_ = nullptr;
     ChargeGrid* chargeGrid_ = nullptr;
     RequestGridPictures pictures_;

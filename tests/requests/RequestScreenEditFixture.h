@@ -12,8 +12,10 @@
 #include "shell/HospitalSettings.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QWindow>
 #include <vector>
 
 namespace qx::test {
@@ -93,6 +95,27 @@ protected:
         EXPECT_EQ(cell(1, Screen::kColCode), QStringLiteral("PARA500"));
         this->platform.messages->answer(vbYes);
         pressKey(form->grdItemList, Qt::Key_Escape, QStringLiteral("\x1b"));
+        EXPECT_FALSE(form->isVisible());
+
+        // The close box asks as Escape does, whatever a save before it left set.
+        open();
+        enter(1, Screen::kColIssued, QStringLiteral("2"));
+        form->setCancelledForm(false);
+        this->platform.messages->clear();
+        this->platform.messages->answer(vbNo);
+        ASSERT_NE(form->windowHandle(), nullptr);
+        // As the window system delivers the close box's click.
+        const auto closeBox = [this] {
+            QCloseEvent click;
+            QApplication::sendEvent(form->windowHandle(), &click);
+            QApplication::processEvents();
+        };
+        closeBox();
+        EXPECT_EQ(this->platform.messages->texts(),
+                  QStringList{QStringLiteral("You have unsaved entry.  Do you wish to exit?")});
+        EXPECT_TRUE(form->isVisible());
+        this->platform.messages->answer(vbYes);
+        closeBox();
         EXPECT_FALSE(form->isVisible());
     }
 
