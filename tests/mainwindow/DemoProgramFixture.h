@@ -65,4 +65,15 @@ protected:
     std::optional<WritesOnlyInCommands> handlersAreCommands_;
 };
 
+// The program over a demo database of the engine the test is given: a PostgreSQL case skips
+// where no server is given, as every DbTest case does.
+class DemoProgramOnEngineTest : public DemoProgramTest, public ::testing::WithParamInterface<Engine> {
+protected:
+    void SetUp() override {
+        if (GetParam() == Engine::PostgreSQL && !TestDatabase::postgresAvailable())
+            GTEST_SKIP() << "PostgreSQL not available: set QUILLAX_TEST_PG (scripts/test does)";
+        DemoProgramTest::SetUp();
+    }
+};
+
 } // namespace qx::test

@@ -34,7 +34,7 @@ std::function<PatientControls(QWidget&)> controls(QLineEdit* Screen::*box, QPush
     };
 }
 
-class PatientBoxListsTest : public DemoProgramTest, public ::testing::WithParamInterface<Engine> {};
+class PatientBoxListsTest : public DemoProgramOnEngineTest {};
 
 // "List of Posted Medicines" on every screen with a patient box opens the list of the patient the
 // screen loaded, though another number was typed over the box since (its accelerator leaves the

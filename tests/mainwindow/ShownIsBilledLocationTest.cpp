@@ -26,7 +26,7 @@ namespace {
 
 // The walk's oracle against the program on where a request line is posted: the place of the
 // line's item, as the screen took it.
-class ShownIsBilledLocationTest : public DemoProgramTest, public ::testing::WithParamInterface<Engine> {
+class ShownIsBilledLocationTest : public DemoProgramOnEngineTest {
 protected:
     // The demo at a site that asks the dispensing location of each item, the program started and
     // its main window up (the shift asked, the workstation's location set).
