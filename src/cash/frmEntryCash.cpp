@@ -5,6 +5,7 @@
 #include "charging/PriceLookups.h"
 #include "components/Connection.h"
 #include "components/PlatformServices.h"
+#include "components/WaitHold.h"
 #include "platform/CellEditor.h"
 #include "platform/ControlEvents.h"
 #include "platform/ErrorHandling.h"
@@ -328,8 +329,12 @@ void frmEntryCash::showEvent(QShowEvent* event) {
 }
 
 bool frmEntryCash::event(QEvent* event) {
-    if (event->type() == QEvent::WindowActivate && isVisible())
-        Form_Activate();
+    // Held while a command waits, as every activation handler is.
+    if (event->type() == QEvent::WindowActivate)
+        runOutsideWait(this, [this] {
+            if (isVisible())
+                Form_Activate();
+        });
     return QDialog::event(event);
 }
 
