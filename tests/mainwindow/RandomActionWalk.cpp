@@ -94,6 +94,8 @@ QStringList RandomWalkCorpus() {
             QString::fromUtf8("\xE6\xBC\xA2\xE5\xAD\x97"),
             QString::fromUtf8("\xF0\x9F\x98\x80"),
             QString(300, u'9'),
+            // a page pasted in: longer than any column, and than the server's index entries take
+            QString(4000, u'9'),
             QStringLiteral("D0001"),
             QStringLiteral("D0003"),
             QStringLiteral("PARA"),
