@@ -77,21 +77,33 @@ void checkLeftToCredit(Connection& con, const CreditAdvise& advise) {
 
 QString PostCreditAdvise(Connection& con, DrugCatalog::Drug& drug, const CreditAdvise& advise) {
     Transaction tx(con);
-    checkLeftToCredit(con, advise);
+    SaveLines saveLines;
+    for (const CreditAdviseLine& line : advise.lines)
+        saveLines.add(line.row, line.itemId, line.quantity, line.unitPrice, advise.locationId);
+    saveLines.declare(con);
     if (advise.userApproved)
         UseSupervisorApproval(con, advise.user);
     const QString number = ClaimBillingNumber(con, CreditAdviseNumberSeries(), QStringLiteral("CASH"), advise.user);
+    // The lines a lost advise posted are not credited again; what is left to credit is checked
+    // for the others, once the lost advise's fate is known.
+    CreditAdvise rest = advise;
+    rest.lines.clear();
+    for (qsizetype i = 0; i < qsizetype(advise.lines.size()); ++i)
+        if (!saveLines.postedBefore(i))
+            rest.lines.push_back(advise.lines[size_t(i)]);
+    checkLeftToCredit(con, rest);
+    const std::vector<CreditAdviseLine>& lines = rest.lines;
     const bool withCreditMemos = GetPharmaSwitch(con, QStringLiteral("23"));
     // The credits carry the server's moment of the save.
     const QString now = withCreditMemos ? Format(con.serverNow(), QStringLiteral("mm/dd/yyyy hh:mm:ss")) : QString();
     // One credit memo a line, in line order.
     const QStringList creditMemos =
-        withCreditMemos ? ClaimBillingNumbers(con, CashCreditMemoNumberSeries(), int(advise.lines.size()),
+        withCreditMemos ? ClaimBillingNumbers(con, CashCreditMemoNumberSeries(), int(lines.size()),
                                               QStringLiteral("CASH"), advise.user)
                         : QStringList();
     QVector<DrugCatalog::StockCardArgs> credits;
     QVector<QVariantMap> adviseLines;
-    for (const CreditAdviseLine& line : advise.lines) {
+    for (const CreditAdviseLine& line : lines) {
         if (withCreditMemos)
             credits << adviseCreditLine(now, advise, line, creditMemos.at(credits.size()));
         adviseLines.push_back({{QStringLiteral("@Code"), QStringLiteral("PH")},

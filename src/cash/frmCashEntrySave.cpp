@@ -63,6 +63,19 @@ int assessedAmountColumn() {
                                                                               : frmCashEntry::colAmount;
 }
 
+// Where a stand-alone sale takes its stock from.
+const QString kStandAloneLocation = QStringLiteral("20");
+
+// The assessed lines as the save's key names them, in grid order; rows without a code hold none.
+SaveLines assessedLines(FlexGrid& grid, const QString& location) {
+    SaveLines lines;
+    for (int row = 1; row < grid.rows(); ++row)
+        if (!grid.textMatrix(row, frmCashEntry::colCode).isEmpty())
+            lines.add(row, grid.textMatrix(row, frmCashEntry::colCode), ToDouble(grid.textMatrix(row, frmCashEntry::colQuantity)),
+                      ToDouble(grid.textMatrix(row, frmCashEntry::colPriceBase)), location);
+    return lines;
+}
+
 } // namespace
 
 // What every line of one save shares, and the lines it gathers to write at once.
@@ -218,6 +231,8 @@ bool frmCashEntry::SaveAssessment(bool print, bool preview) {
         const QString previousSequence = frmSISequence::SISequenceNumber();
         try {
             Transaction tx(con);
+            SaveLines lines = assessedLines(*grdItemList, save.standAlone ? kStandAloneLocation : QString());
+            lines.declare(con);
             if (preview) {
                 save.number = kPreviewNumber;
             } else if (save.standAlone) {
@@ -240,8 +255,10 @@ bool frmCashEntry::SaveAssessment(bool print, bool preview) {
                 if (!grdItemList->textMatrix(row, colCode).isEmpty())
                     codes << grdItemList->textMatrix(row, colCode);
             save.items = AssessedItems(con, codes);
+            qsizetype lineIndex = 0;
             for (int row = 1; row < grdItemList->rows(); ++row)
-                postAssessmentLine(row, save);
+                if (!grdItemList->textMatrix(row, colCode).isEmpty() && !lines.postedBefore(lineIndex++))
+                    postAssessmentLine(row, save);
             Drug_AddStockCards(con, save.stockCardLines);
             hospitaldb::addCashAssessments(con, save.assessmentLines);
             AppendChargePrints(con, save.printLines);
@@ -251,6 +268,7 @@ bool frmCashEntry::SaveAssessment(bool print, bool preview) {
             if (save.standAlone)
                 SaveSI(save.lastDiscountType);
             tx.commit();
+            TellPostedBefore();
         } catch (const NumberAlreadyUsed&) {
             // Told once the transaction is rolled back: no box holds its locks.
             frmSISequence::setSISequenceNumber(previousSequence);
@@ -312,7 +330,7 @@ void frmCashEntry::postAssessmentLine(int row, AssessmentSave& save) {
             v.amount = amount;
             v.userId = save.postingUser;
             v.requestById = Trim(txtDoctorID->text());
-            v.locationId = QStringLiteral("20");
+            v.locationId = kStandAloneLocation;
             v.remark = Left(discountName, 2);
             v.inOut = QStringLiteral("O");
             // Kept on the line: the cash posted-medicine list and the invoice's cancellation read
@@ -442,6 +460,8 @@ bool frmCashEntry::SaveAssessmentPreNum(bool print) {
                                        : (optSeniorCitizen->isChecked() ? Text(gDiscountSeniorCitizen) : QString());
         try {
             Transaction tx(con);
+            SaveLines lines = assessedLines(*grdItemList, QString());
+            lines.declare(con);
             if (!ClaimTypedPreNumber(con, number, Trim(txtIdNumber->text()), postingUser))
                 throw NumberAlreadyUsed{};
             mPreNumberRefNum = number;
@@ -455,10 +475,11 @@ bool frmCashEntry::SaveAssessmentPreNum(bool print) {
             const QHash<QString, AssessedItem> items = AssessedItems(con, codes);
             QVector<hospitaldb::CashAssessmentLine> assessmentLines;
             std::vector<ChargePrintLine> printLines;
+            qsizetype lineIndex = 0;
             for (int row = 1; row < grdItemList->rows(); ++row) {
                 const auto cell = [&](int col) { return grdItemList->textMatrix(row, col); };
                 const QString code = cell(colCode);
-                if (code.isEmpty())
+                if (code.isEmpty() || lines.postedBefore(lineIndex++))
                     continue;
                 const double quantity = ToDouble(cell(colQuantity));
                 const double amount = Round(ToDouble(cell(colAmount)), 2);
@@ -505,6 +526,7 @@ bool frmCashEntry::SaveAssessmentPreNum(bool print) {
             if (!mSaveLogActivity.isEmpty())
                 SaveUserLog(con, mSaveLogActivity + Trim(txtPatName->text()) + QStringLiteral(" | Assessment# : ") + number);
             tx.commit();
+            TellPostedBefore();
         } catch (const NumberAlreadyUsed&) {
             MsgBox(QStringLiteral("Cash slip number already exists! Please check your series number."), vbInformation,
                    QStringLiteral("Message"));

@@ -69,6 +69,7 @@ void frmEntryCash::cmdPrintSave_Click() {
                                   cell(colLineMark) == QLatin1String("*"), Trim(cell(colClass)), cell(colRemarks),
                                   cell(colRequestNum), cell(colTypeDiscount),
                                   std::max(0.0, Round(Val(cell(colEntryAmount)) - amount, 2))});
+            sale.lines.back().row = row;
         }
 
         std::optional<QVector<CashSaleReceipt>> receipts;
@@ -77,6 +78,7 @@ void frmEntryCash::cmdPrintSave_Click() {
             cmdPrintSave->setEnabled(true);
             return;
         }
+        TellPostedBefore();
         // The sale stands once posted: receipts that cannot print are told by their numbers, the
         // sale is not undone and the window closes as after any print.
         QStringList numbers;

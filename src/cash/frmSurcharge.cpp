@@ -156,6 +156,10 @@ QString frmSurcharge::SaveSurcharge() {
     Connection& con = SQLConnection();
     const bool saved = tellingErrors([&] {
         Transaction tx(con);
+        // One line, named by what it surcharges: another amount or rate is another surcharge.
+        SaveLines line;
+        line.add(1, QStringLiteral("SURCHARGE ") + Text(percent) + u'%', 1, price, QString());
+        line.declare(con);
         number = ClaimBillingNumber(con, SurchargeNumberSeries(), QStringLiteral("CASH"), gEmployeeCode);
         con.callProcedure(QStringLiteral("sp_Pharma_SaveSurcharge"),
                           {{QStringLiteral("@RefNum"), number},

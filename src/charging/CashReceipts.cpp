@@ -1,5 +1,6 @@
 #include "charging/CashReceipts.h"
 
+#include "charging/ChargePosting.h"
 #include "charging/PriceLookups.h"
 #include "charging/PrintStaging.h"
 #include "charging/StockCard.h"
@@ -209,15 +210,16 @@ struct ReceiptPass {
 } // namespace
 
 QVector<CashSaleReceipt> PostCashSale(Connection& con, TillNumbers::CashNumbers& numbers, const CashSale& sale) {
-    QVector<const CashSaleLine*> drugLines;
-    QVector<const CashSaleLine*> otherLines;
-    for (const CashSaleLine& line : sale.lines)
-        (IsDrugClass(line.classLetter) ? drugLines : otherLines).push_back(&line);
     QVector<CashSaleReceipt> receipts;
-    if (drugLines.isEmpty() && otherLines.isEmpty())
+    if (sale.lines.empty())
         return receipts;
 
     Transaction tx(con);
+    SaveLines saveLines;
+    for (const CashSaleLine& line : sale.lines)
+        saveLines.add(line.row, line.itemId, line.quantity, line.quantity == 0 ? line.amount : line.amount / line.quantity,
+                      kMainPharmacyLocation);
+    saveLines.declare(con);
     // The moment of the sale, so that the stock card lists it in posting order; the cashier's
     // report date goes beside it.
     const QString transDate = Format(con.serverNow(), QStringLiteral("mm/dd/yyyy hh:mm:ss"));
@@ -225,6 +227,12 @@ QVector<CashSaleReceipt> PostCashSale(Connection& con, TillNumbers::CashNumbers&
     series.setAdvanceKind(1);
     const QString first = series.claim(sale.patientName, sale.employeeCode);
     DeleteCashPrint(con, sale.hostId);
+    // The lines a lost sale to the same customer posted are not sold again.
+    QVector<const CashSaleLine*> drugLines;
+    QVector<const CashSaleLine*> otherLines;
+    for (qsizetype i = 0; i < sale.lines.size(); ++i)
+        if (!saveLines.postedBefore(i))
+            (IsDrugClass(sale.lines[i].classLetter) ? drugLines : otherLines).push_back(&sale.lines[i]);
 
     ReceiptPass pass{con, numbers, series, sale, transDate, receipts, {}, {}, {}};
     if (!drugLines.isEmpty())

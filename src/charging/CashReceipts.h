@@ -71,6 +71,7 @@ struct CashSaleLine {
     QString requestNumber;      // the transcription request served
     QString typeDiscount;       // the type A or B discount as the grid shows it
     double discount = 0;        // taken off the line's amount by all its discounts
+    int row = 0;                // on the screen, to name the line
 };
 
 // What the save knows of the sale beyond its lines.

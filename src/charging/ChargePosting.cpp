@@ -25,6 +25,7 @@
 
 #include <QLineEdit>
 #include <QWidget>
+#include <stdexcept>
 
 namespace qx {
 
@@ -74,6 +75,29 @@ PostedBefore& postedBefore() {
 }
 
 } // namespace
+
+void SaveLines::add(int row, const QString& item, double quantity, double price, const QString& location) {
+    lines_.push_back({row, Trim(item), SaveKeys::entryOf(item, quantity, price, location)});
+}
+
+void SaveLines::declare(Connection& con) const {
+    if (!con.inTransaction())
+        throw std::logic_error("a save's lines are declared inside its transaction");
+    qx::postedBefore() = {};
+    QStringList entries;
+    for (const Line& line : lines_)
+        entries << line.entry;
+    SaveKeys::instance().declareEntries(entries);
+}
+
+bool SaveLines::postedBefore(qsizetype index) {
+    const Line& line = lines_.at(size_t(index));
+    if (!SaveKeys::instance().takePostedBefore(line.entry))
+        return false;
+    qx::postedBefore().found = SaveKeys::instance().postedBefore();
+    qx::postedBefore().lines << QStringLiteral("line %1 (%2)").arg(line.row).arg(line.item);
+    return true;
+}
 
 ChargeSlipPosted PostChargeSlip(Connection& con, const ChargeSlipSave& save) {
     ChargeSlipPosted posted;

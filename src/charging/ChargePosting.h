@@ -50,6 +50,26 @@ bool RunSaveOrTell(const std::function<void()>& save);
 // confirmation was lost had posted them (RunSaveOrTell and the *OrTell saves tell it themselves).
 void TellPostedBefore();
 
+// The lines of a save that posts them itself rather than through PostChargeSlip, named for the
+// save's key as PostChargeSlip names its own (item, quantity, price, location). Inside the save's
+// transaction: declare() before its first claim of a number; after that claim, each line is asked
+// whether a lost save of the same patient and kind posted it already, and is then not posted again
+// (TellPostedBefore names it once the save committed).
+class SaveLines {
+public:
+    void add(int row, const QString& item, double quantity, double price, const QString& location);
+    void declare(Connection& con) const;
+    // True: a lost save posted line `index` (in the order added); the caller leaves it out.
+    bool postedBefore(qsizetype index);
+
+private:
+    struct Line {
+        int row = 0;
+        QString item, entry;
+    };
+    std::vector<Line> lines_;
+};
+
 // ---- The save ----
 
 // The stock-card value that names where a line's stock moves.

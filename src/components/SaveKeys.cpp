@@ -54,6 +54,7 @@ QString SaveKeys::documentsText(const QString& kind, const QStringList& numbers)
         {QStringLiteral("SI"), {"sales invoice", "sales invoices"}},
         {QStringLiteral("CA"), {"credit advise", "credit advises"}},
         {QStringLiteral("SU"), {"surcharge slip", "surcharge slips"}},
+        {QStringLiteral("OR"), {"receipt", "receipts"}},
     };
     const auto word = words.value(kind, {"document", "documents"});
     return QString::fromLatin1(numbers.size() == 1 ? word.first : word.second) + u' ' +

@@ -8,6 +8,7 @@
 #include "ConcurrentSaves.h"
 #include "cash/CashEntryFixture.h"
 #include "cash/CashSaleFixture.h"
+#include "cash/ReturnCashFixture.h"
 #include "posting/CompanyMarkupFixture.h"
 #include "posting/PostingSaveFixture.h"
 #include "posting/frmEmployeeSaveFixture.h"
@@ -171,10 +172,11 @@ protected:
     virtual void addLine() { ADD_FAILURE() << "no line to add on this screen"; }
     // The window closed, a new one opened and the same entries entered in it.
     virtual void reopen() { ADD_FAILURE() << "no new window on this screen"; }
+    // The items of the rows the screen's save writes.
+    virtual QString itemsQuery() { return QStringLiteral("SELECT ItemID FROM tbInvStockCard ORDER BY ItemID"); }
     QStringList items() {
         QStringList found;
-        for (Recordset rs = this->db().query(QStringLiteral("SELECT ItemID FROM tbInvStockCard ORDER BY ItemID")); !rs.eof();
-             rs.moveNext())
+        for (Recordset rs = this->db().query(itemsQuery()); !rs.eof(); rs.moveNext())
             found << rs.value(0).toString().trimmed();
         return found;
     }
@@ -285,21 +287,42 @@ class InpatientReturn : public AnswerLost<ReturnScreenTest> {
 class Assessment : public AnswerLost<CashEntryBothEnginesTest> {
     void enter() override {
         addItem(db(), {.itemId = QStringLiteral("PARA500"), .onHand = 50});
+        addItem(db(), {.itemId = QStringLiteral("AMOX500"), .onHand = 50});
         gEmployeeCode = QStringLiteral("E001");
         setBillingCounter(db(), QStringLiteral("assessmentnum"), 123);
         platform.modal->onShow<frmChargeslip>([](frmChargeslip& w) { w.close(); });
+        entered();
+    }
+    void entered() {
         openShown();
-        fillLine(1, QStringLiteral("PARA500"), QStringLiteral("2"), QStringLiteral("10.00"));
-        grid()->setTextMatrix(1, frmCashEntry::colPriceBase, QStringLiteral("10.00"));
+        line(1, QStringLiteral("PARA500"), QStringLiteral("2"), QStringLiteral("10.00"));
         form->txtPatName->setText(QStringLiteral("ANA REYES"));
     }
+    void line(int row, const QString& item, const QString& quantity, const QString& price) {
+        fillLine(row, item, quantity, price);
+        grid()->setTextMatrix(row, frmCashEntry::colPriceBase, price);
+    }
     void press() override { form->cmdSave->click(); }
+    void addLine() override {
+        if (grid()->rows() < 3)
+            grid()->setRows(3);
+        line(2, QStringLiteral("AMOX500"), QStringLiteral("1"), QStringLiteral("5.00"));
+    }
+    void reopen() override {
+        form->close();
+        form.reset();
+        entered();
+    }
     qint64 posted() override { return rowsOf(QStringLiteral("SELECT COUNT(*) FROM billing.tbCashAssessment")); }
+    QString itemsQuery() override { return QStringLiteral("SELECT ItemID FROM billing.tbCashAssessment ORDER BY ItemID"); }
 };
 
 class Surcharge : public AnswerLost<ReportingTest> {
     void enter() override {
         platform.modal->onShow<frmChargeslip>([](frmChargeslip& w) { w.close(); });
+        entered();
+    }
+    void entered() {
         w = std::make_unique<frmSurcharge>();
         showActive(w.get());
         w->cmdNew->click();
@@ -307,7 +330,13 @@ class Surcharge : public AnswerLost<ReportingTest> {
         w->cbPercent->setCurrentText(QStringLiteral("35"));
     }
     void press() override { w->cmdSave->click(); }
+    void reopen() override {
+        w->close();
+        w.reset();
+        entered();
+    }
     qint64 posted() override { return rowsOf(QStringLiteral("SELECT COUNT(*) FROM billing.tbCashAssessment")); }
+    QString itemsQuery() override { return QStringLiteral("SELECT ItemID FROM billing.tbCashAssessment ORDER BY ItemID"); }
     std::unique_ptr<frmSurcharge> w;
 };
 
@@ -320,6 +349,26 @@ class CashSale : public AnswerLost<CashSaleBothEnginesTest> {
         choose(1, QStringLiteral("1001"));
     }
     void press() override { form->cmdPrintSave_Click(); }
+};
+
+// The credit advise of a cash return: 2 AMOX of receipt OR-9, then 4 PARA.
+class CashReturn : public AnswerLost<frmReturnCashTest> {
+    void enter() override {
+        openShown();
+        lookUp(QStringLiteral("OR-9"));
+        line(1, QStringLiteral("2"));
+    }
+    void press() override {
+        form->cmdSave->setEnabled(true);
+        form->cmdSave->click();
+    }
+    void addLine() override { line(2, QStringLiteral("4")); }
+    qint64 posted() override {
+        return rowsOf(QStringLiteral("SELECT COUNT(*) FROM billing.tbCashCreditAdvise WHERE AdviseNo <> 'PH3'"));
+    }
+    QString itemsQuery() override {
+        return QStringLiteral("SELECT ItemID FROM billing.tbCashCreditAdvise WHERE AdviseNo <> 'PH3' ORDER BY ItemID");
+    }
 };
 
 class SaveAnswerLostTest : public ::testing::TestWithParam<Engine> {};
@@ -343,7 +392,8 @@ TEST_P(SaveAnswerLostTest, TheNextSaveOfTheSameEntriesFindsTheSaveAndPostsNothin
         {"cash assessment", [] { return Assessment().run(); }, "These entries were posted as assessment "},
         {"surcharge", [] { return Surcharge().run(); }, "These entries were posted as surcharge slip "},
         // A cash sale claims more than one number; the message names the first its save holds.
-        {"cash sale", [] { return CashSale().run(); }, "These entries were posted as "},
+        {"cash sale", [] { return CashSale().run(); }, "These entries were posted as receipt"},
+        {"cash return", [] { return CashReturn().run(); }, "These entries were posted as credit advise "},
     };
     const QString unconfirmed = QStringLiteral(
         "The connection to the database server was lost while the save was being committed, so whether it was saved "
@@ -383,6 +433,7 @@ TEST_P(SaveAnswerLostTest, WhateverFollowsTheLostAnswerEachLineIsPostedOnce) {
     const auto inpatient = [](Then then) { return InpatientManual().run(then); };
     const auto outpatient = [](Then then) { return OutpatientManual().run(then); };
     const auto employee = [](Then then) { return Employee().run(then); };
+    const auto assessment = [](Then then) { return Assessment().run(then); };
     const Case cases[] = {
         {"manual posting, in-patient, a line added", Then::LineAdded, inpatient, {"1001", "1002"},
          "The save whose confirmation was lost was posted as charge slip %1, with line 1 (1001) of these entries; it "
@@ -402,8 +453,22 @@ TEST_P(SaveAnswerLostTest, WhateverFollowsTheLostAnswerEachLineIsPostedOnce) {
         {"employee medicines, a new window", Then::Reopened, employee, {"1001", "1003"},
          "These entries were posted as charge slip %1 by the save whose confirmation was lost; they were not posted "
          "again."},
+        {"cash assessment, a line added", Then::LineAdded, assessment, {"AMOX500", "PARA500"},
+         "The save whose confirmation was lost was posted as assessment %1, with line 1 (PARA500) of these entries; it "
+         "was not posted again, and the other entries were posted now."},
+        {"cash assessment, a new window", Then::Reopened, assessment, {"PARA500"},
+         "These entries were posted as assessment %1 by the save whose confirmation was lost; they were not posted "
+         "again."},
+        {"surcharge, a new window", Then::Reopened, [](Then then) { return Surcharge().run(then); }, {"SURCHARGE"},
+         "These entries were posted as surcharge slip %1 by the save whose confirmation was lost; they were not posted "
+         "again."},
+        // What is left to take back is read after the lost advise is found posted.
+        {"cash return, a line added", Then::LineAdded, [](Then then) { return CashReturn().run(then); }, {"AMOX", "PARA"},
+         "The save whose confirmation was lost was posted as credit advise %1, with line 1 (AMOX) of these entries; it "
+         "was not posted again, and the other entries were posted now."},
     };
-    static const QRegularExpression slip(QStringLiteral("charge slip (\\S+?)[,;. ]"));
+    static const QRegularExpression slip(
+        QStringLiteral("(?:charge slip|assessment|surcharge slip|receipt|credit advise) (\\S+?)[,;. ]"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
         LostAnswerOutcome told = c.run(c.then);
