@@ -236,10 +236,26 @@ TEST_P(CashAssessmentSaveTest, AClickPendingWhileTheSlipNumberShowsWaitsForTheWi
     openShown();
     fillThree();
     form->txtPatName->setText(QStringLiteral("ANA REYES"));
+    // Counts the mnemonic's click timer falling due on Save (seen before the program holds it).
+    struct DueClicks : QObject {
+        QObject* button = nullptr;
+        int due = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (watched == button && event->type() == QEvent::Timer)
+                ++due;
+            return false;
+        }
+    } dueClicks;
+    dueClicks.button = form->cmdSave;
     platform.modal->onShow<frmChargeslip>([&](frmChargeslip& slip) {
         shownNumbers << slip.Chargeslip();
-        // Well past the moment the mnemonic's click falls due.
-        runEventsFor(400, [] { return false; });
+        // Application filters see an event newest first: this one before the program's hold.
+        qApp->installEventFilter(&dueClicks);
+        const int dueBefore = dueClicks.due;
+        // The click falls due twice while the slip stands, however slow the machine.
+        runEventsFor(30000, [&] { return dueClicks.due >= dueBefore + 2; });
+        qApp->removeEventFilter(&dueClicks);
+        EXPECT_GE(dueClicks.due, dueBefore + 2);
     });
     form->cmdSave->animateClick();
     form->cmdPrintSave->click();
