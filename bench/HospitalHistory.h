@@ -65,13 +65,26 @@ public:
     qint64 firstSlipNumber(int k) const { return 1 + qint64(kMaxHistoryYears - 1 - k) * slips(); }
     qint64 slips() const { return y_.lines / y_.linesPerSlip; }
 
-    // The catalogue of the history's items, once.
+    // The pharmacy's locations that stock the history's items and post its lines: the main pharmacy
+    // most, then the satellite and the special pharmacy.
+    static QStringList locations() { return {QStringLiteral("20"), QStringLiteral("186"), QStringLiteral("109")}; }
+    // SQL: the location of line i, four in five at the main pharmacy.
+    static QString lineLocation(const QString& i) {
+        return QStringLiteral("CASE WHEN (%1) % 20 < 16 THEN '20' WHEN (%1) % 20 < 19 THEN '186' ELSE '109' END").arg(i);
+    }
+
+    // The catalogue of the history's items, once: each item stocked at every location, in eight
+    // classifications, as the item builder writes an item.
     void addItems() {
         Transaction tx(c_);
-        test::insertNumbered(c_, y_.items,
-                             QStringLiteral("INSERT INTO tbInvMaster (ItemID, ItemName, ItemDesc) SELECT 'Y' || %1, "
-                                            "'DRUG ' || i, '500 MG TABLET' FROM n")
-                                 .arg(test::zeroPaddedSql(c_, QStringLiteral("i"), 4)));
+        for (const QString& location : locations())
+            test::addItem(c_, {.itemId = QStringLiteral("YTEMPLATE"), .location = location, .onHand = 500});
+        for (const char* table : {"tbInvMaster", "tbInvent"})
+            test::copyRow(c_, QString::fromLatin1(table), QStringLiteral("ItemID"), QStringLiteral("YTEMPLATE"), y_.items,
+                    {{QStringLiteral("ItemID"), QStringLiteral("'Y' || ") + padded(QStringLiteral("i"), 4), {}},
+                     {QStringLiteral("ItemName"), QStringLiteral("'DRUG ' || i"), {}},
+                     {QStringLiteral("Barcode"), QStringLiteral("'Y' || ") + padded(QStringLiteral("i"), 4), {}},
+                     {QStringLiteral("ItemClassificationID"), QStringLiteral("'C0' || (i % 8)"), {}}});
         tx.commit();
     }
 
@@ -176,6 +189,7 @@ private:
             {QStringLiteral("QuantityRec"), QStringLiteral("1 + i % 9"), {}},
             {QStringLiteral("Amount"), QStringLiteral("(1 + i % 9) * 12.75"), {}},
             {QStringLiteral("UserID"), QStringLiteral("'' || (1001 + i % 6)"), {}},
+            {QStringLiteral("LocationID"), lineLocation(QStringLiteral("i")), {}},
             {QStringLiteral("Shift"), QStringLiteral("1 + (i % 1440) / 480"), {}}};
         const QString slipNumber = padded(QStringLiteral("%1 + %2").arg(firstSlipNumber(k_)).arg(slip), 8);
         const QString inAdmission = admission(QStringLiteral("%1 * %2 / %3").arg(slip).arg(y_.admissions).arg(slips()));

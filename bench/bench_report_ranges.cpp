@@ -3,18 +3,24 @@
 // PostgreSQL: from the request to the first page, to the last page, the pages, and the peak of the
 // program's resident memory above what it held before the report (Linux's VmHWM, reset per run).
 // The first page of a day's or a month's report must come within 1 s and a year's within 5 s; a
-// year's report must stay under 200 MB. Codes that need a patient, an item or a slip chosen on
-// their window show what their opener says.
+// year's report must stay under 200 MB. Each report is timed twice: the first after a sign-in on a
+// session of its own (cold: nothing of its statements known to the session) and again on that
+// session (warm); both must be within the limit. The window chooses a shift, the main pharmacy and
+// in-patients, as a pharmacist does; codes that need a patient, an item or a slip chosen on their
+// window show what their opener says.
 //   QX_RANGES_YEARS  years of history (default 1)
 //   QX_RANGES_SCALE  a smaller hospital for a quick look (default 1)
 //   QX_RANGES_CODES  only these codes ("4,31,70")
 //   QX_RANGES_ENGINE one engine only ("SQLite" or "PostgreSQL")
+//   QX_RANGES_SHIFT  the shift chosen (default "2"; "" every shift)
+//   QX_RANGES_KIND   the patient kind chosen, "I" or "O" (default "I"; "" every kind)
 //   QX_RANGES_KEPT   the url of a history kept by bench_history (QX_HISTORY_KEEP), migrated to
 //                    this build, read in place of a new one (with QX_RANGES_ENGINE naming its engine)
 #include "CatalogueBench.h"
 #include "HospitalHistory.h"
 #include "SaveBenchSession.h"
 #include "components/AppError.h"
+#include "shell/frmShift.h"
 
 #include <QFile>
 #include <map>
@@ -93,32 +99,48 @@ bool run(Engine engine, const char* engineName, int years, double scale, const Q
         history.analyze();
     }
     c.setWaitLimitMs(30000);
-    // Signed in, as the report window always is: a slip preview reads the server's clock through
-    // the login's connection.
-    bench::SaveBenchSession session(c);
+    const QString shift = qEnvironmentVariable("QX_RANGES_SHIFT", QStringLiteral("2"));
+    const QString kind = qEnvironmentVariable("QX_RANGES_KIND", QStringLiteral("I"));
 
     frmView window;
+    window.setShift(shift);
+    window.LocationID = QStringLiteral("20");
+    gLocationID = QStringLiteral("20");
+    if (!kind.isEmpty()) {
+        window.setIN_OR_OUT(kind == QLatin1String("I") ? 1 : 0);
+        window.setPatientType(kind == QLatin1String("I") ? QStringLiteral("IPD") : QStringLiteral("OPD"));
+    } else {
+        window.setPatientType(QStringLiteral("ALL"));
+    }
     const QDate yesterday = today.addDays(-1);
     const Range ranges[] = {{"day", 1}, {"month", 30}, {"year", 365}};
     bool good = true;
-    std::printf("\n%-11s %5s %-6s %12s %12s %8s %9s\n", engineName, "code", "range", "first page ms", "whole ms", "pages",
-                "peak MB");
+    std::printf("\n%s: shift \"%s\", location 20, kind \"%s\"\n", engineName, qPrintable(shift), qPrintable(kind));
+    std::printf("%-11s %5s %-6s %14s %14s %12s %8s %9s\n", engineName, "code", "range", "cold first ms", "warm first ms",
+                "whole ms", "pages", "peak MB");
     for (const qint16 code : codes) {
         for (const Range& range : ranges) {
             window.setReportDate(QDateTime(yesterday, QTime(0, 0)));
             window.setStartDate(yesterday.addDays(1 - range.days).toString(QStringLiteral("MM/dd/yyyy")));
             window.setEndDate(yesterday.toString(QStringLiteral("MM/dd/yyyy")));
-            const Measured m = measure(c, code, window);
-            if (!m.failure.isEmpty()) {
-                std::printf("%-11s %5d %-6s %s\n", engineName, code, range.name, qPrintable(m.failure));
+            // Signed in on a session of its own, as the report window always is: a slip preview
+            // reads the server's clock through the login's connection.
+            const std::unique_ptr<Connection> session = Connection::open(c.connectionString());
+            session->setWaitLimitMs(30000);
+            bench::SaveBenchSession signedIn(*session);
+            const Measured cold = measure(*session, code, window);
+            const Measured warm = cold.failure.isEmpty() ? measure(*session, code, window) : cold;
+            if (!warm.failure.isEmpty()) {
+                std::printf("%-11s %5d %-6s %s\n", engineName, code, range.name, qPrintable(warm.failure));
                 continue;
             }
             const bool year = range.days >= 365;
-            const bool under = m.firstMs < (year ? kYearFirstPageLimitMs : kFirstPageLimitMs) &&
-                               (!year || m.peakMb < kYearMemoryLimitMb);
+            const double limit = year ? kYearFirstPageLimitMs : kFirstPageLimitMs;
+            const bool under = cold.firstMs < limit && warm.firstMs < limit &&
+                               (!year || std::max(cold.peakMb, warm.peakMb) < kYearMemoryLimitMb);
             good = good && under;
-            std::printf("%-11s %5d %-6s %12.1f %12.1f %8d %9.1f  %s\n", engineName, code, range.name, m.firstMs, m.wholeMs,
-                        m.pages, m.peakMb, under ? "ok" : "OVER");
+            std::printf("%-11s %5d %-6s %14.1f %14.1f %12.1f %8d %9.1f  %s\n", engineName, code, range.name, cold.firstMs,
+                        warm.firstMs, warm.wholeMs, warm.pages, std::max(cold.peakMb, warm.peakMb), under ? "ok" : "OVER");
             std::fflush(stdout);
         }
     }

@@ -17,8 +17,8 @@
 //   'PA'         3             corrections of posted lines                      a credit: subtracts
 //
 // A cash line keeps InOut 'O': it is told by its document (a receipt or invoice of the cash tables)
-// or by the cash customer's id 'CASH' (cashDocumentSql; the report files with queries of their own,
-// ReportConsumptionIssuance_Pharma and EcartIncomeReport, spell the same condition). A cash save also writes the customer's id (CashIDnum: the
+// or by the cash customer's id 'CASH' (cashDocumentSql; EcartIncomeReport's query of its own spells
+// the same condition; the other readers take the kind the line keeps, PatientKind). A cash save also writes the customer's id (CashIDnum: the
 // patient's id when the customer is one) and name (CashName).
 //
 // Amount is what the line charges, after any discount; Discount is the discount taken off it,

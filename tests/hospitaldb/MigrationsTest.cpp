@@ -137,7 +137,7 @@ TEST_P(MigrationsTest, LookUpIndexesExist) {
     const Index indexes[] = {
         {"", "ix_tbInvMaster_ItemNameFolded"},     {"", "ix_tbInvMaster_Barcode"},
         {"", "ix_tbInvent_Monitor"},               {"", "ix_tbInvStockCard_RefNum"},
-        {"", "ix_tbInvStockCard_ItemLocation"},    {"", "ix_tbInvStockCard_CreditMemoNum"},
+        {"", "ix_tbInvStockCard_ItemLocationLines"}, {"", "ix_tbInvStockCard_CreditMemoNum"},
         {"", "ix_tbPharmaCommunication_Pending"},  {"", "ix_tbPharmaCashStockCard_CISlip"},
         {"billing", "ix_tbCashAssessment_Unpaid"}, {"billing", "ix_tbCashCreditAdvise_OR"},
         {"patient_data", "ix_tbMaster_LastNameFolded"}, {"build_file", "ix_tbCoRoom_StationID"},
