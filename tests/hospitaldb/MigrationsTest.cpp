@@ -136,7 +136,7 @@ TEST_P(MigrationsTest, LookUpIndexesExist) {
     struct Index { const char* schema; const char* name; };
     const Index indexes[] = {
         {"", "ix_tbInvMaster_ItemNameFolded"},     {"", "ix_tbInvMaster_Barcode"},
-        {"", "ix_tbInvent_Monitor"},               {"", "ix_tbInvStockCard_RefNum"},
+        {"", "ix_tbInvent_Monitor"},               {"", "ix_tbInvStockCard_SlipLines"},
         {"", "ix_tbInvStockCard_ItemLocationLines"}, {"", "ix_tbInvStockCard_CreditMemoNum"},
         {"", "ix_tbPharmaCommunication_Pending"},  {"", "ix_tbPharmaCashStockCard_CISlip"},
         {"billing", "ix_tbCashAssessment_Unpaid"}, {"billing", "ix_tbCashCreditAdvise_OR"},

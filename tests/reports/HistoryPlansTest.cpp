@@ -409,23 +409,43 @@ TEST_P(HistoryPlansTest, EveryReportReadsOnlyItsRange) {
     });
 }
 
-// A report with a shift chosen reads that shift of its range: no history table read whole, and on
-// SQLite the index of kinds, shifts and days searched on more than the kind (on the kind alone it
-// reads the kind's lines of every year).
-TEST_P(HistoryPlansTest, EveryReportWithAShiftChosenReadsOnlyItsRange) {
-    ReportWindow().setShift(QStringLiteral("1"));
+// A report with a shift, a location or a patient kind chosen, as a pharmacist chooses them, reads
+// only that part of its range: no history table read whole, and on SQLite the index of kinds,
+// shifts and days searched on more than the kind (on the kind alone it reads the kind's lines of
+// every year).
+TEST_P(HistoryPlansTest, EveryReportWithAShiftLocationOrKindChosenReadsOnlyItsRange) {
+    struct Choice {
+        const char* shift;
+        const char* location;
+        int inOrOut;  // 1 in-patients, 0 out-patients
+        const char* patientType;
+    };
+    const Choice choices[] = {{"1", "", 0, ""}, {"2", "20", 1, "IPD"}, {"", "186", 0, "OPD"}};
     static const QRegularExpression kindAlone(QStringLiteral(R"(INDEX ix_tbInvStockCard_KindShiftDays \(PatientKind=\?\))"),
                                               QRegularExpression::CaseInsensitiveOption);
-    forEachReportOfAMonth([&](qint16 code, const ReportOpenerEntry& entry) {
-        const auto run = [&] { readWholeReport(entry, db()); };
-        QStringList reads = historyTableReads(run, openRowIndexesOf(code));
-        for (const SentStatement& statement : statementsOf(db(), run))
-            for (const QString& line : queryPlan(db(), statement).split(u'\n'))
-                if (kindAlone.match(line).hasMatch())
-                    reads << line + QStringLiteral("  <- ") + statement.sql.simplified();
-        EXPECT_EQ(reads.join(u'\n').toStdString(), "");
-    });
-    ReportWindow().setShift(QString());
+    frmView& window = ReportWindow();
+    for (const Choice& choice : choices) {
+        SCOPED_TRACE(QStringLiteral("shift \"%1\", location \"%2\", kind %3")
+                         .arg(QLatin1String(choice.shift), QLatin1String(choice.location), QLatin1String(choice.patientType))
+                         .toStdString());
+        window.setShift(QString::fromLatin1(choice.shift));
+        window.LocationID = QString::fromLatin1(choice.location);
+        window.setIN_OR_OUT(qint16(choice.inOrOut));
+        window.setPatientType(QString::fromLatin1(choice.patientType));
+        forEachReportOfAMonth([&](qint16 code, const ReportOpenerEntry& entry) {
+            const auto run = [&] { readWholeReport(entry, db()); };
+            QStringList reads = historyTableReads(run, openRowIndexesOf(code));
+            for (const SentStatement& statement : statementsOf(db(), run))
+                for (const QString& line : queryPlan(db(), statement).split(u'\n'))
+                    if (kindAlone.match(line).hasMatch())
+                        reads << line + QStringLiteral("  <- ") + statement.sql.simplified();
+            EXPECT_EQ(reads.join(u'\n').toStdString(), "");
+        });
+    }
+    window.setShift(QString());
+    window.LocationID.clear();
+    window.setIN_OR_OUT(0);
+    window.setPatientType(QString());
 }
 
 // PostgreSQL chooses its plans by what the tables hold, and at a hospital's size it reads a big table
