@@ -290,7 +290,31 @@ void Connection::bindNamed(QSqlQuery& q, const QVariantMap& named) {
 }
 
 std::unique_ptr<RowCursor> Connection::openCursor(const QString& sql, const QVariantMap& namedBinds, CursorPlan plan) {
+    // A server's cursor holds its session until its last row: outside a transaction it reads on a
+    // session of its own. Inside one it must see the transaction's rows, and is read ahead before
+    // the transaction's next statement.
+    if (!isSQLite() && !forReports_ && !inTransaction())
+        return reportSession().openCursor(sql, namedBinds, plan);
     return onConnectionThread([this, sql, namedBinds, plan] { return startCursor(sql, namedBinds, plan); });
+}
+
+Connection& Connection::reportSession() {
+    if (reports_ && reports_->isOpen())
+        return *reports_;
+    reports_.reset();
+    std::unique_ptr<Connection> reports(new Connection(url_));
+    reports->forReports_ = true;
+    reports->hostId_ = hostId_ + QStringLiteral(" reports");
+    reports->commandTimeout_ = commandTimeout_;
+    reports->waitLimitMs_ = waitLimitMs_.load();
+    // Seen as this connection's, by whoever watches it then.
+    reports->statementSeen_ = [this](const QString& sql) {
+        if (statementSeen_)
+            statementSeen_(sql);
+    };
+    reports->onConnectionThread([connection = reports.get()] { connection->openDatabases(); });
+    reports_ = std::move(reports);
+    return *reports_;
 }
 
 std::unique_ptr<RowCursor> Connection::startCursor(const QString& sql, const QVariantMap& namedBinds, CursorPlan plan) {
@@ -342,9 +366,25 @@ std::unique_ptr<RowCursor> Connection::startServerCursor(const QString& sql, con
 }
 
 std::unique_ptr<RowCursor> Connection::keepCursor(std::unique_ptr<RowCursor> cursor) {
+    // The embedded engine reads a statement's rows while others run on the same files, and commits
+    // and rolls back beside it: outside a transaction nothing needs its rest first.
+    if (isSQLite() && txDepth_ == 0) {
+        std::erase_if(readsBeside_, [](const std::weak_ptr<RowCursor::State>& read) { return read.expired(); });
+        readsBeside_.push_back(cursor->state_);
+        return cursor;
+    }
     cursor_ = cursor->state_;
     cursorOpen_ = true;
     return cursor;
+}
+
+void Connection::settleEveryCursor() {
+    settleCursor();
+    for (const std::weak_ptr<RowCursor::State>& read : std::exchange(readsBeside_, {}))
+        if (const std::shared_ptr<RowCursor::State> open = read.lock(); open && open->connection.load() == this) {
+            open->readAhead();
+            open->connection = nullptr;
+        }
 }
 
 void Connection::settleCursor() {
@@ -466,7 +506,7 @@ void Connection::executeScript(const QString& sql) {
 void Connection::runScript(const QString& sql) {
     // A schema change can alter what a kept statement returns (PostgreSQL then refuses to run it):
     // statements are prepared again after one. Session settings change no statement.
-    settleCursor();
+    settleEveryCursor();
     if (!sql.trimmed().startsWith(QLatin1String("SET "), Qt::CaseInsensitive))
         forgetPreparedStatements();
     if (isSQLite()) {
@@ -481,7 +521,7 @@ void Connection::runScript(const QString& sql) {
 // statements, a later one's failure would pass as success. The extended protocol takes exactly
 // one statement (the embedded engine refuses several too) and answers for that one.
 void Connection::runOneServerStatement(const QString& sql) {
-    settleCursor();
+    settleEveryCursor();
     beforeStatement();
     ++statements_;
     ++roundTrips_;

@@ -224,8 +224,12 @@ private:
     void noteReachableAgain();
     std::unique_ptr<RowCursor> startCursor(const QString& sql, const QVariantMap& namedBinds, CursorPlan plan);
     std::unique_ptr<RowCursor> startServerCursor(const QString& sql, const QVariantMap& namedBinds, CursorPlan plan);
-    // Makes `cursor` the connection's open one, read ahead before anything else runs.
+    // Makes `cursor` the connection's open one, read ahead before anything else runs; or, on the
+    // embedded files outside a transaction, one read beside the other statements.
     std::unique_ptr<RowCursor> keepCursor(std::unique_ptr<RowCursor> cursor);
+    // The session a server's report reads on outside any transaction, opened with the first such
+    // report: a report left open never holds up the statements of this one.
+    Connection& reportSession();
     void runScript(const QString& sql);
     void runOneServerStatement(const QString& sql);
     std::optional<Recordset> runProcedure(const QString& name, const QVariantMap& values, QVariantMap* outputs);
@@ -274,6 +278,9 @@ private:
     void bindNamed(QSqlQuery& q, const QVariantMap& named);
     // Reads the open cursor's remaining rows ahead so that the connection can run something else.
     void settleCursor();
+    // Reads ahead the cursors read beside other statements too: before the files close or their
+    // schema changes.
+    void settleEveryCursor();
     // Lets go of a cursor's statement on the connection's thread (from another thread: queued there,
     // not waited for).
     void releaseCursor(const std::shared_ptr<RowCursor::State>& cursor);
@@ -294,6 +301,9 @@ private:
     std::unique_ptr<PostgresStatements> serverStatements_;
     std::shared_ptr<RowCursor::State> cursor_;  // the connection's thread's only
     std::atomic<bool> cursorOpen_{false};
+    std::vector<std::weak_ptr<RowCursor::State>> readsBeside_;  // the connection's thread's only
+    std::unique_ptr<Connection> reports_;  // the caller's thread's
+    bool forReports_ = false;
     std::function<void(const QString& sql)> statementSeen_;
     std::function<CommitAnswer()> commitAnswer_;
     std::function<bool(const QString& sql)> statementFault_;

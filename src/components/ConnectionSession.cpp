@@ -269,7 +269,7 @@ DatabaseFault Connection::unreachableFault() const {
 void Connection::closeDatabases() {
     forgetHandles();
     open_ = false;
-    settleCursor();
+    settleEveryCursor();
     if (db_.isValid()) {
         if (txDepth_ > 0)
             rollbackTransaction();
@@ -285,6 +285,7 @@ void Connection::reconnect() {
     if (txDepth_ > 0)
         throw AppError(kDbErrorNumber, QStringLiteral("Connection"),
                        QStringLiteral("The databases cannot be opened again inside a transaction."));
+    reports_.reset();
     onConnectionThread([this] {
         closeDatabases();
         lost_ = false;
@@ -578,12 +579,16 @@ void Connection::nameSession() {
 }
 
 void Connection::setHostId(const QString& id) {
+    if (reports_)
+        reports_->setHostId(id + QStringLiteral(" reports"));
     hostId_ = id;
     if (!isSQLite() && isOpen())
         onConnectionThread([this] { nameSession(); });
 }
 
 void Connection::setCommandTimeout(int seconds) {
+    if (reports_)
+        reports_->setCommandTimeout(seconds);
     commandTimeout_ = seconds;
     if (!isSQLite() && isOpen() && txDepth_ == 0)
         onConnectionThread([this] { applyWaits(); });

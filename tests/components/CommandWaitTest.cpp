@@ -153,8 +153,9 @@ TEST_P(CommandWaitTest, ANulInATextIsRefusedPlainly) {
     EXPECT_EQ(db().query(QStringLiteral("SELECT Name FROM tbWaitProbe")).value(0).toString(), QStringLiteral("JUAN"));
 }
 
-// A report's rows: a poll never reads them ahead (it is refused at once, the rows kept), and a
-// row that cannot be read is an error once the rows before it are taken, never the end.
+// A report's rows: a poll while the report is open answers without reading them ahead (the report
+// reads beside the connection's statements), the rows kept; a row that cannot be read is an error
+// once the rows before it are taken, never the end.
 TEST_P(CommandWaitTest, ACursorsRowsAreNeverCutShort) {
     QVector<QVariantList> rows;
     for (int i = 0; i < 2000; ++i)
@@ -165,7 +166,7 @@ TEST_P(CommandWaitTest, ACursorsRowsAreNeverCutShort) {
         int read = int(cursor->fetch(10).size());
         {
             PollScope poll;
-            EXPECT_THROW(db().query(QStringLiteral("SELECT 1")), AppError);
+            EXPECT_EQ(db().query(QStringLiteral("SELECT 1")).value(0).toInt(), 1);
         }
         while (!cursor->atEnd())
             read += int(cursor->fetch(300).size());

@@ -44,6 +44,26 @@ protected:
     }
 };
 
+// A server's report outside a transaction reads on a session of its own: the connection's own
+// statements run between its reads without reading its rest; inside a transaction it reads on the
+// transaction's session, and sees its rows.
+TEST_P(RowCursorTest, OutsideATransactionAServersReportReadsOnASessionOfItsOwn) {
+    if (db().isSQLite())
+        GTEST_SKIP() << "the embedded files have no sessions";
+    const QString pid = QStringLiteral("SELECT pg_backend_pid()");
+    const int own = db().query(pid).value(0).toInt();
+    auto report = db().openCursor(QStringLiteral("SELECT pg_backend_pid() FROM tbCursorProbe"));
+    EXPECT_NE(report->fetch(1).value(0).value(0).toInt(), own);
+    EXPECT_EQ(db().query(pid).value(0).toInt(), own);
+    Transaction tx(db());
+    db().execute(QStringLiteral("INSERT INTO tbCursorProbe (N, Name) VALUES (-1, 'unsaved')"));
+    auto inside = db().openCursor(QStringLiteral("SELECT pg_backend_pid(), N FROM tbCursorProbe WHERE N < 0"));
+    const QVector<QVariantList> rows = inside->fetch(5);
+    ASSERT_EQ(rows.size(), 1);
+    EXPECT_EQ(rows[0][0].toInt(), own);
+    EXPECT_FALSE(report->atEnd());
+}
+
 // Whatever the connection runs between two reads, no row is lost or doubled.
 TEST_P(RowCursorTest, ReadsInOrderAcrossOtherStatements) {
     auto cursor = open();
@@ -147,10 +167,11 @@ TEST_P(RowCursorTest, ASessionKilledMidReadIsToldLost) {
     if (db().isSQLite())
         GTEST_SKIP() << "the embedded files have no session to lose";
     db().executeScript(QStringLiteral("INSERT INTO tbCursorProbe SELECT g, 'more' FROM generate_series(1500, 49999) g"));
-    const QString pid = db().query(QStringLiteral("SELECT pg_backend_pid()")).value(0).toString();
-    auto cursor = open();
-    int read = int(cursor->fetch(10).size());
-    testDatabase().openAnother()->query(QStringLiteral("SELECT pg_terminate_backend(?::int)"), {pid});
+    // The session the cursor reads on.
+    auto cursor = db().openCursor(QStringLiteral("SELECT N, pg_backend_pid() FROM tbCursorProbe ORDER BY N"));
+    const QVector<QVariantList> first = cursor->fetch(10);
+    int read = int(first.size());
+    testDatabase().openAnother()->query(QStringLiteral("SELECT pg_terminate_backend(?::int)"), {first[0][1]});
     try {
         while (!cursor->atEnd())
             read += int(cursor->fetch(500).size());

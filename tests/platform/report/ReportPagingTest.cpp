@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QToolBar>
 #include <QTreeWidget>
 
@@ -229,6 +230,52 @@ TEST_P(ReportPagingTest, HeldRowsDoNotGrowWithTheRange) {
     EXPECT_TRUE(doc->pageText(pages / 2).contains(QStringLiteral("Lines: 50")));
     EXPECT_EQ(doc->groupTree().size(), kRows / 50 + 1);
     EXPECT_LE(doc->rowsHeld(), kBound);
+}
+
+// Rows made as they are read, in order, with nothing to sort: a range as long as asked for whose
+// first page comes at once and whose rest costs the reading.
+const char* const kLongReport = R"(
+paper A4
+title "LONG"
+parameter ROWS number default="0"
+query
+WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < :ROWS)
+SELECT i AS Line, 1.25 AS Amount FROM n
+end
+column Line field=Line heading="Line" width=20
+column Amount field=Amount heading="Amount" width=30 format="#,##0.00" sum
+reportfooter
+  totals "Grand total"
+end
+)";
+
+// A report open at its first page never makes another statement read its rest first: the
+// statement answers as fast as without it, and the report then reads on from where it stood.
+TEST_P(ReportPagingTest, AStatementDuringAnOpenPreviewNeverWaitsForTheReportsRest) {
+    const ReportFile long_{QString::fromLatin1(kLongReport), QStringLiteral("long.rpt")};
+    // Reading them all takes seconds on either engine.
+    constexpr int kRows = 3000000;
+    ReportViewer viewer;
+    auto report = open(long_.path());
+    report->setParameterValues({kRows});
+    viewer.setReportSource(report);
+    viewer.viewReport();
+    ASSERT_EQ(viewer.currentPage(), 1);
+    const auto doc = viewer.reportSource()->sharedDocument();
+    ASSERT_FALSE(doc->isComplete());
+    QElapsedTimer answered;
+    answered.start();
+    EXPECT_EQ(db().query(QStringLiteral("SELECT COUNT(*) FROM tbPagingProbe")).value(0).toInt(), kLines);
+    {
+        Transaction tx(db());
+        db().execute(QStringLiteral("UPDATE tbPagingProbe SET Description = 'CHANGED' WHERE id = 1"));
+        tx.commit();
+    }
+    EXPECT_LT(answered.elapsed(), 200);
+    // The report goes on where it stood, its rows in order.
+    viewer.showNextPage();
+    EXPECT_EQ(viewer.currentPage(), 2);
+    EXPECT_FALSE(doc->pageText(1).isEmpty());
 }
 
 QX_ON_BOTH_ENGINES(ReportPagingTest);
