@@ -106,6 +106,15 @@ public:
     // Whether the server took changes at its last answer (a standby, or a server set to read only,
     // does not); the embedded files always do.
     bool acceptsChanges() const { return serverReadOnly_ == DatabaseFault::None; }
+    // On a shared server, the key of the sign-in this connection's server session is bound to (a
+    // login or an unlock made on it binds it there); empty: nobody signed in on it. A session opened
+    // again (after an outage, a failover or a restart) is bound again with it, and a session kept
+    // through an outage is bound anew, so that an outage never ends a sign-in. Kept in memory only.
+    void setSignInKey(const QString& key);
+    // The pharmacist was at work at the workstation just now: a session bound again tells the server
+    // the idle time counted from here, never the time the server did not answer.
+    void noteSignInAtWork();
+
     // Reopens a lost session and reads every database (SQLite: every file); false when the database
     // still cannot be reached (the failure is recorded as any statement's is). On PostgreSQL any
     // statement answered says the database is back; on SQLite only this does.
@@ -259,6 +268,9 @@ private:
     [[noreturn]] void failUnreachable(DatabaseFault fault);
     bool sessionBroken() const;
     void nameSession();
+    // Binds the server session to the sign-in again (see setSignInKey), on the connection's thread
+    // outside a transaction.
+    void bindSignIn();
     // Before any statement: its values checked, the session ready; whether it writes work.
     bool beforeRun(const QString& sql, const QVariantList* binds, const QVariantMap* named);
     QSqlQuery& run(const QString& sql, const QVariantList* binds, const QVariantMap* named);
@@ -321,6 +333,9 @@ private:
     mutable std::mutex stateMutex_;  // the outage's state, read by the window while the thread works
     QDateTime unreachableSince_;
     QDateTime reachableAgainAt_;
+    QString signInKey_;
+    QElapsedTimer signInAtWork_;
+    bool bindDue_ = false;  // an outage was met since the session was last bound
     DatabaseFault unreachableFault_ = DatabaseFault::None;
     QElapsedTimer lastReopenTry_;
     std::atomic<int> lockWaitMs_{30000};

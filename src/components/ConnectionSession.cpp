@@ -388,6 +388,13 @@ void Connection::beforeStatement() {
         lastReopenTry_.start();
         reopenLost();
     }
+    bool bindDue = false;
+    {
+        std::lock_guard lock(stateMutex_);
+        bindDue = bindDue_;
+    }
+    if (bindDue)
+        bindSignIn();
     applyWaits();
 }
 
@@ -484,6 +491,7 @@ void Connection::failUnreachable(DatabaseFault fault) {
         lost_ = true;
     {
         std::lock_guard lock(stateMutex_);
+        bindDue_ = true;
         if (!unreachableSince_.isValid()) {
             unreachableSince_ = QDateTime::currentDateTime();
             unreachableFault_ = fault;
@@ -568,6 +576,58 @@ void Connection::openPostgres() {
     // income report's 1.5 s compiling; none of the program's statements runs long enough to repay it.
     executeScript(QStringLiteral("SET jit TO off"));
     nameSession();
+    bindSignIn();
+}
+
+void Connection::setSignInKey(const QString& key) {
+    std::lock_guard lock(stateMutex_);
+    signInKey_ = key;
+    signInAtWork_.start();
+    bindDue_ = false;
+}
+
+void Connection::noteSignInAtWork() {
+    std::lock_guard lock(stateMutex_);
+    signInAtWork_.start();
+}
+
+void Connection::bindSignIn() {
+    QString key;
+    qint64 idleSeconds = 0;
+    {
+        std::lock_guard lock(stateMutex_);
+        bindDue_ = false;
+        key = signInKey_;
+        if (signInAtWork_.isValid())
+            idleSeconds = signInAtWork_.elapsed() / 1000;
+    }
+    if (isSQLite() || key.isEmpty())
+        return;
+    // The key goes as a parameter, apart from the statement's text, as every value does.
+    static const QString bind = QStringLiteral("SELECT password.qx_bind_session(CAST(? AS TEXT), CAST(? AS INTEGER)) AS Bound");
+    const QVariantList values{key, int(qMin<qint64>(idleSeconds, INT_MAX))};
+    const PostgresStatements::Outcome outcome = serverStatements_->run(postgresHandle(db_), bind, &values, nullptr);
+    ++statements_;
+    roundTrips_ += outcome.requests;
+    if (!outcome.error.isValid())
+        return;
+    const QString state = outcome.error.nativeErrorCode().trimmed();
+    if (state == QLatin1String(kSessionEndedState)) {
+        // Ended on the server (a lock or a logout that reached it): the session stays unbound, and
+        // the server's functions tell the pharmacist to sign in again.
+        std::lock_guard lock(stateMutex_);
+        if (signInKey_ == key)
+            signInKey_.clear();
+        return;
+    }
+    {
+        std::lock_guard lock(stateMutex_);
+        bindDue_ = true;
+    }
+    // The session an outage left still holds it for a moment: told as the outage, tried again.
+    if (state == QLatin1String(kSignInElsewhereState))
+        failUnreachable(DatabaseFault::ConnectionLost);
+    failStatement(bind, outcome.error);
 }
 
 // The server's administrator sees which workstation holds each session.

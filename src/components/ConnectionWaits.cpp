@@ -322,6 +322,7 @@ void Connection::dropSession() {
 // What the session's failure after it was dropped said is not what happened: the server did not answer.
 void Connection::noteNotAnswering() {
     std::lock_guard lock(stateMutex_);
+    bindDue_ = true;
     if (!unreachableSince_.isValid())
         unreachableSince_ = QDateTime::currentDateTime();
     unreachableFault_ = DatabaseFault::NotAnswering;

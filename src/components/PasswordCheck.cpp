@@ -5,6 +5,7 @@
 #include "components/UserLogWriter.h"
 
 #include <QHash>
+#include <QScopeGuard>
 #include <QUuid>
 
 namespace qx {
@@ -84,18 +85,21 @@ QString CheckEmployeePassword(Connection& c, const QString& employeeIdTyped, con
     } else {
         const Recordset rs = c.query(
             QStringLiteral("SELECT password.qx_login(CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS TEXT), "
-                           "CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS TEXT)) AS SessionKey"),
+                           "CAST(? AS TEXT), CAST(? AS TEXT)) AS SessionKey"),
             {employeeId, typed, ScrambleText(QStringLiteral("E"), kPasswordKey, typed),
              QString::fromLatin1(purposeName(purpose)), department.isEmpty() ? QVariant() : QVariant(department),
-             workingKey().isEmpty() ? QVariant() : QVariant(workingKey()), c.hostId()});
+             c.hostId()});
         key = rs.text(QStringLiteral("SessionKey"));
     }
     if (key.isEmpty())
         return key;
-    if (purpose == PasswordPurpose::Approval)
+    if (purpose == PasswordPurpose::Approval) {
         approvalKeys().insert(employeeId.trimmed().toUpper(), key);
-    else
+    } else {
         workingKey() = key;
+        // The server bound the session the try was made on; a session opened again is bound with it.
+        c.setSignInKey(key);
+    }
     return key;
 }
 
@@ -106,9 +110,10 @@ const QString kSessionEndedText =
                    "was saved. Sign in again through Log-Off (Ctrl+O); the entries are kept.");
 
 void EndWorkingSession(Connection& c) {
+    // Whether the server answers or not, no session is bound to this sign-in again.
+    const auto unbound = qScopeGuard([&c] { c.setSignInKey(QString()); });
     if (!c.isSQLite() && !workingKey().isEmpty())
-        c.query(QStringLiteral("SELECT password.qx_end_session(CAST(? AS TEXT), CAST(NULL AS TEXT)) AS Ended"),
-                {workingKey()});
+        c.query(QStringLiteral("SELECT password.qx_end_session(CAST(NULL AS TEXT)) AS Ended"));
 }
 
 const QString kApprovalEndedText =
@@ -124,8 +129,10 @@ void UseSupervisorApproval(Connection& c, const QString& verifier) {
 }
 
 void KeepWorkingSessionAlive(Connection& c) {
-    if (!c.isSQLite() && !workingKey().isEmpty())
-        c.query(QStringLiteral("SELECT password.qx_keep_session(CAST(? AS TEXT)) AS Kept"), {workingKey()});
+    if (c.isSQLite() || workingKey().isEmpty())
+        return;
+    c.noteSignInAtWork();
+    c.query(QStringLiteral("SELECT password.qx_keep_session() AS Kept"));
 }
 
 void ForgetWorkingSession() {

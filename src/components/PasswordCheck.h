@@ -35,6 +35,9 @@ QString WorkingSessionKey();
 // which the connection tells as kSessionEndedText.
 inline constexpr char kSessionEndedState[] = "QX401";
 extern const QString kSessionEndedText;
+// A session opened again is bound again to its sign-in once the session that held it is gone; while
+// another session still holds it, the server refuses with this SQLSTATE.
+inline constexpr char kSignInElsewhereState[] = "QX409";
 // Ends the working session's key on a shared server (a lock). The next unlock gets a new one.
 void EndWorkingSession(Connection& c);
 // Keeps the working session's key from the idle limit while its employee works without saving.

@@ -123,6 +123,7 @@ QStringList workstationGrants(const QString& role, const QString& owner) {
         // leaves exactly what this version needs.
         statements << QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA %1 FROM %2").arg(schema, role);
         statements << QStringLiteral("REVOKE ALL ON ALL SEQUENCES IN SCHEMA %1 FROM %2").arg(schema, role);
+        statements << QStringLiteral("REVOKE ALL ON ALL FUNCTIONS IN SCHEMA %1 FROM %2").arg(schema, role);
         statements << QStringLiteral("ALTER DEFAULT PRIVILEGES FOR ROLE %1 IN SCHEMA %2 REVOKE ALL ON TABLES FROM %3")
                           .arg(owner, schema, role);
         statements << QStringLiteral("ALTER DEFAULT PRIVILEGES FOR ROLE %1 IN SCHEMA %2 REVOKE ALL ON SEQUENCES FROM %3")
@@ -133,16 +134,20 @@ QStringList workstationGrants(const QString& role, const QString& owner) {
     }
     // Employees are read without their passwords; the server compares a typed password.
     statements << QStringLiteral("REVOKE ALL ON ALL TABLES IN SCHEMA password FROM %1").arg(role);
+    statements << QStringLiteral("REVOKE ALL ON ALL FUNCTIONS IN SCHEMA password FROM %1").arg(role);
     statements << QStringLiteral("ALTER DEFAULT PRIVILEGES FOR ROLE %1 IN SCHEMA password REVOKE ALL ON TABLES FROM %2")
                       .arg(owner, role);
     statements << QStringLiteral("GRANT SELECT ON password.tbPasswordMaster TO %1").arg(role);
     statements << QStringLiteral("GRANT SELECT (%1) ON password.tbPasswordMain TO %2")
                       .arg(passwordTableReadableColumns().join(QStringLiteral(", ")), role);
-    statements << QStringLiteral("GRANT EXECUTE ON FUNCTION password.qx_login(text, text, text, text, text, text, text) TO %1")
+    // A login or an unlock binds the session it was made on to the employee.
+    statements << QStringLiteral("GRANT EXECUTE ON FUNCTION password.qx_login(text, text, text, text, text, text) TO %1")
                       .arg(role);
-    // A login's key ends at a lock and at the logout, and is kept while its employee works.
-    statements << QStringLiteral("GRANT EXECUTE ON FUNCTION password.qx_end_session(text, text) TO %1").arg(role);
-    statements << QStringLiteral("GRANT EXECUTE ON FUNCTION password.qx_keep_session(text) TO %1").arg(role);
+    // A sign-in ends at a lock and at the logout, and is kept while its employee works.
+    statements << QStringLiteral("GRANT EXECUTE ON FUNCTION password.qx_end_session(text) TO %1").arg(role);
+    statements << QStringLiteral("GRANT EXECUTE ON FUNCTION password.qx_keep_session() TO %1").arg(role);
+    // A session opened again after an outage is bound again by the sign-in's key.
+    statements << QStringLiteral("GRANT EXECUTE ON FUNCTION password.qx_bind_session(text, integer) TO %1").arg(role);
     // A supervisor's approval stamped as a verifier is handed to the server in the save.
     statements << QStringLiteral("GRANT EXECUTE ON FUNCTION inventory.qx_use_approval(text) TO %1").arg(role);
     // The rights and the rates only through the server's functions, which check who works.
@@ -229,6 +234,15 @@ void grantWorkstation(Connection& c, const QString& role) {
         refuseGrant(QStringLiteral("The role %1 does not exist: create it first.").arg(role));
     if (role == owner)
         refuseGrant(QStringLiteral("The workstations' role must not be the databases' owner."));
+    // The server tells a workstation's database session from a later one on the same process by
+    // the session's start, which the owner reads only with the workstations' role's privileges.
+    if (c.query(QStringLiteral("SELECT CASE WHEN pg_has_role(?, ?, 'USAGE') OR pg_has_role(?, 'pg_read_all_stats', 'USAGE') "
+                               "THEN 1 ELSE 0 END AS Sees"),
+                {owner, role, owner})
+            .number(QStringLiteral("Sees")) == 0)
+        refuseGrant(QStringLiteral("The databases' owner cannot see the workstations' sessions: as the server's "
+                                   "administrator, run GRANT %1 TO %2 first.")
+                        .arg(role, owner));
     Transaction tx(c);
     for (const QString& statement : workstationGrants(role, owner))
         c.executeScript(statement);

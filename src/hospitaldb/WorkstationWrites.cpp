@@ -51,11 +51,11 @@ const QList<TableWrites>& workstationWrites() {
 
 const QList<GuardedTable>& guardedTables() {
     static const QList<GuardedTable> tables = {
-        {"inventory.tbPharmaUserSettings", "inventory.qx_save_user_rights(text, text, text[], integer[])"},
+        {"inventory.tbPharmaUserSettings", "inventory.qx_save_user_rights(text, text[], integer[])"},
         {"inventory.tbPharmaDiscountType",
-         "inventory.qx_save_discount_rates(text, text, double precision, double precision, double precision, "
+         "inventory.qx_save_discount_rates(text, double precision, double precision, double precision, "
          "double precision)"},
-        {"inventory.tbInvUserLog", "inventory.qx_save_user_log(text, text)"},
+        {"inventory.tbInvUserLog", "inventory.qx_save_user_log(text)"},
     };
     return tables;
 }

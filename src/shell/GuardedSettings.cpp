@@ -86,19 +86,19 @@ void SaveEmployeeRights(Connection& con, const QString& employee, const QList<Ri
         columns << right.column;
         flags << QString::number(right.on ? 1 : 0);
     }
-    con.query(QStringLiteral("SELECT inventory.qx_save_user_rights(CAST(? AS TEXT), CAST(? AS TEXT), "
+    con.query(QStringLiteral("SELECT inventory.qx_save_user_rights(CAST(? AS TEXT), "
                              "string_to_array(CAST(? AS TEXT), ','), "
                              "CAST(string_to_array(CAST(? AS TEXT), ',') AS INTEGER[])) AS Saved"),
-              {keyOrNull(WorkingSessionKey()), who, columns.join(u','), flags.join(u',')});
+              {who, columns.join(u','), flags.join(u',')});
 }
 
 void SaveDiscountRates(Connection& con, const DiscountRates& rates, const QString& approvalKey,
                        const QString& approvedBy) {
     if (!con.isSQLite()) {
-        con.query(QStringLiteral("SELECT inventory.qx_save_discount_rates(CAST(? AS TEXT), CAST(? AS TEXT), "
+        con.query(QStringLiteral("SELECT inventory.qx_save_discount_rates(CAST(? AS TEXT), "
                                  "CAST(? AS DOUBLE PRECISION), CAST(? AS DOUBLE PRECISION), CAST(? AS DOUBLE PRECISION), "
                                  "CAST(? AS DOUBLE PRECISION)) AS Saved"),
-                  {keyOrNull(WorkingSessionKey()), keyOrNull(approvalKey), rates.cash, rates.employee,
+                  {keyOrNull(approvalKey), rates.cash, rates.employee,
                    rates.seniorCitizen, rates.vat});
         return;
     }

@@ -23,14 +23,12 @@ void SaveSessionLogLine(const QString& activity) {
 }
 
 void SaveLogoutLine(Connection& con, const QString& activity) {
-    const QString session = WorkingSessionKey();
-    if (con.isSQLite() || session.isEmpty()) {
+    if (con.isSQLite() || WorkingSessionKey().isEmpty()) {
         SaveUserLog(con, activity);
         return;
     }
     const WriteOutsideWork record;
-    con.query(QStringLiteral("SELECT password.qx_end_session(CAST(? AS TEXT), CAST(? AS TEXT)) AS Ended"),
-              {session, activity});
+    con.query(QStringLiteral("SELECT password.qx_end_session(CAST(? AS TEXT)) AS Ended"), {activity});
     con.noteUserLogLine();
 }
 

@@ -174,7 +174,11 @@ TEST_P(frmPharmaReloginTest, TheLoginsKeyIsKeptWhileThePharmacistWorksAndEndsAtT
     idleLock(*window);
     window->Form_Activate();
     EXPECT_NE(WorkingSessionKey(), locked);
-    EXPECT_THROW(db().query(QStringLiteral("SELECT inventory.qx_save_user_log(?, 'locked')"), {locked}), AppError);
+    if (!db().isSQLite()) {
+        // The locked sign-in's key binds no session again.
+        auto another = testDatabase().openAnother();
+        EXPECT_THROW(another->query(QStringLiteral("SELECT password.qx_bind_session(?, 0)"), {locked}), AppError);
+    }
     EXPECT_EQ(userLog().last(), QStringLiteral("1002|Workstation unlocked by ANA GARCIA (was MARIA SANTOS)"));
 
     platform.modal->onShow<frmLogOff>([](frmLogOff& w) {

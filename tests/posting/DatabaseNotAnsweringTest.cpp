@@ -6,11 +6,14 @@
 // screen opened by a command tells every refused save and takes items again afterwards.
 #include "DatabaseOutageFixture.h"
 
+#include "components/PasswordCheck.h"
+#include "hospitaldb/SiteSetup.h"
 #include "platform/ErrorHandling.h"
 #include "shell/Switches.h"
 #include "returns/frmListPosted.h"
 #include "suite/InpatientFilePatient.h"
 
+#include <QScopeGuard>
 #include <QTreeWidget>
 
 namespace qx::test {
@@ -85,6 +88,46 @@ TEST_P(DatabaseNotAnsweringTest, AServerThatStopsAnsweringNeverHoldsTheWindow) {
         backAndPosted(mainWindow, lines);
         platform.messages->clear();
     }
+}
+
+// An outage never ends a sign-in: the server hung past the site's idle limit, the next save once it
+// answers again posts without a new login, under the employee signed in, on a session the server
+// bound to him again. (The hour it did not answer is put on the server's clock of the key's last
+// use rather than waited for.)
+TEST_P(DatabaseNotAnsweringTest, ASignInOutlivesAServerThatStopsAnswering) {
+    if (!onPostgres())
+        GTEST_SKIP() << "a server that does not answer is PostgreSQL's";
+    AsDatabaseOwner(db(), [](Connection& owner) {
+        hospitaldb::EmployeeRecord e;
+        e.id = QStringLiteral("8");
+        e.password = QStringLiteral("ADMIN");
+        e.department = QStringLiteral("15");
+        e.lastName = QStringLiteral("SANTOS");
+        hospitaldb::writeEmployee(owner, e);
+    });
+    const auto forget = qScopeGuard([] { ForgetWorkingSession(); });
+    const QString key = CheckEmployeePassword(db(), QStringLiteral("8"), QStringLiteral("ADMIN"), PasswordPurpose::Login);
+    ASSERT_FALSE(key.isEmpty());
+    frmPharma mainWindow;
+    for (QTimer* timer : mainWindow.findChildren<QTimer*>())
+        timer->stop();
+    twoLines();
+    const qint64 lines = stockCardLines();
+    const qint64 logged = count(QStringLiteral("SELECT COALESCE(MAX(LogID), 0) FROM tbInvUserLog"));
+    // The server's side of the hour, set on a session of its own: the workstation's is still lost.
+    const auto elsewhere = testDatabase().openAnother();
+    ASSERT_TRUE(server->pause());
+    saveIsGivenUp(kNotPosted + QStringLiteral("The database server did not answer in time.") + kKept);
+    ASSERT_TRUE(server->resume());
+    AsDatabaseOwner(*elsewhere, [&key](Connection& owner) {
+        owner.execute(QStringLiteral("UPDATE password.qxSessions SET LastUsedAt = now() - interval '1 hour' "
+                                     "WHERE SessionKey = ?"),
+                      {key});
+    });
+    backAndPosted(mainWindow, lines);
+    EXPECT_EQ(WorkingSessionKey(), key);
+    const QStringList savedBy = column(QStringLiteral("SELECT DISTINCT EmployeeID FROM tbInvUserLog WHERE LogID > ?"), {logged});
+    EXPECT_EQ(savedBy, QStringList{"8"});
 }
 
 TEST_P(DatabaseNotAnsweringTest, AFileLockedPastTheWaitNeverHoldsTheWindow) {

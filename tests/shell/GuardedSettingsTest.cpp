@@ -72,8 +72,9 @@ TEST_F(GuardedSettingsTest, OnlyTheServersFunctionsWriteThemForTheEmployeeTheKey
           "UPDATE tbPharmaUserSettings SET canManualPosting = 1", "DELETE FROM tbPharmaUserSettings",
           "INSERT INTO tbPharmaDiscountType (Cash) VALUES (90)", "UPDATE tbPharmaDiscountType SET Cash = 90",
           "DELETE FROM tbPharmaDiscountType",
-          "SELECT inventory.qx_save_user_rights('forged', '1003', '{canManualPosting}', '{1}')",
-          "SELECT inventory.qx_save_discount_rates('forged', NULL, 90, 90, 90, 90)"}) {
+          "SELECT inventory.qx_save_user_rights('1003', '{canManualPosting}', '{1}')",
+          "SELECT inventory.qx_save_discount_rates(NULL, 90, 90, 90, 90)",
+          "SELECT inventory.qx_save_user_rights('forged', '1003', '{canManualPosting}', '{1}')"}) {
         SCOPED_TRACE(refused);
         EXPECT_THROW(ws->executeScript(QString::fromLatin1(refused)), AppError);
     }
@@ -130,7 +131,7 @@ TEST_F(GuardedSettingsTest, TheUserLogIsWrittenOnlyUnderTheEmployeeOfTheLoginsKe
          {"INSERT INTO tbInvUserLog (EmployeeID, Module, Activity, LogDate) VALUES ('8', 'Pharmacy', 'Login User', "
           "'2026-12-13 08:00:00')",
           "UPDATE tbInvUserLog SET EmployeeID = '8'", "DELETE FROM tbInvUserLog",
-          "SELECT inventory.qx_save_user_log('forged', 'Login User')"}) {
+          "SELECT inventory.qx_save_user_log('Login User')", "SELECT inventory.qx_save_user_log('forged', 'Login User')"}) {
         SCOPED_TRACE(refused);
         EXPECT_THROW(ws->executeScript(QString::fromLatin1(refused)), AppError);
     }
@@ -205,8 +206,7 @@ TEST_F(GuardedSettingsTest, ALoginsKeyEndsAtALockAtTheLogoutAndAfterTheIdleLimit
     EXPECT_EQ(rows(owner, QStringLiteral("SELECT SaveKey FROM tbInvSaveKey")), QStringList());
     login("8", "ADMIN", PasswordPurpose::Unlock);
     expectTaken("after the unlock");
-    EXPECT_THROW(ws->query(QStringLiteral("SELECT inventory.qx_save_user_log(?, 'with the locked key')"), {locked}),
-                 AppError);
+    EXPECT_THROW(ws->query(QStringLiteral("SELECT password.qx_bind_session(?, 0)"), {locked}), AppError);
 
     // The idle limit: the site's (59 seconds unset), counted from the key's last use, which every
     // use and the keep-alive move on.
@@ -226,7 +226,7 @@ TEST_F(GuardedSettingsTest, ALoginsKeyEndsAtALockAtTheLogoutAndAfterTheIdleLimit
     // An approval serves one save within the limit and is no working key; a working key approves nothing.
     login("1003", "PHARMA3", PasswordPurpose::Login);
     const QString approval = CheckEmployeePassword(*ws, QStringLiteral("8"), QStringLiteral("ADMIN"), PasswordPurpose::Approval);
-    EXPECT_THROW(ws->query(QStringLiteral("SELECT inventory.qx_save_user_log(?, 'as the approval')"), {approval}), AppError);
+    EXPECT_THROW(ws->query(QStringLiteral("SELECT password.qx_bind_session(?, 0)"), {approval}), AppError);
     lastUseAgo(601, approval);
     EXPECT_THROW(SaveDiscountRates(*ws, {1, 2, 3, 4}, approval, QStringLiteral("8")), AppError);
     lastUseAgo(0, approval);
@@ -236,8 +236,7 @@ TEST_F(GuardedSettingsTest, ALoginsKeyEndsAtALockAtTheLogoutAndAfterTheIdleLimit
     EXPECT_THROW(SaveDiscountRates(*ws, {1, 2, 3, 4}, working, QStringLiteral("1003")), AppError);
 
     // The logout's line ends the key and is taken once, after a lock too, and nothing else closes one.
-    EXPECT_THROW(ws->query(QStringLiteral("SELECT password.qx_end_session(?, 'Login User : forged')"), {WorkingSessionKey()}),
-                 AppError);
+    EXPECT_THROW(ws->query(QStringLiteral("SELECT password.qx_end_session('Login User : forged')")), AppError);
     EndWorkingSession(*ws);
     SaveLogoutLine(*ws, QStringLiteral("Logout User : PEDRO CRUZ"));
     EXPECT_THROW(SaveLogoutLine(*ws, QStringLiteral("Logout User : PEDRO CRUZ")), AppError);
@@ -247,7 +246,11 @@ TEST_F(GuardedSettingsTest, ALoginsKeyEndsAtALockAtTheLogoutAndAfterTheIdleLimit
     for (const char* refused : {"UPDATE password.qxSessions SET EndedAt = NULL, LastUsedAt = now()",
                                 "SELECT password.qx_session_employee('k')", "SELECT password.qx_take_approval('k')",
                                 "SELECT password.qx_live_key_employee('k', ARRAY['login'])",
-                                "SELECT password.qx_idle_limit()", "UPDATE patient_data.tbHospitalInfo SET PHCSRIdleTime = 99999"}) {
+                                "SELECT password.qx_idle_limit()", "UPDATE patient_data.tbHospitalInfo SET PHCSRIdleTime = 99999",
+                                "SELECT password.qx_bind_here('k')", "SELECT * FROM password.qxSessionBindings",
+                                "DELETE FROM password.qxSessionBindings",
+                                "SELECT password.qx_try_password('8', 'ADMIN', NULL, 'login', NULL, NULL, NULL)",
+                                "SELECT inventory.qx_save_user_log('k', 'as a key')"}) {
         SCOPED_TRACE(refused);
         EXPECT_THROW(ws->executeScript(QString::fromLatin1(refused)), AppError);
     }
@@ -257,6 +260,56 @@ TEST_F(GuardedSettingsTest, ALoginsKeyEndsAtALockAtTheLogoutAndAfterTheIdleLimit
                            "1003|Changed Discount Percentage : Cash 0, Employee 0, Senior Citizen 0, VAT 0 to Cash 1, "
                            "Employee 2, Senior Citizen 3, VAT 4 | Approved by : 8",
                            "1003|Logout User : PEDRO CRUZ"}));
+}
+
+// The server knows who works from the database session a login bound, never from a key a statement
+// carries: a session of the role where nobody signed in writes nothing as anyone, a key replayed on
+// another session while its own is connected binds nothing, and a session opened again after its
+// own was lost is bound again with the key the workstation keeps, however long the server did not
+// hear from it, unless its employee was idle at the workstation past the site's limit.
+TEST_F(GuardedSettingsTest, ASignInIsBoundToItsSessionAndOutlivesItsLoss) {
+    Connection& owner = this->owner();
+    addEmployee(owner, "8", "ADMIN", "AS");
+    auto ws = workstation("qx_binding_ws");
+    auto replaying = workstation("qx_binding_ws");
+    gEmployeeCode = QStringLiteral("8");
+    const QString key = CheckEmployeePassword(*ws, QStringLiteral("8"), QStringLiteral("ADMIN"), PasswordPurpose::Login);
+    ASSERT_FALSE(key.isEmpty());
+    SaveUserLog(*ws, QStringLiteral("on its own session"));
+
+    const auto boundTo = [&](const QString& k) {
+        return rows(owner, QStringLiteral("SELECT COUNT(*) FROM password.qxSessionBindings WHERE SessionKey = '%1'").arg(k));
+    };
+    EXPECT_EQ(boundTo(key), QStringList{"1"});
+    for (const char* refused : {"SELECT inventory.qx_save_user_log('as nobody')", "SELECT password.qx_keep_session()",
+                                "SELECT inventory.qx_save_user_rights('8', '{canManualPosting}', '{1}')"}) {
+        SCOPED_TRACE(refused);
+        EXPECT_THROW(replaying->executeScript(QString::fromLatin1(refused)), AppError);
+    }
+    EXPECT_THROW(replaying->query(QStringLiteral("SELECT password.qx_bind_session(?, 0)"), {key}), AppError);
+    EXPECT_THROW(replaying->query(QStringLiteral("SELECT inventory.qx_save_user_log('replayed')")), AppError);
+
+    // The session is lost (a restart, a failover) and the server hears nothing for an hour.
+    const auto loseSession = [&](Connection& c) {
+        const int pid = c.query(QStringLiteral("SELECT pg_backend_pid() AS Pid")).number(QStringLiteral("Pid"));
+        owner.query(QStringLiteral("SELECT pg_terminate_backend(?) AS Ended"), {pid});
+        owner.execute(QStringLiteral("UPDATE password.qxSessions SET LastUsedAt = now() - interval '1 hour' WHERE SessionKey = ?"),
+                      {key});
+        EXPECT_FALSE(c.checkReachable()) << "the lost session is told";
+    };
+    loseSession(*ws);
+    SaveUserLog(*ws, QStringLiteral("after the session was lost"));
+    EXPECT_EQ(WorkingSessionKey(), key);
+    EXPECT_EQ(boundTo(key), QStringList{"1"});
+
+    // A workstation whose employee was idle past the limit does not bind it again: nobody works there.
+    owner.query(QStringLiteral("SELECT pg_terminate_backend(pid) AS Ended FROM pg_stat_activity WHERE usename = 'qx_binding_ws'"));
+    auto idle = workstation("qx_binding_ws");
+    EXPECT_THROW(idle->query(QStringLiteral("SELECT password.qx_bind_session(?, 3600)"), {key}), AppError);
+    EXPECT_THROW(idle->query(QStringLiteral("SELECT inventory.qx_save_user_log('idle')")), AppError);
+    EXPECT_EQ(rows(owner, QStringLiteral("SELECT EmployeeID, Activity FROM tbInvUserLog WHERE Activity NOT LIKE 'Failed%' "
+                                         "ORDER BY LogID")),
+              (QStringList{"8|on its own session", "8|after the session was lost"}));
 }
 
 // A site's limit of a second or none: the login's key still takes the commands that follow it

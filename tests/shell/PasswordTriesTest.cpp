@@ -257,9 +257,9 @@ TEST(PasswordTriesServerTest, GuessesRolledBackAreSlowedAndRecordedAndTheEmploye
             PGconn* session = PQconnectdb(asRole.toString().toUtf8().constData());
             for (int n = 0; !stop; ++n) {
                 const QByteArray guess = QStringLiteral("G%1X%2").arg(i).arg(n).toUtf8();
-                const char* values[] = {"8", guess.constData(), "", "login", "15", nullptr, "GUESSER"};
+                const char* values[] = {"8", guess.constData(), "", "login", "15", "GUESSER"};
                 PQclear(PQexec(session, "BEGIN"));
-                PQclear(PQexecParams(session, "SELECT password.qx_login($1, $2, $3, $4, $5, $6, $7)", 7, nullptr, values,
+                PQclear(PQexecParams(session, "SELECT password.qx_login($1, $2, $3, $4, $5, $6)", 6, nullptr, values,
                                      nullptr, nullptr, 0));
                 PQclear(PQexec(session, "ROLLBACK"));
                 ++tries;

@@ -413,9 +413,9 @@ TEST(SharedServerWalkTest, ReadmeSectionRunsFromAFreshServerToALogin) {
     EXPECT_EQ(toolGrants.mid(toolGrants.size() - readmeWriteGrants.size() - readmeFunctionGrants.size(),
                              readmeFunctionGrants.size()),
               readmeFunctionGrants);
-    // The first line, six for each of the six schemas, the passwords' lines, the functions, the writes.
+    // The first line, seven for each of the six schemas, the passwords' lines, the functions, the writes.
     EXPECT_EQ(toolGrants.size(),
-              1 + 6 * 6 + readmePasswordGrants.size() + readmeFunctionGrants.size() + readmeWriteGrants.size());
+              1 + 7 * 6 + readmePasswordGrants.size() + readmeFunctionGrants.size() + readmeWriteGrants.size());
 }
 
 } // namespace
