@@ -234,6 +234,13 @@ void grantWorkstation(Connection& c, const QString& role) {
         refuseGrant(QStringLiteral("The role %1 does not exist: create it first.").arg(role));
     if (role == owner)
         refuseGrant(QStringLiteral("The workstations' role must not be the databases' owner."));
+    // Every workstation user can read the role's password, so the sessions it may hold are limited on
+    // the server; only its administrator may set that limit (the owner cannot change a role).
+    if (c.query(QStringLiteral("SELECT rolconnlimit AS Sessions FROM pg_roles WHERE rolname = ?"), {role})
+            .number(QStringLiteral("Sessions")) < 0)
+        refuseGrant(QStringLiteral("%1 may open any number of sessions: as the server's administrator, run ALTER ROLE %1 "
+                                   "CONNECTION LIMIT n first, n being two for each workstation.")
+                        .arg(role));
     // The server tells a workstation's database session from a later one on the same process by
     // the session's start, which the owner reads only with the workstations' role's privileges.
     if (c.query(QStringLiteral("SELECT CASE WHEN pg_has_role(?, ?, 'USAGE') OR pg_has_role(?, 'pg_read_all_stats', 'USAGE') "

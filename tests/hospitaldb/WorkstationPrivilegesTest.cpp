@@ -1,6 +1,7 @@
 // What the workstation's database role may do on a shared server: derived from the program's own
 // statements, and, as the server holds it after a grant, equal to a reviewed list.
 #include "SourceTree.h"
+#include "components/AppError.h"
 #include "TestDatabase.h"
 #include "hospitaldb/SiteSetup.h"
 #include "hospitaldb/WorkstationWrites.h"
@@ -155,9 +156,24 @@ TEST(WorkstationPrivilegesTest, TheRoleHoldsExactlyTheReviewedPrivileges) {
     TestDatabase server(Engine::PostgreSQL);
     Connection& owner = server.connection();
     const QString role = QStringLiteral("qx_reviewed_ws");
-    owner.executeScript(QStringLiteral("DO $$ BEGIN CREATE ROLE %1 LOGIN; "
+    owner.executeScript(QStringLiteral("DO $$ BEGIN CREATE ROLE %1 LOGIN CONNECTION LIMIT 250; "
                                        "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$")
                             .arg(role));
+    // A role that may open any number of sessions is refused, told what the administrator runs.
+    owner.executeScript(QStringLiteral("DO $$ BEGIN CREATE ROLE qx_unlimited_ws LOGIN; "
+                                       "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$"));
+    try {
+        hospitaldb::grantWorkstation(owner, QStringLiteral("qx_unlimited_ws"));
+        ADD_FAILURE() << "granted";
+    } catch (const AppError& e) {
+        EXPECT_EQ(e.description(), QStringLiteral("qx_unlimited_ws may open any number of sessions: as the server's "
+                                                  "administrator, run ALTER ROLE qx_unlimited_ws CONNECTION LIMIT n first, "
+                                                  "n being two for each workstation. Nothing was granted."));
+    }
+    EXPECT_EQ(owner.query(QStringLiteral("SELECT CASE WHEN has_table_privilege('qx_unlimited_ws', 'inventory.tbInvent', "
+                                         "'SELECT') THEN 1 ELSE 0 END AS Held"))
+                  .number(QStringLiteral("Held")),
+              0);
     // Granted twice, as after an upgrade: the second grant leaves what the first did.
     hospitaldb::grantWorkstation(owner, role);
     hospitaldb::grantWorkstation(owner, role);

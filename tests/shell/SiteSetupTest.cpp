@@ -133,7 +133,7 @@ TEST_P(SiteSetupTest, AnOlderToolRefusesNewerDatabases) {
                                : QStringList{"--pg", testDatabase().url()};
     if (GetParam() == Engine::PostgreSQL)
         AsDatabaseOwner(db(), [](Connection& owner) {
-            owner.executeScript(QStringLiteral("DO $$ BEGIN CREATE ROLE qx_later_ws LOGIN; "
+            owner.executeScript(QStringLiteral("DO $$ BEGIN CREATE ROLE qx_later_ws LOGIN CONNECTION LIMIT 250; "
                                                "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$"));
         });
     for (const char* command : {"migrate", "init", "grant"}) {

@@ -51,7 +51,7 @@ const QString kWorkstationRole = QStringLiteral("qx_workstation");
 bool asWorkstationRole() { return !qEnvironmentVariable("QUILLAX_TEST_PG_WORKSTATION").isEmpty(); }
 
 void grantWorkstationRole(Connection& owner) {
-    owner.executeScript(QStringLiteral("DO $$ BEGIN CREATE ROLE %1 LOGIN; "
+    owner.executeScript(QStringLiteral("DO $$ BEGIN CREATE ROLE %1 LOGIN CONNECTION LIMIT 250; "
                                        "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$")
                             .arg(kWorkstationRole));
     hospitaldb::grantWorkstation(owner, kWorkstationRole);
@@ -87,7 +87,7 @@ void AsDatabaseOwner(Connection& con, const std::function<void(Connection&)>& wo
 }
 
 std::unique_ptr<Connection> OpenAsGrantedRole(const TestDatabase& server, Connection& owner, const QString& role) {
-    owner.executeScript(QStringLiteral("DO $$ BEGIN CREATE ROLE %1 LOGIN; "
+    owner.executeScript(QStringLiteral("DO $$ BEGIN CREATE ROLE %1 LOGIN CONNECTION LIMIT 250; "
                                        "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$")
                             .arg(role));
     hospitaldb::grantWorkstation(owner, role);
