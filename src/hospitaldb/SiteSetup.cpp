@@ -239,7 +239,7 @@ void grantWorkstation(Connection& c, const QString& role) {
     if (c.query(QStringLiteral("SELECT rolconnlimit AS Sessions FROM pg_roles WHERE rolname = ?"), {role})
             .number(QStringLiteral("Sessions")) < 0)
         refuseGrant(QStringLiteral("%1 may open any number of sessions: as the server's administrator, run ALTER ROLE %1 "
-                                   "CONNECTION LIMIT n first, n being two for each workstation.")
+                                   "CONNECTION LIMIT n first, n being three for each workstation.")
                         .arg(role));
     // The server tells a workstation's database session from a later one on the same process by
     // the session's start, which the owner reads only with the workstations' role's privileges.

@@ -168,7 +168,7 @@ TEST(WorkstationPrivilegesTest, TheRoleHoldsExactlyTheReviewedPrivileges) {
     } catch (const AppError& e) {
         EXPECT_EQ(e.description(), QStringLiteral("qx_unlimited_ws may open any number of sessions: as the server's "
                                                   "administrator, run ALTER ROLE qx_unlimited_ws CONNECTION LIMIT n first, "
-                                                  "n being two for each workstation. Nothing was granted."));
+                                                  "n being three for each workstation. Nothing was granted."));
     }
     EXPECT_EQ(owner.query(QStringLiteral("SELECT CASE WHEN has_table_privilege('qx_unlimited_ws', 'inventory.tbInvent', "
                                          "'SELECT') THEN 1 ELSE 0 END AS Held"))
