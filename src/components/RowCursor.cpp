@@ -14,6 +14,10 @@ namespace {
 // Rows read ahead at a time from the server's cursor: the connection is wanted for something else.
 constexpr int kReadAheadBatchRows = 4096;
 
+// The statement, which shares its field names' texts, is freed on the connection's thread while
+// the caller lets go of the names on its own: the cursor's names share nothing with it.
+QString ownCopy(const QString& name) { return QString(name.constData(), name.size()); }
+
 } // namespace
 
 RowCursor::State::State() = default;
@@ -22,7 +26,7 @@ RowCursor::State::~State() = default;
 RowCursor::RowCursor(Connection* connection, std::unique_ptr<QSqlQuery> statement) : state_(std::make_shared<State>()) {
     const QSqlRecord rec = statement->record();
     for (int i = 0; i < rec.count(); ++i)
-        names_ << rec.fieldName(i);
+        names_ << ownCopy(rec.fieldName(i));
     state_->fields = int(names_.size());
     state_->engine = connection->engine();
     state_->statement = std::move(statement);
@@ -30,7 +34,8 @@ RowCursor::RowCursor(Connection* connection, std::unique_ptr<QSqlQuery> statemen
 }
 
 RowCursor::RowCursor(Connection* connection, std::unique_ptr<PostgresCursor> server) : state_(std::make_shared<State>()) {
-    names_ = server->fieldNames();
+    for (const QString& name : server->fieldNames())
+        names_ << ownCopy(name);
     state_->fields = int(names_.size());
     state_->engine = connection->engine();
     state_->server = std::move(server);

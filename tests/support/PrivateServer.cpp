@@ -3,10 +3,15 @@
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QRandomGenerator>
 #include <csignal>
+#include <poll.h>
+#include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace qx::test {
 
@@ -152,17 +157,54 @@ bool PrivateServer::pgCtl(const QStringList& args, const QString& dataDir) {
                    args);
 }
 
+// Started with fork and exec, which ThreadSanitizer follows: QProcess starts its child in the
+// parent's memory (vfork-like), after which ThreadSanitizer has lost the locks the parent's threads
+// held and reports races that are none.
 bool PrivateServer::run(const QString& program, const QStringList& args) {
-    QProcess p;
     // The server refuses to run as root: it runs as postgres, as scripts/with-pg has it.
     const bool asPostgres = geteuid() == 0 && program.startsWith(kPgBin);
-    p.setProgram(asPostgres ? QStringLiteral("runuser") : program);
-    p.setArguments(asPostgres ? QStringList{QStringLiteral("-u"), QStringLiteral("postgres"), QStringLiteral("--"), program} + args
-                              : args);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start();
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        error_ = program + QStringLiteral(": ") + QString::fromLocal8Bit(p.readAll());
+    const QStringList words = asPostgres ? QStringList{QStringLiteral("runuser"), QStringLiteral("-u"), QStringLiteral("postgres"),
+                                                       QStringLiteral("--"), program} + args
+                                         : QStringList{program} + args;
+    const QString path = QStandardPaths::findExecutable(words.front());
+    QTemporaryFile output;
+    if (path.isEmpty() || !output.open()) {
+        error_ = program + QStringLiteral(": cannot be started");
+        return false;
+    }
+    // Made before the fork: the child only redirects its output and runs the program.
+    std::vector<QByteArray> encoded;
+    for (const QString& word : words)
+        encoded.push_back(QFile::encodeName(word));
+    const QByteArray executable = QFile::encodeName(path);
+    std::vector<char*> argv;
+    for (QByteArray& word : encoded)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    const int out = output.handle();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(out, STDOUT_FILENO);
+        ::dup2(out, STDERR_FILENO);
+        ::execv(executable.constData(), argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    pid_t ended = -1;
+    if (child > 0) {
+        // Its exit, not the end of its output (a server it starts keeps the output open), for a
+        // minute at most.
+        const int exited = int(::syscall(SYS_pidfd_open, child, 0));
+        pollfd wait{exited, POLLIN, 0};
+        if (exited >= 0 && ::poll(&wait, 1, 60000) == 0)
+            ::kill(child, SIGKILL);
+        if (exited >= 0)
+            ::close(exited);
+        ended = ::waitpid(child, &status, 0);
+    }
+    if (ended != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        output.seek(0);
+        error_ = program + QStringLiteral(": ") + QString::fromLocal8Bit(output.readAll());
         return false;
     }
     return true;
