@@ -11,7 +11,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QResizeEvent>
+#include <QEvent>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSplitter>
@@ -80,6 +80,7 @@ ReportViewer::ReportViewer(QWidget* parent) : QWidget(parent) {
     scroll_->setBackgroundRole(QPalette::Dark);
     view_ = new ReportPageView;
     scroll_->setWidget(view_);
+    scroll_->viewport()->installEventFilter(this);
     splitter_->addWidget(tree_);
     splitter_->addWidget(scroll_);
     splitter_->setStretchFactor(1, 1);
@@ -193,11 +194,12 @@ void ReportViewer::applyZoom() {
     view_->setScale(scale);
 }
 
-void ReportViewer::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    // Fitting zooms follow the window.
-    if (zoom_ == 1 || zoom_ == 2)
+bool ReportViewer::eventFilter(QObject* watched, QEvent* event) {
+    // Fitting zooms follow the room the page has: the window opening or resized, the group tree
+    // shown or hidden, the splitter moved.
+    if (watched == scroll_->viewport() && event->type() == QEvent::Resize && (zoom_ == 1 || zoom_ == 2))
         applyZoom();
+    return QWidget::eventFilter(watched, event);
 }
 
 void ReportViewer::setEnableGroupTree(bool on) {

@@ -76,7 +76,7 @@ public:
     QTreeWidget* groupTree() const { return tree_; }
 
 protected:
-    void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void updateState();

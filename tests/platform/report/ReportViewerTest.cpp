@@ -3,6 +3,7 @@
 #include "ScriptedModalService.h"
 #include "ScriptedPlatform.h"
 #include "TestDatabase.h"
+#include "platform/report/ReportPageView.h"
 #include "platform/report/ReportPrinter.h"
 #include "platform/report/ReportViewer.h"
 #include "platform/report/SharedReport.h"
@@ -12,6 +13,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPrintDialog>
+#include <QScrollArea>
 #include <QTreeWidget>
 
 using namespace qx;
@@ -69,6 +71,42 @@ TEST_F(ReportViewerTest, WindowShowsTheSharedReportAndReleasesItOnClose) {
         win.close();
     });
     showModal(again);
+}
+
+// "Page Width" fills the room the page has from the moment the preview opens, and again when the
+// group tree takes some of it or gives it back, not only when the whole window resizes.
+TEST_F(ReportViewerTest, PageWidthFitsThePreviewAsItOpensAndAsTheTreeComesAndGoes) {
+    gCrystalReport = openAuditTrail(db(), reportsFolder());
+    frmReportViewer w;
+    w.setShowGroupTree(true);
+    w.setDirectPrint(false);
+    bool checked = false;
+    platform.modal->onNextShow([&](QWidget& win) {
+        QApplication::processEvents();
+        ReportViewer& v = *w.CRViewer1;
+        ASSERT_EQ(v.zoomLevel(), 1);
+        auto* scroll = v.findChild<QScrollArea*>();
+        auto* page = v.findChild<ReportPageView*>();
+        ASSERT_TRUE(scroll && page);
+        const auto fits = [&] {
+            QApplication::processEvents();
+            const int room = scroll->viewport()->width();
+            EXPECT_GT(room, 300);
+            EXPECT_LE(page->width(), room + 1);
+            EXPECT_GE(page->width(), room - 2);
+        };
+        fits();
+        v.setDisplayGroupTree(false);
+        ASSERT_FALSE(v.isGroupTreeVisible());
+        fits();
+        v.setDisplayGroupTree(true);
+        ASSERT_TRUE(v.isGroupTreeVisible());
+        fits();
+        win.close();
+        checked = true;
+    });
+    showModal(w);
+    EXPECT_TRUE(checked);
 }
 
 TEST_F(ReportViewerTest, ModalWindowShowsTheGroupTreeThatJumpsToPages) {
