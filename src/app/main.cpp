@@ -4,6 +4,7 @@
 #include "mainwindow/WorkQueueWindowOpeners.h"
 #include "mainwindow/frmPharma.h"
 #include "platform/ErrorHandling.h"
+#include "platform/FocusedButtonEnter.h"
 #include "platform/StartupTuning.h"
 #include "platform/TwipsControls.h"
 #include "platform/QtInputBox.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName(QStringLiteral("Quillax"));
     QApplication::setOrganizationName(QStringLiteral("Quillax"));
     qx::UseDesignFont();
+    qx::PressFocusedButtonOnEnter();
     qx::installPlatformServices(qx::qtPlatformServices());
     qx::installInputBoxService(std::make_shared<qx::QtInputBox>());
 

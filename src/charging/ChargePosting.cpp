@@ -35,6 +35,7 @@ bool RunSaveChecks(const std::vector<SaveCheck>& checks) {
         const std::optional<SaveRefusal> refusal = check();
         if (!refusal)
             continue;
+        markCommandSaveRefused(refusal->text);
         if (!refusal->text.isEmpty())
             MsgBox(refusal->text, refusal->style, refusal->title);
         if (refusal->focus && refusal->focus->isEnabled())

@@ -142,15 +142,6 @@ void frmBuildDiscount::showEvent(QShowEvent* event) {
     }
 }
 
-void frmBuildDiscount::keyPressEvent(QKeyEvent* event) {
-    // Enter still presses SAVE when SAVE has the focus.
-    if (keyAscii(*event) == keys::Return && focusWidget() == cmdSave) {
-        cmdSave->click();
-        return;
-    }
-    QDialog::keyPressEvent(event);
-}
-
 void frmBuildDiscount::done(int result) {
     loaded_ = false;
     QDialog::done(result);

@@ -711,6 +711,7 @@ void Connection::beginOutermost(bool readOnly, bool workTables) {
     workWritten_ = false;
     userLogWritten_ = false;
     savedDocuments_.clear();
+    savedFor_.clear();
     try {
         // SQLite's deferred BEGIN locks only what the transaction writes: a temporary table's
         // writes lock no file of the hospital's.
@@ -776,9 +777,13 @@ void Connection::noteUserLogLine() {
         userLogWritten_ = true;
 }
 
-void Connection::noteSavedDocuments(const QString& documents) {
-    if (txDepth_ > 0 && !documents.isEmpty() && !savedDocuments_.contains(documents))
+void Connection::noteSavedDocuments(const QString& documents, const QString& patient) {
+    if (txDepth_ == 0)
+        return;
+    if (!documents.isEmpty() && !savedDocuments_.contains(documents))
         savedDocuments_ << documents;
+    if (!patient.trimmed().isEmpty() && !savedFor_.contains(patient.trimmed()))
+        savedFor_ << patient.trimmed();
 }
 
 void Connection::recordSave() {

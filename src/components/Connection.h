@@ -183,8 +183,11 @@ public:
     static SaveRecorder setSaveRecorder(SaveRecorder recorder);
     // The user log's writer: a line was written in the open transaction.
     void noteUserLogLine();
-    // What the open transaction saves ("charge slip C000123M"), for its user-log line.
-    void noteSavedDocuments(const QString& documents);
+    // What the open transaction saves ("charge slip C000123M") and for which patient (his id, or
+    // the name of a customer who has none), for its user-log line.
+    void noteSavedDocuments(const QString& documents, const QString& patient = QString());
+    // The patients noted so far in the open transaction, in order (for the recorder).
+    QStringList savedFor() const { return savedFor_; }
     // Whether any connection of the program has a transaction open now.
     static bool anyTransactionOpen();
 
@@ -329,6 +332,7 @@ private:
     bool workWritten_ = false;
     bool userLogWritten_ = false;
     QStringList savedDocuments_;
+    QStringList savedFor_;
     QElapsedTimer pollAbandoned_;  // since the last poll was given up (window's thread)
     mutable std::mutex stateMutex_;  // the outage's state, read by the window while the thread works
     QDateTime unreachableSince_;

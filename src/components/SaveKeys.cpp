@@ -54,7 +54,7 @@ QString SaveKeys::documentsText(const QString& kind, const QStringList& numbers)
         {QStringLiteral("SI"), {"sales invoice", "sales invoices"}},
         {QStringLiteral("CA"), {"credit advise", "credit advises"}},
         {QStringLiteral("SU"), {"surcharge slip", "surcharge slips"}},
-        {QStringLiteral("OR"), {"receipt", "receipts"}},
+        {QStringLiteral("OR"), {"cash receipt", "cash receipts"}},
     };
     const auto word = words.value(kind, {"document", "documents"});
     return QString::fromLatin1(numbers.size() == 1 ? word.first : word.second) + u' ' +
@@ -217,7 +217,7 @@ void SaveKeys::noteClaimed(Connection& c, const QString& kind, const QStringList
         refuseAsSavedBefore(writing->key, Outcome{});
     }
     writing->numbers += numbers;
-    c.noteSavedDocuments(documentsText(kind, numbers));
+    c.noteSavedDocuments(documentsText(kind, numbers), patient);
     std::lock_guard lock(mutex_);
     inFlight_ = writing;
 }

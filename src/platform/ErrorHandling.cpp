@@ -59,6 +59,13 @@ CommandScope::~CommandScope() {
 
 bool commandInProgress() { return command.depth > 0; }
 
+void markCommandSaveRefused(const QString& why) {
+    if (command.depth > 0)
+        command.refusal = why.isEmpty() ? QStringLiteral("refused") : why;
+}
+
+QString commandSaveRefusal() { return command.depth > 0 ? command.refusal : QString(); }
+
 void markCommandAsSave() {
     command.save = true;
     QWidget* window = QApplication::activeWindow();

@@ -79,6 +79,7 @@ public:
         bool toldUnreachable = false;
         int modalDepth = 0;  // the modal showings open when the command began
         QString site;        // the screen whose handler began it
+        QString refusal;     // what a check of its save refused it with
     };
 
 private:
@@ -90,6 +91,11 @@ bool commandInProgress();
 // Marks the command being handled as a save (its checks or its posting have begun): the entries of
 // the window worked in are those the save's key is kept for.
 void markCommandAsSave();
+// The save of the command being handled was refused (`why`: what the user was told): whatever it
+// writes afterwards is upkeep, recorded as the refusal, never as a save.
+void markCommandSaveRefused(const QString& why);
+// What the command being handled had its save refused with; empty while none was.
+QString commandSaveRefusal();
 
 // Call first inside a catch block of a step that tells its own error (or none) and goes on: a
 // database that cannot be reached is raised again instead, so that it ends the whole command and is

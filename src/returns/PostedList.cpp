@@ -371,11 +371,20 @@ std::optional<bool> PostedList::storedSeniorFlag(const QString& patientId) {
 }
 
 // A flag already stored as written is not written again: no save, no line in the user log.
+void PostedList::writePatientRecord(const QString& what, const QString& sql, const QVariantList& binds) {
+    Connection& con = SQLConnection();
+    Transaction tx(con);
+    if (con.execute(sql, binds) > 0)
+        con.noteSavedDocuments(what, listed_);
+    tx.commit();
+}
+
 void PostedList::writeSeniorFlag(bool on) {
-    SQLConnection().execute(QStringLiteral("UPDATE %1 SET PharmaSeniorDiscounted = ? WHERE IDNum = ? "
-                                           "AND COALESCE(PharmaSeniorDiscounted, 0) <> ?")
-                                .arg(seniorFlagTable()),
-                            {on ? 1 : 0, listed_, on ? 1 : 0});
+    writePatientRecord(on ? QStringLiteral("senior citizen discount") : QStringLiteral("removal of the senior citizen discount"),
+                       QStringLiteral("UPDATE %1 SET PharmaSeniorDiscounted = ? WHERE IDNum = ? "
+                                      "AND COALESCE(PharmaSeniorDiscounted, 0) <> ?")
+                           .arg(seniorFlagTable()),
+                       {on ? 1 : 0, listed_, on ? 1 : 0});
 }
 
 void PostedList::loadSeniorFlag(const QString& patientId) {
@@ -496,9 +505,10 @@ void PostedList::chkPatientsMed_Click() {
         if (!mayChangeStored(chkPatientsMed, !stored.eof() && CBool(stored.value(QStringLiteral("PatientsMed")))))
             return;
         const int on = chkPatientsMed->isChecked() ? 1 : 0;
-        SQLConnection().execute(QStringLiteral("UPDATE patient_data.tbPatient2 SET PatientsMed = ? WHERE IdNum = ? "
-                                               "AND COALESCE(PatientsMed, 0) <> ?"),
-                                {on, listed_, on});
+        writePatientRecord(on ? QStringLiteral("patient's own medicines mark") : QStringLiteral("removal of the patient's own medicines mark"),
+                           QStringLiteral("UPDATE patient_data.tbPatient2 SET PatientsMed = ? WHERE IdNum = ? "
+                                          "AND COALESCE(PatientsMed, 0) <> ?"),
+                           {on, listed_, on});
     });
 }
 
@@ -531,9 +541,9 @@ void PostedList::cmdUpdateSC_Click() {
         }
         if (Trim(bannerText(0)).isEmpty())
             return;
-        SQLConnection().execute(
-            QStringLiteral("UPDATE patient_data.tbMaster SET SeniorCitizenID = ?, SCBookletNumber = ? WHERE HospNum = ?"),
-            {id, booklet, bannerText(0)});
+        writePatientRecord(QStringLiteral("senior citizen ID"),
+                           QStringLiteral("UPDATE patient_data.tbMaster SET SeniorCitizenID = ?, SCBookletNumber = ? WHERE HospNum = ?"),
+                           {id, booklet, bannerText(0)});
         MsgBox(QStringLiteral("SC Updated. Click ok to continue."), vbOKOnly, QStringLiteral("Quillax"));
     });
 }

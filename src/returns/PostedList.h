@@ -132,6 +132,8 @@ protected:
     // refused, the box goes back to the stored state without writing.
     bool mayChangeStored(QCheckBox* box, bool stored);
     virtual void writeSeniorFlag(bool on);
+    // One write to the listed patient's records, a save of its own named for the user log.
+    void writePatientRecord(const QString& what, const QString& sql, const QVariantList& binds);
     // Where the listed patient's pharmacy senior flag is kept.
     virtual QString seniorFlagTable() const { return layout_.seniorFlagTable; }
     // After a find has listed the patient and set the senior box.

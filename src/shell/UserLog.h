@@ -23,8 +23,12 @@ void SaveSessionLogLine(const QString& activity);
 // key, and is taken even after a lock ended it, once.
 void SaveLogoutLine(Connection& con, const QString& activity);
 
-// The line of a save whose screen writes none of its own: "Saved charge slip C000123M in
-// frmEntry.cmdSave_Click".
-QString SavedActivity(const QStringList& documents, const QString& where);
+// The line of a save whose screen writes none of its own, in the pharmacist's words: "Saved cash
+// receipt PH00000001 of SANTOS, ROSA (Pharmacy Cash Sales)" (what was saved, for whom, on which
+// screen; "changes" when it names no document).
+QString SavedActivity(const QStringList& documents, const QStringList& patients, const QString& screen);
+// The line of upkeep a refused save still wrote: "Refused save of SANTOS, ROSA (Communication File
+// Entry): Entries has incomplete information.  Please check.".
+QString RefusedSaveActivity(const QStringList& patients, const QString& screen, const QString& refusal);
 
 } // namespace qx

@@ -340,6 +340,45 @@ TEST_F(EveryWindowTest, EnterFromTheFirstBoxReachesTheDefaultButton) {
     gComponents.releaseInMainWindowOrder();
 }
 
+// Enter presses the button that has the focus, in every window (Space's and the mouse's work),
+// whatever the window's default button: empty, and with a demo patient loaded where a window takes
+// one. (The button is made checkable for the count, its handlers held back, so no window's
+// command runs.)
+TEST_F(EveryWindowTest, EnterPressesTheFocusedButtonInEveryWindow) {
+    start();
+    QStringList problems;
+    int buttons = 0;
+    const auto pressEach = [&](QWidget& window) {
+        const QString name = QString::fromLatin1(window.metaObject()->className());
+        for (QPushButton* b : window.findChildren<QPushButton*>()) {
+            if (!b->isVisibleTo(&window) || !b->isEnabled() || !(b->focusPolicy() & Qt::TabFocus) || b->isCheckable())
+                continue;
+            b->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+            if (QApplication::focusWidget() != b)
+                continue;
+            ++buttons;
+            b->setCheckable(true);
+            {
+                const QSignalBlocker held(b);
+                QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+                QApplication::sendEvent(b, &enter);
+            }
+            if (!b->isChecked())
+                problems << QStringLiteral("%1: Enter does not press \"%2\" (%3)").arg(name, b->text(), b->objectName());
+            b->setChecked(false);
+            b->setCheckable(false);
+        }
+    };
+    openEveryWindow({}, pressEach);
+    for (const DemoPatient& patient : longestDemoPatients())
+        openEveryWindow(patient.inputs, pressEach);
+    EXPECT_GT(buttons, 100);
+    EXPECT_TRUE(problems.isEmpty()) << problems.join(u'\n').toStdString();
+    gMainForm.reset();
+    gComponents.releaseInMainWindowOrder();
+}
+
 // Tab walks every window in reading order and reaches every control, with no trap: a box validated
 // when it is left may keep the focus only with a message or a look-up list.
 TEST_F(EveryWindowTest, TabWalksEveryWindowAndReachesEveryControl) {

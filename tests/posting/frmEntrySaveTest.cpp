@@ -52,8 +52,8 @@ TEST_P(frmEntrySaveTest, SavePostsTheLinesUnderTheShownNumberAndResets) {
     EXPECT_EQ(lines, (QStringList{"H000001|1001|1001|3|1234|TID|D001|20|301|AFTER MEALS||0|PH|15.75",
                                   "H000001|1001|1002|4|1234|QID|D001|20|301|||0|PH|4.00"}));
     EXPECT_EQ(count(QStringLiteral("SELECT OnHand FROM tbInvent WHERE ItemID = '1001' AND LocationID = '20'")), 7);
-    // A plain save writes the program's line under its slip.
-    EXPECT_EQ(userLog(), QStringList{"Saved charge slip " + shown + " in frmEntry.cmdSave_Click"});
+    // A plain save writes the program's line: its slip, its patient and its screen.
+    EXPECT_EQ(userLog(), QStringList{"Saved charge slip " + shown + " of DELA CRUZ, JUAN SANTOS (Manual Posting ( IN-PATIENT ))"});
     EXPECT_EQ(form->txtFind->text(), "");
     EXPECT_FALSE(form->grdItemList->isEnabled());
     EXPECT_EQ(form->grdItemList->textMatrix(1, frmEntry::colCode), "");

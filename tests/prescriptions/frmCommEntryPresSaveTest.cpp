@@ -465,8 +465,14 @@ TEST_P(frmCommEntryPresSaveTest, PrintSaveStoppedByACheckStillPrintsThePrescript
         const QStringList requested = requestQuantities();
         setIssued(1, QStringLiteral("1"), QStringLiteral("5.25"));
         f.flexMSEntry->setTextMatrix(2, P::kColDosage, QString());
+        db().execute(QStringLiteral("DELETE FROM tbInvUserLog"));
         press(f.cmdPinrtPresSave);
         EXPECT_EQ(lastMessage(), QStringLiteral("Entries has incomplete information.  Please check."));
+        // The balances it still recomputed are recorded as the refusal, never as a save.
+        const Recordset log = db().query(QStringLiteral("SELECT Activity FROM tbInvUserLog"));
+        ASSERT_EQ(log.recordCount(), 1);
+        EXPECT_EQ(log.valueAt(0, 0).toString(),
+                  QStringLiteral("Refused save (Communication File Entry): Entries has incomplete information.  Please check."));
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard")), 0);
         EXPECT_EQ(requestStates(), (QStringList{"RQ1|", "RQ2|", "RQ3|"}));
         // Nothing was issued: the ward's requests still ask for what they asked.

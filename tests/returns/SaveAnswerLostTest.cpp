@@ -392,7 +392,7 @@ TEST_P(SaveAnswerLostTest, TheNextSaveOfTheSameEntriesFindsTheSaveAndPostsNothin
         {"cash assessment", [] { return Assessment().run(); }, "These entries were posted as assessment "},
         {"surcharge", [] { return Surcharge().run(); }, "These entries were posted as surcharge slip "},
         // A cash sale claims more than one number; the message names the first its save holds.
-        {"cash sale", [] { return CashSale().run(); }, "These entries were posted as receipt"},
+        {"cash sale", [] { return CashSale().run(); }, "These entries were posted as cash receipt"},
         {"cash return", [] { return CashReturn().run(); }, "These entries were posted as credit advise "},
     };
     const QString unconfirmed = QStringLiteral(

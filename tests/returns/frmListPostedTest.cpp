@@ -269,9 +269,12 @@ TEST_P(frmListPostedTest, OwnMedicineAndSCUpdateWriteAtOnce) {
               QStringList{"O'BRIEN-1|"});
     ASSERT_FALSE(platform.messages->boxes().empty());
     EXPECT_EQ(platform.messages->boxes().back().text, "SC Updated. Click ok to continue.");
-    // Each write is a save of its own, with its line.
-    EXPECT_EQ(userLog(), (QStringList{"Saved in frmListPosted.chkPatientsMed_Click", "Saved in frmListPosted.chkPatientsMed_Click",
-                                      "Saved in frmListPosted.chkSenior_Click", "Saved in frmListPosted.cmdUpdateSC_Click"}));
+    // Each write is a save of its own, its line in the pharmacist's words.
+    const QString screen = QStringLiteral(" (List of Posted Medicines ( IN-PATIENT ))");
+    const QString of = QStringLiteral(" of O'NEIL, ANA SANTOS") + screen;
+    EXPECT_EQ(userLog(), (QStringList{"Saved patient's own medicines mark" + of,
+                                      "Saved removal of the patient's own medicines mark" + of,
+                                      "Saved senior citizen discount" + of, "Saved senior citizen ID" + of}));
 }
 
 // The SC boxes as typed: a bare 0 or stray characters never replace the patient's id; the
@@ -344,7 +347,7 @@ TEST_P(frmListPostedTest, ListPrintsHandTheTotalsAndTheProfileTheCategory) {
     EXPECT_EQ(shown[2].section(u'|', 0, 1), "16|1001");
     EXPECT_EQ(shown[2].section(u'|', 6), "DELA CRUZ, JUAN SANTOS|" + form->Age() + "|M");
     EXPECT_FALSE(form->Age().isEmpty());
-    EXPECT_EQ(userLog(), (QStringList{"Saved in frmListPosted.chkSenior_Click",
+    EXPECT_EQ(userLog(), (QStringList{"Saved senior citizen discount of DELA CRUZ, JUAN SANTOS (List of Posted Medicines ( IN-PATIENT ))",
                                       "Printed List Posted Medicines under Patient : DELA CRUZ, JUAN SANTOS"}));
 }
 

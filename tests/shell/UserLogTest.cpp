@@ -66,9 +66,14 @@ TEST_P(UserLogTest, AuditQueryGivesOneUsersLinesOfWholeDays) {
     EXPECT_EQ(rs.valueAt(1, 1).toString(), QStringLiteral("last"));
 }
 
-// Every save is recorded in its own transaction: one line naming the employee and what was saved,
-// written only when the save wrote work and no line of its own, and gone with a save that failed.
+// Every save is recorded in its own transaction: one line naming the employee and, in the
+// pharmacist's words, what was saved, for whom and on which screen (never a handler's name),
+// written only when the save wrote work and no line of its own, and gone with a save that failed;
+// what a save refused by its checks still wrote is recorded as the refusal, never as a save.
 TEST_P(UserLogTest, EverySaveWritesOneLineInItsOwnTransaction) {
+    QWidget screen;
+    screen.setWindowTitle(QStringLiteral("Posting Screen"));
+    screen.show();
     db().execute(QStringLiteral("INSERT INTO tbInvDocumentCounter (Kind, PatientKey, NextValue) VALUES ('ZZ', '', 1)"));
     const QString work = QStringLiteral("UPDATE tbInvDocumentCounter SET NextValue = NextValue + 1 WHERE Kind = 'ZZ'");
     const auto claim = [this](const char* kind, const char* number) {
@@ -87,7 +92,7 @@ TEST_P(UserLogTest, EverySaveWritesOneLineInItsOwnTransaction) {
              claim("CS", "C000123M");
              tx.commit();
          },
-         {QStringLiteral("Saved charge slip C000123M in t.cmdSave_Click")}},
+         {QStringLiteral("Saved charge slip C000123M of 260001 (Posting Screen)")}},
         {"a save whose steps join it",
          [&] {
              Transaction tx(db());
@@ -99,14 +104,14 @@ TEST_P(UserLogTest, EverySaveWritesOneLineInItsOwnTransaction) {
              claim("CM", "CM00001");
              tx.commit();
          },
-         {QStringLiteral("Saved charge slip C000124M, credit memo CM00001 in t.cmdSave_Click")}},
+         {QStringLiteral("Saved charge slip C000124M, credit memo CM00001 of 260001 (Posting Screen)")}},
         {"a save that names no number",
          [&] {
              Transaction tx(db());
              db().execute(work);
              tx.commit();
          },
-         {QStringLiteral("Saved in t.cmdSave_Click")}},
+         {QStringLiteral("Saved changes (Posting Screen)")}},
         {"a save that writes its own line",
          [&] {
              Transaction tx(db());
@@ -154,7 +159,15 @@ TEST_P(UserLogTest, EverySaveWritesOneLineInItsOwnTransaction) {
              tx.commit();
          },
          {}},
-        {"a statement that writes alone", [&] { db().execute(work); }, {QStringLiteral("Saved in t.cmdSave_Click")}},
+        {"a statement that writes alone", [&] { db().execute(work); }, {QStringLiteral("Saved changes (Posting Screen)")}},
+        {"upkeep written after the save was refused",
+         [&] {
+             markCommandSaveRefused(QStringLiteral("Entries has incomplete information.  Please check."));
+             Transaction tx(db());
+             db().execute(work);
+             tx.commit();
+         },
+         {QStringLiteral("Refused save (Posting Screen): Entries has incomplete information.  Please check.")}},
         {"a statement alone that changed no row",
          [&] { db().execute(QStringLiteral("UPDATE tbInvDocumentCounter SET NextValue = 1 WHERE Kind = 'none'")); },
          {}},

@@ -1,6 +1,7 @@
 #include "components/CommandWrites.h"
 #include "components/PlatformServices.h"
 #include "components/SaveKeys.h"
+#include "platform/FocusedButtonEnter.h"
 #include "platform/TwipsControls.h"
 #include "platform/report/PageCollisions.h"
 #include "platform/report/ReportPrinter.h"
@@ -26,6 +27,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // The windows are tested in the font the program gives them.
     qx::UseDesignFont();
+    qx::PressFocusedButtonOnEnter();
     ::testing::InitGoogleMock(&argc, argv);
     // Every slip, label and report any test prints is laid out apart, inside the printable area
     // and without a value cut short.
