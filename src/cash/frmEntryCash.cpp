@@ -31,6 +31,15 @@ namespace qx {
 
 namespace {
 
+// A typed rate above 100, a number too large to hold among them.
+bool AboveAHundred(const QString& rate) {
+    try {
+        return Val(rate) > 100;
+    } catch (const AppError&) {
+        return true;
+    }
+}
+
 void placeSaleControl(QWidget* w, int left, int top, int width, int height) {
     w->setGeometry(twipsToPixels(left, top, width, height));
 }
@@ -412,7 +421,7 @@ bool frmEntryCash::eventFilter(QObject* watched, QEvent* event) {
                 if (txtOtherDesc->hasSelectedText())
                     next.remove(txtOtherDesc->selectionStart(), txtOtherDesc->selectedText().size());
                 next.insert(txtOtherDesc->hasSelectedText() ? txtOtherDesc->selectionStart() : txtOtherDesc->cursorPosition(), typed);
-                if (Val(Trim(next.remove(QLatin1Char('%')))) > 100) {
+                if (AboveAHundred(Trim(next.remove(QLatin1Char('%'))))) {
                     MsgBox(QStringLiteral("Sorry, discount must not exceed 100%."), vbInformation, QStringLiteral("MESSAGE"));
                     return true;
                 }

@@ -243,11 +243,11 @@ void ManualItemEntry::changePrice(int row, const LinePrice& line) {
         config_.linePriced(row);
 }
 
-bool CloseChargeEntryWindow(QDialog& window, QCloseEvent* event, const QString& module,
-                            const std::function<bool()>& unsaved, const std::function<void()>& onClose) {
+bool CloseChargeEntryWindow(QDialog& window, QCloseEvent* event, const QString& module, const ChargeGrid& grid,
+                            const std::function<void()>& onClose) {
     bool closing = true;
     eventHandler(module, QStringLiteral("Form_QueryUnload"), [&] {
-        if (unsaved() && !MayDiscardEntries(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), vbInformation))
+        if (grid.hasEntries() && !MayDiscardEntries(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), vbInformation))
             closing = false;
     });
     if (!closing) {

@@ -45,6 +45,7 @@ ManualItemEntryConfig CompanyMarkupScreen::markupItemEntryConfig(QLineEdit* pati
         flexMSEntry->setTextMatrix(row, colDescription, drug.DrugName() + QStringLiteral(" ") + drug.Description());
         flexMSEntry->setTextMatrix(row, colStock, Text(drug.Invent().StockOnHand));
         priceFoundItem(row, drug.DrugCode());
+        linesMarkUp_ = markUp();
     };
     return c;
 }
@@ -64,7 +65,23 @@ bool CompanyMarkupScreen::takeFoundItem(int row) {
     }
     flexMSEntry->setTextMatrix(row, colStock, Text(drug.Invent().StockOnHand));
     priceFoundItem(row, Trim(chargeGrid_->editorText()));
+    linesMarkUp_ = markUp();
     return true;
+}
+
+bool CompanyMarkupScreen::takeMarkUp() {
+    double typed = 0;
+    if (!chargeGrid_->hasEntries())
+        linesMarkUp_.reset();
+    // An unreadable mark-up prices nothing: the item entry refuses it when it is needed.
+    if (!linesMarkUp_ || !ReadMarkUp(txtMarkUp->text(), typed) || typed == *linesMarkUp_)
+        return true;
+    if (takePatient(Text(*linesMarkUp_), Text(typed))) {
+        linesMarkUp_.reset();
+        return true;
+    }
+    txtMarkUp->setText(Text(*linesMarkUp_));
+    return false;
 }
 
 bool CompanyMarkupScreen::markUpGiven() {

@@ -91,7 +91,11 @@ void CompanyMarkupScreen::buildMarkUpBox(QWidget* parent, QRect captionTwips, QR
     txtMarkUp->setAlignment(Qt::AlignCenter);
     txtMarkUp->setMaxLength(5);
     caption->setBuddy(txtMarkUp);
-    connect(new ControlEvents(txtMarkUp), &ControlEvents::keyPress, this, &CompanyMarkupScreen::txtMarkUp_KeyPress);
+    auto* markUpEvents = new ControlEvents(txtMarkUp);
+    connect(markUpEvents, &ControlEvents::keyPress, this, &CompanyMarkupScreen::txtMarkUp_KeyPress);
+    connect(markUpEvents, &ControlEvents::validate, this, [this](bool&) {
+        eventHandler(module_, QStringLiteral("txtMarkUp_Validate"), [&] { takeMarkUp(); });
+    });
     hideEditorOnFocus(txtMarkUp);
 }
 
@@ -205,6 +209,8 @@ void CompanyMarkupScreen::txtMarkUp_KeyPress(int& keyAscii) {
         if (keyAscii != 13)
             return;
         keyAscii = 0;
+        if (!takeMarkUp())
+            return;
         // The editor's box when it is shown, else the grid, which opens it on its current cell.
         if (txtEntry()->isVisible())
             txtEntry()->setFocus(Qt::OtherFocusReason);
@@ -231,7 +237,7 @@ void CompanyMarkupScreen::enableButtons() {
 void CompanyMarkupScreen::reject() { close(); }
 
 void CompanyMarkupScreen::closeEvent(QCloseEvent* event) {
-    CloseChargeEntryWindow(*this, event, module_, [this] { return canSave(); }, {});
+    CloseChargeEntryWindow(*this, event, module_, *chargeGrid_, {});
 }
 
 } // namespace qx

@@ -110,6 +110,10 @@ protected:
     virtual void quantityTaken(int row, double quantity) = 0;
     // The mark-up is typed and a number; otherwise told (focus to the box).
     bool markUpGiven();
+    // The mark-up prices the lines as the patient and the account do: another one typed while
+    // lines are entered takes them only as nothing, after the discard question; kept, the box
+    // shows the lines' mark-up again. False when the lines were kept.
+    bool takeMarkUp();
     double markUp() const;
     void runItemLookUp();
     void runItemCommit();
@@ -160,6 +164,8 @@ protected:
     // A change of patient or visit: the lines entered go only after the one discard question
     // (TakeChargedPatient); false when the user keeps them.
     bool takePatient(const QString& shown, const QString& found);
+    // The mark-up the entered lines were priced at; none while no line was priced.
+    std::optional<double> linesMarkUp_;
     // The totals from the lines; the grid shows them whenever a line changes.
     virtual void showTotals() = 0;
     // A line's price was changed through the dialog.

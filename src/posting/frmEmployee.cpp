@@ -457,7 +457,7 @@ void frmEmployee::hideCellEditor() { chargeGrid_->hideEditor(); }
 void frmEmployee::reject() { close(); }
 
 void frmEmployee::closeEvent(QCloseEvent* event) {
-    CloseChargeEntryWindow(*this, event, kEmployeeModule, [this] { return canSave(); }, {});
+    CloseChargeEntryWindow(*this, event, kEmployeeModule, *chargeGrid_, {});
 }
 
 } // namespace qx

@@ -365,7 +365,7 @@ void frmEntryOP::hideCellEditor() { chargeGrid_->hideEditor(); }
 void frmEntryOP::reject() { close(); }
 
 void frmEntryOP::closeEvent(QCloseEvent* event) {
-    CloseChargeEntryWindow(*this, event, kEntryOPModule, [this] { return canSave(); }, [this] { tmrPrice->stop(); });
+    CloseChargeEntryWindow(*this, event, kEntryOPModule, *chargeGrid_, [this] { tmrPrice->stop(); });
 }
 
 } // namespace qx

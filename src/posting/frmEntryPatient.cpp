@@ -175,7 +175,7 @@ void frmEntry::timerB_Timer() {
 void frmEntry::reject() { close(); }
 
 void frmEntry::closeEvent(QCloseEvent* event) {
-    CloseChargeEntryWindow(*this, event, kPatientModule, [this] { return canSave(); }, [this] { profile_.close(); });
+    CloseChargeEntryWindow(*this, event, kPatientModule, *chargeGrid_, [this] { profile_.close(); });
 }
 
 } // namespace qx

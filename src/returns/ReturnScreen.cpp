@@ -329,7 +329,7 @@ void ReturnScreen::escapePressed() {
 void ReturnScreen::reject() { close(); }
 
 void ReturnScreen::closeEvent(QCloseEvent* event) {
-    CloseChargeEntryWindow(*this, event, profile_.module, [this] { return canSave(); }, {});
+    CloseChargeEntryWindow(*this, event, profile_.module, *chargeGrid_, {});
 }
 
 frmReturn::frmReturn(QWidget* parent) : ReturnScreen(inPatientProfile(), parent) {}

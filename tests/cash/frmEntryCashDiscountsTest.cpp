@@ -158,6 +158,13 @@ TEST_F(frmEntryCashDiscountsTest, RateSpinnerAndItsLimit) {
     typeText(form->txtOtherDesc, QStringLiteral("1"));
     EXPECT_EQ(form->txtOtherDesc->text(), QStringLiteral("10"));
     EXPECT_EQ(platform.messages->last().text, QStringLiteral("Sorry, discount must not exceed 100%."));
+    // So is a number too large to hold, given at once (a paste, an input method).
+    platform.messages->clear();
+    form->txtOtherDesc->clear();
+    QKeyEvent page(QEvent::KeyPress, Qt::Key_9, Qt::NoModifier, QString(400, u'9'));
+    QApplication::sendEvent(form->txtOtherDesc, &page);
+    EXPECT_EQ(form->txtOtherDesc->text(), QString());
+    EXPECT_EQ(platform.messages->last().text, QStringLiteral("Sorry, discount must not exceed 100%."));
 }
 
 // The cash sale takes the listed rates as every other screen does, never rounded to whole numbers.

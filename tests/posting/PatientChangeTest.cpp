@@ -105,6 +105,23 @@ protected:
              [&] { return op->lblNet->text(); }, [&] { return op->cmdSave; }},
         };
     }
+    // Employee's Medicines, whose visit box locks once loaded: only its refusals and closing apply.
+    Screen employeeScreen() {
+        return {"employee medicines", "5001A", "", "9999Z", [&] { openEmployee(); },
+               [&](const QString& id) {
+                   platform.messages->answer(vbNo);  // not a fringe benefit, where asked
+                   employee->txtIDNum->setText(id);
+                   employee->cmdHospNum->click();
+                   QApplication::processEvents();
+               },
+               [&](int row, const QString& code) {
+                   typeLine(*employee->chargeGrid(), employee->txtEntry(), row, code, frmEmployee::colCode,
+                            frmEmployee::colDosage, frmEmployee::colQuantity);
+               },
+               [&] { return employee->txtIDNum->text(); },
+               [&](int row) { return employee->flexMSEntry->textMatrix(row, frmEmployee::colCode); },
+               [&] { return employee->lblNet->text(); }, [&] { return employee->cmdSave; }};
+    }
     void closeScreens() {
         entry.reset();
         employee.reset();
@@ -158,20 +175,7 @@ TEST_P(PatientChangeTest, LinesStayWithThePatientTheyWereEnteredFor) {
 // total and Save; finding him again asks nothing, and the save posts his lines to him.
 TEST_P(PatientChangeTest, AFailedLookUpLeavesTheScreenAsItWas) {
     std::vector<Screen> all = screens();
-    all.push_back({"employee medicines", "5001A", "", "9999Z", [&] { openEmployee(); },
-                   [&](const QString& id) {
-                       platform.messages->answer(vbNo);  // not a fringe benefit, where asked
-                       employee->txtIDNum->setText(id);
-                       employee->cmdHospNum->click();
-                       QApplication::processEvents();
-                   },
-                   [&](int row, const QString& code) {
-                       typeLine(*employee->chargeGrid(), employee->txtEntry(), row, code, frmEmployee::colCode,
-                                frmEmployee::colDosage, frmEmployee::colQuantity);
-                   },
-                   [&] { return employee->txtIDNum->text(); },
-                   [&](int row) { return employee->flexMSEntry->textMatrix(row, frmEmployee::colCode); },
-                   [&] { return employee->lblNet->text(); }, [&] { return employee->cmdSave; }});
+    all.push_back(employeeScreen());
     for (const Screen& s : all) {
         SCOPED_TRACE(s.name);
         OwnerExecute(db(), QStringLiteral("DELETE FROM tbInvStockCard"));
@@ -235,6 +239,124 @@ TEST_P(PatientChangeTest, AnotherAccountTakesTheLinesOnlyAsNothing) {
     line(*op, 1, QStringLiteral("1003"), QStringLiteral("2"));
     op->cmdSave->click();
     EXPECT_EQ(posted(), QStringLiteral("1003 for 5001A x 2"));
+}
+
+// The mark-up prices the lines as the account does: on both company screens another mark-up,
+// typed after lines were priced and left with Enter or by moving on, asks the discard question;
+// kept, the box shows the lines' mark-up again; let go, the lines go and the next ones are priced
+// at the new mark-up.
+TEST_P(PatientChangeTest, AnotherMarkUpTakesTheLinesOnlyAsNothing) {
+    for (const bool outPatient : {false, true}) {
+        SCOPED_TRACE(outPatient ? "out-patient" : "in-patient");
+        OwnerExecute(db(), QStringLiteral("DELETE FROM tbInvStockCard"));
+        CompanyMarkupScreen& screen = openScreen(outPatient);
+        screen.txtMarkUp->setText(QStringLiteral("0"));
+        line(screen, 1, QStringLiteral("8080"), QStringLiteral("2"));
+        ASSERT_EQ(at(screen, 1, CompanyMarkupScreen::colAmount), QStringLiteral("160.00"));
+        const auto typeMarkUp = [&](const QString& percent, bool byEnter) {
+            screen.txtMarkUp->setFocus();
+            QApplication::processEvents();
+            screen.txtMarkUp->setText(percent);
+            if (byEnter)
+                pressKey(screen.txtMarkUp, Qt::Key_Return, QStringLiteral("\r"));
+            else
+                screen.txtDocCode->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+        };
+
+        for (const bool byEnter : {true, false}) {
+            discardQuestions = 0;
+            discardAnswer = vbNo;
+            typeMarkUp(QStringLiteral("10"), byEnter);
+            EXPECT_EQ(discardQuestions, 1);
+            EXPECT_EQ(screen.txtMarkUp->text(), QStringLiteral("0"));
+            EXPECT_EQ(at(screen, 1, CompanyMarkupScreen::colCode), QStringLiteral("8080"));
+            EXPECT_EQ(at(screen, 1, CompanyMarkupScreen::colAmount), QStringLiteral("160.00"));
+        }
+        // The same mark-up again asks nothing.
+        discardQuestions = 0;
+        typeMarkUp(QStringLiteral("0"), true);
+        EXPECT_EQ(discardQuestions, 0);
+
+        discardAnswer = vbYes;
+        typeMarkUp(QStringLiteral("10"), true);
+        EXPECT_EQ(discardQuestions, 1);
+        EXPECT_EQ(screen.txtMarkUp->text(), QStringLiteral("10"));
+        EXPECT_EQ(at(screen, 1, CompanyMarkupScreen::colCode), QString());
+
+        line(screen, 1, QStringLiteral("8080"), QStringLiteral("2"));
+        EXPECT_EQ(at(screen, 1, CompanyMarkupScreen::colAmount), QStringLiteral("176.00"));
+        closeScreens();
+    }
+}
+
+// A screen with entries asks its exit question whatever closes it (Exit, Escape, the close box),
+// a line not yet complete included; No keeps the screen.
+TEST_P(PatientChangeTest, EveryWayOfClosingAsksWhileLinesAreEntered) {
+    const QString exitQuestion = QStringLiteral("You have unsaved entry.  Do you wish to exit?");
+    int exitQuestions = 0;
+    platform.messages->onShow([&](const ScriptedMessageBoxService::Box& box) {
+        if (box.text == exitQuestion) {
+            ++exitQuestions;
+            platform.messages->answer(vbNo);
+        }
+    });
+    const auto windowOf = [&](const Screen& s) { return s.save()->window(); };
+    struct Way {
+        const char* name;
+        std::function<void(QWidget& window)> close;
+    };
+    const Way ways[] = {
+        {"Exit", [](QWidget& w) {
+             for (QPushButton* b : w.findChildren<QPushButton*>())
+                 if (b->text() == QLatin1String("E&xit") || b->text() == QLatin1String("&Exit") ||
+                     b->text() == QLatin1String("E&XIT") || b->text() == QLatin1String("Exit")) {
+                     b->click();
+                     return;
+                 }
+             ADD_FAILURE() << "no Exit";
+         }},
+        // The first Escape in the grid's editor gives up that edit; the next one closes.
+        {"Escape", [&](QWidget& w) {
+             for (int press = 0; press < 3 && exitQuestions == 0 && w.isVisible(); ++press) {
+                 QWidget* focus = QApplication::focusWidget();
+                 pressKey(focus && focus->window() == &w ? focus : &w, Qt::Key_Escape, QStringLiteral("\x1b"));
+                 QApplication::processEvents();
+             }
+         }},
+        {"the close box", [](QWidget& w) { w.close(); }},
+    };
+    std::vector<Screen> all = screens();
+    all.push_back(employeeScreen());
+    for (const Screen& s : all) {
+        for (const bool complete : {true, false}) {
+            for (const Way& way : ways) {
+                SCOPED_TRACE(std::string(s.name) + (complete ? ", a complete line, " : ", a code alone, ") + way.name);
+                s.open();
+                s.typeLine(1, QStringLiteral("1003"));
+                if (!complete) {
+                    const std::string name = s.name;
+                    FlexGrid* grid = name == "manual posting, in-patient"      ? entry->grdItemList
+                                     : name == "manual posting, out-patient"   ? form->grdItemList
+                                     : name == "company medicines, in-patient" ? ip->flexMSEntry
+                                     : name == "employee medicines"            ? employee->flexMSEntry
+                                                                               : op->flexMSEntry;
+                    const int quantity = name == "manual posting, in-patient"    ? int(frmEntry::colQuantity)
+                                         : name == "manual posting, out-patient" ? int(frmEntryOP::colQuantity)
+                                         : name == "employee medicines"          ? int(frmEmployee::colQuantity)
+                                                                                 : int(CompanyMarkupScreen::colQuantity);
+                    grid->setTextMatrix(1, quantity, QString());
+                }
+                QWidget& window = *windowOf(s);
+                exitQuestions = 0;
+                way.close(window);
+                QApplication::processEvents();
+                EXPECT_EQ(exitQuestions, 1);
+                EXPECT_TRUE(window.isVisible());
+                closeScreens();
+            }
+        }
+    }
 }
 
 QX_ON_BOTH_ENGINES(PatientChangeTest);

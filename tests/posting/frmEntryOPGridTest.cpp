@@ -233,13 +233,19 @@ TEST_F(frmEntryOPGridTest, ClearAllResetsTheScreenForTheNextVisit) {
     EXPECT_FALSE(box()->isVisible());
 }
 
-TEST_F(frmEntryOPGridTest, ClosingAsksOnlyWithASavableLine) {
-    fillLine(1, "100", "", "1", "12.50");
+// Closing asks while a line is entered, complete or not; an empty grid closes at once.
+TEST_F(frmEntryOPGridTest, ClosingAsksWhileALineIsEntered) {
     form.cmdClose->click();
     EXPECT_TRUE(platform.messages->boxes().empty());
     EXPECT_FALSE(form.isVisible());
 
     test::showActive(&form);
+    fillLine(1, "100", "", "1", "12.50");
+    platform.messages->answer(vbNo);
+    form.cmdClose->click();
+    EXPECT_EQ(platform.messages->last().text, "You have unsaved entry.  Do you wish to exit?");
+    EXPECT_TRUE(form.isVisible());
+
     fillLine(1, "100", "TID", "1", "12.50");
     platform.messages->answer(vbNo);
     form.cmdClose->click();

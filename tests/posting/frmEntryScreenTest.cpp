@@ -249,7 +249,8 @@ TEST_P(frmEntryScreenTest, PostedListReceivesTheTrimmedAdmission) {
     EXPECT_EQ(received, (QStringList{QString(), QStringLiteral("1001")}));
 }
 
-TEST_P(frmEntryScreenTest, ClosingAsksOnlyWithASavableLine) {
+// Closing asks while a line is entered, complete or not; an empty grid closes at once.
+TEST_P(frmEntryScreenTest, ClosingAsksWhileALineIsEntered) {
     auto form = openScreen();
     find(*form, QStringLiteral("1001"));
     for (int col : {1, 5, 6, 8})
@@ -262,6 +263,13 @@ TEST_P(frmEntryScreenTest, ClosingAsksOnlyWithASavableLine) {
     EXPECT_EQ(form->grdItemList->textMatrix(1, 1), QStringLiteral("PARA500"));
 
     form->grdItemList->setTextMatrix(1, 8, QString());
+    platform.messages->clear();
+    pressKey(form->txtFind, Qt::Key_Escape, QStringLiteral("\x1b"));
+    EXPECT_EQ(platform.messages->last().text, QStringLiteral("You have unsaved entry.  Do you wish to exit?"));
+    EXPECT_TRUE(form->isVisible());
+
+    for (int col : {1, 5, 6})
+        form->grdItemList->setTextMatrix(1, col, QString());
     platform.messages->clear();
     pressKey(form->txtFind, Qt::Key_Escape, QStringLiteral("\x1b"));
     EXPECT_TRUE(platform.messages->boxes().empty());

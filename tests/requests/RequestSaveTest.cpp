@@ -120,10 +120,8 @@ TEST_P(RequestSaveTest, NothingLeftToPostNamesNoSlipAndUsesNoNumber) {
                   QStringList{"No medicine was left to post for patient : " + name + "; no charge slip was used."});
         EXPECT_EQ(requestStates(), (QStringList{"RQ1|R|1234", "RQ2|R|1234", "RQ3|R|1234", "RQ4||", "RQ5||", "RQ6||"}));
         EXPECT_EQ(count(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard")), 0);
-        EXPECT_EQ(userLog(), QStringList{QStringLiteral("Saved cancellation of request RQ1, cancellation of request RQ2, "
-                                                        "cancellation of request RQ3 in ") +
-                                         (c.print ? QStringLiteral("frmCommEntry.cmdPrintSave_Click")
-                                                  : QStringLiteral("frmCommEntry.cmdSave_Click"))});
+        EXPECT_EQ(userLog(), QStringList{"Saved cancellation of request RQ1, cancellation of request RQ2, cancellation of "
+                                         "request RQ3 of " + name + " (" + s.window()->windowTitle() + ")"});
         OwnerExecute(db(), QStringLiteral("DELETE FROM tbInvUserLog"));
         EXPECT_TRUE(printJobs().isEmpty());
         EXPECT_FALSE(s.window()->isVisible());

@@ -99,10 +99,10 @@ RequestSaveResult SaveServedRequests(const RequestServingScreen& screen, const Q
         save.stillChargeable = screen.stillChargeable;
         save.claimedBy = gEmployeeCode;
         save.shownNumber = Trim(screen.banner[5]->text());
-        save.beforePosting = [&drug, revoked](Connection& c) {
+        save.beforePosting = [&drug, revoked, patient = screen.idNum](Connection& c) {
             for (const auto& [request, item] : revoked) {
                 drug.RevokePendingRequest(request, gEmployeeCode, item);
-                c.noteSavedDocuments(QStringLiteral("cancellation of request ") + request);
+                c.noteSavedDocuments(QStringLiteral("cancellation of request ") + request, patient);
             }
         };
         const QString doctor = Trim(screen.doctorCode->text());
