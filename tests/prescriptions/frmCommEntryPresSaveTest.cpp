@@ -465,11 +465,11 @@ TEST_P(frmCommEntryPresSaveTest, PrintSaveStoppedByACheckStillPrintsThePrescript
         const QStringList requested = requestQuantities();
         setIssued(1, QStringLiteral("1"), QStringLiteral("5.25"));
         f.flexMSEntry->setTextMatrix(2, P::kColDosage, QString());
-        db().execute(QStringLiteral("DELETE FROM tbInvUserLog"));
+        const QVariant loggedBefore = db().query(QStringLiteral("SELECT COALESCE(MAX(LogID), 0) FROM tbInvUserLog")).value(0);
         press(f.cmdPinrtPresSave);
         EXPECT_EQ(lastMessage(), QStringLiteral("Entries has incomplete information.  Please check."));
         // The balances it still recomputed are recorded as the refusal, never as a save.
-        const Recordset log = db().query(QStringLiteral("SELECT Activity FROM tbInvUserLog"));
+        const Recordset log = db().query(QStringLiteral("SELECT Activity FROM tbInvUserLog WHERE LogID > ?"), {loggedBefore});
         ASSERT_EQ(log.recordCount(), 1);
         EXPECT_EQ(log.valueAt(0, 0).toString(),
                   QStringLiteral("Refused save (Communication File Entry): Entries has incomplete information.  Please check."));
