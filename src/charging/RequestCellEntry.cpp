@@ -96,7 +96,7 @@ void RequestCellEntry::commitIssuedQuantity(int row, const QString& typed) const
         // A discount taken off this amount would be restored onto a new one: it goes with it.
         ClearSeniorDiscountMark(grid, SeniorDiscountLine{.row = row, .amountCol = columns.amount},
                                 pictures.tickedBox, pictures.emptyBox);
-        total->setText(totalCharges());
+        chargeGrid->showTotals();
         chargeGrid->acceptCommit(typed);
     } else {
         chargeGrid->rejectCommit();
@@ -143,7 +143,7 @@ void RequestCellEntry::enterItemCode(int row) const {
         SetLineLocation(*chargeGrid->grid(), row, drug.DrugCode(), gLocationID);
         describeLine(row);
         priceItemLine(row, false);
-        total->setText(totalCharges());
+        chargeGrid->showTotals();
         chargeGrid->acceptCommit(drug.DrugCode());
     } else if (found == RequestItemLookUp::NotFound) {
         // Nothing found, a typed code included: the editor keeps the text and takes the focus.
@@ -175,7 +175,7 @@ void RequestCellEntry::scanItemCode(int row) const {
         SetLineLocation(*chargeGrid->grid(), line, gComponents.gDrug->Drug().DrugCode(), gLocationID);
         describeLine(line);
         priceItemLine(line, true);
-        total->setText(totalCharges());
+        chargeGrid->showTotals();
         return true;
     };
     walk.verify(picked.text);

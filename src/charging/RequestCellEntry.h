@@ -32,8 +32,6 @@ struct RequestCellEntry {
     QString patientKey;  // the admission or visit, trimmed
     RequestGridPictures pictures;
     int* scanRow = nullptr;  // the line the barcode check waits on
-    QLabel* total = nullptr;
-    std::function<QString()> totalCharges;
     // "&Cancel Request" of a refused scan: true when the user confirmed the cancellation.
     std::function<bool()> cancelLine;
     // The screen's price rule over a line the drug component's current item now describes (code,

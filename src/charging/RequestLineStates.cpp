@@ -80,7 +80,7 @@ bool RequestLineActions::markLine(const QString& question, const QString& state,
     for (int col = c.firstMarked; col <= c.lastMarked; ++col)
         grid.setTextMatrix(row, col, QStringLiteral("XXX"));
     grid.setCellPicture(row, c.seniorCheck, greyedBox);
-    total->setText(Str(SumGridColumn(grid, c.amount, 1)));
+    chargeGrid->showTotals();
     chargeGrid->hideEditor();
     if (grid.isEnabled())
         grid.setFocus(Qt::OtherFocusReason);

@@ -28,7 +28,6 @@ struct RequestLineActions {
     ChargeGrid* chargeGrid = nullptr;
     RequestStateColumns columns;
     QPixmap greyedBox;           // the state picture of column 16
-    QLabel* total = nullptr;     // the screen's total of the amounts
     std::function<QString()> patientId;    // the admission or visit
     std::function<QString()> patientName;  // for the user log
     // The take-home screen cancels the prescription's records (mode 1), writes no user log and

@@ -60,7 +60,6 @@ RequestLineActions RequestScreenGrid::lineActions() const {
     RequestLineActions actions;
     actions.chargeGrid = chargeGrid;
     actions.greyedBox = greyedBox;
-    actions.total = total;
     QLabel* id = patientId;
     QLabel* name = patientName;
     actions.patientId = [id] { return Trim(id->text()); };
@@ -87,7 +86,7 @@ void RequestScreenGrid::doubleClick(QWidget* parent, int mouseCol, double discou
                                   .oldAmountCol = columns.oldAmount, .stateCol = columns.dosage,
                                   .pictureRow = row, .pictureCol = pictureCol};
     if (mouseCol == columns.seniorCheck && ToggleSeniorDiscount(grid, line, discountPercent, tickedBox, emptyBox))
-        total->setText(Text(SumGridColumn(grid, columns.amount, 1)));
+        chargeGrid->showTotals();
     if (grid.col() == columns.amount && !IsBlankRequestRow(grid, row) && gAllowPriceChange &&
         ChangeLinePrice(parent, grid, row,
                         {.description = columns.description, .issued = columns.issued, .unitPrice = columns.unitPrice,
@@ -96,7 +95,7 @@ void RequestScreenGrid::doubleClick(QWidget* parent, int mouseCol, double discou
         // The new price's amount is undiscounted: switching the discount off must not bring back
         // the amount of the old price.
         ClearSeniorDiscountMark(grid, line, tickedBox, emptyBox);
-        total->setText(Text(SumGridColumn(grid, columns.amount, 1)));
+        chargeGrid->showTotals();
     }
 }
 

@@ -38,7 +38,6 @@ struct RequestScreenGrid {
     ChargeGrid* chargeGrid = nullptr;
     ItemProfile* profile = nullptr;
     QPixmap greyedBox;
-    QLabel* total = nullptr;        // the total of the amounts
     QLabel* patientId = nullptr;    // the admission or visit shown
     QLabel* patientName = nullptr;
 

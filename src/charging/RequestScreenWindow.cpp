@@ -142,7 +142,6 @@ RequestScreenGrid RequestScreenWindow::screenGrid(const RequestScreenColumns& co
             .chargeGrid = chargeGrid_,
             .profile = &profile_,
             .greyedBox = pictures_.greyedBox,
-            .total = lblPatInfo[6],
             .patientId = lblPatInfo[7],
             .patientName = lblPatInfo[2]};
 }

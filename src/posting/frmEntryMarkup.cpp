@@ -244,6 +244,9 @@ void frmEntryMarkup::showTotals() { lblPatInfo[6]->setText(QStringLiteral(" ") +
 
 void frmEntryMarkup::ClearAll() {
     eventHandler(kMarkupModule, QStringLiteral("ClearAll"), [&] {
+        // The lines go first: emptying them shows their total, which the banner then empties.
+        for (int row = 1; row <= kLines; ++row)
+            chargeGrid_->clearLine(row, colCode, cols_.last);
         for (QLabel* label : lblPatInfo)
             if (label)
                 label->clear();
@@ -251,8 +254,6 @@ void frmEntryMarkup::ClearAll() {
         txtDocCode->clear();
         txtFind->clear();
         chargeGrid_->setEditorText(QString());
-        for (int row = 1; row <= kLines; ++row)
-            chargeGrid_->clearLine(row, colCode, cols_.last);
         cmdPrintSave->setEnabled(false);
         cmdSave->setEnabled(false);
         chargeGrid_->hideEditor();

@@ -339,6 +339,9 @@ void frmEntryOPMarkUp::cmdPosted_Click() {
 
 void frmEntryOPMarkUp::ClearAll() {
     eventHandler(kOPMarkUpModule, QStringLiteral("ClearAll"), [&] {
+        // The lines go first: emptying them shows their totals, which the labels then empty.
+        for (int row = 1; row <= kLines; ++row)
+            chargeGrid_->clearLine(row, colCode, cols_.last);
         for (QLabel* label : lblPatInfo)
             label->clear();
         for (QLineEdit* box : {txtHospNum, txtAcctNum, txtDocCode, discounts_->txtDiscount, txtMarkUp})
@@ -346,8 +349,6 @@ void frmEntryOPMarkUp::ClearAll() {
         chargeGrid_->setEditorText(QString());
         for (QLabel* label : {lblAccount, lblDoctor, lblGross, lblDiscount, lblNet, lblChargeSlip})
             label->clear();
-        for (int row = 1; row <= kLines; ++row)
-            chargeGrid_->clearLine(row, colCode, cols_.last);
         cmdPrintSave->setEnabled(false);
         cmdSave->setEnabled(false);
         chargeGrid_->hideEditor();

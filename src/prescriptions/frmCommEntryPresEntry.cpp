@@ -121,7 +121,7 @@ void frmCommEntryPres::fillLine(int row) {
                                                       Val(cell(kColSellPriceIn)), Val(cell(kColFixedCharge))));
         // A discount taken off the old amount does not carry over to the new one.
         ClearSeniorDiscountMark(*flexMSEntry, seniorLine(row), pictures_.tickedBox, pictures_.emptyBox);
-        lblPatInfo[6]->setText(TotalCharges());
+        chargeGrid_->showTotals();
     }
 }
 

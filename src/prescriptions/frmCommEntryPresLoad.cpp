@@ -121,7 +121,7 @@ void frmCommEntryPres::loadPendingLines() {
     lblTargetLocationID->setText(gSiteCode == QLatin1String("QVH") ? result.targetLocation : QString());
     if (!result.anyRequest)
         return;
-    lblPatInfo[6]->setText(Str(SumGridColumn(*flexMSEntry, kColAmount, 1)));
+    chargeGrid_->showTotals();
     const int row = flexMSEntry->row();
     LoadListProfile(lblPatInfo[7]->text(), flexMSEntry->textMatrix(row, kColCode), row);
 }

@@ -64,7 +64,7 @@ void frmCommEntryPres::commitIssuedQuantity(int row, const QString& typed) {
                                                       Val(cell(kColSellPriceIn)), Val(cell(kColFixedCharge))));
         // A discount taken off the old amount does not carry over to the new one.
         ClearSeniorDiscountMark(*flexMSEntry, seniorLine(row), pictures_.tickedBox, pictures_.emptyBox);
-        lblPatInfo[6]->setText(TotalCharges());
+        chargeGrid_->showTotals();
         chargeGrid_->acceptCommit(issued);
     } else {
         chargeGrid_->rejectCommit();

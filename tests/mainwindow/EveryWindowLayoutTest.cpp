@@ -404,7 +404,7 @@ TEST_F(EveryWindowTest, TabWalksEveryWindowAndReachesEveryControl) {
         {"qx::frmOverQty", "*", "Y answers yes, N or Esc no"},
     };
     std::map<QString, QStringList> problemsByWindow;
-    openEveryWindow({}, [&](QWidget& window) {
+    const auto walkTabs = [&](QWidget& window) {
         const QString name = QString::fromLatin1(window.metaObject()->className());
         const qsizetype before = platform.messages->texts().size() + platform.modal->shown().size();
         QStringList problems =
@@ -426,7 +426,19 @@ TEST_F(EveryWindowTest, TabWalksEveryWindowAndReachesEveryControl) {
                 break;
             }
         problemsByWindow[name] += problems;
-    });
+    };
+    // Empty, and with a demo patient loaded where a window takes one (its lines and buttons shown).
+    openEveryWindow({}, walkTabs);
+    for (const DemoPatient& patient : longestDemoPatients())
+        openEveryWindow(patient.inputs, walkTabs);
+    // The unit-dose screen as Auto Dispense opens it, on an admission with lines to serve.
+    const Recordset unitDose = demo.connection().query(QStringLiteral(
+        "SELECT IDNum FROM station.tbNurseUnitDose WHERE COALESCE(RecordStatus, '') <> 'R' ORDER BY IDNum LIMIT 1"));
+    ASSERT_FALSE(unitDose.isEmpty());
+    platform.modal->onAnyShow(walkTabs);
+    OpenWindow(QStringLiteral("mnuAutoDispense"), {{QStringLiteral("IDNum"), unitDose.valueAt(0, 0)},
+                                                   {QStringLiteral("PatientID"), unitDose.valueAt(0, 0)}});
+    platform.modal->onAnyShow({});
     problemsByWindow[QStringLiteral("qx::frmPharma")] += tabWalkProblems(*mainWindow());
 
     const QStringList lines = report(problemsByWindow);

@@ -87,7 +87,7 @@ TEST_P(ChargeEntryTotalsTest, TheTotalsFollowEveryWriteOfALinesAmount) {
         totalsCase<frmPostReturn>("station returns", frmPostReturn::colAmount,
                                   [](frmPostReturn& f) { return f.txtTotal->text(); }, {"112.34", "120", "100"}),
         totalsCase<frmUDEntry>("unit dose", frmUDEntry::kColAmount,
-                               [](frmUDEntry& f) { return f.lblPatInfo[6]->text(); }, spaced),
+                               [](frmUDEntry& f) { return f.lblPatInfo[6]->text(); }, plain),
         totalsCase<frmCommEntry, true>("in-patient requests", frmCommEntry::kColAmount,
                                  [](frmCommEntry& f) { return f.lblPatInfo[6]->text(); }, plain),
         totalsCase<frmCommEntryOP, true>("out-patient requests", frmCommEntryOP::kColAmount,
@@ -121,6 +121,47 @@ TEST_P(ChargeEntryTotalsTest, TheTotalsFollowEveryWriteOfALinesAmount) {
         EXPECT_EQ(c.total(window.get()), c.shown[1]);
         charge.clearLine(1, 1, grid.cols() - 1);
         EXPECT_EQ(c.total(window.get()), c.shown[2]);
+    }
+}
+
+// The screen reset after a save empties the totals with the lines: clearing the lines shows no
+// total of theirs over the emptied labels.
+TEST_P(ChargeEntryTotalsTest, TheResetAfterASaveLeavesTheTotalsEmpty) {
+    if (!ready())
+        return;
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<QWidget>()> open;
+        std::function<ChargeGrid*(QWidget*)> grid;
+        std::function<void(QWidget*)> clearAll;
+        std::function<QString(QWidget*)> totals;
+    };
+    const auto company = [](auto* typed) {
+        using Form = std::remove_pointer_t<decltype(typed)>;
+        return Case{"", [] { return std::unique_ptr<QWidget>(new Form); },
+                    [](QWidget* w) { return static_cast<Form*>(w)->chargeGrid(); },
+                    [](QWidget* w) { static_cast<Form*>(w)->ClearAll(); }, {}};
+    };
+    Case inPatient = company(static_cast<frmEntryMarkup*>(nullptr));
+    inPatient.name = "company medicines, in-patient";
+    inPatient.totals = [](QWidget* w) { return static_cast<frmEntryMarkup*>(w)->lblPatInfo[6]->text(); };
+    Case outPatient = company(static_cast<frmEntryOPMarkUp*>(nullptr));
+    outPatient.name = "company medicines, out-patient";
+    outPatient.totals = [](QWidget* w) {
+        auto& f = *static_cast<frmEntryOPMarkUp*>(w);
+        return f.lblGross->text() + u'|' + f.lblDiscount->text() + u'|' + f.lblNet->text();
+    };
+    for (const Case& c : {inPatient, outPatient}) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<QWidget> window = c.open();
+        ChargeGrid& charge = *c.grid(window.get());
+        if (charge.grid()->cols() < charge.config().cols)
+            charge.layout();
+        charge.grid()->setTextMatrix(1, 1, QStringLiteral("1003"));
+        charge.grid()->setTextMatrix(1, frmEntryMarkup::colAmount, QStringLiteral("12.34"));
+        ASSERT_NE(c.totals(window.get()).remove(u'|'), QString());
+        c.clearAll(window.get());
+        EXPECT_EQ(c.totals(window.get()).remove(u'|'), QString());
     }
 }
 

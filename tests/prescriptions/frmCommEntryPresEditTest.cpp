@@ -416,12 +416,12 @@ TEST_P(frmCommEntryPresEditTest, SeniorMarkAndPriceOverride) {
     EXPECT_EQ(cell(1, P::kColOldAmount), QStringLiteral("100.00"));
     EXPECT_EQ(cell(1, P::kColMark), QStringLiteral("*"));
     EXPECT_EQ(g.cellPicture(1, P::kColSCDiscount).toImage(), f.pictures().tickedBox.toImage());
-    EXPECT_EQ(f.lblPatInfo[6]->text(), QStringLiteral("125"));
+    EXPECT_EQ(f.lblPatInfo[6]->text(), QStringLiteral("125.00"));
     f.flexMSEntry_DblClick(P::kColSCDiscount);
     EXPECT_EQ(cell(1, P::kColAmount), QStringLiteral("100.00"));
     EXPECT_EQ(cell(1, P::kColMark), QString());
     EXPECT_EQ(g.cellPicture(1, P::kColSCDiscount).toImage(), f.pictures().emptyBox.toImage());
-    EXPECT_EQ(f.lblPatInfo[6]->text(), QStringLiteral("145"));
+    EXPECT_EQ(f.lblPatInfo[6]->text(), QStringLiteral("145.00"));
 
     // The override on the amount column: the dialog's new price, and on a second showing none.
     int shown = 0;

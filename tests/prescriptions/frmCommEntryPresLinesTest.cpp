@@ -53,7 +53,7 @@ protected:
 
 TEST_P(frmCommEntryPresLinesTest, CancelSendsTheTakeHomeCancellationAndMarksTheLine) {
     P& f = open();
-    EXPECT_EQ(f.lblPatInfo[6]->text(), QStringLiteral(" 350.5"));
+    EXPECT_EQ(f.lblPatInfo[6]->text(), QStringLiteral("350.50"));
     openEditorAt(*f.chargeGrid(), 1, P::kColIssued);
 
     platform.messages->answer(vbNo);
@@ -72,7 +72,7 @@ TEST_P(frmCommEntryPresLinesTest, CancelSendsTheTakeHomeCancellationAndMarksTheL
     EXPECT_EQ(cell(1, P::kColRequestNumber), QStringLiteral("RQ1"));
     EXPECT_EQ(cell(1, P::kColCode), QStringLiteral("PARA500"));
     EXPECT_EQ(f.flexMSEntry->cellPicture(1, P::kColSCDiscount).toImage(), f.pictures().greyedBox.toImage());
-    EXPECT_EQ(f.lblPatInfo[6]->text(), QStringLiteral(" 250.5"));
+    EXPECT_EQ(f.lblPatInfo[6]->text(), QStringLiteral("250.50"));
     EXPECT_EQ(f.TotalCharges(), QStringLiteral("250.50"));
     EXPECT_EQ(userLogLines(), 1) << "the cancellation is a save the program logs";
     EXPECT_FALSE(f.chargeGrid()->isEditorVisible());

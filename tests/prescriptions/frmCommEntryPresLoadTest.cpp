@@ -137,7 +137,7 @@ TEST_P(frmCommEntryPresLoadTest, ListsTheFoundLinesNumberedAndTotalled) {
     EXPECT_EQ(column(P::kColSellPriceIn), (QStringList{"11.50", "11.50"}));
     EXPECT_EQ(column(P::kColPriceTaken), (QStringList{"11.50", "11.50"}));
     EXPECT_EQ(column(P::kColAmount), (QStringList{"50.00", "34.50"}));
-    EXPECT_EQ(f.lblPatInfo[6]->text(), QStringLiteral(" 84.5"));
+    EXPECT_EQ(f.lblPatInfo[6]->text(), QStringLiteral("84.50"));
     EXPECT_EQ(column(P::kColBarCode), (QStringList{"", ""}));
     EXPECT_EQ(column(P::kColScanned), (QStringList{"", ""}));
     // Fixed-price lines are red from column 1 to 23; the others keep the grid's colour.
@@ -264,7 +264,7 @@ TEST_P(frmCommEntryPresLoadTest, RoomMarkUpPricesTheLoadedLines) {
     EXPECT_EQ(f.lblMarkUp->text(), QStringLiteral("10"));
     EXPECT_EQ(cell(1, P::kColSellPriceIn), QStringLiteral("13.574"));
     EXPECT_EQ(cell(1, P::kColAmount), QStringLiteral("40.72"));
-    EXPECT_EQ(f.lblPatInfo[6]->text(), QStringLiteral(" 40.72"));
+    EXPECT_EQ(f.lblPatInfo[6]->text(), QStringLiteral("40.72"));
 }
 
 QX_ON_BOTH_ENGINES(frmCommEntryPresLoadTest);

@@ -79,7 +79,7 @@ TEST_P(frmCommEntryCancelTest, CancelRevokesTheRequestAtOnceAndMarksTheLine) {
         EXPECT_EQ(statuses(), (QStringList{"C/" + login->EmployeeCode(), "/"}));
         EXPECT_EQ(line(*form, 1), (QStringList{"CANCELLED", "XXX", "XXX", "XXX", "XXX", "CANCELLED"}));
         EXPECT_EQ(form->grdItemList->cellPicture(1, C::kColSCDiscount).toImage(), form->pictures().greyedBox.toImage());
-        EXPECT_EQ(form->lblPatInfo[6]->text(), QStringLiteral(" 12"));
+        EXPECT_EQ(form->lblPatInfo[6]->text(), QStringLiteral("12.00"));
         EXPECT_EQ(userLog(), QStringList{"Cancelled Request ItemID# : PARA500 | Under Patient : " + name});
         EXPECT_FALSE(form->chargeGrid()->isEditorVisible());
         EXPECT_EQ(form->grdItemList->col(), C::kColIssued);
@@ -139,7 +139,7 @@ TEST_P(frmCommEntryCancelTest, DelayMarksTheScreenOnly) {
     form->cmdDelay->click();
     EXPECT_EQ(platform.messages->last().text, QStringLiteral("Are you sure to delay this item?"));
     EXPECT_EQ(line(*form, 2), (QStringList{"DELAYED", "XXX", "XXX", "XXX", "XXX", "DELAYED"}));
-    EXPECT_EQ(form->lblPatInfo[6]->text(), QStringLiteral(" 10.5"));
+    EXPECT_EQ(form->lblPatInfo[6]->text(), QStringLiteral("10.50"));
     EXPECT_EQ(statuses(), (QStringList{"/", "/"}));
     EXPECT_EQ(userLog(), QStringList{"Delayed Request ItemID# : AMOX500 | Under Patient : " + name});
     // A delayed line is still edited.

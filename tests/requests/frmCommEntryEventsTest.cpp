@@ -76,7 +76,7 @@ TEST_P(frmCommEntryEventsTest, SeniorDiscountGoesOnAndOffOverTheDiscountColumn) 
     EXPECT_EQ(g.textMatrix(1, C::kColOldAmount), QStringLiteral("100.00"));
     EXPECT_EQ(g.textMatrix(1, C::kColMark), QStringLiteral("*"));
     EXPECT_EQ(g.cellPicture(1, C::kColCode).toImage(), form->pictures().tickedBox.toImage());
-    EXPECT_EQ(form->lblPatInfo[6]->text(), QStringLiteral("92"));
+    EXPECT_EQ(form->lblPatInfo[6]->text(), QStringLiteral("92.00"));
 
     form->grdItemList_DblClick(C::kColSCDiscount);
     EXPECT_EQ(g.textMatrix(1, C::kColAmount), QStringLiteral("100.00"));
@@ -138,9 +138,9 @@ TEST_P(frmCommEntryEventsTest, APriceChangeClearsWhatTheSeniorDiscountWouldResto
         const char* total;
     };
     const Case cases[] = {
-        {"price changed while discounted", 0, "90.00", "", "102"},
-        {"then the discount switched off", 1, "72", "*", "84"},
-        {"then switched off again", 2, "90.00", "", "102"},
+        {"price changed while discounted", 0, "90.00", "", "102.00"},
+        {"then the discount switched off", 1, "72", "*", "84.00"},
+        {"then switched off again", 2, "90.00", "", "102.00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

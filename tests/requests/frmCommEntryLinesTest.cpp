@@ -71,7 +71,7 @@ TEST_P(frmCommEntryLinesTest, ItemAndGenericLinesOfTheFirstDoctor) {
     EXPECT_EQ(g.cellPicture(2, C::kColSCDiscount).toImage(), form->pictures().emptyBox.toImage());
     EXPECT_EQ(form->txtDocCode->text(), QStringLiteral("D001"));
     // The generic line adds nothing to the total.
-    EXPECT_EQ(form->lblPatInfo[6]->text(), QStringLiteral(" 10.5"));
+    EXPECT_EQ(form->lblPatInfo[6]->text(), QStringLiteral("10.50"));
     EXPECT_EQ(g.row(), 1);
     EXPECT_EQ(g.col(), 1);
     EXPECT_EQ(form->flexMSHPrevious->cols(), 5);
@@ -158,7 +158,7 @@ TEST_P(frmCommEntryLinesTest, FixedChargeMdrpAndAntibioticMarks) {
         const FlexGrid& g = *form->grdItemList;
         EXPECT_EQ(column(*form, C::kColAmount), (QStringList{"5.25", "50.00", "12.00", "0.50"}));
         EXPECT_EQ(column(*form, C::kColSellPriceIn), (QStringList{"5.25", "5.25", "12", "0.5"}));
-        EXPECT_EQ(form->lblPatInfo[6]->text(), QStringLiteral(" 67.75"));
+        EXPECT_EQ(form->lblPatInfo[6]->text(), QStringLiteral("67.75"));
         EXPECT_EQ(g.cellForeColorAt(1, 1), g.foreColor());
         for (int col : {4, 13, 23})
             EXPECT_EQ(g.cellForeColorAt(2, col), kFixedPriceColor) << col;

@@ -372,7 +372,7 @@ TEST_P(frmCommEntryOPItemsTest, OpenedFromTheMenuALineTakesASubstituteAPriceAndA
         f.grdItemList->setCol(OP::kColCode);
         f.grdItemList_DblClick(OP::kColSCDiscount);
         EXPECT_EQ(at(OP::kColAmount), QStringLiteral("24"));
-        EXPECT_EQ(f.lblPatInfo[6]->text(), QStringLiteral("24"));
+        EXPECT_EQ(f.lblPatInfo[6]->text(), QStringLiteral("24.00"));
         EXPECT_TRUE(f.canSave());
         f.grdItemList_GotFocus();
         EXPECT_TRUE(f.cmdSave->isEnabled());

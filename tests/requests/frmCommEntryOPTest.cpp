@@ -125,7 +125,7 @@ TEST_P(frmCommEntryOPTest, LinesOfTheFirstDoctorPricedByTheOutPatientRule) {
     EXPECT_EQ(column(*form, OP::kColGenericMark), (QStringList{"", "*", ""}));
     EXPECT_EQ(column(*form, OP::kColGenericMark + 1), (QStringList{"", "*", ""}));
     EXPECT_EQ(column(*form, OP::kColStock), (QStringList{"100", "n/a", "100"}));
-    EXPECT_EQ(form->lblPatInfo[6]->text(), QStringLiteral(" 59.5"));
+    EXPECT_EQ(form->lblPatInfo[6]->text(), QStringLiteral("59.50"));
     EXPECT_EQ(form->grdItemList->cellForeColorAt(3, OP::kColCode), kFixedPriceColor);
     EXPECT_EQ(form->grdItemList->cellForeColorAt(3, OP::kLastMarkedCol), kFixedPriceColor);
     EXPECT_EQ(form->grdItemList->cellPicture(2, OP::kColSCDiscount).toImage(), form->pictures().emptyBox.toImage());
@@ -273,12 +273,12 @@ TEST_P(frmCommEntryOPTest, CancelDelayAndExit) {
         platform.messages->answer(vbYes);
         form.cmdCancel->click();
         EXPECT_EQ(form.grdItemList->textMatrix(1, OP::kColDosage), QStringLiteral("CANCELLED"));
-        EXPECT_EQ(form.lblPatInfo[6]->text(), QStringLiteral(" 25"));
+        EXPECT_EQ(form.lblPatInfo[6]->text(), QStringLiteral("25.00"));
         form.grdItemList->setRow(2);
         platform.messages->answer(vbYes);
         form.cmdDelay->click();
         EXPECT_EQ(form.grdItemList->textMatrix(2, OP::kColRemarks), QStringLiteral("DELAYED"));
-        EXPECT_EQ(form.lblPatInfo[6]->text(), QStringLiteral(" 0"));
+        EXPECT_EQ(form.lblPatInfo[6]->text(), QStringLiteral("0.00"));
         pressKey(form.grdItemList, Qt::Key_Escape, QStringLiteral("\x1b"));
         QApplication::processEvents();
     });

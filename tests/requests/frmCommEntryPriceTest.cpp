@@ -50,25 +50,25 @@ TEST_P(frmCommEntryPriceTest, EachBranchAndOverrideAsTheRequestScreenWritesIt) {
     };
     const auto none = [] {};
     const Case cases[] = {
-        {"selling price", "1001", "A01", 2, none, "5.25", "5.25", "10.50", " 10.5"},
+        {"selling price", "1001", "A01", 2, none, "5.25", "5.25", "10.50", "10.50"},
         // Unrounded: three times 5.775, where the manual posting screen charges three times 5.78.
-        {"room mark-up", "1001", "A01", 3, [] { gSocializePricing = true; }, "5.775", "5.775", "17.33", " 17.33"},
+        {"room mark-up", "1001", "A01", 3, [] { gSocializePricing = true; }, "5.775", "5.775", "17.33", "17.33"},
         {"room mark-up at ZMX", "1001", "A01", 2, [] { gSocializePricing = true; gSiteCode = QStringLiteral("ZMX"); },
-         "3.85", "3.85", "7.70", " 7.7"},
-        {"mark-up group", "1001", "A01", 3, [] { gMarkUpGroup = true; }, "5.00", "5.00", "15.00", " 15"},
+         "3.85", "3.85", "7.70", "7.70"},
+        {"mark-up group", "1001", "A01", 3, [] { gMarkUpGroup = true; }, "5.00", "5.00", "15.00", "15.00"},
         {"FLQC with a company", "1002", "A01", 2, [] { gSiteCode = QStringLiteral("FLQC"); }, "4.4", "4.4", "8.80",
-         " 8.8"},
+         "8.80"},
         {"FLQC on the patient's own account", "1001", "A01", 2, [] { gSiteCode = QStringLiteral("FLQC"); }, "5.25",
-         "5.25", "10.50", " 10.5"},
+         "5.25", "10.50", "10.50"},
         {"FLQC with a blank company", "1004", "A01", 2, [] { gSiteCode = QStringLiteral("FLQC"); }, "5.25", "5.25",
-         "10.50", " 10.5"},
-        {"fixed charge", "1001", "F01", 2, none, "5.25", "5.25", "50.00", " 50"},
-        {"HMO", "1002", "A01", 2, [] { gInvSwitchHMOMarkupPrice = true; }, "7.13", "5.25", "14.26", " 14.26"},
+         "10.50", "10.50"},
+        {"fixed charge", "1001", "F01", 2, none, "5.25", "5.25", "50.00", "50.00"},
+        {"HMO", "1002", "A01", 2, [] { gInvSwitchHMOMarkupPrice = true; }, "7.13", "5.25", "14.26", "14.26"},
         {"HMO on a fixed charge", "1002", "F01", 2, [] { gInvSwitchHMOMarkupPrice = true; }, "7.13", "5.25", "14.26",
-         " 14.26"},
+         "14.26"},
         {"VA after HMO", "1003", "A01", 1, [] { gInvSwitchHMOMarkupPrice = gInvSwitchVAPrice = true; }, "0.5", "5.25",
-         "0.50", " .5"},
-        {"MDRP over HMO", "1002", "M01", 1, [] { gInvSwitchHMOMarkupPrice = true; }, "0.5", "5.25", "0.50", " .5"},
+         "0.50", "0.50"},
+        {"MDRP over HMO", "1002", "M01", 1, [] { gInvSwitchHMOMarkupPrice = true; }, "0.5", "5.25", "0.50", "0.50"},
     };
     int n = 0;
     for (const Case& c : cases) {

@@ -74,8 +74,8 @@ TEST_P(frmUDEntryItemsTest, CodeLookUp) {
         const char* total;
     };
     const Case cases[] = {
-        {"a typed code is searched", "1003", {}, {}, "", "1003", "", "100.00", " 121.00"},
-        {"a name opens the picker", "CEFA", {"1003"}, {"CEFA@20"}, "", "1003", "", "100.00", " 121.00"},
+        {"a typed code is searched", "1003", {}, {}, "", "1003", "", "100.00", "121.00"},
+        {"a name opens the picker", "CEFA", {"1003"}, {"CEFA@20"}, "", "1003", "", "100.00", "121.00"},
         {"the same medicine twice", "PARA", {"PARA500"}, {"PARA@20"}, "The same medicine was already requested|Quillax",
          "AMOX500", "PARA", "25.00", "46.00"},
         {"inactive", "2002", {}, {}, "Drug was set to inactive.|MESSAGE", "AMOX500", "2002", "25.00", "46.00"},
@@ -183,7 +183,7 @@ TEST_P(frmUDEntryItemsTest, QuantityCommit) {
         if (!committed)
             EXPECT_EQ(form->txtEntry()->text(), c.typed) << "the typed quantity stays in the editor";
         else
-            EXPECT_EQ(form->lblPatInfo[6]->text(), QStringLiteral(" ") + form->TotalCharges());
+            EXPECT_EQ(form->lblPatInfo[6]->text(), form->TotalCharges());
         // The line of row 1 is restored for the next case.
         form->flexMSEntry->setTextMatrix(1, frmUDEntry::kColIssued, QStringLiteral("4"));
         form->flexMSEntry->setTextMatrix(1, frmUDEntry::kColAmount, QStringLiteral("21.00"));

@@ -39,8 +39,6 @@ RequestCellEntry frmCommEntry::cellEntry() {
     entry.patientKey = Trim(lblPatInfo[7]->text());
     entry.pictures = pictures_;
     entry.scanRow = &barcodeCheckRow_;
-    entry.total = lblPatInfo[6];
-    entry.totalCharges = [this] { return TotalCharges(); };
     entry.cancelLine = [this] { return lineActions().cancelLine(); };
     entry.priceItemLine = [this](int row, bool) { fillLine(row); };
     entry.priceSubstitute = [this](int row) { writeItemColumns(row); };

@@ -45,7 +45,7 @@ void frmCommEntry::LoadPendingLines() {
         txtDocCode->setText(listed.doctorId);
         lblPatInfo[3]->setText(listed.doctor);
     }
-    lblPatInfo[6]->setText(Str(SumGridColumn(*grdItemList, kColAmount, 1)));
+    chargeGrid_->showTotals();
     const int row = grdItemList->row();
     LoadListProfile(lblPatInfo[7]->text(), grdItemList->textMatrix(row, kColCode), row);
 }

@@ -42,8 +42,6 @@ RequestCellEntry frmCommEntryOP::cellEntry() {
     entry.patientKey = Trim(lblPatInfo[7]->text());
     entry.pictures = pictures_;
     entry.scanRow = &barcodeCheckRow_;
-    entry.total = lblPatInfo[6];
-    entry.totalCharges = [this] { return TotalCharges(); };
     entry.cancelLine = [this] { return lineActions().cancelLine(); };
     entry.priceItemLine = [this](int row, bool changedByScan) { fillLine(row, changedByScan); };
     entry.priceSubstitute = [this](int row) { writePriceColumns(row, false); };

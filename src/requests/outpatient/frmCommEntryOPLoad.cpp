@@ -130,7 +130,7 @@ void frmCommEntryOP::LoadPendingLines() {
         txtDocCode->setText(listed.doctorId);
         lblPatInfo[3]->setText(listed.doctor);
     }
-    lblPatInfo[6]->setText(Str(SumGridColumn(*grdItemList, kColAmount, 1)));
+    chargeGrid_->showTotals();
     const int row = grdItemList->row();
     LoadListProfile(Trim(lblPatInfo[7]->text()), grdItemList->textMatrix(row, kColCode), row);
 }

@@ -51,7 +51,7 @@ void frmUDEntry::buildForm() {
     flexMSEntry = new FlexGrid(this);
     flexMSEntry->setGeometry(twipsToPixels(240, 2220, 12120, 3600));
     chargeGrid_ = new ChargeGrid(flexMSEntry, gridConfig());
-    chargeGrid_->bindTotals({kColAmount}, [this] { lblPatInfo[6]->setText(QStringLiteral(" ") + TotalCharges()); });
+    chargeGrid_->bindTotals({kColAmount}, [this] { lblPatInfo[6]->setText(TotalCharges()); });
     connectGrid();
 
     Frame2 = new QGroupBox(QStringLiteral("Pre&vious Orders"), this);

@@ -92,7 +92,7 @@ bool frmUDEntry::lookUpCode(int row) {
     const double quantity = Val(flexMSEntry->textMatrix(row, kColIssued));
     if (quantity > 0) {
         flexMSEntry->setTextMatrix(row, kColAmount, Format(drug.Invent().SellingPriceIn * quantity, kUDAmountFormat));
-        lblPatInfo[6]->setText(QStringLiteral(" ") + TotalCharges());
+        chargeGrid_->showTotals();
     }
     return true;
 }
@@ -138,7 +138,7 @@ void frmUDEntry::txtEntry_DblClick() {
             }
             const double price = Val(flexMSEntry->textMatrix(row, kColUnitPrice));
             flexMSEntry->setTextMatrix(row, kColAmount, Format(price * outcome.quantity, kUDAmountFormat));
-            lblPatInfo[6]->setText(QStringLiteral(" ") + TotalCharges());
+            chargeGrid_->showTotals();
         }
         chargeGrid_->acceptCommit(typed);
     });

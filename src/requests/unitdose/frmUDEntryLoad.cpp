@@ -155,7 +155,7 @@ void frmUDEntry::LoadUnitDoseList(const QString& filter) {
                     flexMSEntry->setTextMatrix(line, col, kNotServable);
                 flexMSEntry->setTextMatrix(line, kColRemarks, kIssuedToday);
             }
-            lblPatInfo[6]->setText(TotalCharges());
+            chargeGrid_->showTotals();
             ++line;
         }
         if (requests.recordCount() > 0) {

@@ -223,7 +223,7 @@ void frmUDEntry::markLine(const QString& dosageMark, const QString& quantityMark
     chargeGrid_->hideEditor();
     if (flexMSEntry->isEnabled())
         flexMSEntry->setFocus(Qt::OtherFocusReason);
-    lblPatInfo[6]->setText(TotalCharges());
+    chargeGrid_->showTotals();
     button->setEnabled(false);
 }
 
