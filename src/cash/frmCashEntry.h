@@ -4,6 +4,7 @@
 
 #include <QDialog>
 #include <QMap>
+#include <vector>
 
 class QAction;
 class QCheckBox;
@@ -90,6 +91,9 @@ public:
     // ---- Totals, row checks and clearing ----
     double GetTotalCharges() const;
     double GetTotalDiscount() const;
+    // The same totals over the given rows only (the lines one save posts).
+    double TotalChargesOf(const std::vector<int>& rows) const;
+    double TotalDiscountOf(const std::vector<int>& rows) const;
     // The Total and Discount boxes, always together from the lines (the sales invoice takes
     // both); cleared together when the lines are.
     void showTotals();
@@ -197,7 +201,10 @@ public:
     // Each line's gross, discount and amount as the grid shows them, to the centavo.
     QStringList lineCharges() const;
     bool SaveAssessmentPreNum(bool print);
-    void SaveSI(const QString& discountType);
+    // The sales invoice of a stand-alone save: its total and discount are those of the rows it
+    // posted, its refund what the screen shows less what invoices of a lost save of the same
+    // entries took already.
+    void SaveSI(const QString& discountType, const std::vector<int>& postedRows);
     void PrintAssessSlip();
     void PrintAssessSlipInPatient();
 

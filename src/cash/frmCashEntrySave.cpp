@@ -19,6 +19,8 @@
 #include "shell/ItemLookups.h"
 #include "components/Connection.h"
 #include "components/PasswordCheck.h"
+#include "components/SaveKeys.h"
+#include "hospitaldb/StockCardKinds.h"
 #include "components/PlatformServices.h"
 #include "platform/ErrorHandling.h"
 #include "platform/FlexGrid.h"
@@ -37,6 +39,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 
 namespace qx {
 
@@ -76,6 +79,34 @@ SaveLines assessedLines(FlexGrid& grid, const QString& location) {
     return lines;
 }
 
+QString salesInvoiceNumber() {
+    return QStringLiteral("SI") + Format(Val(frmSISequence::SISequenceNumber()), QStringLiteral("000000"));
+}
+
+// The first sequence after `used` that no sale holds.
+qint64 nextFreeSISequence(qint64 used) {
+    qint64 next = used + 1;
+    while (frmSISequence::checkSISequence(QString::number(next)))
+        ++next;
+    return next;
+}
+
+// The refunds the invoices of lost saves found posted by the save in the transaction carry.
+double RefundOfLostSaveInvoices(Connection& con) {
+    const SaveKeys::Outcome before = SaveKeys::instance().postedBefore();
+    if (before.kind != hospitaldb::kSalesInvoiceClaimKind || before.numbers.isEmpty())
+        return 0;
+    QVariantList numbers;
+    for (const QString& number : before.numbers)
+        numbers << number;
+    return con
+        .query(QStringLiteral("SELECT COALESCE(SUM(Refund), 0) FROM tbInvSalesInvoice WHERE SINumber IN (%1)")
+                   .arg(QStringList(numbers.size(), QStringLiteral("?")).join(QStringLiteral(", "))),
+               numbers)
+        .value(0)
+        .toDouble();
+}
+
 } // namespace
 
 // What every line of one save shares, and the lines it gathers to write at once.
@@ -95,6 +126,7 @@ struct frmCashEntry::AssessmentSave {
     std::vector<StockCardValues> stockCardLines;
     QVector<hospitaldb::CashAssessmentLine> assessmentLines;
     std::vector<ChargePrintLine> printLines;
+    std::vector<int> postedRows;
 };
 
 double frmCashEntry::GetRowAmount(int row) {
@@ -228,7 +260,7 @@ bool frmCashEntry::SaveAssessment(bool print, bool preview) {
                 save.s2Id = txtS2Number->text();
         }
 
-        const QString previousSequence = frmSISequence::SISequenceNumber();
+        QString previousSequence = frmSISequence::SISequenceNumber();
         try {
             Transaction tx(con);
             SaveLines lines = assessedLines(*grdItemList, save.standAlone ? kStandAloneLocation : QString());
@@ -236,9 +268,16 @@ bool frmCashEntry::SaveAssessment(bool print, bool preview) {
             if (preview) {
                 save.number = kPreviewNumber;
             } else if (save.standAlone) {
-                save.number = QStringLiteral("SI") + Format(Val(frmSISequence::SISequenceNumber()), QStringLiteral("000000"));
-                if (!ClaimSalesInvoiceNumber(con, save.number, kCashCustomerId, gEmployeeCode))
-                    throw NumberAlreadyUsed{};
+                save.number = salesInvoiceNumber();
+                while (!ClaimSalesInvoiceNumber(con, save.number, kCashCustomerId, gEmployeeCode)) {
+                    // The number a save whose answer was lost claimed is taken by it once it is found
+                    // used, whatever this save comes to: the next free one serves.
+                    if (!SaveKeys::instance().claimedByLostSave(hospitaldb::kSalesInvoiceClaimKind, save.number))
+                        throw NumberAlreadyUsed{};
+                    frmSISequence::setSISequenceNumber(QString::number(nextFreeSISequence(Val(frmSISequence::SISequenceNumber()))));
+                    previousSequence = frmSISequence::SISequenceNumber();
+                    save.number = salesInvoiceNumber();
+                }
             } else {
                 save.number = ClaimBillingNumber(
                     con, gPreNumberAssessment ? PreNumberedAssessmentSeries() : AssessmentNumberSeries(),
@@ -266,7 +305,7 @@ bool frmCashEntry::SaveAssessment(bool print, bool preview) {
                 SaveUserLog(con, mSaveLogActivity + Trim(txtPatName->text()) + QStringLiteral(" | Assessment# : ") +
                                      save.number);
             if (save.standAlone)
-                SaveSI(save.lastDiscountType);
+                SaveSI(save.lastDiscountType, save.postedRows);
             tx.commit();
             TellPostedBefore();
         } catch (const NumberAlreadyUsed&) {
@@ -313,6 +352,7 @@ void frmCashEntry::postAssessmentLine(int row, AssessmentSave& save) {
     const double net = ToDouble(cell(colAmount));
     const double fixedPrice = ToDouble(cell(colFixedPrice));
     save.lastDiscountType = discountType;
+    save.postedRows.push_back(row);
 
     if (!save.preview) {
         if (save.standAlone) {
@@ -395,22 +435,21 @@ void frmCashEntry::postAssessmentLine(int row, AssessmentSave& save) {
     save.printLines.push_back(line);
 }
 
-void frmCashEntry::SaveSI(const QString& discountType) {
+void frmCashEntry::SaveSI(const QString& discountType, const std::vector<int>& postedRows) {
     generalProcedure(kCashSaveModule, QStringLiteral("SaveSI"), [&] {
         Connection& con = SQLConnection();
+        // A refund is given once for the entries: what a lost save's invoice took is not taken again.
+        const double refund = std::max(0.0, ToDouble(txtRefund->text()) - RefundOfLostSaveInvoices(con));
         con.callProcedure(QStringLiteral("sp_Inv_SI_Save"),
                           {{QStringLiteral("@SINumber"), mPreNumberRefNum},
                            {QStringLiteral("@Payee"), Trim(txtPatName->text())},
-                           {QStringLiteral("@Total"), ToDouble(txtTotal->text())},
-                           {QStringLiteral("@Discount"), ToDouble(txtDiscount->text())},
-                           {QStringLiteral("@Refund"), ToDouble(txtRefund->text())},
+                           {QStringLiteral("@Total"), TotalChargesOf(postedRows)},
+                           {QStringLiteral("@Discount"), TotalDiscountOf(postedRows)},
+                           {QStringLiteral("@Refund"), Round(refund, 2)},
                            {QStringLiteral("@DiscountType"), discountType},
                            {QStringLiteral("@EmployeeCode"), gEmployeeCode}});
         frmSISequence::saveOrUpdateSISequence(frmSISequence::SISequenceNumber());
-        qint64 next = Val(frmSISequence::SISequenceNumber()) + 1;
-        while (frmSISequence::checkSISequence(QString::number(next)))
-            ++next;
-        frmSISequence::setSISequenceNumber(QString::number(next));
+        frmSISequence::setSISequenceNumber(QString::number(nextFreeSISequence(Val(frmSISequence::SISequenceNumber()))));
         setSISequenceNumber();
     });
 }

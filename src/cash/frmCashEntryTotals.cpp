@@ -23,25 +23,39 @@ namespace qx {
 namespace {
 const QString kCashTotalsModule = QStringLiteral("frmCashEntry");
 
-double sumOfLines(const FlexGrid& grid, int col) {
+double sumOfLines(const FlexGrid& grid, int col, const std::vector<int>& rows) {
     double total = 0;
-    for (int row = 1; row < grid.rows(); ++row)
+    for (int row : rows)
         total += ToDouble(grid.textMatrix(row, col));
     return total;
+}
+
+std::vector<int> everyRow(const FlexGrid& grid) {
+    std::vector<int> rows;
+    for (int row = 1; row < grid.rows(); ++row)
+        rows.push_back(row);
+    return rows;
 }
 } // namespace
 
 double frmCashEntry::GetTotalCharges() const {
     return generalProcedure(kCashTotalsModule, QStringLiteral("GetTotalCharges"),
-                            [&] { return Round(sumOfLines(*grdItemList, colAmount), 2); });
+                            [&] { return TotalChargesOf(everyRow(*grdItemList)); });
 }
 
 double frmCashEntry::GetTotalDiscount() const {
-    return generalProcedure(kCashTotalsModule, QStringLiteral("GetTotalDiscount"), [&] {
-        if (gPharmaOptDiscountType && optNone->isChecked())
-            return 0.0;
-        return Round(sumOfLines(*grdItemList, colDiscount), 2);
-    });
+    return generalProcedure(kCashTotalsModule, QStringLiteral("GetTotalDiscount"),
+                            [&] { return TotalDiscountOf(everyRow(*grdItemList)); });
+}
+
+double frmCashEntry::TotalChargesOf(const std::vector<int>& rows) const {
+    return Round(sumOfLines(*grdItemList, colAmount, rows), 2);
+}
+
+double frmCashEntry::TotalDiscountOf(const std::vector<int>& rows) const {
+    if (gPharmaOptDiscountType && optNone->isChecked())
+        return 0.0;
+    return Round(sumOfLines(*grdItemList, colDiscount, rows), 2);
 }
 
 void frmCashEntry::showTotals() {

@@ -195,11 +195,11 @@ bool ClaimTypedPreNumber(Connection& con, const QString& typed, const QString& i
 bool ClaimSalesInvoiceNumber(Connection& con, const QString& number, const QString& idNum, const QString& claimedBy) {
     const QString trimmed = number.trimmed();
     Transaction tx(con);
-    if (!hospitaldb::reserveUnpostedDocumentNumber(con, kSalesInvoiceClaimKind, trimmed,
-                                                   {QStringLiteral("tbInvStockCard"), QStringLiteral("RefNum")}, idNum, claimedBy))
-        return false;
+    const bool reserved = hospitaldb::reserveUnpostedDocumentNumber(
+        con, kSalesInvoiceClaimKind, trimmed, {QStringLiteral("tbInvStockCard"), QStringLiteral("RefNum")}, idNum, claimedBy);
+    // A number found taken wrote nothing: the save around may go on with another.
     tx.commit();
-    return true;
+    return reserved;
 }
 
 bool AssessmentSlipExists(Connection& con, const QString& number) {

@@ -232,6 +232,13 @@ SaveKeys::Outcome SaveKeys::postedBefore() const {
     return inFlight_ ? inFlight_->foundBefore : Outcome{};
 }
 
+bool SaveKeys::claimedByLostSave(const QString& kind, const QString& number) const {
+    std::lock_guard lock(mutex_);
+    return std::any_of(pending_.begin(), pending_.end(), [&](const Pending& p) {
+        return p.kind == kind && p.claimed.contains(number.trimmed());
+    });
+}
+
 void SaveKeys::whenSaved(QObject* context, std::function<void()> call) {
     std::lock_guard lock(mutex_);
     std::erase_if(savedListeners_, [](const auto& listener) { return !listener.first; });

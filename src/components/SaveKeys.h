@@ -55,6 +55,9 @@ public:
     bool takePostedBefore(const QString& entry);
     // What the lost saves found committed by the save in the transaction posted (Unknown: none).
     Outcome postedBefore() const;
+    // Whether a save of this workstation whose answer was lost, not yet settled, claimed `number`
+    // of `kind`: a number it may hold, which a save that finds it taken passes over.
+    bool claimedByLostSave(const QString& kind, const QString& number) const;
 
     // How the connection's outermost transaction ended.
     enum class End { Committed, RolledBack, Unconfirmed };

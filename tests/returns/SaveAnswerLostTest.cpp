@@ -17,6 +17,7 @@
 #include "requests/frmUDEntryFixture.h"
 #include "shell/ReportOpeningFixture.h"
 
+#include "cash/frmSISequence.h"
 #include "cash/frmSurcharge.h"
 #include "charging/frmChargeslip.h"
 #include "components/SaveKeys.h"
@@ -40,6 +41,7 @@ struct LostAnswerOutcome {
     qint64 postedSecond = 0;
     int programEnds = 0;
     QStringList items;  // the stock card's new lines, by item, sorted
+    QStringList documents;  // the documents' own rows the saves wrote (documentsQuery), in order
 };
 
 // What the pharmacist does between the Save whose answer was lost and the next one.
@@ -158,6 +160,14 @@ protected:
             outcome.items = items();
             for (const QString& item : itemsBefore)
                 outcome.items.removeOne(item);
+            if (!documentsQuery().isEmpty())
+                for (Recordset rs = this->db().query(documentsQuery()); !rs.eof(); rs.moveNext()) {
+                    QStringList fields;
+                    for (int f = 0; f < rs.fieldCount(); ++f)
+                        fields << (rs.value(f).typeId() == QMetaType::QString ? rs.value(f).toString().trimmed()
+                                                                              : Format(rs.value(f), QStringLiteral("0.00")));
+                    outcome.documents << fields.join(u'|');
+                }
             this->db().setCommitAnswer({});
             report::setInstalledPrinters({});
         }
@@ -174,6 +184,8 @@ protected:
     virtual void reopen() { ADD_FAILURE() << "no new window on this screen"; }
     // The items of the rows the screen's save writes.
     virtual QString itemsQuery() { return QStringLiteral("SELECT ItemID FROM tbInvStockCard ORDER BY ItemID"); }
+    // The rows of the documents the saves head (their totals), or none.
+    virtual QString documentsQuery() { return QString(); }
     QStringList items() {
         QStringList found;
         for (Recordset rs = this->db().query(itemsQuery()); !rs.eof(); rs.moveNext())
@@ -285,6 +297,7 @@ class InpatientReturn : public AnswerLost<ReturnScreenTest> {
 };
 
 class Assessment : public AnswerLost<CashEntryBothEnginesTest> {
+protected:
     void enter() override {
         addItem(db(), {.itemId = QStringLiteral("PARA500"), .onHand = 50});
         addItem(db(), {.itemId = QStringLiteral("AMOX500"), .onHand = 50});
@@ -315,6 +328,24 @@ class Assessment : public AnswerLost<CashEntryBothEnginesTest> {
     }
     qint64 posted() override { return rowsOf(QStringLiteral("SELECT COUNT(*) FROM billing.tbCashAssessment")); }
     QString itemsQuery() override { return QStringLiteral("SELECT ItemID FROM billing.tbCashAssessment ORDER BY ItemID"); }
+};
+
+// The assessment in stand-alone mode: the lines go to the stock card under the cashier's sales
+// invoice, which carries their total, discount and refund.
+class StandAloneSale : public Assessment {
+    void enter() override {
+        setPharmaSwitch(QStringLiteral("24"), true);
+        frmSISequence::setSISequenceNumber(QStringLiteral("123"));
+        Assessment::enter();
+        form->txtRefund->setText(QStringLiteral("3.00"));
+    }
+    qint64 posted() override { return rowsOf(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE RefNum LIKE 'SI%'")); }
+    QString itemsQuery() override {
+        return QStringLiteral("SELECT ItemID FROM tbInvStockCard WHERE RefNum LIKE 'SI%' ORDER BY ItemID");
+    }
+    QString documentsQuery() override {
+        return QStringLiteral("SELECT SINumber, Total, Discount, Refund FROM tbInvSalesInvoice ORDER BY SINumber");
+    }
 };
 
 class Surcharge : public AnswerLost<ReportingTest> {
@@ -390,6 +421,7 @@ TEST_P(SaveAnswerLostTest, TheNextSaveOfTheSameEntriesFindsTheSaveAndPostsNothin
         {"post returned medicines", [] { return PostReturn().run(); }, "Some items are already returned."},
         {"in-patient return", [] { return InpatientReturn().run(); }, "These entries were posted as credit memo "},
         {"cash assessment", [] { return Assessment().run(); }, "These entries were posted as assessment "},
+        {"cash assessment, stand-alone", [] { return StandAloneSale().run(); }, "These entries were posted as sales invoice "},
         {"surcharge", [] { return Surcharge().run(); }, "These entries were posted as surcharge slip "},
         // A cash sale claims more than one number; the message names the first its save holds.
         {"cash sale", [] { return CashSale().run(); }, "These entries were posted as cash receipt"},
@@ -429,11 +461,13 @@ TEST_P(SaveAnswerLostTest, WhateverFollowsTheLostAnswerEachLineIsPostedOnce) {
         std::function<LostAnswerOutcome(Then)> run;
         QStringList items;  // the stock card's new lines after both saves
         const char* told;   // what the second Save tells first
+        QStringList documents = {};  // the documents' rows, where the screen's documents carry totals
     };
     const auto inpatient = [](Then then) { return InpatientManual().run(then); };
     const auto outpatient = [](Then then) { return OutpatientManual().run(then); };
     const auto employee = [](Then then) { return Employee().run(then); };
     const auto assessment = [](Then then) { return Assessment().run(then); };
+    const auto standAlone = [](Then then) { return StandAloneSale().run(then); };
     const Case cases[] = {
         {"manual posting, in-patient, a line added", Then::LineAdded, inpatient, {"1001", "1002"},
          "The save whose confirmation was lost was posted as charge slip %1, with line 1 (1001) of these entries; it "
@@ -459,6 +493,15 @@ TEST_P(SaveAnswerLostTest, WhateverFollowsTheLostAnswerEachLineIsPostedOnce) {
         {"cash assessment, a new window", Then::Reopened, assessment, {"PARA500"},
          "These entries were posted as assessment %1 by the save whose confirmation was lost; they were not posted "
          "again."},
+        // The invoice of each save carries what that save posted, its refund counted once.
+        {"cash assessment, stand-alone, a line added", Then::LineAdded, standAlone, {"AMOX500", "PARA500"},
+         "The save whose confirmation was lost was posted as sales invoice %1, with line 1 (PARA500) of these entries; "
+         "it was not posted again, and the other entries were posted now.",
+         {"SI000123|10.00|0.00|3.00", "SI000124|5.00|0.00|0.00"}},
+        {"cash assessment, stand-alone, a new window", Then::Reopened, standAlone, {"PARA500"},
+         "These entries were posted as sales invoice %1 by the save whose confirmation was lost; they were not posted "
+         "again.",
+         {"SI000123|10.00|0.00|3.00"}},
         {"surcharge, a new window", Then::Reopened, [](Then then) { return Surcharge().run(then); }, {"SURCHARGE"},
          "These entries were posted as surcharge slip %1 by the save whose confirmation was lost; they were not posted "
          "again."},
@@ -468,7 +511,7 @@ TEST_P(SaveAnswerLostTest, WhateverFollowsTheLostAnswerEachLineIsPostedOnce) {
          "was not posted again, and the other entries were posted now."},
     };
     static const QRegularExpression slip(
-        QStringLiteral("(?:charge slip|assessment|surcharge slip|receipt|credit advise) (\\S+?)[,;. ]"));
+        QStringLiteral("(?:charge slip|assessment|sales invoice|surcharge slip|receipt|credit advise) (\\S+?)[,;. ]"));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.screen);
         LostAnswerOutcome told = c.run(c.then);
@@ -477,6 +520,7 @@ TEST_P(SaveAnswerLostTest, WhateverFollowsTheLostAnswerEachLineIsPostedOnce) {
         for (QStringList* texts : {&told.first, &told.second})
             texts->removeIf([](const QString& text) { return text.endsWith(u'?'); });
         EXPECT_EQ(told.items, c.items) << "told " << told.second.join(u'|').toStdString();
+        EXPECT_EQ(told.documents, c.documents);
         ASSERT_FALSE(told.second.isEmpty());
         const QString number = slip.match(told.second.front()).captured(1);
         EXPECT_EQ(told.second.front(), QString::fromLatin1(c.told).arg(number)) << told.second.front().toStdString();
