@@ -274,9 +274,10 @@ ProcedureStatement incomeLines(const Connection& c, const ProcArgs& a) {
         // the index of kinds and days.
         classified << QStringLiteral("(s.CashDocument <> 'CS' OR s.InOut = 'C')");
     } else {
-        // Any other kind is a charge slip's line of that InOut, so the index range can hold it.
-        where << QStringLiteral("s.InOut = :Kind");
-        classified << QStringLiteral("s.CashDocument = 'CS'");
+        // Any other kind is a charge slip's line of that InOut, which is the kind the line keeps;
+        // both are in the range's covering index. Asked of the line's document instead, the
+        // planner took a year's million lines for a few thousand and sorted them to sum them.
+        where << QStringLiteral("s.InOut = :Kind") << QStringLiteral("s.PatientKind = :Kind");
         binds.insert(QStringLiteral("Kind"), kind);
     }
     auto narrow = [&](const QString& condition, const char* placeholder, const QVariant& value) {
