@@ -1,4 +1,5 @@
 #include "RandomActionWalk.h"
+#include "TestDatabase.h"
 
 #include <gtest/gtest.h>
 
@@ -9,14 +10,18 @@ namespace {
 // the program, no exception out of a handler, no hang, on every charging screen what is shown is
 // what is billed, and the stock card, the document numbers and the money still sound afterwards.
 // bench/bench_random_actions walks longer under any seed, with a printer or without.
-TEST(RandomActionTest, AFixedSeedWalksEveryWindowAndLeavesTheDataSound) {
+class RandomWalkEnginesTest : public ::testing::TestWithParam<Engine> {};
+
+TEST_P(RandomWalkEnginesTest, AFixedSeedWalksEveryWindowAndLeavesTheDataSound) {
+    if (GetParam() == Engine::PostgreSQL && !TestDatabase::postgresAvailable())
+        GTEST_SKIP() << "PostgreSQL not available";
     RandomWalkOptions options;
     options.seed = 94;
     options.stepsPerWindow = 8;
     options.nestedSteps = 3;
     options.mainWindowSteps = 30;
     options.watchdogSeconds = 60;
-    const RandomWalkResult result = RunRandomWalk(Engine::SQLite, options);
+    const RandomWalkResult result = RunRandomWalk(GetParam(), options);
     EXPECT_TRUE(result.failures.isEmpty()) << result.failures.size() << " failures\n"
                                            << result.failures.join(QLatin1Char('\n')).toStdString();
     EXPECT_GT(result.windows, 50);
@@ -25,6 +30,8 @@ TEST(RandomActionTest, AFixedSeedWalksEveryWindowAndLeavesTheDataSound) {
     // The oracle read the charging screens the walk worked on.
     EXPECT_GE(result.chargingActions.size(), 6) << QStringList(result.chargingActions.keys()).join(u',').toStdString();
 }
+
+QX_ON_BOTH_ENGINES(RandomWalkEnginesTest);
 
 // The charging screens at a site that asks each item's dispensing location, another patient
 // looked up over entered lines: every line is posted for the patient and at the place it was
