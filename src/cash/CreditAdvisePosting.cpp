@@ -73,6 +73,16 @@ void checkLeftToCredit(Connection& con, const CreditAdvise& advise) {
     }
 }
 
+// The receipt whose items the advise takes back (an advise holds one receipt's lines).
+QString receiptTakenBack(const CreditAdvise& advise) {
+    QStringList receipts;
+    for (const CreditAdviseLine& line : advise.lines)
+        if (!receipts.contains(Trim(line.receipt)))
+            receipts << Trim(line.receipt);
+    receipts.sort();
+    return receipts.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 QString PostCreditAdvise(Connection& con, DrugCatalog::Drug& drug, const CreditAdvise& advise) {
@@ -83,7 +93,10 @@ QString PostCreditAdvise(Connection& con, DrugCatalog::Drug& drug, const CreditA
     saveLines.declare(con);
     if (advise.userApproved)
         UseSupervisorApproval(con, advise.user);
-    const QString number = ClaimBillingNumber(con, CreditAdviseNumberSeries(), QStringLiteral("CASH"), advise.user);
+    // The save is the receipt's: two customers taking back the same item, quantity and price are
+    // two saves, the same entries of one receipt the same save.
+    const QString receipt = receiptTakenBack(advise);
+    const QString number = ClaimBillingNumber(con, CreditAdviseNumberSeries(), receipt, advise.user);
     // The lines a lost advise posted are not credited again; what is left to credit is checked
     // for the others, once the lost advise's fate is known.
     CreditAdvise rest = advise;
@@ -98,8 +111,7 @@ QString PostCreditAdvise(Connection& con, DrugCatalog::Drug& drug, const CreditA
     const QString now = withCreditMemos ? Format(con.serverNow(), QStringLiteral("mm/dd/yyyy hh:mm:ss")) : QString();
     // One credit memo a line, in line order.
     const QStringList creditMemos =
-        withCreditMemos ? ClaimBillingNumbers(con, CashCreditMemoNumberSeries(), int(lines.size()),
-                                              QStringLiteral("CASH"), advise.user)
+        withCreditMemos ? ClaimBillingNumbers(con, CashCreditMemoNumberSeries(), int(lines.size()), receipt, advise.user)
                         : QStringList();
     QVector<DrugCatalog::StockCardArgs> credits;
     QVector<QVariantMap> adviseLines;

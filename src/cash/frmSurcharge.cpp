@@ -156,11 +156,13 @@ QString frmSurcharge::SaveSurcharge() {
     Connection& con = SQLConnection();
     const bool saved = tellingErrors([&] {
         Transaction tx(con);
-        // One line, named by what it surcharges: another amount or rate is another surcharge.
+        // One line, named by what it surcharges: another amount or rate is another surcharge. A
+        // surcharge names no customer or document, so its saves are kept apart from the other cash
+        // documents' under a customer of their own.
         SaveLines line;
         line.add(1, QStringLiteral("SURCHARGE ") + Text(percent) + u'%', 1, price, QString());
         line.declare(con);
-        number = ClaimBillingNumber(con, SurchargeNumberSeries(), QStringLiteral("CASH"), gEmployeeCode);
+        number = ClaimBillingNumber(con, SurchargeNumberSeries(), QStringLiteral("SURCHARGE"), gEmployeeCode);
         con.callProcedure(QStringLiteral("sp_Pharma_SaveSurcharge"),
                           {{QStringLiteral("@RefNum"), number},
                            {QStringLiteral("@ItemsPrice"), price},

@@ -49,6 +49,7 @@ enum class Then {
     SameEntries,  // presses Save again
     LineAdded,    // adds a line
     Reopened,     // closes the window and enters the same entries in a new one
+    OtherCustomer,  // closes the window and enters another customer's identical entries in a new one
 };
 
 // A screen's own fixture, set up and torn down inside the table's test, with no printer.
@@ -77,6 +78,8 @@ public:
                 addLine();
             if (then == Then::Reopened)
                 reopen();
+            if (then == Then::OtherCustomer)
+                otherCustomer();
             this->platform.messages->clear();
             press();
             outcome.second = this->platform.messages->texts();
@@ -182,6 +185,8 @@ protected:
     virtual void addLine() { ADD_FAILURE() << "no line to add on this screen"; }
     // The window closed, a new one opened and the same entries entered in it.
     virtual void reopen() { ADD_FAILURE() << "no new window on this screen"; }
+    // The window closed, a new one opened and another customer's entries, identical, entered in it.
+    virtual void otherCustomer() { ADD_FAILURE() << "no other customer on this screen"; }
     // The items of the rows the screen's save writes.
     virtual QString itemsQuery() { return QStringLiteral("SELECT ItemID FROM tbInvStockCard ORDER BY ItemID"); }
     // The rows of the documents the saves head (their totals), or none.
@@ -394,11 +399,24 @@ class CashReturn : public AnswerLost<frmReturnCashTest> {
         form->cmdSave->click();
     }
     void addLine() override { line(2, QStringLiteral("4")); }
+    // Receipt OR-10 of another customer holds AMOX at the same price: 2 of it taken back.
+    void otherCustomer() override {
+        addPaidLine(QStringLiteral("OR-10"), {"AMOX", 5, 125});
+        form->close();
+        form.reset();
+        openShown();
+        lookUp(QStringLiteral("OR-10"));
+        line(1, QStringLiteral("2"));
+    }
     qint64 posted() override {
         return rowsOf(QStringLiteral("SELECT COUNT(*) FROM billing.tbCashCreditAdvise WHERE AdviseNo <> 'PH3'"));
     }
     QString itemsQuery() override {
         return QStringLiteral("SELECT ItemID FROM billing.tbCashCreditAdvise WHERE AdviseNo <> 'PH3' ORDER BY ItemID");
+    }
+    QString documentsQuery() override {
+        return QStringLiteral("SELECT ORNumber, ItemID, Quantity FROM billing.tbCashCreditAdvise WHERE AdviseNo <> 'PH3' "
+                              "ORDER BY ORNumber");
     }
 };
 
@@ -460,7 +478,7 @@ TEST_P(SaveAnswerLostTest, WhateverFollowsTheLostAnswerEachLineIsPostedOnce) {
         Then then;
         std::function<LostAnswerOutcome(Then)> run;
         QStringList items;  // the stock card's new lines after both saves
-        const char* told;   // what the second Save tells first
+        const char* told;   // what the second Save tells first (none: it tells nothing, it posted)
         QStringList documents = {};  // the documents' rows, where the screen's documents carry totals
     };
     const auto inpatient = [](Then then) { return InpatientManual().run(then); };
@@ -468,6 +486,7 @@ TEST_P(SaveAnswerLostTest, WhateverFollowsTheLostAnswerEachLineIsPostedOnce) {
     const auto employee = [](Then then) { return Employee().run(then); };
     const auto assessment = [](Then then) { return Assessment().run(then); };
     const auto standAlone = [](Then then) { return StandAloneSale().run(then); };
+    const auto cashReturn = [](Then then) { return CashReturn().run(then); };
     const Case cases[] = {
         {"manual posting, in-patient, a line added", Then::LineAdded, inpatient, {"1001", "1002"},
          "The save whose confirmation was lost was posted as charge slip %1, with line 1 (1001) of these entries; it "
@@ -506,9 +525,13 @@ TEST_P(SaveAnswerLostTest, WhateverFollowsTheLostAnswerEachLineIsPostedOnce) {
          "These entries were posted as surcharge slip %1 by the save whose confirmation was lost; they were not posted "
          "again."},
         // What is left to take back is read after the lost advise is found posted.
-        {"cash return, a line added", Then::LineAdded, [](Then then) { return CashReturn().run(then); }, {"AMOX", "PARA"},
+        {"cash return, a line added", Then::LineAdded, cashReturn, {"AMOX", "PARA"},
          "The save whose confirmation was lost was posted as credit advise %1, with line 1 (AMOX) of these entries; it "
-         "was not posted again, and the other entries were posted now."},
+         "was not posted again, and the other entries were posted now.",
+         {"OR-9|AMOX|2.00", "OR-9|PARA|4.00"}},
+        // A return is the receipt's: another customer's identical return is a save of its own.
+        {"cash return, another customer's identical return", Then::OtherCustomer, cashReturn, {"AMOX", "AMOX"}, nullptr,
+         {"OR-10|AMOX|2.00", "OR-9|AMOX|2.00"}},
     };
     static const QRegularExpression slip(
         QStringLiteral("(?:charge slip|assessment|sales invoice|surcharge slip|receipt|credit advise) (\\S+?)[,;. ]"));
@@ -521,6 +544,11 @@ TEST_P(SaveAnswerLostTest, WhateverFollowsTheLostAnswerEachLineIsPostedOnce) {
             texts->removeIf([](const QString& text) { return text.endsWith(u'?'); });
         EXPECT_EQ(told.items, c.items) << "told " << told.second.join(u'|').toStdString();
         EXPECT_EQ(told.documents, c.documents);
+        EXPECT_EQ(told.programEnds, 0);
+        if (!c.told) {
+            EXPECT_EQ(told.second, QStringList());
+            continue;
+        }
         ASSERT_FALSE(told.second.isEmpty());
         const QString number = slip.match(told.second.front()).captured(1);
         EXPECT_EQ(told.second.front(), QString::fromLatin1(c.told).arg(number)) << told.second.front().toStdString();
