@@ -93,9 +93,10 @@ void SaveLines::declare(Connection& con) const {
 
 bool SaveLines::postedBefore(qsizetype index) {
     const Line& line = lines_.at(size_t(index));
+    // A lost save found posted is told, whether or not it posted a line of these.
+    qx::postedBefore().found = SaveKeys::instance().postedBefore();
     if (!SaveKeys::instance().takePostedBefore(line.entry))
         return false;
-    qx::postedBefore().found = SaveKeys::instance().postedBefore();
     qx::postedBefore().lines << QStringLiteral("line %1 (%2)").arg(line.row).arg(line.item);
     return true;
 }

@@ -376,15 +376,32 @@ class Surcharge : public AnswerLost<ReportingTest> {
     std::unique_ptr<frmSurcharge> w;
 };
 
+// The cash sale's lines are the patient's transcribed lines that no sale served yet: a line comes
+// with a transcription, and a sale opened again shows only what is still waiting.
 class CashSale : public AnswerLost<CashSaleBothEnginesTest> {
     void enter() override {
         addAdmittedPatient(db(), {.idNum = QStringLiteral("1001")});
         addTranscribed(db(), {.genericId = "501", .quantity = 2, .requestNum = "TR1"});
         addSaleItem(db(), {.itemId = "1001", .genericId = "501", .priceIn = 18, .priceOut = 15.5});
+        openAndChoose();
+    }
+    void openAndChoose() {
         open();
-        choose(1, QStringLiteral("1001"));
+        for (int row = 1; row < grid()->rows(); ++row)
+            choose(row, cell(row, frmEntryCash::colCode) == QLatin1String("501") ? QStringLiteral("1001") : QStringLiteral("1002"));
     }
     void press() override { form->cmdPrintSave_Click(); }
+    // A line transcribed since, and the sale opened again with it.
+    void addLine() override {
+        addTranscribed(db(), {.genericId = "502", .genericName = "AMOXICILLIN", .quantity = 1, .requestNum = "TR2"});
+        addSaleItem(db(), {.itemId = "1002", .genericId = "502", .priceIn = 18, .priceOut = 9.75});
+        reopen();
+    }
+    void reopen() override {
+        form->close();
+        form.reset();
+        openAndChoose();
+    }
 };
 
 // The credit advise of a cash return: 2 AMOX of receipt OR-9, then 4 PARA.
@@ -487,6 +504,7 @@ TEST_P(SaveAnswerLostTest, WhateverFollowsTheLostAnswerEachLineIsPostedOnce) {
     const auto assessment = [](Then then) { return Assessment().run(then); };
     const auto standAlone = [](Then then) { return StandAloneSale().run(then); };
     const auto cashReturn = [](Then then) { return CashReturn().run(then); };
+    const auto cashSale = [](Then then) { return CashSale().run(then); };
     const Case cases[] = {
         {"manual posting, in-patient, a line added", Then::LineAdded, inpatient, {"1001", "1002"},
          "The save whose confirmation was lost was posted as charge slip %1, with line 1 (1001) of these entries; it "
@@ -529,6 +547,10 @@ TEST_P(SaveAnswerLostTest, WhateverFollowsTheLostAnswerEachLineIsPostedOnce) {
          "The save whose confirmation was lost was posted as credit advise %1, with line 1 (AMOX) of these entries; it "
          "was not posted again, and the other entries were posted now.",
          {"OR-9|AMOX|2.00", "OR-9|PARA|4.00"}},
+        // The lost sale served its transcribed line: a sale opened again shows only what still waits.
+        {"cash sale, a line transcribed since", Then::LineAdded, cashSale, {"1001", "1002"},
+         "The save whose confirmation was lost was posted as cash receipt %1."},
+        {"cash sale, a new window", Then::Reopened, cashSale, {"1001"}, "You have no entries yet."},
         // A return is the receipt's: another customer's identical return is a save of its own.
         {"cash return, another customer's identical return", Then::OtherCustomer, cashReturn, {"AMOX", "AMOX"}, nullptr,
          {"OR-10|AMOX|2.00", "OR-9|AMOX|2.00"}},
@@ -551,7 +573,9 @@ TEST_P(SaveAnswerLostTest, WhateverFollowsTheLostAnswerEachLineIsPostedOnce) {
         }
         ASSERT_FALSE(told.second.isEmpty());
         const QString number = slip.match(told.second.front()).captured(1);
-        EXPECT_EQ(told.second.front(), QString::fromLatin1(c.told).arg(number)) << told.second.front().toStdString();
+        const QString expected = QString::fromLatin1(c.told);
+        EXPECT_EQ(told.second.front(), expected.contains(QLatin1String("%1")) ? expected.arg(number) : expected)
+            << told.second.front().toStdString();
         EXPECT_EQ(told.programEnds, 0);
     }
 }
