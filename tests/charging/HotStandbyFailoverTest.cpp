@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QHash>
 #include <QSet>
+#include <QThread>
 #include <atomic>
 #include <thread>
 
@@ -211,10 +212,19 @@ TEST_P(ReadmeStandbyWalkTest, TheReadmeStepsInOrderGiveAStandbyThatTakesOverAndP
             continue;
         }
         if (promotion) {
-            const Recordset waits = Connection::open(server_->superuserUrl(QStringLiteral("postgres")))
-                                        ->query(QStringLiteral("SELECT sync_state FROM pg_stat_replication"));
-            ASSERT_FALSE(waits.eof());
-            EXPECT_EQ(waits.text(QStringLiteral("sync_state")), QStringLiteral("sync")) << "saves wait for the standby";
+            // A standby just started streams as soon as it has caught up with the primary; until
+            // then the primary counts it only as a candidate, however it is named.
+            const std::unique_ptr<Connection> primary = Connection::open(server_->superuserUrl(QStringLiteral("postgres")));
+            QString syncState;
+            QElapsedTimer caughtUp;
+            caughtUp.start();
+            do {
+                const Recordset waits = primary->query(QStringLiteral("SELECT sync_state FROM pg_stat_replication"));
+                syncState = waits.eof() ? QString() : waits.text(QStringLiteral("sync_state"));
+                if (syncState != QLatin1String("sync"))
+                    QThread::msleep(20);
+            } while (syncState != QLatin1String("sync") && caughtUp.elapsed() < 20000);
+            EXPECT_EQ(syncState, QStringLiteral("sync")) << "saves wait for the standby";
             // A workstation of the README's two-server address.
             workstation = Connection::open(server_->bothServersUrl(db().url().dbname));
             workstation->setHostId(QStringLiteral("TESTHOST"));
