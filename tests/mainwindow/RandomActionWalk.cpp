@@ -1048,8 +1048,11 @@ RandomWalkResult RunRandomWalk(Engine engine, const RandomWalkOptions& options) 
     resetSwitches();
     // A window an earlier test of the same program left open is that test's: the walk would take
     // it for one of its own modeless windows, and a seed would walk otherwise after other tests.
-    for (QWidget* top : QApplication::topLevelWidgets())
+    for (QWidget* top : QApplication::topLevelWidgets()) {
         top->hide();
+        if (QWidget* focus = top->focusWidget())
+            focus->clearFocus();
+    }
     {
         ScriptedPlatform platform;
         // The shipped reports beside the program, as the workstation has them.
