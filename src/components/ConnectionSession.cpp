@@ -624,6 +624,11 @@ void Connection::bindSignIn() {
         std::lock_guard lock(stateMutex_);
         bindDue_ = true;
     }
+    // A server that takes no changes (read only, a standby) cannot note the binding; what was saved
+    // can still be read, and every write is refused there anyway. Bound once it takes changes.
+    const DatabaseFault fault = classifyDatabaseFault(engine(), outcome.error.nativeErrorCode(), outcome.error.text());
+    if (fault == DatabaseFault::ReadOnly || fault == DatabaseFault::Standby)
+        return;
     // The session an outage left still holds it for a moment: told as the outage, tried again.
     if (state == QLatin1String(kSignInElsewhereState))
         failUnreachable(DatabaseFault::ConnectionLost);

@@ -176,7 +176,7 @@ void checkWorkstationPrivileges(Connection& c, const QString& role) {
             refuseGrant(QStringLiteral("The server did not give %1 the use of schema %2.").arg(role, schema));
     QHash<QString, QString> expected;
     for (const TableWrites& writes : workstationWrites())
-        expected.insert(QString::fromLatin1(writes.table).toLower(), writePrivileges(writes));
+        expected.insert(QString::fromLatin1(writes.table).toLower(), tableWritePrivileges(writes));
     const Recordset held = workstationTablePrivileges(c, role);
     for (int row = 0; row < held.recordCount(); ++row) {
         const QString table = held.valueAt(row, QStringLiteral("TableName")).toString();

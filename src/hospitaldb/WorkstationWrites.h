@@ -11,6 +11,10 @@ struct TableWrites {
     bool insert;
     bool update;
     bool remove;  // only staging and working tables the program empties; never a ledger
+    // When set, the only columns an UPDATE (an INSERT) may name: a ledger's status marks, a stock
+    // row's count, never a posted amount, a price or a patient's name.
+    const char* updateColumns = nullptr;
+    const char* insertColumns = nullptr;
 };
 
 // The reviewed list, one entry per table the program writes.
@@ -25,7 +29,21 @@ struct GuardedTable {
 };
 const QList<GuardedTable>& guardedTables();
 
-// The privileges a table's entry gives, as GRANT names them ("INSERT, UPDATE"); empty when none.
+// The privileges a table's entry gives, as GRANT names them ("INSERT, UPDATE (OnHand)"); empty
+// when none.
 QString writePrivileges(const TableWrites& writes);
+// The kinds of write it gives ("INSERT", "UPDATE", "DELETE"), on the whole table or on columns.
+QStringList writeKinds(const TableWrites& writes);
+// The kinds it gives on the whole table, as the server reports them ("INSERT, DELETE").
+QString tableWritePrivileges(const TableWrites& writes);
+
+// A column the program changes only for an employee holding one of `rights` (columns of
+// tbPharmaUserSettings, separated by commas); the server checks it on every UPDATE of the column.
+struct GuardedColumn {
+    const char* table;  // schema-qualified
+    const char* column;
+    const char* rights;
+};
+const QList<GuardedColumn>& guardedColumns();
 
 } // namespace qx::hospitaldb

@@ -548,7 +548,7 @@ void keepRateSentToTheProcedure(Connection& db) {
         ChangeSchema(db, QStringLiteral(
             "CREATE FUNCTION billing.keep_sent_rate() RETURNS trigger AS $$ BEGIN "
             "UPDATE billing.tbCashAssessment SET Remarks = CAST(CAST(NEW.DiscountRate * 10 AS INTEGER) AS TEXT) "
-            "WHERE id = NEW.id; RETURN NEW; END $$ LANGUAGE plpgsql"));
+            "WHERE id = NEW.id; RETURN NEW; END $$ LANGUAGE plpgsql SECURITY DEFINER"));
         ChangeSchema(db, QStringLiteral("CREATE TRIGGER trKeepSentRate AFTER INSERT ON billing.tbCashAssessment "
                                         "FOR EACH ROW EXECUTE FUNCTION billing.keep_sent_rate()"));
     }

@@ -32,8 +32,9 @@ protected:
         addPaidLine(QStringLiteral("OR-9"), {"AMOX", 5, 125});
         addPaidLine(QStringLiteral("OR-9"), {"PARA", 10, 22.5, 1});
         addPaidLine(QStringLiteral("OR-9"), {"CETI", 4, 40});
-        db().execute(QStringLiteral("UPDATE billing.tbCashAssessment SET Name = 'JUAN DELA CRUZ', Discount = 5 "
-                                    "WHERE ItemID = 'AMOX'"));
+        // Particulars the cash desk gave, which no workstation changes.
+        OwnerExecute(db(), QStringLiteral("UPDATE billing.tbCashAssessment SET Name = 'JUAN DELA CRUZ', Discount = 5 "
+                                          "WHERE ItemID = 'AMOX'"));
         addAdvise({"OR-9", "PH3", "AMOX", 2, 50, "P", "1001"});
         gLocationID = QStringLiteral("20");
         frmShift::Default().setShift(1);

@@ -241,7 +241,7 @@ TEST_P(frmReturnCashTest, AnAdviseUnderASupervisorWhoseApprovalEndedIsRefusedOnA
 
 TEST_P(frmReturnCashTest, BlankSaveAndAQuotedPayeeAndAFailureLeavingNothing) {
     setSwitch23(true);
-    db().execute(QStringLiteral("UPDATE billing.tbCashAssessment SET Name = 'O''BRIEN, ANA'"));
+    OwnerExecute(db(), QStringLiteral("UPDATE billing.tbCashAssessment SET Name = 'O''BRIEN, ANA'"));
     openShown();
     lookUp(QStringLiteral("OR-9"));
     form->cmdSave->setEnabled(true);

@@ -211,7 +211,7 @@ TEST_P(frmSurchargeTest, ListByStatusReprintAndRevoke) {
                             {QStringLiteral("@Percent"), 10.0},
                             {QStringLiteral("@Amount"), 10.0},
                             {QStringLiteral("@UserID"), QStringLiteral("E001")}});
-    db().execute(QStringLiteral("UPDATE billing.tbCashAssessment SET ORNumber = 'OR-77' WHERE RefNum = 'SU6'"));
+    OwnerExecute(db(), QStringLiteral("UPDATE billing.tbCashAssessment SET ORNumber = 'OR-77' WHERE RefNum = 'SU6'"));
     db().execute(QStringLiteral("UPDATE billing.tbCashAssessment SET RecordStatus = 'R' WHERE RefNum = 'SU7'"));
     frmSurchargeList list;
     showActive(&list);

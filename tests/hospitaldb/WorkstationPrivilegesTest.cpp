@@ -121,7 +121,7 @@ QSet<QString> writesInSource() {
 TEST(WorkstationPrivilegesTest, TheGrantedWritesAreTheProgramsStatements) {
     QSet<QString> granted;
     for (const hospitaldb::TableWrites& w : hospitaldb::workstationWrites())
-        for (const QString& kind : hospitaldb::writePrivileges(w).split(QStringLiteral(", ")))
+        for (const QString& kind : hospitaldb::writeKinds(w))
             granted.insert(QString::fromLatin1(w.table).toLower() + u' ' + kind);
     QSet<QString> used = writesInSource();
     ASSERT_GT(used.size(), 40);

@@ -1,6 +1,7 @@
 // The rights and the discount rates on a shared server: the workstation role cannot write them,
 // and the server's functions write them only for the employee a login's key names, with his right
 // or a supervisor's approval, logging under him whatever the workstation claims.
+#include "Builders.h"
 #include "ShellFixture.h"
 #include "components/AppError.h"
 #include "components/PasswordCheck.h"
@@ -198,10 +199,14 @@ TEST_F(GuardedSettingsTest, ALoginsKeyEndsAtALockAtTheLogoutAndAfterTheIdleLimit
     EndWorkingSession(*ws);
     expectRefused("after a lock");
     {
-        // A save refused so keeps none of its rows.
+        // A save refused so keeps none of its rows: its first write is refused already.
         Transaction tx(*ws);
-        ws->execute(QStringLiteral("INSERT INTO tbInvSaveKey (SaveKey, Seq, Kind, DocumentNumber) VALUES ('K', 1, 'S', 'D')"));
-        EXPECT_THROW(SaveUserLog(*ws, QStringLiteral("with its save")), AppError);
+        try {
+            ws->execute(QStringLiteral("INSERT INTO tbInvSaveKey (SaveKey, Seq, Kind, DocumentNumber) VALUES ('K', 1, 'S', 'D')"));
+            ADD_FAILURE() << "written";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.description(), kSessionEndedText);
+        }
     }
     EXPECT_EQ(rows(owner, QStringLiteral("SELECT SaveKey FROM tbInvSaveKey")), QStringList());
     login("8", "ADMIN", PasswordPurpose::Unlock);
@@ -354,6 +359,8 @@ TEST_F(GuardedSettingsTest, AVerifierIsStampedOnlyWithASupervisorsApprovalTheSer
     addEmployee(owner, "1003", "PHARMA3", "");
     owner.execute(QStringLiteral("INSERT INTO tbInvStockCard (RefNum, ItemID, IdNum, SummaryCode, Quantity) "
                                  "VALUES ('C000001', 'AMOX', '100', 'PH', 1)"));
+    // A credit memo's remark is written under Post Return.
+    savePharmacyRights(owner, QStringLiteral("1003"), QStringLiteral("000100000"));
     auto ws = workstation("qx_verifier_ws");
     const auto verifier = [&] { return rows(owner, QStringLiteral("SELECT COALESCE(VerifyID, '-') FROM tbInvStockCard")); };
     // One save: the approval handed over for `approved` (none when empty), then `stamp` as written.
@@ -388,11 +395,12 @@ TEST_F(GuardedSettingsTest, AVerifierIsStampedOnlyWithASupervisorsApprovalTheSer
     expectRefused("9", "8");       // another supervisor's approval
     expectRefused("2002", "2002");  // no supervisor
     {
-        // Stamped, then moved to another id before COMMIT: checked all the same.
+        // Stamped, then moved to another id before COMMIT: a line's id is not the workstation's to
+        // change (and the check at COMMIT would follow the row).
         Transaction tx(*ws);
         ws->execute(QStringLiteral("UPDATE tbInvStockCard SET VerifyID = '8' WHERE RefNum = 'C000001'"));
-        ws->execute(QStringLiteral("UPDATE tbInvStockCard SET id = id + 900000 WHERE RefNum = 'C000001'"));
-        EXPECT_THROW(tx.commit(), AppError);
+        EXPECT_THROW(ws->execute(QStringLiteral("UPDATE tbInvStockCard SET id = id + 900000 WHERE RefNum = 'C000001'")),
+                     AppError);
     }
     EXPECT_EQ(verifier(), QStringList{"-"});
     {

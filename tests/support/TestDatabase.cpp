@@ -1,5 +1,6 @@
 #include "TestDatabase.h"
 #include "components/AppError.h"
+#include "components/PasswordScramble.h"
 #include "hospitaldb/Schema.h"
 #include "hospitaldb/SiteSetup.h"
 
@@ -72,6 +73,43 @@ void grantWorkstationRole(Connection& owner) {
     // logged in, writes the log only through the server's function, and nothing erases it.
     owner.executeScript(QStringLiteral("GRANT INSERT ON inventory.tbInvUserLog TO %1").arg(kWorkstationRole));
 }
+// The server refuses every write of the workstation role on a session nobody signed in on: a
+// test's connection as that role is signed in first, as an employee holding every right, as the
+// login window would sign in a pharmacist (of the administration, so that no list of the
+// pharmacy's employees shows him). The program's own record of who works is left alone.
+const QString kFixtureEmployee = QStringLiteral("QXFIXTURE");
+
+void signInAsFixtureEmployee(Connection& con) {
+    static const QString password = QStringLiteral("FIXTURE");
+    AsDatabaseOwner(con, [](Connection& owner) {
+        if (!owner.query(QStringLiteral("SELECT 1 FROM password.tbPasswordMain WHERE EmployeeID = ?"), {kFixtureEmployee})
+                 .isEmpty())
+            return;
+        owner.execute(QStringLiteral("INSERT INTO password.tbPasswordMain (EmployeeID, Password, DepartmentID) "
+                                     "VALUES (?, ?, '00')"),
+                      {kFixtureEmployee, ScrambleText(QStringLiteral("E"), kPasswordKey, password)});
+        owner.execute(QStringLiteral("INSERT INTO password.tbPasswordMaster (EmployeeID, LastName, FirstName) "
+                                     "VALUES (?, 'FIXTURE', 'TEST')"),
+                      {kFixtureEmployee});
+        const QStringList rights{QStringLiteral("canManualPosting"),  QStringLiteral("canProcessRequest"),
+                                 QStringLiteral("canUnitDose"),       QStringLiteral("canReturned"),
+                                 QStringLiteral("canCorrection"),     QStringLiteral("canViewPostedMeds"),
+                                 QStringLiteral("canDrugInquiry"),    QStringLiteral("canVerification"),
+                                 QStringLiteral("canViewReport"),     QStringLiteral("canViewIncomeReport"),
+                                 QStringLiteral("canViewListofCorectedReports")};
+        owner.execute(QStringLiteral("INSERT INTO tbPharmaUserSettings (EmployeeID, %1) VALUES (?%2)")
+                          .arg(rights.join(QStringLiteral(", ")), QStringLiteral(", 1").repeated(rights.size())),
+                      {kFixtureEmployee});
+    });
+    const QString key =
+        con.query(QStringLiteral("SELECT password.qx_login(CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS TEXT), "
+                                 "'login', NULL, CAST(? AS TEXT)) AS SessionKey"),
+                  {kFixtureEmployee, password, ScrambleText(QStringLiteral("E"), kPasswordKey, password), con.hostId()})
+            .text(QStringLiteral("SessionKey"));
+    if (key.isEmpty())
+        throw std::runtime_error("the fixture's employee could not sign in");
+    con.setSignInKey(key);
+}
 } // namespace
 
 void AsDatabaseOwner(Connection& con, const std::function<void(Connection&)>& work) {
@@ -139,6 +177,7 @@ TestDatabase::TestDatabase(Engine engine, bool demo) : engine_(engine) {
         url_ = asRole.toString();
         conn_ = Connection::open(url_);
         conn_->setHostId(QStringLiteral("TESTHOST"));
+        signInAsFixtureEmployee(*conn_);
     }
     if (engine == Engine::SQLite) {
         // No transaction is open here, so the files on disk are whole.
@@ -161,6 +200,8 @@ TestDatabase::~TestDatabase() {
 std::unique_ptr<Connection> TestDatabase::openAnother() const {
     auto c = Connection::open(url_);
     c->setHostId(QStringLiteral("OTHERHOST"));
+    if (c->url().user == kWorkstationRole)
+        signInAsFixtureEmployee(*c);
     return c;
 }
 

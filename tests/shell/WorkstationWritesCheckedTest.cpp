@@ -1,0 +1,117 @@
+// What the program forbids, a shared server forbids the workstation role too: with nobody signed in
+// on the session nothing is written; a posted amount, a price, a payment or a patient's name is
+// never rewritten; a column the program changes under a right is changed only by an employee
+// holding it; every row written carries the employee of the session and the server's time.
+#include "Builders.h"
+#include "ShellFixture.h"
+#include "components/AppError.h"
+#include "components/PasswordCheck.h"
+#include "hospitaldb/SiteSetup.h"
+#include "shell/Session.h"
+#include "shell/UserLog.h"
+
+namespace qx::test {
+namespace {
+
+void addEmployee(Connection& owner, const char* id, const char* password) {
+    hospitaldb::EmployeeRecord e;
+    e.id = QString::fromLatin1(id);
+    e.password = QString::fromLatin1(password);
+    e.department = QStringLiteral("15");
+    e.lastName = QStringLiteral("CRUZ");
+    hospitaldb::writeEmployee(owner, e);
+}
+
+enum class Who { Nobody, ClerkWithoutTheRight, EmployeeWithTheRight };
+
+bool writes(Connection& ws, const QString& sql) {
+    try {
+        Transaction tx(ws);
+        ws.executeScript(sql);
+        tx.commit();
+        return true;
+    } catch (const AppError&) {
+        return false;
+    }
+}
+
+TEST(WorkstationWritesCheckedTest, EachWriteIsRefusedUnlessAnEmployeeWithTheRightMakesItAndIsStamped) {
+    if (!TestDatabase::postgresAvailable())
+        GTEST_SKIP() << "PostgreSQL not available: set QUILLAX_TEST_PG (scripts/test does)";
+    TestDatabase server(Engine::PostgreSQL, true);
+    Connection& owner = server.connection();
+    addEmployee(owner, "1003", "CLERK1");
+    addEmployee(owner, "1009", "RETURNS");
+    savePharmacyRights(owner, QStringLiteral("1003"), QStringLiteral("000000000"));
+    savePharmacyRights(owner, QStringLiteral("1009"), QStringLiteral("111111111"));
+    const QString firstLine = QStringLiteral("(SELECT MIN(id) FROM inventory.tbInvStockCard)");
+    struct Case {
+        const char* what;
+        QString sql;
+        bool byTheRightEmployee;  // the program makes it, under a right or none
+        const char* stampedIn;    // the table whose row then carries the stamp
+    };
+    const Case cases[] = {
+        {"a price", QStringLiteral("UPDATE inventory.tbInvent SET SellingPriceIn = 0.01, SellingPriceOut = 0.01"), false, ""},
+        {"a posted line's quantity and amount",
+         QStringLiteral("UPDATE inventory.tbInvStockCard SET Quantity = 0, Amount = 0 WHERE id = %1").arg(firstLine), false, ""},
+        {"a posted line's removal", QStringLiteral("DELETE FROM inventory.tbInvStockCard WHERE id = %1").arg(firstLine), false, ""},
+        {"an assessment marked paid",
+         QStringLiteral("UPDATE billing.tbCashAssessment SET ORNumber = 'OR-FAKE', Amount = 0"), false, ""},
+        {"a patient renamed", QStringLiteral("UPDATE patient_data.tbMaster SET LastName = 'RENAMED'"), false, ""},
+        {"pending ward requests deleted", QStringLiteral("DELETE FROM station.tbNurseCommunicationFile"), false, ""},
+        {"a credit memo's remark, under Post Return",
+         QStringLiteral("UPDATE inventory.tbInvStockCard SET Remarks = 'TAKEN BACK' WHERE id = %1").arg(firstLine), true,
+         "inventory.tbInvStockCard"},
+        {"a late charge marked, under Post Return", QStringLiteral("UPDATE patient_data.tbPatient SET LateCharges = 1 - LateCharges"), true,
+         "patient_data.tbPatient"},
+        {"a patient's medicines flag, under Can View Posted Meds",
+         QStringLiteral("UPDATE patient_data.tbPatient2 SET PatientsMed = 1 - PatientsMed"), true, "patient_data.tbPatient2"},
+    };
+    for (const Who who : {Who::Nobody, Who::ClerkWithoutTheRight, Who::EmployeeWithTheRight}) {
+        auto ws = OpenAsGrantedRole(server, owner, QStringLiteral("qx_checked_ws"));
+        if (who != Who::Nobody) {
+            const bool clerk = who == Who::ClerkWithoutTheRight;
+            ASSERT_FALSE(CheckEmployeePassword(*ws, clerk ? QStringLiteral("1003") : QStringLiteral("1009"),
+                                               clerk ? QStringLiteral("CLERK1") : QStringLiteral("RETURNS"),
+                                               PasswordPurpose::Login)
+                             .isEmpty());
+        }
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + " by " + std::to_string(int(who)));
+            const bool allowed = who == Who::EmployeeWithTheRight && c.byTheRightEmployee;
+            EXPECT_EQ(writes(*ws, c.sql), allowed);
+            if (allowed) {
+                EXPECT_GE(owner.query(QStringLiteral("SELECT COUNT(*) AS Rows FROM %1 WHERE qxWrittenBy = '1009' "
+                                                     "AND qxWrittenAt > now() - interval '1 minute'")
+                                          .arg(QString::fromLatin1(c.stampedIn)))
+                              .number(QStringLiteral("Rows")),
+                          1);
+            }
+        }
+        // A counter and a charge on the bill the program writes in every save: refused with nobody
+        // signed in, stamped with whoever is.
+        const bool signedIn = who != Who::Nobody;
+        EXPECT_EQ(writes(*ws, QStringLiteral("UPDATE inventory.tbInvDocumentCounter SET NextValue = 1")), signedIn);
+        EXPECT_EQ(writes(*ws, QStringLiteral("INSERT INTO billing.tbBillCharges (IDNum, RevenueID, Amount, UserID) "
+                                             "VALUES ('X1', 'PH', -99999, '8')")),
+                  signedIn);
+        if (signedIn) {
+            const QString stamped = who == Who::ClerkWithoutTheRight ? QStringLiteral("1003") : QStringLiteral("1009");
+            EXPECT_EQ(owner.query(QStringLiteral("SELECT qxWrittenBy FROM billing.tbBillCharges WHERE Amount = -99999 "
+                                                 "ORDER BY id DESC LIMIT 1"))
+                          .text(QStringLiteral("qxWrittenBy")),
+                      stamped);
+            SaveUserLog(*ws, QStringLiteral("checked"));
+        }
+        ForgetWorkingSession();
+    }
+    // Each line of the log under the employee signed in on its session.
+    EXPECT_EQ(owner.query(QStringLiteral("SELECT COUNT(*) AS Rows FROM inventory.tbInvUserLog WHERE Activity = 'checked' "
+                                         "AND EmployeeID IN ('1003', '1009')"))
+                  .number(QStringLiteral("Rows")),
+              2);
+}
+
+} // namespace
+} // namespace qx::test
