@@ -44,8 +44,8 @@ protected:
     }
 };
 
-// A server's report outside a transaction reads on a session of its own: the connection's own
-// statements run between its reads without reading its rest; inside a transaction it reads on the
+// A server's report outside a transaction reads on a session of its own, which only reads: the
+// connection's own statements run between its reads without reading its rest; inside a transaction it reads on the
 // transaction's session, and sees its rows.
 TEST_P(RowCursorTest, OutsideATransactionAServersReportReadsOnASessionOfItsOwn) {
     if (db().isSQLite())
@@ -55,6 +55,11 @@ TEST_P(RowCursorTest, OutsideATransactionAServersReportReadsOnASessionOfItsOwn) 
     auto report = db().openCursor(QStringLiteral("SELECT pg_backend_pid() FROM tbCursorProbe"));
     EXPECT_NE(report->fetch(1).value(0).value(0).toInt(), own);
     EXPECT_EQ(db().query(pid).value(0).toInt(), own);
+    // It reads in a read-only transaction of its own: no save, user-log line or other write can
+    // run on that session, to which no sign-in is bound (a sign-in binds the connection's own).
+    const QString readOnly = QStringLiteral("SELECT current_setting('transaction_read_only') FROM tbCursorProbe LIMIT 1");
+    EXPECT_EQ(db().openCursor(readOnly)->fetch(1).value(0).value(0).toString(), QStringLiteral("on"));
+    EXPECT_EQ(db().query(readOnly).value(0).toString(), QStringLiteral("off"));
     Transaction tx(db());
     db().execute(QStringLiteral("INSERT INTO tbCursorProbe (N, Name) VALUES (-1, 'unsaved')"));
     auto inside = db().openCursor(QStringLiteral("SELECT pg_backend_pid(), N FROM tbCursorProbe WHERE N < 0"));

@@ -63,6 +63,7 @@ TEST_F(TextCollationTest, AColumnATriggerNamesIsCollatedAndItsTriggersKept) {
         QStringList made;
         for (Recordset rs = db().query(QStringLiteral("SELECT tgname, pg_get_triggerdef(oid), tgenabled::text FROM pg_trigger "
                                                       "WHERE tgrelid = 'patient_data.tbmaster'::regclass AND NOT tgisinternal "
+                                                      "AND tgname LIKE 'tr_renamed%' "
                                                       "ORDER BY tgname"));
              !rs.eof(); rs.moveNext())
             made << rs.value(0).toString() + u'|' + rs.value(1).toString() + u'|' + rs.value(2).toString();

@@ -86,8 +86,10 @@ const ProcedureRegistration kvrsRequestHeader{{
                                      "WHERE r.RevenueID = ? AND r.RequestDate >= ? AND r.RequestDate < ?")
                           .arg(kQueuePatientName);
         QVariantList binds{a.text(QStringLiteral("REVENUEID")).trimmed(), dayStart(day), dayStart(day.addDays(1))};
+        // One request, found by its key: written apart from the open requests' index condition, so
+        // that the server never walks every open request for it.
         if (a.text(QStringLiteral("PENDING")).trimmed() == QLatin1String("1"))
-            sql += QStringLiteral(" AND COALESCE(r.RecordStatus, '') = ''");
+            sql += QStringLiteral(" AND (r.RecordStatus IS NULL OR r.RecordStatus = '')");
         const QString search = a.text(QStringLiteral("SEARCH")).trimmed();
         if (!search.isEmpty()) {
             sql += QStringLiteral(" AND (UPPER(r.ChargeSlip) LIKE UPPER(?) ESCAPE '\\' "
@@ -109,8 +111,10 @@ const ProcedureRegistration kvrsRequestDetails{{
                                      "i.Quantity AS Quantity, i.Amount AS Amount, COALESCE(i.Status, '') AS Status "
                                      "FROM tbKVRSPackageRequestItem i JOIN tbKVRSPackageRequest r ON r.ChargeSlip = i.ChargeSlip "
                                      "LEFT JOIN tbInvMaster im ON im.ItemID = i.ItemID WHERE i.ChargeSlip = ?");
+        // One request, found by its key: written apart from the open requests' index condition, so
+        // that the server never walks every open request for it.
         if (a.text(QStringLiteral("PENDING")).trimmed() == QLatin1String("1"))
-            sql += QStringLiteral(" AND COALESCE(r.RecordStatus, '') = ''");
+            sql += QStringLiteral(" AND (r.RecordStatus IS NULL OR r.RecordStatus = '')");
         sql += QStringLiteral(" ORDER BY i.id");
         return c.query(sql, {a.text(QStringLiteral("CHARGESLIP")).trimmed()});
     },
