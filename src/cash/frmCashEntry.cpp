@@ -3,6 +3,7 @@
 #include "cash/SISequence.h"
 #include "cash/frmTranscription.h"
 #include "charging/CashMoney.h"
+#include "charging/ChargeEntryClosing.h"
 #include "charging/ChargeGrid.h"
 #include "charging/PriceLookups.h"
 #include "components/PlatformServices.h"
@@ -445,18 +446,7 @@ void frmCashEntry::cmdClose_Click() {
 }
 
 void frmCashEntry::closeEvent(QCloseEvent* event) {
-    bool closes = true;
-    eventHandler(kCashEntryModule, QStringLiteral("Form_QueryUnload"), [&] { closes = Form_QueryUnload(); });
-    if (closes)
-        event->accept();
-    else
-        event->ignore();
-}
-
-bool frmCashEntry::Form_QueryUnload() {
-    if (gExitRequested || !canSave())
-        return true;
-    return MayDiscardEntries(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), vbInformation);
+    CloseChargeEntryWindow(*this, event, kCashEntryModule, *chargeGrid_, {});
 }
 
 void frmCashEntry::cmdClearAll_Click() {

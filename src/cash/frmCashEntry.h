@@ -347,7 +347,6 @@ private:
     // The class layout's choice as the window loads it (site WOPSA: the cash discount ticked).
     void presetClassDiscount();
     void focusFirstCode();
-    bool Form_QueryUnload();
     void grdItemList_EnterCell();
     void grdItemList_GotFocus();
     void enableClearRow();

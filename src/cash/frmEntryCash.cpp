@@ -1,6 +1,7 @@
 #include "cash/frmEntryCash.h"
 
 #include "charging/CashReceipts.h"
+#include "charging/ChargeEntryClosing.h"
 #include "charging/ChargeGrid.h"
 #include "charging/PriceLookups.h"
 #include "components/Connection.h"
@@ -373,18 +374,10 @@ void frmEntryCash::cmdClose_Click() {
 }
 
 void frmEntryCash::closeEvent(QCloseEvent* event) {
-    bool closes = true;
-    unhandledErrorGuard([&] { closes = Form_QueryUnload(); });
-    if (closes)
-        event->accept();
-    else
-        event->ignore();
-}
-
-bool frmEntryCash::Form_QueryUnload() {
-    if (gExitRequested || !canSave())
-        return true;
-    return MayDiscardEntries(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), vbInformation);
+    // The prescription's lines as they were loaded are no entry of the user's; a line he can save
+    // or changed is, until the sale is posted, whatever closes the window.
+    CloseChargeEntryWindow(*this, event, QStringLiteral("frmEntryCash"),
+                           (canSave() || chargeGrid_->edited()) && !mEntrySaved);
 }
 
 bool frmEntryCash::eventFilter(QObject* watched, QEvent* event) {

@@ -58,7 +58,6 @@ public:
     void Form_Load();
     void Form_Activate();
     void cmdClose_Click();
-    bool Form_QueryUnload();
 
     // ---- Grid and editor ----
     bool ExcemptCol(int col) const;

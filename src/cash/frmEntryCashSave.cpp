@@ -89,9 +89,7 @@ void frmEntryCash::cmdPrintSave_Click() {
 
         cmdPrintSave->setEnabled(true);
         mEntrySaved = true;
-        gExitRequested = true;
         close();
-        gExitRequested = false;
     });
 }
 

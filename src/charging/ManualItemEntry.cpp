@@ -17,8 +17,6 @@
 #include "shell/Switches.h"
 #include "shell/frmShift.h"
 
-#include <QCloseEvent>
-#include <QDialog>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -241,24 +239,6 @@ void ManualItemEntry::changePrice(int row, const LinePrice& line) {
     grid().setTextMatrix(row, config_.cols.unitPrice, Format(changed->itemPrice, QStringLiteral("#######0.00")));
     if (config_.linePriced)
         config_.linePriced(row);
-}
-
-bool CloseChargeEntryWindow(QDialog& window, QCloseEvent* event, const QString& module, const ChargeGrid& grid,
-                            const std::function<void()>& onClose) {
-    bool closing = true;
-    eventHandler(module, QStringLiteral("Form_QueryUnload"), [&] {
-        if (grid.hasEntries() && !MayDiscardEntries(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), vbInformation))
-            closing = false;
-    });
-    if (!closing) {
-        event->ignore();
-        return false;
-    }
-    if (onClose)
-        onClose();
-    event->accept();
-    window.done(QDialog::Rejected);
-    return true;
 }
 
 } // namespace qx

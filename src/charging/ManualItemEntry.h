@@ -6,8 +6,6 @@
 #include <set>
 #include <vector>
 
-class QCloseEvent;
-class QDialog;
 class QLineEdit;
 
 namespace qx {
@@ -106,11 +104,5 @@ private:
 
     ManualItemEntryConfig config_;
 };
-
-// The closing question of a charge-entry window whose grid holds entries, whatever closes it
-// (Exit, Escape, the close box, the lock's Exit), a line not yet complete included: false (the
-// event ignored) when the user stays; otherwise `onClose` runs and the dialog is done.
-bool CloseChargeEntryWindow(QDialog& window, QCloseEvent* event, const QString& module, const ChargeGrid& grid,
-                            const std::function<void()>& onClose);
 
 } // namespace qx

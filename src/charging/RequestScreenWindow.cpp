@@ -1,5 +1,6 @@
 #include "charging/RequestScreenWindow.h"
 
+#include "charging/ChargeEntryClosing.h"
 #include "charging/ChargeGrid.h"
 #include "charging/ColorLegend.h"
 #include "charging/InpatientPriceRule.h"
@@ -176,14 +177,9 @@ void RequestScreenWindow::closeEvent(QCloseEvent* event) {
     // window open. The close box (the window system's close) asks as they do, whatever a save
     // before it set; only the program's own close after a save does not ask.
     const QScopedValueRollback<bool> byUser(closedByUser_, event->spontaneous());
-    if (isLoaded() && hasUnsavedEntries() &&
-        !MayDiscardEntries(QStringLiteral("You have unsaved entry.  Do you wish to exit?"), vbQuestion)) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    done(QDialog::Rejected);
-    unload();
+    if (CloseChargeEntryWindow(*this, event, module_, isLoaded() && hasUnsavedEntries(), {},
+                               {kUnsavedEntryQuestion.text, vbQuestion}))
+        unload();
 }
 
 } // namespace qx

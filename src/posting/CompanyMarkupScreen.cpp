@@ -1,5 +1,6 @@
 #include "posting/CompanyMarkupScreen.h"
 
+#include "charging/ChargeEntryClosing.h"
 #include "charging/ChargeGrid.h"
 #include "charging/PatientSelection.h"
 #include "charging/ItemEntry.h"

@@ -1,5 +1,6 @@
 #include "posting/frmEmployee.h"
 
+#include "charging/ChargeEntryClosing.h"
 #include "charging/ChargeGrid.h"
 #include "charging/ColorLegend.h"
 #include "charging/PatientLookupBoxes.h"

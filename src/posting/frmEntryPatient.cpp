@@ -2,6 +2,7 @@
 #include "posting/frmEntry.h"
 
 #include "charging/ChargeEligibility.h"
+#include "charging/ChargeEntryClosing.h"
 #include "charging/ChargeGrid.h"
 #include "charging/InpatientBanner.h"
 #include "charging/PatientLookupBoxes.h"

@@ -2,6 +2,7 @@
 // brand-name column and closing.
 #include "returns/ReturnScreen.h"
 
+#include "charging/ChargeEntryClosing.h"
 #include "charging/ChargeGrid.h"
 #include "charging/ManualItemEntry.h"
 #include "charging/PatientLookupBoxes.h"

@@ -238,11 +238,19 @@ TEST_F(frmCashEntryTotalsTest, ClearRowOnABlankLineAsksNothing) {
     EXPECT_TRUE(platform.messages->boxes().empty());
 }
 
-TEST_F(frmCashEntryTotalsTest, ClosingAsksOnlyWithASavableLine) {
+TEST_F(frmCashEntryTotalsTest, ClosingAsksWhileALineIsEntered) {
     openShown();
-    fillLine(1, "AMX5", "", "");
     EXPECT_TRUE(form->close());
     EXPECT_TRUE(platform.messages->boxes().empty());
+
+    // A code whose quantity is not yet typed is an entry too.
+    openShown();
+    fillLine(1, "AMX5", "", "");
+    platform.messages->answer(vbNo);
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(platform.messages->last().text, "You have unsaved entry.  Do you wish to exit?");
+    platform.messages->answer(vbYes);
+    EXPECT_TRUE(form->close());
 
     openShown();
     fillLine(1, "AMX5", "2", "20.00");
@@ -255,12 +263,15 @@ TEST_F(frmCashEntryTotalsTest, ClosingAsksOnlyWithASavableLine) {
     platform.messages->answer(vbYes);
     EXPECT_TRUE(form->close());
 
+    // The lock's Exit (the program's exit pending) asks as well.
     openShown();
     fillLine(1, "AMX5", "2", "20.00");
     platform.messages->clear();
     gExitRequested = true;
-    EXPECT_TRUE(form->close());
-    EXPECT_TRUE(platform.messages->boxes().empty());
+    platform.messages->answer(vbNo);
+    EXPECT_FALSE(form->close());
+    EXPECT_EQ(platform.messages->last().text, "You have unsaved entry.  Do you wish to exit?");
+    gExitRequested = false;
 }
 
 } // namespace

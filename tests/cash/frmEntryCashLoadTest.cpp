@@ -226,8 +226,8 @@ TEST_F(frmEntryCashLoadTest, EscapeAndTheUnsavedEntryQuestion) {
     EXPECT_FALSE(form->EntrySaved());
 }
 
-// Exit chosen at the lock screen while a sale is open: the sale's next activation ends it, as
-// the program's exit goes on.
+// Exit chosen at the lock screen while a sale is open: the sale's next activation closes it, as
+// the program's exit goes on, after the question its lines ask; No keeps the sale.
 TEST_F(frmEntryCashLoadTest, TheLockScreensExitEndsTheSaleAtItsNextActivation) {
     addAdmittedPatient(db(), {.idNum = QStringLiteral("1001")});
     addItem(db(), {.itemId = "1001", .genericId = "501", .priceIn = 18, .priceOut = 15.5});
@@ -242,6 +242,11 @@ TEST_F(frmEntryCashLoadTest, TheLockScreensExitEndsTheSaleAtItsNextActivation) {
     platform.messages->answer(vbYes);  // "Are you sure to exit this program?"
     frmLogOff::Default().Animation1_Click();
     ASSERT_FALSE(frmLogOff::Default().Entered());
+    platform.messages->answer(vbNo);
+    QApplication::sendEvent(form.get(), &activated);
+    EXPECT_TRUE(form->isVisible());
+    EXPECT_EQ(platform.messages->last().text, QStringLiteral("You have unsaved entry.  Do you wish to exit?"));
+    platform.messages->answer(vbYes);
     QApplication::sendEvent(form.get(), &activated);
     EXPECT_FALSE(form->isVisible());
     EXPECT_FALSE(form->EntrySaved());

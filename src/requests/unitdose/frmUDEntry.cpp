@@ -1,5 +1,6 @@
 #include "requests/unitdose/frmUDEntry.h"
 
+#include "charging/ChargeEntryClosing.h"
 #include "charging/ChargeGrid.h"
 #include "components/PlatformServices.h"
 #include "platform/CellEditor.h"
@@ -149,23 +150,14 @@ void frmUDEntry::escapeToClose() {
 // Escape on the form itself.
 void frmUDEntry::reject() { escapeToClose(); }
 
-bool frmUDEntry::mayClose() {
-    if (AllByPassed() || !canSave() || DataSaved)
-        return true;
-    return MayDiscardEntries(QStringLiteral("Data will not be saved, do you wish to exit?"), vbQuestion);
-}
-
 void frmUDEntry::closeEvent(QCloseEvent* event) {
-    bool closing = true;
-    eventHandler(kUDEntryModule, QStringLiteral("Form_QueryUnload"), [&] { closing = mayClose(); });
-    if (!closing) {
-        event->ignore();
-        return;
-    }
-    event->accept();
-    chargeGrid_->hideEditor();
-    profile_.close();
-    done(QDialog::Rejected);
+    CloseChargeEntryWindow(
+        *this, event, kUDEntryModule, !AllByPassed() && canSave() && !DataSaved,
+        [this] {
+            chargeGrid_->hideEditor();
+            profile_.close();
+        },
+        {QStringLiteral("Data will not be saved, do you wish to exit?"), vbQuestion});
 }
 
 } // namespace qx

@@ -138,7 +138,6 @@ private:
     // Writes a listed request's line with its values (the drug component's current item).
     void writeLine(int row, int line, const Recordset& requests);
     // The closing question; true when the screen may close.
-    bool mayClose();
     // Escape anywhere on the screen: the close, and the focus on Exit when the user stays.
     void escapeToClose();
     void setLineButtons();
