@@ -96,6 +96,10 @@ void ChargeGrid::putTextBox(int row, int col, double editorKind, int maxLength) 
         return;
     if (editorBlocked && editorBlocked(row, col))
         return;
+    // A text typed before the editor was hidden comes back whole and selected: typing replaces it
+    // instead of extending a text the user could not see.
+    if (!editor_->isOpen())
+        typed_.reset();
     if (!config_.loadTextOnEnterCell)
         editor_->setText(editorTextFor ? editorTextFor(row, col) : grid_->textMatrix(row, col));
     editor_->textBox()->setReadOnly(config_.isLocked(col));

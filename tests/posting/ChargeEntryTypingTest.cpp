@@ -114,6 +114,65 @@ TEST_P(ChargeEntryTypingTest, AFilledInValueIsTypedOverAndTheLastCellNeverGoesBa
     }
 }
 
+// A code the screen did not take and put away with its editor (a mark-up still to be given, a
+// patient still to be found) comes back whole and selected when the editor opens on its cell
+// again: typed again, it replaces that text, never extends a text the user could not see.
+TEST_P(ChargeEntryTypingTest, AHiddenTypedCodeIsTypedOverWhenItsCellOpensAgain) {
+    if (!ready())
+        return;
+    struct Case {
+        const char* name;
+        std::function<std::unique_ptr<QWidget>()> open;
+        std::function<ChargeGrid*(QWidget*)> grid;
+    };
+    const auto of = [](auto* form) { return form->chargeGrid(); };
+    const Case cases[] = {
+        {"manual posting, in-patient", [] { return std::make_unique<frmEntry>(); },
+         [&](QWidget* w) { return of(static_cast<frmEntry*>(w)); }},
+        {"manual posting, out-patient", [] { return std::make_unique<frmEntryOP>(); },
+         [&](QWidget* w) { return of(static_cast<frmEntryOP*>(w)); }},
+        {"employee medicines", [] { return std::make_unique<frmEmployee>(); },
+         [&](QWidget* w) { return of(static_cast<frmEmployee*>(w)); }},
+        {"company medicines, in-patient", [] { return std::make_unique<frmEntryMarkup>(); },
+         [&](QWidget* w) { return of(static_cast<frmEntryMarkup*>(w)); }},
+        {"company medicines, out-patient", [] { return std::make_unique<frmEntryOPMarkUp>(); },
+         [&](QWidget* w) { return of(static_cast<frmEntryOPMarkUp*>(w)); }},
+        {"cash sale", [] { return std::make_unique<frmEntryCash>(); },
+         [&](QWidget* w) { return of(static_cast<frmEntryCash*>(w)); }},
+        {"cash assessment", [] { return std::make_unique<frmCashEntry>(); },
+         [&](QWidget* w) { return of(static_cast<frmCashEntry*>(w)); }},
+    };
+    const auto typeKeys = [](QLineEdit* box, const QString& text) {
+        for (const QChar ch : text)
+            pressKey(box, Qt::Key(ch.toUpper().unicode()), QString(ch));
+        QApplication::processEvents();
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<QWidget> window = c.open();
+        ChargeGrid& charge = *c.grid(window.get());
+        FlexGrid& grid = *charge.grid();
+        showActive(window.get());
+        if (grid.cols() < charge.config().cols)
+            charge.layout();
+        grid.setEnabled(true);
+        if (grid.rows() < 3)
+            grid.setRows(3);
+        const int first = charge.config().firstEditableColumn;
+        QLineEdit* box = charge.editor()->textBox();
+        openEditorAt(charge, 1, first);
+        box->clear();
+        typeKeys(box, QStringLiteral("D0012"));
+        ASSERT_EQ(box->text(), QStringLiteral("D0012"));
+        charge.hideEditor();
+        openEditorAt(charge, 1, first);
+        ASSERT_TRUE(charge.isEditorVisible());
+        EXPECT_EQ(box->selectedText(), box->text());
+        typeKeys(box, QStringLiteral("D0012"));
+        EXPECT_EQ(box->text(), QStringLiteral("D0012"));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(SQLite, ChargeEntryTypingTest, ::testing::Values(Engine::SQLite), engineName);
 
 } // namespace
