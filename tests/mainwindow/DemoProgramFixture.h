@@ -8,6 +8,7 @@
 #include "shell/Session.h"
 #include "shell/Startup.h"
 #include "shell/Switches.h"
+#include "shell/frmShift.h"
 #include "suite/DefaultComponents.h"
 #include "suite/frmLogin.h"
 
@@ -73,6 +74,18 @@ protected:
         if (GetParam() == Engine::PostgreSQL && !TestDatabase::postgresAvailable())
             GTEST_SKIP() << "PostgreSQL not available: set QUILLAX_TEST_PG (scripts/test does)";
         DemoProgramTest::SetUp();
+    }
+    // The program started on the demo as the supervisor, the first shift chosen, and its main
+    // window up (the workstation's location set).
+    void startAtMainWindow(const TestDatabase& demo) {
+        platform.modal->onShow<frmShift>([](frmShift& w) {
+            w.optFirst->setChecked(true);
+            w.cmdOK->click();
+        });
+        startProgram(demo, QStringLiteral("8"), QStringLiteral("ADMIN"));
+        auto* main = dynamic_cast<frmPharma*>(gMainForm.get());
+        ASSERT_NE(main, nullptr);
+        main->Form_Activate();
     }
 };
 

@@ -33,14 +33,7 @@ protected:
     void start(TestDatabase& demo) {
         demo.connection().execute(QStringLiteral("UPDATE patient_data.tbHospitalInfo SET Kelvarin = 1"));
         RegisterRequestWindowOpeners();
-        platform.modal->onShow<frmShift>([](frmShift& w) {
-            w.optFirst->setChecked(true);
-            w.cmdOK->click();
-        });
-        startProgram(demo, QStringLiteral("8"), QStringLiteral("ADMIN"));
-        auto* main = dynamic_cast<frmPharma*>(gMainForm.get());
-        ASSERT_NE(main, nullptr);
-        main->Form_Activate();
+        startAtMainWindow(demo);
     }
 };
 

@@ -26,48 +26,48 @@ namespace {
 
 class ChargeEntryTypingTest : public ChargeScreenTest {};
 
+struct TypingCase {
+    const char* name;
+    std::function<std::unique_ptr<QWidget>()> open;
+    std::function<ChargeGrid*(QWidget*)> grid;
+};
+
+template <typename Form>
+TypingCase typingCase(const char* name) {
+    return {name, [] { return std::make_unique<Form>(); }, [](QWidget* w) { return static_cast<Form*>(w)->chargeGrid(); }};
+}
+
+// The screens whose grid is built without a patient.
+std::vector<TypingCase> typingScreens() {
+    return {typingCase<frmEntry>("manual posting, in-patient"), typingCase<frmEntryOP>("manual posting, out-patient"),
+            typingCase<frmEmployee>("employee medicines"), typingCase<frmEntryMarkup>("company medicines, in-patient"),
+            typingCase<frmEntryOPMarkUp>("company medicines, out-patient"), typingCase<frmEntryCash>("cash sale"),
+            typingCase<frmCashEntry>("cash assessment"), typingCase<frmReturn>("returns"),
+            typingCase<frmUDEntry>("unit dose")};
+}
+
+// The screen shown with its grid enabled and laid out as a load lays it out (the screens are
+// opened without their loads, which need a patient).
+ChargeGrid& shownAndLaidOut(const TypingCase& c, QWidget& window) {
+    ChargeGrid& charge = *c.grid(&window);
+    FlexGrid& grid = *charge.grid();
+    showActive(&window);
+    if (grid.cols() < charge.config().cols)
+        charge.layout();
+    grid.setEnabled(true);
+    if (grid.rows() < 3)
+        grid.setRows(3);
+    return charge;
+}
+
 TEST_P(ChargeEntryTypingTest, AFilledInValueIsTypedOverAndTheLastCellNeverGoesBackToItsCode) {
     if (!ready())
         return;
-    struct Case {
-        const char* name;
-        std::function<std::unique_ptr<QWidget>()> open;
-        std::function<ChargeGrid*(QWidget*)> grid;
-    };
-    const auto of = [](auto* form) { return form->chargeGrid(); };
-    const Case cases[] = {
-        {"manual posting, in-patient", [] { return std::make_unique<frmEntry>(); },
-         [&](QWidget* w) { return of(static_cast<frmEntry*>(w)); }},
-        {"manual posting, out-patient", [] { return std::make_unique<frmEntryOP>(); },
-         [&](QWidget* w) { return of(static_cast<frmEntryOP*>(w)); }},
-        {"employee medicines", [] { return std::make_unique<frmEmployee>(); },
-         [&](QWidget* w) { return of(static_cast<frmEmployee*>(w)); }},
-        {"company medicines, in-patient", [] { return std::make_unique<frmEntryMarkup>(); },
-         [&](QWidget* w) { return of(static_cast<frmEntryMarkup*>(w)); }},
-        {"company medicines, out-patient", [] { return std::make_unique<frmEntryOPMarkUp>(); },
-         [&](QWidget* w) { return of(static_cast<frmEntryOPMarkUp*>(w)); }},
-        {"cash sale", [] { return std::make_unique<frmEntryCash>(); },
-         [&](QWidget* w) { return of(static_cast<frmEntryCash*>(w)); }},
-        {"cash assessment", [] { return std::make_unique<frmCashEntry>(); },
-         [&](QWidget* w) { return of(static_cast<frmCashEntry*>(w)); }},
-        {"returns", [] { return std::make_unique<frmReturn>(); },
-         [&](QWidget* w) { return of(static_cast<frmReturn*>(w)); }},
-        {"unit dose", [] { return std::make_unique<frmUDEntry>(); },
-         [&](QWidget* w) { return of(static_cast<frmUDEntry*>(w)); }},
-    };
-    for (const Case& c : cases) {
+    for (const TypingCase& c : typingScreens()) {
         SCOPED_TRACE(c.name);
         const std::unique_ptr<QWidget> window = c.open();
-        ChargeGrid& charge = *c.grid(window.get());
+        ChargeGrid& charge = shownAndLaidOut(c, *window);
         FlexGrid& grid = *charge.grid();
-        showActive(window.get());
-        // (The screens are opened without their loads, which need a patient: the grid is laid
-        // out as a load lays it out.)
-        if (grid.cols() < charge.config().cols)
-            charge.layout();
-        grid.setEnabled(true);
-        if (grid.rows() < 3)
-            grid.setRows(3);
         const ChargeGridConfig& config = charge.config();
         const int wrap = config.rightWrapColumn;
         const int first = config.firstEditableColumn;
@@ -120,44 +120,15 @@ TEST_P(ChargeEntryTypingTest, AFilledInValueIsTypedOverAndTheLastCellNeverGoesBa
 TEST_P(ChargeEntryTypingTest, AHiddenTypedCodeIsTypedOverWhenItsCellOpensAgain) {
     if (!ready())
         return;
-    struct Case {
-        const char* name;
-        std::function<std::unique_ptr<QWidget>()> open;
-        std::function<ChargeGrid*(QWidget*)> grid;
-    };
-    const auto of = [](auto* form) { return form->chargeGrid(); };
-    const Case cases[] = {
-        {"manual posting, in-patient", [] { return std::make_unique<frmEntry>(); },
-         [&](QWidget* w) { return of(static_cast<frmEntry*>(w)); }},
-        {"manual posting, out-patient", [] { return std::make_unique<frmEntryOP>(); },
-         [&](QWidget* w) { return of(static_cast<frmEntryOP*>(w)); }},
-        {"employee medicines", [] { return std::make_unique<frmEmployee>(); },
-         [&](QWidget* w) { return of(static_cast<frmEmployee*>(w)); }},
-        {"company medicines, in-patient", [] { return std::make_unique<frmEntryMarkup>(); },
-         [&](QWidget* w) { return of(static_cast<frmEntryMarkup*>(w)); }},
-        {"company medicines, out-patient", [] { return std::make_unique<frmEntryOPMarkUp>(); },
-         [&](QWidget* w) { return of(static_cast<frmEntryOPMarkUp*>(w)); }},
-        {"cash sale", [] { return std::make_unique<frmEntryCash>(); },
-         [&](QWidget* w) { return of(static_cast<frmEntryCash*>(w)); }},
-        {"cash assessment", [] { return std::make_unique<frmCashEntry>(); },
-         [&](QWidget* w) { return of(static_cast<frmCashEntry*>(w)); }},
-    };
     const auto typeKeys = [](QLineEdit* box, const QString& text) {
         for (const QChar ch : text)
             pressKey(box, Qt::Key(ch.toUpper().unicode()), QString(ch));
         QApplication::processEvents();
     };
-    for (const Case& c : cases) {
+    for (const TypingCase& c : typingScreens()) {
         SCOPED_TRACE(c.name);
         const std::unique_ptr<QWidget> window = c.open();
-        ChargeGrid& charge = *c.grid(window.get());
-        FlexGrid& grid = *charge.grid();
-        showActive(window.get());
-        if (grid.cols() < charge.config().cols)
-            charge.layout();
-        grid.setEnabled(true);
-        if (grid.rows() < 3)
-            grid.setRows(3);
+        ChargeGrid& charge = shownAndLaidOut(c, *window);
         const int first = charge.config().firstEditableColumn;
         QLineEdit* box = charge.editor()->textBox();
         openEditorAt(charge, 1, first);
