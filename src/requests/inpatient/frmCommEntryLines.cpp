@@ -1,6 +1,7 @@
 // frmCommEntry: the pending lines with stock and prices, and the colour legend.
 #include "requests/inpatient/frmCommEntry.h"
 
+#include "charging/ChargeGrid.h"
 #include "charging/ColorLegend.h"
 #include "charging/InpatientPriceRule.h"
 #include "charging/RequestLineMarks.h"
