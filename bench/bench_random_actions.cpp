@@ -11,7 +11,9 @@
 // walked: nothing may end the program, tell a statement or change the data.
 // --idle-lock SECONDS: the idle lock's limit, shorter than the waits, so that it comes due inside them.
 // --location-chooser on: the site asks the dispensing location of each item (lines from two places).
+#include "QtPoolThreads.h"
 #include "mainwindow/RandomActionWalk.h"
+#include "platform/StartupTuning.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -24,8 +26,10 @@ using namespace qx;
 using namespace qx::test;
 
 int main(int argc, char** argv) {
+    tuneProcessAtStartup();
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    IgnoreQtPoolThreadsUnderThreadSanitizer();
     quint64 first = quint64(QDateTime::currentMSecsSinceEpoch() % 1000000);
     int seeds = 1;
     int steps = 30;

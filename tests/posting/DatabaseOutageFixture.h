@@ -18,7 +18,9 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <thread>
+#include <vector>
 
 namespace qx::test {
 
@@ -152,10 +154,16 @@ protected:
             }
         } beat;
         std::atomic<bool> done{false};
+        // Made here and only posted there, for two minutes of beats: Qt hands a posted event over
+        // with a lock of its own, which ThreadSanitizer does not see, so an event made on that
+        // thread would look raced by every filter of the window's thread that reads it.
+        std::vector<std::unique_ptr<QEvent>> events(6000);
+        for (std::unique_ptr<QEvent>& event : events)
+            event = std::make_unique<QEvent>(QEvent::User);
         beat.since.start();
         std::thread beats([&] {
-            while (!done) {
-                QCoreApplication::postEvent(&beat, new QEvent(QEvent::User));
+            for (size_t next = 0; !done && next < events.size(); ++next) {
+                QCoreApplication::postEvent(&beat, events[next].release());
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
         });

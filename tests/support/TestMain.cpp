@@ -2,9 +2,11 @@
 #include "components/PlatformServices.h"
 #include "components/SaveKeys.h"
 #include "platform/FocusedButtonEnter.h"
+#include "platform/StartupTuning.h"
 #include "platform/TwipsControls.h"
 #include "platform/report/PageCollisions.h"
 #include "platform/report/ReportPrinter.h"
+#include "QtPoolThreads.h"
 
 #include <QApplication>
 #include <gmock/gmock.h>
@@ -19,12 +21,16 @@ class ForgetSaveKeys : public ::testing::EmptyTestEventListener {
 } // namespace
 
 int main(int argc, char** argv) {
+    // The process set up as the program's own: the C library reads the time zone once (run
+    // without TZ, it read it again at every conversion, on whichever thread converted).
+    qx::tuneProcessAtStartup();
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     // The machine's own printers stay out of the tests: a test prints into a folder of its own,
     // and one that forgets to must fail as on a workstation without a printer, not send paper.
     qputenv("CUPS_SERVER", "/nonexistent/quillax-tests/cups.sock");
     QApplication app(argc, argv);
+    qx::test::IgnoreQtPoolThreadsUnderThreadSanitizer();
     // The windows are tested in the font the program gives them.
     qx::UseDesignFont();
     qx::PressFocusedButtonOnEnter();
