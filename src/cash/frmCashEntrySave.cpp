@@ -264,6 +264,10 @@ bool frmCashEntry::SaveAssessment(bool print, bool preview) {
         try {
             Transaction tx(con);
             SaveLines lines = assessedLines(*grdItemList, save.standAlone ? kStandAloneLocation : QString());
+            // A walk-in customer (no in- or out-patient, the id box holding only the walk-in marker)
+            // is told apart by the name typed.
+            const bool walkIn = !chkInPatient->isChecked() && !chkOutPatient->isChecked();
+            lines.setParty(walkIn ? SaveKeys::walkIn(save.customerName) : Trim(txtIdNumber->text()));
             lines.declare(con);
             if (preview) {
                 save.number = kPreviewNumber;

@@ -156,20 +156,23 @@ QString frmSurcharge::SaveSurcharge() {
     Connection& con = SQLConnection();
     const bool saved = tellingErrors([&] {
         Transaction tx(con);
-        // One line, named by what it surcharges: another amount or rate is another surcharge. A
-        // surcharge names no customer or document, so its saves are kept apart from the other cash
-        // documents' under a customer of their own.
+        // One line, named by all the screen takes, its items price and rate: another amount or rate
+        // is another surcharge, and an identical one after a lost answer is that save. A surcharge
+        // names no customer or document, so its saves are kept apart from the other cash documents'
+        // under a customer of their own.
         SaveLines line;
         line.add(1, QStringLiteral("SURCHARGE ") + Text(percent) + u'%', 1, price, QString());
         line.declare(con);
         number = ClaimBillingNumber(con, SurchargeNumberSeries(), QStringLiteral("SURCHARGE"), gEmployeeCode);
-        con.callProcedure(QStringLiteral("sp_Pharma_SaveSurcharge"),
-                          {{QStringLiteral("@RefNum"), number},
-                           {QStringLiteral("@ItemsPrice"), price},
-                           {QStringLiteral("@Percent"), percent},
-                           {QStringLiteral("@Amount"), amount},
-                           {QStringLiteral("@UserID"), gEmployeeCode}});
+        if (!line.postedBefore(0))
+            con.callProcedure(QStringLiteral("sp_Pharma_SaveSurcharge"),
+                              {{QStringLiteral("@RefNum"), number},
+                               {QStringLiteral("@ItemsPrice"), price},
+                               {QStringLiteral("@Percent"), percent},
+                               {QStringLiteral("@Amount"), amount},
+                               {QStringLiteral("@UserID"), gEmployeeCode}});
         tx.commit();
+        TellPostedBefore();
     });
     return saved ? number : QString();
 }

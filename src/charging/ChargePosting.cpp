@@ -88,7 +88,7 @@ void SaveLines::declare(Connection& con) const {
     QStringList entries;
     for (const Line& line : lines_)
         entries << line.entry;
-    SaveKeys::instance().declareEntries(entries);
+    SaveKeys::instance().declareEntries(entries, party_);
 }
 
 bool SaveLines::postedBefore(qsizetype index) {

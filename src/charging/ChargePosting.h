@@ -58,6 +58,8 @@ void TellPostedBefore();
 class SaveLines {
 public:
     void add(int row, const QString& item, double quantity, double price, const QString& location);
+    // Whom the save is for when its claims name no patient of theirs (SaveKeys::walkIn).
+    void setParty(const QString& party) { party_ = party; }
     void declare(Connection& con) const;
     // True: a lost save posted line `index` (in the order added); the caller leaves it out.
     bool postedBefore(qsizetype index);
@@ -68,6 +70,7 @@ private:
         QString item, entry;
     };
     std::vector<Line> lines_;
+    QString party_;
 };
 
 // ---- The save ----

@@ -74,6 +74,15 @@ SaveKeys::Outcome SaveKeys::lookUp(Connection& c, const QString& key) {
         found.kind = rs.valueAt(r, 0).toString();
         found.numbers << rs.valueAt(r, 1).toString();
     }
+    if (found.found == Found::Posted) {
+        std::function<void(const QStringList&)> call;
+        {
+            std::lock_guard lock(mutex_);
+            call = foundPostedCalls_.value(found.kind);
+        }
+        if (call)
+            call(found.numbers);
+    }
     return found;
 }
 
@@ -104,12 +113,25 @@ void SaveKeys::refuseAsSavedBefore(const QString& key, const Outcome& found) {
         .markSavedBefore();
 }
 
-void SaveKeys::declareEntries(const QStringList& entries) {
+void SaveKeys::declareEntries(const QStringList& entries, const QString& party) {
     QStringList sorted = entries;
     sorted.sort();
     std::lock_guard lock(mutex_);
-    if (!declared_)
+    if (!declared_) {
         declared_ = sorted;
+        declaredParty_ = party.trimmed();
+    }
+}
+
+namespace {
+const QString kWalkIn = QStringLiteral("WALK-IN ");
+} // namespace
+
+QString SaveKeys::walkIn(const QString& typedName) { return kWalkIn + typedName.trimmed().toUpper(); }
+
+void SaveKeys::whenLostSaveFoundPosted(const QString& kind, std::function<void(const QStringList&)> call) {
+    std::lock_guard lock(mutex_);
+    foundPostedCalls_.insert(kind, std::move(call));
 }
 
 QString SaveKeys::entryOf(const QString& item, double quantity, double price, const QString& location) {
@@ -143,13 +165,19 @@ void SaveKeys::noteClaimed(Connection& c, const QString& kind, const QStringList
         std::lock_guard lock(mutex_);
         writing = inFlight_;
         if (!writing) {
-            // Every lost save of the patient, whatever window saved it: its fate comes first.
+            const QString party = declaredParty_.isEmpty() ? patient : declaredParty_;
+            // Every lost save of the party, whatever window saved it, comes first; and so does a lost
+            // save whose entries the window still shows for a walk-in, the name typed since or not.
+            const auto sameParty = [&](const Pending& p) {
+                return p.idNum == party || (window_ && p.window == window_ && !p.entriesGone &&
+                                            (p.idNum.startsWith(kWalkIn) || party.startsWith(kWalkIn)));
+            };
             for (const Pending& p : pending_)
-                if (p.idNum == patient)
+                if (sameParty(p))
                     earlier.push_back(p);
             writing.emplace();
             writing->window = window_;
-            writing->idNum = patient;
+            writing->idNum = party;
             writing->kind = kind;
             writing->entries = declared_.value_or(QStringList());
         }
@@ -203,7 +231,7 @@ void SaveKeys::noteClaimed(Connection& c, const QString& kind, const QStringList
     }
     QVector<QVariantList> rows;
     for (const QString& number : numbers)
-        rows.push_back({writing->key, ++writing->seq, kind, number.trimmed(), patient, c.hostId(),
+        rows.push_back({writing->key, ++writing->seq, kind, number.trimmed(), writing->idNum, c.hostId(),
                         QDateTime::currentDateTime()});
     try {
         insertRows(c, QStringLiteral("tbInvSaveKey"),
@@ -248,6 +276,7 @@ void SaveKeys::whenSaved(QObject* context, std::function<void()> call) {
 void SaveKeys::transactionEnded(End end) {
     std::unique_lock lock(mutex_);
     declared_.reset();
+    declaredParty_.clear();
     if (!inFlight_)
         return;
     const InFlight done = *inFlight_;
@@ -380,6 +409,7 @@ void SaveKeys::reset() {
     pending_.clear();
     inFlight_.reset();
     declared_.reset();
+    declaredParty_.clear();
     refusedKey_.clear();
     refused_ = {};
     site_.clear();

@@ -1,6 +1,7 @@
 #pragma once
 #include <QObject>
 #include <QPointer>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <functional>
@@ -39,9 +40,13 @@ public:
     void setSite(const QString& site);
     void setWindow(QObject* window);
     // The entries the save in the transaction now posts, each line as entryOf names it (a save that
-    // names none is taken as the same entries as a lost save of its patient and kind). The first
+    // names none is taken as the same entries as a lost save of its patient and kind), and whom it is
+    // for when that is not the patient its claims name (a walk-in's typed name, walkIn). The first
     // declaration of a transaction holds; forgotten when the transaction ends.
-    void declareEntries(const QStringList& entries);
+    void declareEntries(const QStringList& entries, const QString& party = QString());
+    // A customer with no id number, as a save's key names them: by the name typed, ignoring case
+    // and outer blanks. Two walk-ins typed under one name with identical entries are one save.
+    static QString walkIn(const QString& typedName);
     // One line of a save as its key names it: item, quantity, price and location.
     static QString entryOf(const QString& item, double quantity, double price, const QString& location);
     // Called by every claim of document numbers, inside the save's transaction: writes them under
@@ -58,6 +63,10 @@ public:
     // Whether a save of this workstation whose answer was lost, not yet settled, claimed `number`
     // of `kind`: a number it may hold, which a save that finds it taken passes over.
     bool claimedByLostSave(const QString& kind, const QString& number) const;
+    // `call` runs, on the thread that looked it up, whenever a save of `kind` whose answer was lost is
+    // found posted, with the numbers it holds: a sequence kept by the workstation passes over them.
+    // One call for each kind; a later one replaces it.
+    void whenLostSaveFoundPosted(const QString& kind, std::function<void(const QStringList&)> call);
 
     // How the connection's outermost transaction ended.
     enum class End { Committed, RolledBack, Unconfirmed };
@@ -125,6 +134,8 @@ private:
     std::vector<Pending> pending_;
     std::optional<InFlight> inFlight_;
     std::optional<QStringList> declared_;
+    QString declaredParty_;
+    QHash<QString, std::function<void(const QStringList&)>> foundPostedCalls_;
     std::vector<std::pair<QPointer<QObject>, std::function<void()>>> savedListeners_;
     QString refusedKey_;
     Outcome refused_;

@@ -50,6 +50,10 @@ enum class Then {
     LineAdded,    // adds a line
     Reopened,     // closes the window and enters the same entries in a new one
     OtherCustomer,  // closes the window and enters another customer's identical entries in a new one
+    NameCorrected,  // corrects the walk-in customer's typed name in the same window
+    // the status poll finds the lost save, then the window is closed and another customer's identical
+    // entries are entered in a new one
+    PolledThenOtherCustomer,
 };
 
 // A screen's own fixture, set up and torn down inside the table's test, with no printer.
@@ -78,8 +82,12 @@ public:
                 addLine();
             if (then == Then::Reopened)
                 reopen();
-            if (then == Then::OtherCustomer)
+            if (then == Then::PolledThenOtherCustomer)
+                SaveKeys::instance().lookUpPending(c);
+            if (then == Then::OtherCustomer || then == Then::PolledThenOtherCustomer)
                 otherCustomer();
+            if (then == Then::NameCorrected)
+                correctName();
             this->platform.messages->clear();
             press();
             outcome.second = this->platform.messages->texts();
@@ -187,6 +195,8 @@ protected:
     virtual void reopen() { ADD_FAILURE() << "no new window on this screen"; }
     // The window closed, a new one opened and another customer's entries, identical, entered in it.
     virtual void otherCustomer() { ADD_FAILURE() << "no other customer on this screen"; }
+    // The customer's name, as typed, corrected in the same window.
+    virtual void correctName() { ADD_FAILURE() << "no typed name on this screen"; }
     // The items of the rows the screen's save writes.
     virtual QString itemsQuery() { return QStringLiteral("SELECT ItemID FROM tbInvStockCard ORDER BY ItemID"); }
     // The rows of the documents the saves head (their totals), or none.
@@ -311,10 +321,10 @@ protected:
         platform.modal->onShow<frmChargeslip>([](frmChargeslip& w) { w.close(); });
         entered();
     }
-    void entered() {
+    void entered(const QString& walkIn = QStringLiteral("ANA REYES")) {
         openShown();
         line(1, QStringLiteral("PARA500"), QStringLiteral("2"), QStringLiteral("10.00"));
-        form->txtPatName->setText(QStringLiteral("ANA REYES"));
+        form->txtPatName->setText(walkIn);
     }
     void line(int row, const QString& item, const QString& quantity, const QString& price) {
         fillLine(row, item, quantity, price);
@@ -331,8 +341,18 @@ protected:
         form.reset();
         entered();
     }
+    // Another walk-in customer, no id number either, buys the same.
+    void otherCustomer() override {
+        form->close();
+        form.reset();
+        entered(QStringLiteral("BEN CRUZ"));
+    }
+    void correctName() override { form->txtPatName->setText(QStringLiteral("ANA REYES-CRUZ")); }
     qint64 posted() override { return rowsOf(QStringLiteral("SELECT COUNT(*) FROM billing.tbCashAssessment")); }
     QString itemsQuery() override { return QStringLiteral("SELECT ItemID FROM billing.tbCashAssessment ORDER BY ItemID"); }
+    QString documentsQuery() override {
+        return QStringLiteral("SELECT RefNum, Name, ItemID, Amount FROM billing.tbCashAssessment ORDER BY RefNum, ItemID");
+    }
 };
 
 // The assessment in stand-alone mode: the lines go to the stock card under the cashier's sales
@@ -344,12 +364,16 @@ class StandAloneSale : public Assessment {
         Assessment::enter();
         form->txtRefund->setText(QStringLiteral("3.00"));
     }
+    void otherCustomer() override {
+        Assessment::otherCustomer();
+        form->txtRefund->setText(QStringLiteral("3.00"));
+    }
     qint64 posted() override { return rowsOf(QStringLiteral("SELECT COUNT(*) FROM tbInvStockCard WHERE RefNum LIKE 'SI%'")); }
     QString itemsQuery() override {
         return QStringLiteral("SELECT ItemID FROM tbInvStockCard WHERE RefNum LIKE 'SI%' ORDER BY ItemID");
     }
     QString documentsQuery() override {
-        return QStringLiteral("SELECT SINumber, Total, Discount, Refund FROM tbInvSalesInvoice ORDER BY SINumber");
+        return QStringLiteral("SELECT SINumber, Payee, Total, Discount, Refund FROM tbInvSalesInvoice ORDER BY SINumber");
     }
 };
 
@@ -371,8 +395,14 @@ class Surcharge : public AnswerLost<ReportingTest> {
         w.reset();
         entered();
     }
+    // The rate corrected before the next Save.
+    void addLine() override { w->cbPercent->setCurrentText(QStringLiteral("40")); }
     qint64 posted() override { return rowsOf(QStringLiteral("SELECT COUNT(*) FROM billing.tbCashAssessment")); }
     QString itemsQuery() override { return QStringLiteral("SELECT ItemID FROM billing.tbCashAssessment ORDER BY ItemID"); }
+    QString documentsQuery() override {
+        return QStringLiteral("SELECT RefNum, SurchargePrice, SurchargePercent, Amount FROM billing.tbCashAssessment "
+                              "ORDER BY RefNum");
+    }
     std::unique_ptr<frmSurcharge> w;
 };
 
@@ -505,6 +535,7 @@ TEST_P(SaveAnswerLostTest, WhateverFollowsTheLostAnswerEachLineIsPostedOnce) {
     const auto standAlone = [](Then then) { return StandAloneSale().run(then); };
     const auto cashReturn = [](Then then) { return CashReturn().run(then); };
     const auto cashSale = [](Then then) { return CashSale().run(then); };
+    const auto surcharge = [](Then then) { return Surcharge().run(then); };
     const Case cases[] = {
         {"manual posting, in-patient, a line added", Then::LineAdded, inpatient, {"1001", "1002"},
          "The save whose confirmation was lost was posted as charge slip %1, with line 1 (1001) of these entries; it "
@@ -526,22 +557,50 @@ TEST_P(SaveAnswerLostTest, WhateverFollowsTheLostAnswerEachLineIsPostedOnce) {
          "again."},
         {"cash assessment, a line added", Then::LineAdded, assessment, {"AMOX500", "PARA500"},
          "The save whose confirmation was lost was posted as assessment %1, with line 1 (PARA500) of these entries; it "
-         "was not posted again, and the other entries were posted now."},
+         "was not posted again, and the other entries were posted now.",
+         {"PH000123|ANA REYES|PARA500|10.00", "PH000124|ANA REYES|AMOX500|5.00"}},
         {"cash assessment, a new window", Then::Reopened, assessment, {"PARA500"},
          "These entries were posted as assessment %1 by the save whose confirmation was lost; they were not posted "
-         "again."},
+         "again.",
+         {"PH000123|ANA REYES|PARA500|10.00"}},
         // The invoice of each save carries what that save posted, its refund counted once.
         {"cash assessment, stand-alone, a line added", Then::LineAdded, standAlone, {"AMOX500", "PARA500"},
          "The save whose confirmation was lost was posted as sales invoice %1, with line 1 (PARA500) of these entries; "
          "it was not posted again, and the other entries were posted now.",
-         {"SI000123|10.00|0.00|3.00", "SI000124|5.00|0.00|0.00"}},
+         {"SI000123|ANA REYES|10.00|0.00|3.00", "SI000124|ANA REYES|5.00|0.00|0.00"}},
         {"cash assessment, stand-alone, a new window", Then::Reopened, standAlone, {"PARA500"},
          "These entries were posted as sales invoice %1 by the save whose confirmation was lost; they were not posted "
          "again.",
-         {"SI000123|10.00|0.00|3.00"}},
-        {"surcharge, a new window", Then::Reopened, [](Then then) { return Surcharge().run(then); }, {"SURCHARGE"},
+         {"SI000123|ANA REYES|10.00|0.00|3.00"}},
+        // A walk-in customer is told apart by the name typed: another's identical entries are a sale
+        // of their own, and a name corrected in the window of the lost save is still that save.
+        // (Two walk-ins typed under one name with identical lines remain one save.)
+        {"cash assessment, another walk-in's identical entries", Then::OtherCustomer, assessment,
+         {"PARA500", "PARA500"}, nullptr, {"PH000123|ANA REYES|PARA500|10.00", "PH000124|BEN CRUZ|PARA500|10.00"}},
+        {"cash assessment, the walk-in's name corrected", Then::NameCorrected, assessment, {"PARA500"},
+         "These entries were posted as assessment %1 by the save whose confirmation was lost; they were not posted "
+         "again.",
+         {"PH000123|ANA REYES|PARA500|10.00"}},
+        {"cash assessment, stand-alone, another walk-in's identical entries", Then::OtherCustomer, standAlone,
+         {"PARA500", "PARA500"}, nullptr,
+         {"SI000123|ANA REYES|10.00|0.00|3.00", "SI000124|BEN CRUZ|10.00|0.00|3.00"}},
+        {"cash assessment, stand-alone, the walk-in's name corrected", Then::NameCorrected, standAlone, {"PARA500"},
+         "These entries were posted as sales invoice %1 by the save whose confirmation was lost; they were not posted "
+         "again.",
+         {"SI000123|ANA REYES|10.00|0.00|3.00"}},
+        // The lost sale's invoice number, once found posted, is never offered again.
+        {"cash assessment, stand-alone, another walk-in's after the lost sale was found", Then::PolledThenOtherCustomer,
+         standAlone, {"PARA500", "PARA500"}, nullptr,
+         {"SI000123|ANA REYES|10.00|0.00|3.00", "SI000124|BEN CRUZ|10.00|0.00|3.00"}},
+        // A surcharge takes only an items price and a rate: an identical one entered after a lost
+        // answer is that save, whatever window; another rate is a surcharge of its own.
+        {"surcharge, a new window", Then::Reopened, surcharge, {"SURCHARGE"},
          "These entries were posted as surcharge slip %1 by the save whose confirmation was lost; they were not posted "
-         "again."},
+         "again.",
+         {"SU1|1234.56|35.00|432.10"}},
+        {"surcharge, another rate in the same window", Then::LineAdded, surcharge, {"SURCHARGE", "SURCHARGE"},
+         "The save whose confirmation was lost was posted as surcharge slip %1.",
+         {"SU1|1234.56|35.00|432.10", "SU2|1234.56|40.00|493.82"}},
         // What is left to take back is read after the lost advise is found posted.
         {"cash return, a line added", Then::LineAdded, cashReturn, {"AMOX", "PARA"},
          "The save whose confirmation was lost was posted as credit advise %1, with line 1 (AMOX) of these entries; it "
@@ -564,11 +623,12 @@ TEST_P(SaveAnswerLostTest, WhateverFollowsTheLostAnswerEachLineIsPostedOnce) {
             return;
         for (QStringList* texts : {&told.first, &told.second})
             texts->removeIf([](const QString& text) { return text.endsWith(u'?'); });
-        EXPECT_EQ(told.items, c.items) << "told " << told.second.join(u'|').toStdString();
-        EXPECT_EQ(told.documents, c.documents);
+        const auto shown = [](const QStringList& texts) { return texts.join(u'\n').toStdString(); };
+        EXPECT_EQ(shown(told.items), shown(c.items)) << "told " << told.second.join(u'|').toStdString();
+        EXPECT_EQ(shown(told.documents), shown(c.documents));
         EXPECT_EQ(told.programEnds, 0);
         if (!c.told) {
-            EXPECT_EQ(told.second, QStringList());
+            EXPECT_EQ(shown(told.second), "");
             continue;
         }
         ASSERT_FALSE(told.second.isEmpty());
