@@ -41,6 +41,21 @@ public:
     }
 };
 
+// Runs `step` from inside the event loop, as a posted event (a window manager's, a socket's) would.
+class PostedStep : public QObject {
+public:
+    explicit PostedStep(std::function<void()> step) : step_(std::move(step)) {}
+    bool event(QEvent* e) override {
+        if (e->type() != QEvent::User)
+            return QObject::event(e);
+        step_();
+        return true;
+    }
+
+private:
+    std::function<void()> step_;
+};
+
 class CommandWaitTest : public DbTest {
 protected:
     void SetUp() override {
@@ -60,6 +75,34 @@ protected:
         ForeignLock lock(QDir(db().url().sqliteDir).filePath(QStringLiteral("inventory.db")));
         EXPECT_TRUE(lock.held());
         EXPECT_THROW(db().query(QStringLiteral("SELECT COUNT(*) FROM tbWaitProbe")), AppError);
+    }
+    // A command that waits for a lock another session holds (the embedded files held by another
+    // program, a server lock) until `step`, posted before it, has run inside its wait; the lock is
+    // let go after the step. However slow the machine, the step runs inside the wait.
+    void commandWaitingThrough(const std::function<void()>& step) {
+        db().setLockWaitMs(30000);
+        std::unique_ptr<ForeignLock> fileLock;
+        std::unique_ptr<Connection> holder;
+        if (db().isSQLite()) {
+            fileLock = std::make_unique<ForeignLock>(QDir(db().url().sqliteDir).filePath(QStringLiteral("inventory.db")));
+            ASSERT_TRUE(fileLock->held());
+        } else {
+            holder = testDatabase().openAnother();
+            holder->query(QStringLiteral("SELECT pg_advisory_lock(4242)"));
+        }
+        bool ranInside = false;
+        PostedStep posted([&] {
+            step();
+            ranInside = true;
+            if (fileLock)
+                fileLock->release();
+            else
+                holder->query(QStringLiteral("SELECT pg_advisory_unlock(4242)"));
+        });
+        QCoreApplication::postEvent(&posted, new QEvent(QEvent::User));
+        db().query(db().isSQLite() ? QStringLiteral("SELECT COUNT(*) FROM tbWaitProbe")
+                                   : QStringLiteral("SELECT pg_advisory_xact_lock(4242)"));
+        EXPECT_TRUE(ranInside) << "the command's wait ended before the step ran";
     }
     static void settle() {
         for (int i = 0; i < 5; ++i)
@@ -220,20 +263,6 @@ protected:
     }
 };
 
-// Runs `step` from inside the event loop, as a posted event (a window manager's, a socket's) would.
-class PostedStep : public QObject {
-public:
-    explicit PostedStep(std::function<void()> step) : step_(std::move(step)) {}
-    bool event(QEvent* e) override {
-        if (e->type() != QEvent::User)
-            return QObject::event(e);
-        step_();
-        return true;
-    }
-
-private:
-    std::function<void()> step_;
-};
 
 // The focus taken from a box and another window activated while a command waits: the box's
 // LostFocus handler (a message box of its own) and the window's activation run after the wait,
@@ -260,13 +289,11 @@ TEST_P(CommandWaitTest, FocusAndActivationHandlersRunAfterTheWait) {
     ASSERT_EQ(QApplication::focusWidget(), first);
     lost = 0;
     const int activationsBefore = other.activations;
-    PostedStep moves([&] {
+    commandWaitingThrough([&] {
         second->setFocus();
         other.activateWindow();
         QApplication::setActiveWindow(&other);
     });
-    QCoreApplication::postEvent(&moves, new QEvent(QEvent::User));
-    waitingCommand(400);
     EXPECT_EQ(QApplication::focusWidget() == first, false) << "the focus never moved inside the wait";
     EXPECT_EQ(lost, 0) << "LostFocus ran inside the wait";
     EXPECT_EQ(other.activations, activationsBefore) << "an activation ran inside the wait";
