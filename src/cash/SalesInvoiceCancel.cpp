@@ -57,7 +57,7 @@ void ReverseSalesInvoiceLines(Connection& con, DrugCatalog::Drug& drug, const QS
     // The reversal's lines carry the server's moment of the cancellation.
     const QString now = Format(con.serverNow(), QStringLiteral("mm/dd/yyyy hh:mm:ss"));
     QVector<DrugCatalog::StockCardArgs> reversals;
-    QVector<CashLineMark> marks;
+    QVector<PostedLineMark> marks;
     for (const SalesInvoiceLine& line : lines) {
         reversals << salesInvoiceReversal(now, invoice, line, by);
         marks.push_back({Trim(line.itemId), -line.discount});

@@ -15,14 +15,16 @@ QString MarkUpGroupRegularPrice(double rateA, double markupOut) {
     return Format(rateA + markupOut / 100 * rateA, QStringLiteral("#######0.00"));
 }
 
+EmployeeUnitPrice EmployeeSeniorPrice(double listedPrice, double discountPercent) {
+    EmployeeUnitPrice out;
+    out.unitPrice = Text(listedPrice - listedPrice * (discountPercent / 100));
+    out.seniorDiscount = Text(listedPrice - Val(out.unitPrice));
+    return out;
+}
+
 EmployeeUnitPrice EmployeePrice(const EmployeePriceInput& in) {
     EmployeeUnitPrice out;
-    const double d = in.discountPercent / 100;
-    const auto lessDiscount = [&](double price) {
-        const double unit = price - price * d;
-        out.unitPrice = Text(unit);
-        out.seniorDiscount = Text(price - Val(out.unitPrice));
-    };
+    const auto lessDiscount = [&](double price) { out = EmployeeSeniorPrice(price, in.discountPercent); };
     if (in.siteCode == QLatin1String("QVH")) {
         if (in.markUpGroup) {
             out.unitPrice = Text(MarkUpGroupPrice(in.rateA, in.rateB));

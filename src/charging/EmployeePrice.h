@@ -28,6 +28,10 @@ struct EmployeeUnitPrice {
 // others the out-patient or in-patient price as isEmpOutPrice says.
 EmployeeUnitPrice EmployeePrice(const EmployeePriceInput& in);
 
+// A senior-discounted item's unit price at `listedPrice` less `discountPercent` %, and the
+// discount per unit that leaves, as texts.
+EmployeeUnitPrice EmployeeSeniorPrice(double listedPrice, double discountPercent);
+
 // The mark-up-group price: RateA without its 12 % VAT, plus RateB %, with the VAT again, to the
 // centavo.
 double MarkUpGroupPrice(double rateA, double rateB);

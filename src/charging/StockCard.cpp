@@ -6,6 +6,7 @@
 #include "platform/ErrorHandling.h"
 #include "platform/Values.h"
 
+#include <algorithm>
 #include <functional>
 
 namespace qx {
@@ -200,24 +201,27 @@ void Drug_AppendStockCard(Connection& con, const QString& hospNum, const QString
                          senior, acctNum, cashAddress, cashDoctor);
 }
 
-void MarkCashLines(Connection& con, const QString& refNum, const QString& cashIdNum, const QString& cashName,
-                   const QVector<CashLineMark>& lines) {
+namespace {
+
+// Sets `setColumns` (bound first, from `columnBinds`) and each line's discount on the lines just
+// posted under the document, which are its newest, so that each mark finds its own line even
+// where an item comes twice.
+void markPostedLines(Connection& con, const QString& refNum, const QString& procedure, const QString& setColumns,
+                     const QVariantList& columnBinds, const QVector<PostedLineMark>& lines) {
     if (lines.isEmpty())
         return;
-    // The lines just posted are the document's newest, so that each mark finds its own line even
-    // where an item comes twice.
     const Recordset posted = con.query(
         QStringLiteral("SELECT id, ItemID FROM tbInvStockCard WHERE RefNum = ? ORDER BY id DESC LIMIT ?"), {refNum, int(lines.size())});
     QVector<qint64> ids(lines.size());
     for (int k = 0; k < lines.size(); ++k) {
         const int line = int(lines.size()) - 1 - k;
         if (k >= posted.recordCount() || Trim(posted.valueAt(k, 1).toString()) != Trim(lines[line].itemId))
-            throw AppError(kDbErrorNumber, kStockCardModule + QStringLiteral(".MarkCashLines"),
+            throw AppError(kDbErrorNumber, kStockCardModule + u'.' + procedure,
                            QStringLiteral("The lines posted under %1 are not the lines to mark.").arg(refNum));
         ids[line] = posted.valueAt(k, 0).toLongLong();
     }
     forEachRowChunk(int(lines.size()), [&](int first, int count) {
-        QVariantList binds{cashIdNum, cashName};
+        QVariantList binds = columnBinds;
         QString discounts;
         for (int i = first; i < first + count; ++i) {
             binds << ids[i];
@@ -229,10 +233,23 @@ void MarkCashLines(Connection& con, const QString& refNum, const QString& cashId
         }
         for (int i = first; i < first + count; ++i)
             binds << ids[i];
-        con.execute(QStringLiteral("UPDATE tbInvStockCard SET CashIDnum = ?, CashName = ?, Discount = CASE id%1 END WHERE id IN (%2)")
-                        .arg(discounts, placeholderList(count)),
+        con.execute(QStringLiteral("UPDATE tbInvStockCard SET %1Discount = CASE id%2 END WHERE id IN (%3)")
+                        .arg(setColumns, discounts, placeholderList(count)),
                     binds);
     });
+}
+
+} // namespace
+
+void MarkCashLines(Connection& con, const QString& refNum, const QString& cashIdNum, const QString& cashName,
+                   const QVector<PostedLineMark>& lines) {
+    markPostedLines(con, refNum, QStringLiteral("MarkCashLines"), QStringLiteral("CashIDnum = ?, CashName = ?, "),
+                    {cashIdNum, cashName}, lines);
+}
+
+void MarkLineDiscounts(Connection& con, const QString& refNum, const QVector<PostedLineMark>& lines) {
+    if (std::any_of(lines.begin(), lines.end(), [](const PostedLineMark& line) { return line.discount.has_value(); }))
+        markPostedLines(con, refNum, QStringLiteral("MarkLineDiscounts"), QString(), {}, lines);
 }
 
 StockCardValues Drug_StockCardValues(const QString& hospNum, const QString& idNum, const QString& itemId,

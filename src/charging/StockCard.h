@@ -79,8 +79,8 @@ void Drug_AppendStockCard(Connection& con, const QString& hospNum, const QString
                           qint16 senior, const QString& acctNum, const QString& cashAddress,
                           const QString& cashDoctor);
 
-// One line a cash save has just posted, as MarkCashLines marks it.
-struct CashLineMark {
+// One line a save has just posted, as MarkCashLines and MarkLineDiscounts mark it.
+struct PostedLineMark {
     QString itemId;
     std::optional<double> discount;  // taken off the line's amount; nullopt: left as posted
 };
@@ -90,7 +90,10 @@ struct CashLineMark {
 // posting carries none. A few statements whatever their number; an error when the newest lines of
 // the document are not those lines.
 void MarkCashLines(Connection& con, const QString& refNum, const QString& cashIdNum, const QString& cashName,
-                   const QVector<CashLineMark>& lines);
+                   const QVector<PostedLineMark>& lines);
+// The discount taken off each line's amount, for lines a save has just posted under the document
+// (given in posting order) whose posting carries none.
+void MarkLineDiscounts(Connection& con, const QString& refNum, const QVector<PostedLineMark>& lines);
 
 // The values Drug_AppendStockCard posts, to post several lines at once with Drug_AddStockCards.
 StockCardValues Drug_StockCardValues(const QString& hospNum, const QString& idNum, const QString& itemId,

@@ -329,7 +329,7 @@ QString frmEmployee::TotalCharges() {
             if (!chargeGrid_->canSaveRow(row))
                 continue;
             total += Val(flexMSEntry->textMatrix(row, colAmount));
-            discount += lineDiscount(row);
+            discount += lineDiscount(row) + boxDiscount(row);
         }
         lblDiscount->setText(Format(discount, QStringLiteral("#########0.00")));
         return Format(total, QStringLiteral("######0.00"));
@@ -347,7 +347,7 @@ double frmEmployee::lineDiscount(int row) const {
 }
 
 // One figure everywhere: the labels, the save and the slip all take the lines' charges and
-// billed discounts; a percentage the box put into a price is in the charge, not beside it.
+// discounts; a percentage the box put into a senior line's price is shown as that line's discount.
 void frmEmployee::showTotals() {
     const double net = Val(TotalCharges());
     const double discount = Val(lblDiscount->text());

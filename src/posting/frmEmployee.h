@@ -63,14 +63,14 @@ public:
     bool CanSaveRow(int intRow) const;
     bool canSave() const;
     // The charged total of the saveable lines, "######0.00" (what the account pays); also writes
-    // the discount they take to billing into lblDiscount.
+    // their discounts into lblDiscount: what goes to billing and what the box took off their prices.
     QString TotalCharges();
     // The discount a line takes to billing beside its charge: its type-A, type-B or employee
     // discount, or under the "Unit Cost" basis what it charges below its gross. A rate already in
     // the line's price is not in it.
     double lineDiscount(int row) const;
-    // The three totals from the lines: Net what they charge, Discount what goes to billing, Gross
-    // both together (what the stock card takes).
+    // The three totals from the lines: Net what they charge, Discount what their discounts take
+    // off, Gross both together.
     void showTotals();
     // Empties the screen for the next patient; the fringe box, type B and the price basis stay.
     void ClearAll();
@@ -220,6 +220,11 @@ private:
     // A line whose quantity changes loses the discount a type put on it (Apply gives it again)
     // and goes back to its price with the box's rate.
     void dropTypeDiscount(int row);
+    // The box's percentage on the line it applies to, a senior-discounted item charged its own
+    // price: what it takes off the line (0 for any other line).
+    double boxDiscount(int row) const;
+    // Every senior line priced again with the box's percentage as it stands.
+    void repriceBoxLines();
     void connectDiscounts();
 
     // Visit look-up steps (frmEmployeePatient.cpp).

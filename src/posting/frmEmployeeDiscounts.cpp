@@ -4,6 +4,7 @@
 #include "posting/frmEmployee.h"
 
 #include "charging/ChargeGrid.h"
+#include "charging/EmployeePrice.h"
 #include "platform/ErrorHandling.h"
 #include "platform/FlexGrid.h"
 #include "platform/Values.h"
@@ -46,8 +47,11 @@ TypeABDiscounts::Policy frmEmployee::discountPolicy() {
 }
 
 void frmEmployee::connectDiscounts() {
-    // The box reprices no line already on the grid: the totals stay what the lines charge.
-    discounts_->percentageLeft = [this] { showTotals(); };
+    // The box prices every senior line, those already on the grid included.
+    discounts_->percentageLeft = [this] {
+        repriceBoxLines();
+        showTotals();
+    };
     // After the shared switch-off (connected first): the percentage goes back to 0.
     connect(chkTypeA, &QCheckBox::toggled, this, [this](bool ticked) {
         if (!ticked)
@@ -68,9 +72,10 @@ bool frmEmployee::priceHasBoxRate(int row) const {
 }
 
 void frmEmployee::toListedPrice(int row) {
-    if (!priceHasBoxRate(row) || Val(flexMSEntry->textMatrix(row, colFixedPrice)) != 0)
-        return;
+    // A senior line at a box of 0 keeps its 0 too, so that a later box still finds the line.
     const QString taken = Trim(flexMSEntry->textMatrix(row, colSeniorDiscount));
+    if (taken.isEmpty() || taken == QLatin1String("*") || Val(flexMSEntry->textMatrix(row, colFixedPrice)) != 0)
+        return;
     const double listed = Val(flexMSEntry->textMatrix(row, colUnitPrice)) + Val(taken);
     flexMSEntry->setTextMatrix(row, colBoxRateTaken, taken);
     flexMSEntry->setTextMatrix(row, colUnitPrice, Text(listed));
@@ -85,6 +90,34 @@ void frmEmployee::toBoxPrice(int row) {
     flexMSEntry->setTextMatrix(row, colSeniorDiscount, taken);
     flexMSEntry->setTextMatrix(row, colBoxRateTaken, QString());
     lineAmounts(row, Val(flexMSEntry->textMatrix(row, colQuantity)));
+}
+
+double frmEmployee::boxDiscount(int row) const {
+    const auto cell = [&](int col) { return flexMSEntry->textMatrix(row, col); };
+    if (!priceHasBoxRate(row) || Val(cell(colFixedPrice)) != 0 || cell(colMDRP) == QLatin1String("1"))
+        return 0;
+    return Round(Val(cell(colSeniorDiscount)) * Val(cell(colQuantity)), 2);
+}
+
+void frmEmployee::repriceBoxLines() {
+    const double percent = discounts_->percentage();
+    for (int row = 1; row < flexMSEntry->rows(); ++row) {
+        const auto cell = [&](int col) { return flexMSEntry->textMatrix(row, col); };
+        if (Trim(cell(colCode)).isEmpty() || Val(cell(colFixedPrice)) != 0 || cell(colMDRP) == QLatin1String("1"))
+            continue;
+        const QString senior = Trim(cell(colSeniorDiscount));
+        if (!Trim(cell(colBoxRateTaken)).isEmpty()) {
+            // A type's discount stands in the box's place: the line keeps its listed price, and
+            // the box's new price waits for the type to come off.
+            flexMSEntry->setTextMatrix(row, colBoxRateTaken,
+                                       *EmployeeSeniorPrice(Val(cell(colUnitPrice)), percent).seniorDiscount);
+        } else if (!senior.isEmpty() && senior != QLatin1String("*")) {
+            const EmployeeUnitPrice price = EmployeeSeniorPrice(Val(cell(colUnitPrice)) + Val(senior), percent);
+            flexMSEntry->setTextMatrix(row, colUnitPrice, price.unitPrice);
+            flexMSEntry->setTextMatrix(row, colSeniorDiscount, *price.seniorDiscount);
+            lineAmounts(row, Val(cell(colQuantity)));
+        }
+    }
 }
 
 void frmEmployee::dropTypeDiscount(int row) {

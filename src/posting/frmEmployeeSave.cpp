@@ -27,6 +27,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -176,8 +177,13 @@ bool frmEmployee::IsSaved(int mode) {
             save.lines.push_back(line);
         }
         double discount = 0;
-        for (const PostingLine& line : save.lines)
+        // What the box took off a senior line's price stays on its stock-card line.
+        QHash<int, double> boxDiscounts;
+        for (const PostingLine& line : save.lines) {
             discount += lineDiscount(line.row);
+            if (const double box = boxDiscount(line.row); box != 0)
+                boxDiscounts.insert(line.row, box);
+        }
         discount = Round(discount, 2);
         const QString revenueCode = discountRevenueCode();
         const QString verifyId = verifyId_;
@@ -185,6 +191,12 @@ bool frmEmployee::IsSaved(int mode) {
         save.afterPosting = [&](Connection& c, const QString& slip, const std::vector<PostingLine>& lines) {
             StampApprovingSupervisor(c, slip, lines, verifyId);
             LogOverStockChoices(c, lines, gEmployeeCode);
+            QVector<PostedLineMark> marks;
+            for (const PostingLine& line : lines)
+                marks.push_back({line.itemCode, boxDiscounts.contains(line.row)
+                                                    ? std::optional<double>(boxDiscounts.value(line.row))
+                                                    : std::nullopt});
+            MarkLineDiscounts(c, slip, marks);
             // A new patient's lines were posted under the visit the stock card opened for them.
             if (postedVisit == kNewVisitId)
                 postedVisit = GetStockCardIDNum(c, slip).trimmed();

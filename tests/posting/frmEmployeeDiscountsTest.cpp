@@ -162,7 +162,8 @@ TEST_F(frmEmployeeDiscountsTest, ATypeTakesThePlaceOfTheBoxRateOnASeniorLine) {
         EXPECT_EQ(shown(), c.want);
         form->chkTypeA->setChecked(false);
         form->chkTypeB->setChecked(false);
-        EXPECT_EQ(shown(), "128.00|16||64 128.00|00.00|128.00");
+        // The box's 32.00 is the line's discount again, shown off its listed 160.00.
+        EXPECT_EQ(shown(), "128.00|16||64 160.00|32.00|128.00");
     }
 }
 
@@ -208,8 +209,8 @@ TEST_F(frmEmployeeDiscountsTest, QVHAutomaticEmployeeDiscountWithVAT) {
     EXPECT_EQ(cells(1), "134.40|*|11.20");
 }
 
-// The box prices the senior items looked up after it; it reprices no line already on the grid and
-// adds no discount of its own to the totals, which stay what the lines charge.
+// The box prices only the senior items: a line of another item keeps its price, and the totals
+// show no discount of the box beside it.
 TEST_F(frmEmployeeDiscountsTest, PercentageBox) {
     form->txtDiscount->setEnabled(true);
     line(1, QStringLiteral("500"));

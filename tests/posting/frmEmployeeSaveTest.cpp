@@ -400,6 +400,99 @@ TEST_P(frmEmployeeSaveTest, TheNetShownIsWhatIsPostedBilledAndPrinted) {
     }
 }
 
+// The percentage box applies to the senior-discounted items: whenever it is given, before or
+// after their lines, it prices each of them, the Discount total shows what it took off, and each
+// line's stock-card and slip line records its own discount beside the price charged; billing
+// takes no second discount of it. (1002 is senior at 80.00, 1003 is not at 50.00.)
+TEST_P(frmEmployeeSaveTest, TheBoxDiscountIsShownPricedAndPostedOnItsSeniorLine) {
+    printToFiles(QStringLiteral("OPDChargeSlip_Emp.rpt"));
+    db().execute(QStringLiteral("UPDATE tbInvent SET OnHand = 1000"));
+    const auto item = [this](int row, const char* code) {
+        type(row, 1, QString::fromLatin1(code));
+        type(row, 5, QStringLiteral("TID"));
+        type(row, 6, QStringLiteral("2"));
+    };
+    // Typed into the box and left for the grid, as the pharmacist does.
+    const auto box = [this](const char* percent) {
+        form->txtDiscount->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ASSERT_TRUE(form->txtDiscount->hasFocus());
+        form->txtDiscount->setText(QString::fromLatin1(percent));
+        form->flexMSEntry->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> enter;
+        const char* shown;  // senior line's unit price, amount | Gross, Discount, Net
+        QStringList stockCard;  // item amount discount
+        const char* billedAndSlip;  // billed discount | slip amount, discount
+    };
+    const Case cases[] = {
+        {"the box before the lines",
+         [&] {
+             box("12.5");
+             item(1, "1002");
+             item(2, "1003");
+         },
+         "70 140.00|260.00 20.00 240.00", {"1002 140.00 20.00", "1003 100.00 0.00"}, "0.00|240.00 20.00"},
+        {"the box after the lines",
+         [&] {
+             item(1, "1002");
+             item(2, "1003");
+             box("12.5");
+         },
+         "70 140.00|260.00 20.00 240.00", {"1002 140.00 20.00", "1003 100.00 0.00"}, "0.00|240.00 20.00"},
+        {"the box changed after the lines",
+         [&] {
+             box("12.5");
+             item(1, "1002");
+             item(2, "1003");
+             box("20");
+         },
+         "64 128.00|260.00 32.00 228.00", {"1002 128.00 32.00", "1003 100.00 0.00"}, "0.00|228.00 32.00"},
+        {"the box taken back to 0",
+         [&] {
+             box("12.5");
+             item(1, "1002");
+             box("0");
+         },
+         "80 160.00|160.00 00.00 160.00", {"1002 160.00 0.00"}, "0.00|160.00 0.00"},
+    };
+    const auto money = [](const QVariant& v) { return Format(v.toDouble(), QStringLiteral("0.00")); };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        openOn(QStringLiteral("5001A"));
+        c.enter();
+        const QStringList shown = {cell(1, 10) + u' ' + cell(1, 8),
+                                   Trim(form->lblGross->text()) + u' ' + Trim(form->lblDiscount->text()) + u' ' +
+                                       Trim(form->lblNet->text())};
+        EXPECT_EQ(shown.join(u'|').toStdString(), c.shown);
+        platform.messages->clear();
+        form->cmdPrintSave->click();
+        EXPECT_EQ(messageTexts(), QStringList{"Saving completed successfully."});
+        const QString slip = column(QStringLiteral("SELECT RefNum FROM tbInvStockCard ORDER BY id DESC LIMIT 1")).value(0);
+        QStringList stockCard;
+        for (Recordset r = db().query(QStringLiteral("SELECT ItemID, Amount, Discount FROM tbInvStockCard "
+                                                     "WHERE RefNum = ? ORDER BY ItemID"),
+                                      {slip});
+             !r.eof(); r.moveNext())
+            stockCard << Trim(r.value(0).toString()) + u' ' + money(r.value(1)) + u' ' + money(r.value(2));
+        EXPECT_EQ(stockCard, c.stockCard);
+        const Recordset printed = db().query(
+            QStringLiteral("SELECT COALESCE(SUM(Amount), 0), COALESCE(SUM(Discount), 0) FROM tbPharmaChargePrint WHERE RefNum = ?"),
+            {slip});
+        const QString billedAndSlip =
+            money(db().query(QStringLiteral("SELECT COALESCE(SUM(Amount), 0) FROM billing.tbBillCharges "
+                                            "WHERE RefNum = ? AND DrCr = 'C'"),
+                             {slip})
+                      .value(0)) +
+            u'|' + money(printed.value(0)) + u' ' + money(printed.value(1));
+        EXPECT_EQ(billedAndSlip.toStdString(), c.billedAndSlip);
+        form.reset();
+    }
+}
+
 // The account box stays open for the next look-up, but a save charges the account the look-up
 // found, never the box's text: typed over with the focus still in it, or left for the grid (which
 // puts the box back), the lines, the slip and billing go to ACME; a look-up that found nothing
