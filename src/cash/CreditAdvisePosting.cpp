@@ -33,7 +33,7 @@ DrugCatalog::StockCardArgs adviseCreditLine(const QString& transDate, const Cred
     a[9] = advise.user;
     a[10] = QString();
     a[11] = QString();
-    a[12] = advise.locationId;
+    a[12] = line.location;
     a[13] = QString();
     a[14] = QStringLiteral("OPD");
     a[15] = advise.shift;
@@ -86,10 +86,12 @@ QString receiptTakenBack(const CreditAdvise& advise) {
 } // namespace
 
 QString PostCreditAdvise(Connection& con, DrugCatalog::Drug& drug, const CreditAdvise& advise) {
+    for (const CreditAdviseLine& line : advise.lines)
+        RefuseLineWithoutLocation(line.row, line.itemId, line.location);
     Transaction tx(con);
     SaveLines saveLines;
     for (const CreditAdviseLine& line : advise.lines)
-        saveLines.add(line.row, line.itemId, line.quantity, line.unitPrice, advise.locationId);
+        saveLines.add(line.row, line.itemId, line.quantity, line.unitPrice, line.location);
     saveLines.declare(con);
     if (advise.userApproved)
         UseSupervisorApproval(con, advise.user);

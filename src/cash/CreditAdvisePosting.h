@@ -21,13 +21,13 @@ struct CreditAdviseLine {
     double vatAmount = 0;
     bool vatExempt = false;
     double discountRate = 0;
+    QString location;    // where the receipt line's stock was taken from: it goes back there
 };
 
 struct CreditAdvise {
     QString payee;
     QString user;        // who saves it, or the supervisor who approved it
     bool userApproved = false;  // the user is the supervisor whose approval the server checks
-    QString locationId;  // where the stock-card credits go back to
     qint16 shift = 0;
     std::vector<CreditAdviseLine> lines;
 };
@@ -35,9 +35,9 @@ struct CreditAdvise {
 // Saves the advise in one transaction: re-reads what each receipt line has left after earlier
 // advises (lines of one receipt item count together), hands an approving supervisor's approval to
 // the server (which refuses one it did not check), claims the advise number, and under
-// pharmacy switch 23 a credit memo and a stock-card credit per line, then the advise rows. A line
-// above what is left raises SaveRefused naming it, after everything is rolled back. Gives the
-// advise number.
+// pharmacy switch 23 a credit memo and a stock-card credit per line at the line's own location,
+// then the advise rows. A line above what is left, or without a location, raises SaveRefused
+// naming it, after everything is rolled back. Gives the advise number.
 QString PostCreditAdvise(Connection& con, DrugCatalog::Drug& drug, const CreditAdvise& advise);
 
 } // namespace qx

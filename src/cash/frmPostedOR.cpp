@@ -30,10 +30,10 @@ const QString kPharmacyRevenue = QStringLiteral("PH");
 enum PostedORColumn {
     postedColTransDate, postedColRefnum, postedColCode, postedColDescription, postedColUnitPrice, postedColQuantity,
     postedColBalance, postedColAmount, postedColDiscountType, postedColDiscount, postedColVatAmount, postedColVatExempt,
-    postedColDiscountRate, kPostedORColumns
+    postedColDiscountRate, postedColLocation, kPostedORColumns
 };
 
-const int kPostedORWidths[kPostedORColumns] = {2000, 1500, 1000, 3000, 1500, 1000, 1000, 1500, 0, 0, 0, 0, 0};
+const int kPostedORWidths[kPostedORColumns] = {2000, 1500, 1000, 3000, 1500, 1000, 1000, 1500, 0, 0, 0, 0, 0, 0};
 
 } // namespace
 
@@ -142,7 +142,10 @@ void frmPostedOR::LoadORList(const QString& receiptNumber) {
                                CBool(GetFieldValue(*rs, QStringLiteral("VatExempt"), false)) ? QStringLiteral("Y")
                                                                                              : QString());
             grid.setTextMatrix(line, postedColDiscountRate, Text(GetFieldValue(*rs, QStringLiteral("DiscountRate"), 0)));
+            grid.setTextMatrix(line, postedColLocation, Text(GetFieldValue(*rs, QStringLiteral("LocationID"), QString())));
         }
+        // Row 0 holds the headings: with it current, Select Item takes nothing.
+        grid.setRow(searchedRow());
         cmdSelect->setEnabled(true);
         lblTotal->setText(QLatin1Char(' ') + TotalCharges());
     });
@@ -179,6 +182,19 @@ bool frmPostedOR::CheckPendingCreditAdvise() {
             {Trim(flexORDetails->textMatrix(row, postedColRefnum)), Trim(flexORDetails->textMatrix(row, postedColCode))});
         return !rs.eof();
     });
+}
+
+int frmPostedOR::searchedRow() const {
+    const QString typed = Trim(Search).toUpper();
+    if (typed.isEmpty())
+        return 0;
+    for (int row = 1; row < flexORDetails->rows(); ++row) {
+        const QString refNum = Trim(flexORDetails->textMatrix(row, postedColRefnum));
+        if (!refNum.startsWith(QLatin1String("CM")) &&
+            Trim(flexORDetails->textMatrix(row, postedColCode)).toUpper().startsWith(typed))
+            return row;
+    }
+    return 0;
 }
 
 void frmPostedOR::cmdSelect_Click() {
@@ -244,6 +260,7 @@ void frmPostedOR::handBack(int row) {
     VatAmount = ToDouble(cell(postedColVatAmount));
     VatExempt = cell(postedColVatExempt) == QLatin1String("Y");
     DiscountRate = ToDouble(cell(postedColDiscountRate));
+    LocationID = Trim(cell(postedColLocation));
     handingBack_ = true;
     accept();
     handingBack_ = false;
@@ -252,6 +269,7 @@ void frmPostedOR::handBack(int row) {
 void frmPostedOR::setEmptySelection() {
     ORNum.clear();
     ItemID.clear();
+    LocationID.clear();
     Description.clear();
     Balance.clear();
     DiscountType.clear();

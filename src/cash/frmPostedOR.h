@@ -30,6 +30,11 @@ public:
     QString TotalCharges();
     // Input: the receipt to list. Output: the chosen line's receipt number.
     QString ORNum;
+    // Input: the code the user typed. The list opens on its first line of that code; with
+    // nothing typed (or no such line) no line is current, so that Enter takes none for the user.
+    QString Search;
+    // Output: where the chosen line's stock was taken from, where it goes back.
+    QString LocationID;
     QString ItemID;
     qint16 Quantity = 0;
     double UnitPrice = 0;
@@ -61,6 +66,8 @@ protected:
 
 private:
     void setEmptySelection();
+    // The first listed line whose code starts with Search (case and blanks aside); 0 for none.
+    int searchedRow() const;
     void handBack(int row);
     // The credit advises of the current row's receipt item, in their own window.
     void showLineAdvises(int row);

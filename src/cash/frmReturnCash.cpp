@@ -2,6 +2,7 @@
 
 #include "cash/frmPostedOR.h"
 #include "charging/ChargeGrid.h"
+#include "charging/LineLocation.h"
 #include "components/Connection.h"
 #include "components/PlatformServices.h"
 #include "platform/CellEditor.h"
@@ -49,8 +50,8 @@ ChargeGridConfig frmReturnCash::gridConfig() {
     c.editorKinds = {{colORNumber, 1}, {colCode, 1}, {colQuantity, 2}};
     c.maxLengths = {{colQuantity, 5}};
     c.digitsOnlyCols = {colQuantity};
-    // The receipt and the code come only from the picker.
-    c.lockedCols = {colORNumber, colCode};
+    // The receipt comes only from the picker; a code typed is what the picker opens on.
+    c.lockedCols = {colORNumber};
     c.firstEditableColumn = colCode;
     c.rightWrapColumn = colQuantity;
     c.leftMinColumn = 0;
@@ -189,8 +190,12 @@ void frmReturnCash::cmdEntry_Click() {
             }
             frmPostedOR picker(this);
             picker.ORNum = txtORNumber->text();
+            picker.Search = chargeGrid_->editorText();
             showModal(picker);
             chosen = picker.ItemID;
+            // A cancelled picker changes nothing on the line, which shows what it holds.
+            if (chosen.isEmpty())
+                chargeGrid_->setEditorText(flexMSEntry->textMatrix(row, colCode));
             if (!chosen.isEmpty()) {
                 if (isItemExists(picker.ORNum, picker.ItemID)) {
                     MsgBox(QStringLiteral("Item is already on the list!"), vbInformation);
@@ -212,6 +217,8 @@ void frmReturnCash::cmdEntry_Click() {
                 put(colUnitVAT, Text(issued != 0 ? picker.VatAmount / issued : 0.0));
                 put(colVATExempt, picker.VatExempt ? QStringLiteral("Y") : QString());
                 put(colDiscountRate, Text(picker.DiscountRate));
+                // Its stock goes back where the sale took it from.
+                SetLineLocation(*flexMSEntry, row, picker.ItemID, picker.LocationID);
                 // The receipt the lines come from is the one the advise is printed for: the box is
                 // fixed on it, as a look-up that found it fixes it.
                 txtORNumber->setEnabled(false);

@@ -6,6 +6,7 @@
 #include "charging/ChargeGrid.h"
 #include "charging/ChargePosting.h"
 #include "charging/SlipPrinting.h"
+#include "charging/LineLocation.h"
 #include "charging/StockCard.h"
 #include "components/AppError.h"
 #include "components/Connection.h"
@@ -59,7 +60,6 @@ bool frmReturnCash::SaveCM() {
     advise.payee = lblPayee->text();
     advise.user = user;
     advise.userApproved = gHasValidation;
-    advise.locationId = gLocationID;
     advise.shift = qint16(frmShift::Default().Shift());
     for (int row = 1; row < flexMSEntry->rows(); ++row) {
         const auto cell = [&](int col) { return flexMSEntry->textMatrix(row, col); };
@@ -77,6 +77,7 @@ bool frmReturnCash::SaveCM() {
         line.vatAmount = ToDouble(cell(colVAT));
         line.vatExempt = cell(colVATExempt) == QLatin1String("Y");
         line.discountRate = ToDouble(cell(colDiscountRate));
+        line.location = LineLocation(*flexMSEntry, row, colCode);
         advise.lines.push_back(line);
     }
     QString number;

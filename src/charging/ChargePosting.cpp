@@ -101,6 +101,13 @@ bool SaveLines::postedBefore(qsizetype index) {
     return true;
 }
 
+void RefuseLineWithoutLocation(int row, const QString& itemCode, const QString& location) {
+    if (Trim(location).isEmpty())
+        throw SaveRefused{{QStringLiteral("Line ") + QString::number(row) + QStringLiteral(" (") + Trim(itemCode) +
+                               QStringLiteral(") has no dispensing location.  Please enter its item again."),
+                           vbExclamation, QString(), nullptr}};
+}
+
 ChargeSlipPosted PostChargeSlip(Connection& con, const ChargeSlipSave& save) {
     ChargeSlipPosted posted;
     posted.slipNumber = save.shownNumber;
@@ -113,11 +120,7 @@ ChargeSlipPosted PostChargeSlip(Connection& con, const ChargeSlipSave& save) {
     if (save.beforePosting)
         save.beforePosting(con);
     for (const PostingLine& line : save.lines)
-        if (Trim(line.location).isEmpty())
-            throw SaveRefused{{QStringLiteral("Line ") + QString::number(line.row) + QStringLiteral(" (") +
-                                   Trim(line.itemCode) +
-                                   QStringLiteral(") has no dispensing location.  Please enter its item again."),
-                               vbExclamation, QString(), nullptr}};
+        RefuseLineWithoutLocation(line.row, line.itemCode, line.location);
     if (!save.lines.empty()) {
         posted.slipNumber = ClaimNumber(con, *save.series, save.idNum, save.claimedBy);
         // The lines a lost save of the patient posted are not posted again; the rest are.

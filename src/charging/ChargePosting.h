@@ -128,6 +128,10 @@ struct ChargeSlipPosted {
 // back.
 ChargeSlipPosted PostChargeSlip(Connection& con, const ChargeSlipSave& save);
 
+// Every save that moves stock refuses a line that names no location to move it at (SaveRefused,
+// naming the line and its item) rather than moving it at a default place.
+void RefuseLineWithoutLocation(int row, const QString& itemCode, const QString& location);
+
 // Posts the slips of one save (its passes) in one transaction, each under its own claimed number,
 // then runs `atEnd` on that transaction with what was posted. Nothing of it stays when any step
 // fails; the error is raised after the rollback.

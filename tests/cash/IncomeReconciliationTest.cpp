@@ -745,10 +745,9 @@ protected:
         CreditAdvise advise;
         advise.payee = QStringLiteral("JUAN DELA CRUZ");
         advise.user = QStringLiteral("E0001");
-        advise.locationId = QStringLiteral("20");
         advise.shift = 2;
         advise.lines.push_back({.row = 1, .receipt = QStringLiteral("OR-77"), .itemId = QStringLiteral("PARA500"),
-                                .unitPrice = 5.25, .quantity = 1, .amount = 5.25});
+                                .unitPrice = 5.25, .quantity = 1, .amount = 5.25, .location = QStringLiteral("20")});
         PostCreditAdvise(db(), drug->Drug(), advise);
         CancelSalesInvoice(db(), drug->Drug(), QStringLiteral("SI000041"),
                            {{.itemId = QStringLiteral("AMOX500"), .quantity = 1, .amount = 40, .locationId = QStringLiteral("20"),

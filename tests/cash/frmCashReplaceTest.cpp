@@ -269,9 +269,10 @@ TEST_P(frmCashReplaceTest, SaveTakesTheReceiptBackAndIssuesTheReplacementsInOneT
 class ReceiptTakeBackTest : public frmCashReplaceTest {
 protected:
     QString advise(double quantity) {
-        CreditAdvise a{.payee = QStringLiteral("ANA REYES"), .user = QStringLiteral("E001"), .locationId = QStringLiteral("20")};
+        CreditAdvise a{.payee = QStringLiteral("ANA REYES"), .user = QStringLiteral("E001")};
         a.lines.push_back({.row = 1, .receipt = QStringLiteral("OR-50"), .itemId = QStringLiteral("1001"),
-                           .unitPrice = 3.35, .quantity = quantity, .amount = 3.35 * quantity});
+                           .unitPrice = 3.35, .quantity = quantity, .amount = 3.35 * quantity,
+                           .location = QStringLiteral("20")});
         return PostCreditAdvise(db(), drug->Drug(), a);
     }
     void replace() {

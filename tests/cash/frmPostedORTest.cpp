@@ -27,7 +27,7 @@ TEST_P(frmPostedORTest, ListsTheReceiptsLinesWithACreditMemoLinePerAdviseAndTheR
     frmPostedOR w;
     open(w, QStringLiteral("OR-9"));
     EXPECT_EQ(w.windowTitle(), QStringLiteral("Posted Medicines"));
-    EXPECT_EQ(w.flexORDetails->cols(), 13);
+    EXPECT_EQ(w.flexORDetails->cols(), 14);
     EXPECT_EQ(w.flexORDetails->textMatrix(0, 4), QStringLiteral("UniPrice "));
     QStringList shown;
     for (const QString& row : rowsOf(*w.flexORDetails, 12))
@@ -117,6 +117,7 @@ TEST_P(frmPostedORTest, CloseAfterAnEarlierSelectionHandsBackTheEmptySelection) 
     addPaidLine(QStringLiteral("OR-5"), {"AMOX", 3, 75});
     frmPostedOR w;
     open(w, QStringLiteral("OR-5"));
+    w.flexORDetails->setRow(1);
     w.cmdSelect->click();
     ASSERT_EQ(w.ItemID, QStringLiteral("AMOX"));
 
@@ -129,6 +130,7 @@ TEST_P(frmPostedORTest, CloseAfterAnEarlierSelectionHandsBackTheEmptySelection) 
     EXPECT_EQ(w.ReturnedQuantity, QStringLiteral("0"));
 
     open(w, QStringLiteral("OR-5"));
+    w.flexORDetails->setRow(1);
     w.cmdSelect->click();
     open(w, QStringLiteral("OR-5"));
     w.close();  // the close box

@@ -9,6 +9,7 @@
 #include "cash/frmReturnCash.h"
 #include "charging/CashAssessmentNumbers.h"
 #include "charging/ChargeGrid.h"
+#include "charging/ChargeGridNavigation.h"
 #include "charging/ChargePosting.h"
 #include "components/CommandWrites.h"
 #include "components/Connection.h"
@@ -209,6 +210,67 @@ TEST_P(frmReturnCashTest, SavesOneAdviseWithItsCreditMemosInOneTransaction) {
     }
 }
 
+// The code cell takes typing, as the return screens' does: the receipt's lines open on the first
+// line of the code typed, and on none when nothing (or no code of the receipt) was typed, so that
+// Enter takes only what was typed or chosen. Each line's stock goes back where its sale took it
+// from (the location kept with the paid line, else the main pharmacy), never where the workstation
+// is.
+TEST_P(frmReturnCashTest, ATypedCodeOpensTheReceiptOnItsLineAndEachLineGoesBackWhereItWasSold) {
+    setSwitch23(true);
+    setCounter("CMAdviseNum", 17);
+    setCounter("CMNumber", 40);
+    OwnerExecute(db(), QStringLiteral("UPDATE billing.tbCashAssessment SET LocationID = '109' WHERE ItemID = 'PARA'"));
+    gLocationID = QStringLiteral("186");
+    openShown();
+    lookUp(QStringLiteral("OR-9"));
+    struct Case {
+        const char* name;
+        const char* typed;
+        int row;
+        const char* current;  // the picker's line when it opens
+        const char* line;     // receipt and code on the screen's line afterwards
+    };
+    const Case cases[] = {
+        {"a code typed", "para", 1, "PARA", "OR-9|PARA"},
+        {"the start of a code", "CE", 2, "CETI", "OR-9|CETI"},
+        {"nothing typed", "", 3, "", "|"},
+        {"a code the receipt does not hold", "XYZ", 3, "", "|"},
+        {"the first line's code", "AMOX", 3, "AMOX", "OR-9|AMOX"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString search = QStringLiteral("?");
+        QString current = QStringLiteral("?");
+        platform.modal->onShow<frmPostedOR>([&](frmPostedOR& p) {
+            search = p.Search;
+            const int row = p.flexORDetails->row();
+            current = row < 1 ? QString() : p.flexORDetails->textMatrix(row, 2);
+            pressKey(p.flexORDetails, Qt::Key_Return, QStringLiteral("\r"));
+            QApplication::processEvents();
+            if (p.isVisible())
+                p.cmdCancel->click();
+        });
+        openEditorAt(*form->chargeGrid(), c.row, frmReturnCash::colCode);
+        editor()->clear();
+        typeText(editor(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(editor()->text().toUpper(), QString::fromLatin1(c.typed).toUpper()) << "shown as typed";
+        enter(editor());
+        EXPECT_EQ(search.toUpper(), QString::fromLatin1(c.typed).toUpper());
+        EXPECT_EQ(current, QString::fromLatin1(c.current));
+        EXPECT_EQ(grid()->textMatrix(c.row, frmReturnCash::colORNumber) + u'|' +
+                      grid()->textMatrix(c.row, frmReturnCash::colCode),
+                  QString::fromLatin1(c.line));
+        if (*c.current) {
+            ASSERT_EQ(grid()->col(), frmReturnCash::colQuantity);
+            quantity(QStringLiteral("1"));
+        }
+    }
+    form->cmdSave->setEnabled(true);
+    form->cmdSave->click();
+    EXPECT_EQ(credits(), (QStringList{"PC|OR-9|PARA|1|CM40|E001|109", "PC|OR-9|CETI|1|CM41|E001|20",
+                                      "PC|OR-9|AMOX|1|CM42|E001|20"}));
+}
+
 // An advise posted under an approving supervisor is taken by a shared server only while it still
 // holds his approval: one that ended meanwhile (a lock elsewhere) refuses the save whole, its
 // lines kept. The embedded files belong to one user and take the one the window accepted.
@@ -390,9 +452,9 @@ TEST_P(frmReturnCashTest, SaveRefusesWhatAnotherAdviseTookSinceThePick) {
     line(2, QStringLiteral("4"));
     CreditAdvise other;
     other.user = QStringLiteral("1001");
-    other.locationId = QStringLiteral("20");
     CreditAdviseLine taken;
     taken.row = 1;
+    taken.location = QStringLiteral("20");
     taken.receipt = QStringLiteral("OR-9");
     taken.itemId = QStringLiteral("AMOX");
     taken.quantity = 1;
@@ -434,10 +496,10 @@ TEST_P(frmReturnCashTest, TwoWorkstationsNeverAdviseOneRemainderTwice) {
         own.InitConnect(c.connectionString());
         CreditAdvise advise;
         advise.user = QStringLiteral("1001");
-        advise.locationId = QStringLiteral("20");
         for (const auto& [item, quantity] : {std::pair{"PARA", 1.0}, std::pair{"AMOX", 3.0}}) {
             CreditAdviseLine l;
             l.row = int(advise.lines.size()) + 1;
+            l.location = QStringLiteral("20");
             l.receipt = QStringLiteral("OR-9");
             l.itemId = QString::fromLatin1(item);
             l.quantity = quantity;

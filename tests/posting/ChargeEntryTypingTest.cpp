@@ -7,6 +7,7 @@
 
 #include "cash/frmCashEntry.h"
 #include "cash/frmEntryCash.h"
+#include "cash/frmReturnCash.h"
 #include "charging/ChargeGrid.h"
 #include "charging/ChargeGridNavigation.h"
 #include "platform/CellEditor.h"
@@ -43,7 +44,7 @@ std::vector<TypingCase> typingScreens() {
             typingCase<frmEmployee>("employee medicines"), typingCase<frmEntryMarkup>("company medicines, in-patient"),
             typingCase<frmEntryOPMarkUp>("company medicines, out-patient"), typingCase<frmEntryCash>("cash sale"),
             typingCase<frmCashEntry>("cash assessment"), typingCase<frmReturn>("returns"),
-            typingCase<frmUDEntry>("unit dose")};
+            typingCase<frmReturnCash>("cash returns"), typingCase<frmUDEntry>("unit dose")};
 }
 
 // The screen shown with its grid enabled and laid out as a load lays it out (the screens are

@@ -1,6 +1,7 @@
 // Procedures of a paid official receipt: its lines with what is left to credit, and a "CM" line per
 // credit advise made against it.
 #include "components/Connection.h"
+#include "components/Locations.h"
 #include "components/ProcedureArgs.h"
 #include "components/RowBatches.h"
 #include "hospitaldb/ProcedureBatches.h"
@@ -15,11 +16,13 @@ const QStringList kReceiptDetailColumns = {
     QStringLiteral("Product Description"), QStringLiteral("UnitPrice"), QStringLiteral("Quantity"),
     QStringLiteral("Balance"),   QStringLiteral("Amount"),      QStringLiteral("DiscountType"),
     QStringLiteral("Discount"),  QStringLiteral("VatAmount"),   QStringLiteral("VatExempt"),
-    QStringLiteral("DiscountRate")};
+    QStringLiteral("DiscountRate"), QStringLiteral("LocationID")};
 
 // The receipt's paid lines of the revenue code (Balance: the quantity no advise has taken back yet),
 // then one line per credit advise, its amount negative, so that the amounts add up to what is left
-// of the receipt. Assessment lines keep no VAT figure of their own: theirs is Null.
+// of the receipt. Assessment lines keep no VAT figure of their own: theirs is Null. LocationID is
+// where a paid line's stock was taken from: the location stored with it, else the main pharmacy,
+// where the cash screens check and issue every line.
 const ProcedureRegistration loadORDetails{{
     QStringLiteral("Pharma_LoadORDetails"),
     {text("@ORNumber", 20), text("@RevenueID", 10)},
@@ -32,15 +35,16 @@ const ProcedureRegistration loadORDetails{{
             QStringLiteral("SELECT a.TransDate, a.ORNumber, a.ItemID, COALESCE(i.ItemName, ''), a.UnitPrice, a.Quantity, "
                            "a.Quantity - COALESCE((SELECT SUM(COALESCE(x.Quantity, 0)) FROM billing.tbCashCreditAdvise x "
                            "WHERE x.ORNumber = a.ORNumber AND x.ItemID = a.ItemID), 0), "
-                           "a.Amount, a.DiscountType, a.Discount, NULL, a.VATExempt, a.DiscountRate "
+                           "a.Amount, a.DiscountType, a.Discount, NULL, a.VATExempt, a.DiscountRate, "
+                           "COALESCE(NULLIF(TRIM(a.LocationID), ''), ?) "
                            "FROM billing.tbCashAssessment a LEFT JOIN tbInvMaster i ON i.ItemID = a.ItemID "
                            "WHERE a.ORNumber IN (?, ?) AND a.RevenueID = ? "
                            "AND COALESCE(a.RecordStatus, '') <> 'R' ORDER BY a.id"),
-            receipt + QVariantList{revenue});
+            QVariantList{kMainPharmacyLocation} + receipt + QVariantList{revenue});
         const Recordset advises = c.query(
             QStringLiteral("SELECT x.TransDate, 'CM ' || COALESCE(x.AdviseNo, ''), x.ItemID, COALESCE(i.ItemName, ''), "
                            "x.UnitPrice, x.Quantity, 0, -COALESCE(x.Amount, 0), x.DiscountType, x.DiscountAmount, "
-                           "x.VATAmount, x.VATExempt, x.DiscountRate "
+                           "x.VATAmount, x.VATExempt, x.DiscountRate, '' "
                            "FROM billing.tbCashCreditAdvise x LEFT JOIN tbInvMaster i ON i.ItemID = x.ItemID "
                            "WHERE x.ORNumber IN (?, ?) ORDER BY x.id"),
             receipt);
