@@ -72,7 +72,6 @@ void ItemProfile::load(DrugCatalog::Drug& drug, const QString& patientKey, const
     const bool generic = variant_ == Variant::Request && line.genericRequest;
     grid_->setRedraw(false);
     layOut(generic);
-    close();
     rs_ = generic ? drug.ListProfileGeneric(patientKey, Val(itemCode)) : drug.ListProfile(patientKey, itemCode);
     if (rs_.recordCount() > 0) {
         BindRecordset(*grid_, rs_);
@@ -89,6 +88,12 @@ void ItemProfile::load(DrugCatalog::Drug& drug, const QString& patientKey, const
     grid_->update();
     SetGridHighlight(*grid_, true);
     grid_->setRedraw(true);
+}
+
+void ItemProfile::close() {
+    rs_ = Recordset();
+    if (grid_)
+        grid_->resetToNew();
 }
 
 } // namespace qx

@@ -40,8 +40,9 @@ public:
     // generic request line). An empty profile shows the header and one empty row.
     void load(DrugCatalog::Drug& drug, const QString& patientKey, const QString& itemCode, const RequestLine& line);
     void load(DrugCatalog::Drug& drug, const QString& patientKey, const QString& itemCode);
-    // Drops the recordset (the screen's unload).
-    void close() { rs_ = Recordset(); }
+    // The screen's unload: drops the recordset and leaves the grid as a newly loaded screen
+    // shows it, so a window kept for the next opening never shows this patient's orders there.
+    void close();
     const Recordset& recordset() const { return rs_; }
 
     // Run after the grid is bound to a profile with rows, before it is shown: rows a screen ends

@@ -500,6 +500,23 @@ void FlexGrid::clear() {
     emit textChanged(-1);
 }
 
+void FlexGrid::resetToNew() {
+    rows_.clear();
+    colWidths_.clear();
+    colAlign_.clear();
+    formatString_.clear();
+    mergeCells_ = MergeCells::Never;
+    cols_ = fixedRows_ = fixedCols_ = 0;
+    setCols(2);
+    setRows(2);
+    fixedRows_ = fixedCols_ = 1;
+    topRow_ = leftCol_ = 1;
+    row_ = col_ = rowSel_ = colSel_ = 1;
+    updateScrollBars();
+    refresh();
+    emit textChanged(-1);
+}
+
 FlexGrid::MergeCells FlexGrid::mergeCells() const { return mergeCells_; }
 
 void FlexGrid::setMergeCells(MergeCells mode) {

@@ -155,6 +155,10 @@ public:
 
     // Empties every cell's text and formatting; Rows, Cols and the current cell stay.
     void clear();
+    // Back to the shape the grid was made with (2 x 2, one fixed row and column, no format
+    // string, default widths, nothing merged), as a window unloaded and loaded again shows it;
+    // its colours and modes stay.
+    void resetToNew();
 
     // Cell merging: with Free merging, adjacent cells of a row marked for merging that hold the
     // same text show as one cell. Rows are not merged unless marked.

@@ -210,6 +210,29 @@ TEST_P(frmUDEntryLoadTest, ProfileListsPreviousIssuesAndWhoDiscontinued) {
     EXPECT_EQ(profile.mergeCells(), FlexGrid::MergeCells::Free);
 }
 
+// The window is kept for the next opening: closed and opened for another admission, its
+// previous-orders grid shows nothing of the last patient's, as a newly made window.
+TEST_P(frmUDEntryLoadTest, TheLastPatientsPreviousOrdersAreGoneWhenTheWindowOpensAgain) {
+    unitDose({});
+    issue(QStringLiteral("PARA500"), QStringLiteral("1001"), QDateTime(QDate(2026, 1, 6), QTime(9, 0)));
+    open();
+    ASSERT_EQ(form->flexMSHPrevious->textMatrix(1, 0), "01/06/2026 09:00:00");
+    form->show();
+    form->DataSaved = true;
+    form->cmdClose_Click();
+    ASSERT_FALSE(form->isVisible());
+
+    form->setPatientID(QStringLiteral("1002"));
+    form->Form_Load();
+    const FlexGrid& profile = *form->flexMSHPrevious;
+    EXPECT_EQ(profile.rows(), 2);
+    EXPECT_EQ(profile.cols(), 2);
+    for (int row = 0; row < profile.rows(); ++row)
+        for (int col = 0; col < profile.cols(); ++col)
+            EXPECT_EQ(profile.textMatrix(row, col), QString()) << row << "," << col;
+    EXPECT_EQ(form->profile().recordset().recordCount(), 0);
+}
+
 TEST_P(frmUDEntryLoadTest, ClosingAsksWhileALineCouldStillBeSaved) {
     enum Setup { Complete, OnlyCrossed, ByPassed, Saved, Nothing };
     struct Case { const char* name; Setup setup; bool asks; };

@@ -42,6 +42,8 @@ void frmUDEntry::Form_Load() {
         approvedBy_.clear();
         chargeGrid_->pending().clearAll();
         chargeGrid_->pending().set(PendingGridMove::FirstFocus);
+        // The window is kept between openings, however the last one ended.
+        profile_.close();
 
         layOutGrid();
         const int cellHeight = twipsToPixels(flexMSEntry->rowHeight(1));
