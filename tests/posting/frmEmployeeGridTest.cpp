@@ -177,11 +177,13 @@ TEST_F(frmEmployeeGridTest, TotalsBySiteAndPriceBasis) {
         const char* total;
         const char* discount;
     };
+    // The discounts are the lines' own (3.00 and 2.00) and what the box took off line 1's price
+    // (5 a unit, 10.00).
     const Case cases[] = {
-        {"", true, "50.00", "5.00"},
-        {"NORVAX", true, "50.00", "5.00"},
+        {"", true, "50.00", "15.00"},
+        {"NORVAX", true, "50.00", "15.00"},
         // What the lines charge, whatever the basis: it repriced them when it was chosen.
-        {"NORVAX", false, "50.00", "5.00"},
+        {"NORVAX", false, "50.00", "15.00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.site) + (c.unitCost ? " unit cost" : " selling price"));
