@@ -6,6 +6,7 @@
 #include "charging/RequestLineStates.h"
 #include "components/AppError.h"
 #include "components/Connection.h"
+#include "components/ModalShowingCheck.h"
 #include "components/PasswordCheck.h"
 #include "components/PlatformServices.h"
 #include "components/RowBatches.h"
@@ -361,6 +362,7 @@ bool PrintOrTellWhatStands(const QString& whatStands, const std::function<void()
     try {
         // A preview's Print that fails is this document's failure too.
         const report::PrintFailureScope preview(tell);
+        const PrintsADocument ownPrint;
         print();
     } catch (...) {
         tell(plainDescription(currentError().description()));

@@ -2,6 +2,7 @@
 #include "charging/frmChargeSlipCopies.h"
 #include "charging/frmView.h"
 
+#include "components/ModalShowingCheck.h"
 #include "components/PlatformServices.h"
 #include "platform/ErrorHandling.h"
 #include "platform/Values.h"
@@ -127,6 +128,8 @@ void PrintCashCMSlip(const QString& orNumber, const QString& adviseNumber, const
                                      {QStringLiteral("REMARKS"), remarks}};
         OpenCrystalReportByName(ResolveReportPath(QStringLiteral("CashCM_Slip.rpt")), QStringLiteral("Inventory"),
                                 parameters);
+        // The credit advise's slip, printed by its save or again: a document, not a report.
+        const PrintsADocument advise;
         ShowCrystalReport(false, QString(), false, false);
     });
 }
@@ -141,6 +144,8 @@ int PrintSlipReport(const std::shared_ptr<report::Report>& report, bool useSiteD
         }
         frmView& window = ReportWindow();
         window.LoadReport(report);
+        // A window that did not come up printed nothing.
+        window.clickedPrint = false;
         showModal(window);
         printedFromPreview = window.clickedPrint;
     }

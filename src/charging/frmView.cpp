@@ -10,6 +10,8 @@
 #include "shell/Session.h"
 
 #include <QCoreApplication>
+#include <algorithm>
+#include <iterator>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -53,6 +55,14 @@ frmView& ReportWindow() {
 }
 
 void ReleaseReportWindow() { theWindow().reset(); }
+
+bool frmView::showsDocument() const {
+    // A confirmed return's credit memo, a processed package's charge slip, the assessment slip
+    // previewed before its save.
+    static constexpr qint16 kDocumentCodes[] = {57, 72, 74};
+    return whatReport_ == 999 || std::find(std::begin(kDocumentCodes), std::end(kDocumentCodes), whatReport_) !=
+                                     std::end(kDocumentCodes);
+}
 
 frmView::frmView(QWidget* parent) : QMainWindow(parent) {
     setWindowTitle(QStringLiteral("Form1"));

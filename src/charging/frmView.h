@@ -24,6 +24,9 @@ class PictureButton;
 // between requests; clickedPrint tells afterwards whether the user printed with its Print button.
 class frmView : public QMainWindow {
     Q_OBJECT
+    // A document (a slip, a credit memo, an assessment) rather than a report: the print of work the
+    // screen's own right allowed, shown whoever may view reports (see MayShowWindow).
+    Q_PROPERTY(bool showsDocument READ showsDocument)
 public:
     explicit frmView(QWidget* parent = nullptr);
     ~frmView() override;
@@ -41,6 +44,8 @@ public:
     void setVlRefnum(const QString& v) { vlRefnum_ = v; }
     qint16 WhatReport() const { return whatReport_; }
     void setWhatReport(qint16 v) { whatReport_ = v; }
+    // The report handed over (a slip its caller opened) or a code that prints one document.
+    bool showsDocument() const;
     QDateTime ReportDate() const { return reportDate_; }
     void setReportDate(const QDateTime& v) { reportDate_ = v; }
     QString StartDate() const { return startDate_; }

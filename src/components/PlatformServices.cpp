@@ -2,8 +2,10 @@
 #include "components/Connection.h"
 #include "components/AppError.h"
 #include "components/CommandWrites.h"
+#include "components/ModalShowingCheck.h"
 
 #include <QAbstractButton>
+#include <utility>
 #include <QApplication>
 #include <QPointer>
 #include <QWidget>
@@ -122,17 +124,43 @@ void setCommandMetUnreachableDatabase(bool met) { commandMetUnreachableDatabase 
 
 namespace {
 thread_local int openModalShowings = 0;
+
+ModalShowingCheck& modalShowingCheck() {
+    static ModalShowingCheck check;
+    return check;
+}
+thread_local int documentPrints = 0;
 } // namespace
 
+PrintsADocument::PrintsADocument() { ++documentPrints; }
+PrintsADocument::~PrintsADocument() { --documentPrints; }
+
+ModalShowingCheck setModalShowingCheck(ModalShowingCheck check) {
+    return std::exchange(modalShowingCheck(), std::move(check));
+}
+
 int modalDepth() { return openModalShowings; }
+
+namespace {
+QString windowClassName(const QWidget& window) {
+    return QString::fromLatin1(window.metaObject()->className()).section(QStringLiteral("::"), -1);
+}
+} // namespace
+
+bool MayShowWindow(const QWidget& window) {
+    return !modalShowingCheck() || window.isVisible() || documentPrints > 0 ||
+           window.property("showsDocument").toBool() || modalShowingCheck()(windowClassName(window));
+}
 
 void showModal(QWidget& window) {
     if (commandMetUnreachableDatabase)
         return;
+    if (!MayShowWindow(window))
+        return;
+    const QString name = windowClassName(window);
     ModalService& modal = require(current().modal, "modal window");
     holdPendingClicksUnderModals();
-    const ModalShowingDecidesItself ownDecisions(
-        QString::fromLatin1(window.metaObject()->className()).section(QStringLiteral("::"), -1));
+    const ModalShowingDecidesItself ownDecisions(name);
     ++openModalShowings;
     try {
         modal.showModal(window);

@@ -5,6 +5,7 @@
 #include "components/AppError.h"
 #include "components/Connection.h"
 #include "components/PlatformServices.h"
+#include "charging/ChargePosting.h"
 #include "components/StaffLogin.h"
 #include "platform/DatePicker.h"
 #include "platform/ErrorHandling.h"
@@ -249,7 +250,8 @@ void frmListPharmaCommunication::cmdConfirm_Click() {
         frmView& report = ReportWindow();
         report.setWhatReport(57);
         report.setCreditMemo(creditMemo);
-        showModal(report);
+        PrintOrTellWhatStands(QStringLiteral("Credit memo ") + creditMemo + QStringLiteral(" was confirmed but could not be printed."),
+                              [&] { showModal(report); });
         cmdSearch_Click();
     });
 }

@@ -5,6 +5,7 @@
 #include "components/AppError.h"
 #include "components/Connection.h"
 #include "components/PlatformServices.h"
+#include "charging/ChargePosting.h"
 #include "components/StaffLogin.h"
 #include "platform/DatePicker.h"
 #include "platform/ErrorHandling.h"
@@ -248,7 +249,8 @@ void frmRequestKVRS::cmdProcess_Click() {
             frmView& report = ReportWindow();
             report.setWhatReport(72);
             report.setChargeslip(slip);
-            showModal(report);
+            PrintOrTellWhatStands(QStringLiteral("Package request ") + slip + QStringLiteral(" was processed but could not be printed."),
+                                  [&] { showModal(report); });
             break;
         }
         case PackageProcess::AlreadyProcessed:

@@ -3,6 +3,7 @@
 #include "charging/frmView.h"
 #include "components/AppError.h"
 #include "components/PlatformServices.h"
+#include "components/ModalShowingCheck.h"
 #include "platform/DatePicker.h"
 #include "platform/ErrorHandling.h"
 #include "platform/TypedValues.h"
@@ -97,6 +98,9 @@ void ShowReportModeless(qint16 code) {
     if (window.isVisible())
         window.hide();
     window.setWhatReport(code);
+    // Shown modeless, it passes the check every showing passes.
+    if (!MayShowWindow(window))
+        return;
     window.show();
     window.raise();
     window.activateWindow();

@@ -1,6 +1,7 @@
 #include "shell/WorkRights.h"
 
 #include "components/CommandWrites.h"
+#include "components/ModalShowingCheck.h"
 #include "platform/ErrorHandling.h"
 
 #include <QMetaObject>
@@ -83,6 +84,7 @@ const WorkRight kWorkRights[] = {
     {K::Window, "frmVerification", &R::canVerification, kGoverned, H::ClosesUnlessHeld},
     {K::Window, "frmView", &R::canViewReport, kGoverned, H::ClosesUnlessHeld},
     {K::Window, "frmReportViewer", &R::canViewReport, kGoverned, H::ClosesUnlessHeld},
+    {K::Window, "frmReportViewervbModal", &R::canViewReport, kGoverned, H::ClosesUnlessHeld},
     {K::Window, "frmAuditTrail", &R::canViewReport, kGoverned, H::ClosesUnlessHeld},
     {K::Window, "frmStockCard", &R::canViewReport, kGoverned, H::ClosesUnlessHeld},
     {K::Window, "frmReports", &R::canViewReport, kGoverned, H::ClosesUnlessHeld},
@@ -145,6 +147,17 @@ bool WorkingEmployeeMayOpen(const QString& window) {
     TellUnauthorizedAccess();
     return false;
 }
+
+namespace {
+
+// Whatever shows a window the table governs by a right (a list's print, a notice's, a package's
+// report, a monitor's labels), the employee working holds that right, or it does not open.
+const bool governedWindowsChecked = (setModalShowingCheck([](const QString& window) {
+    const WorkRight* row = FindWorkRight(WorkKind::Window, window);
+    return !row || !row->right || WorkingEmployeeMayOpen(window);
+}), true);
+
+} // namespace
 
 bool StaysForWorkingEmployee(const QWidget& window) {
     const WorkRight* row = FindWorkRight(WorkKind::Window, WorkWindowName(window));

@@ -4,6 +4,7 @@
 // through the registry, the Patient List of the barcode reprint, or a screen another employee
 // opened before a hand-over), and each of a screen every employee may use writes only after the
 // table answered.
+#include "Builders.h"
 #include "DemoProgramFixture.h"
 #include "SourceTree.h"
 #include "EveryWindowOpeners.h"
@@ -15,9 +16,11 @@
 #include "cash/frmSICancellation.h"
 #include "cash/frmSurcharge.h"
 #include "charging/frmBuildDiscount.h"
+#include "charging/ChargePosting.h"
 #include "charging/frmCardMaster.h"
 #include "components/CommandWrites.h"
 #include "mainwindow/frmClearPatient.h"
+#include "mainwindow/frmDischargeNotice.h"
 #include "mainwindow/frmListPharmaCommunication.h"
 #include "mainwindow/frmRequestKVRS.h"
 #include "posting/frmEmployee.h"
@@ -25,7 +28,13 @@
 #include "posting/frmEntryMarkup.h"
 #include "posting/frmEntryOPMarkUp.h"
 #include "charging/frmView.h"
+#include "charging/SlipPrinting.h"
+#include "platform/report/Report.h"
+#include "platform/report/frmReportViewervbModal.h"
+#include "reports/ReportDialog.h"
+#include "requests/serving/RequestServing.h"
 #include "components/Connection.h"
+#include "platform/DatePicker.h"
 #include "platform/ErrorHandling.h"
 #include "platform/FlexGrid.h"
 #include "posting/frmEntry.h"
@@ -52,6 +61,7 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QPointer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <map>
@@ -399,6 +409,112 @@ TEST_F(WorkRightsTest, AClerkIsShownNoWindowHisRightsDoNotOpenByAnyPath) {
     ASSERT_GT(list.flexMSHList1->rows(), 1);
     list.flexMSHList1->setRow(1);
     expectRefused(QStringLiteral("Patient List"), QStringLiteral("frmCommEntry"), [&] { list.flexMSHList1_dblClick(); });
+    platform.modal->onAnyShow({});
+}
+
+// A window the table governs by a right opens only for an employee holding it, whatever shows it.
+// Every path to the report windows is one of two kinds: a report the employee asks to see (View
+// Report governs it: refused the clerk without it, told, and shown to the chief pharmacist after a
+// hand-over), or a document (a slip, a credit memo, an assessment: printed by its save or again,
+// previewed or not), part of the work the screen's own right allowed, shown to the clerk too.
+TEST_F(WorkRightsTest, AReportWindowShowsOnlyForViewReportUnlessItShowsADocument) {
+    start("1003", "PHARMA3");
+    // What comes on screen outside the scripted modal showing, when allowed.
+    for (const char* report : {"PatientsWithDischargeNotice.rpt", "CashCM_Slip.rpt"})
+        ASSERT_TRUE(installShippedReport(platform.folders->program, QString::fromLatin1(report)));
+    const QString slipFile = QDir(platform.folders->program).filePath(QStringLiteral("Reports/PatientsWithDischargeNotice.rpt"));
+    Connection& c = demo.connection();
+    const QString item = c.query(QStringLiteral("SELECT ItemID FROM tbInvMaster ORDER BY ItemID LIMIT 1")).text(QStringLiteral("ItemID"));
+    const QDateTime today = c.serverNow();
+    const WindowValues patient = delaCruz();
+    const QVariant idNum = patient.value(QStringLiteral("IDNum")), hospNum = patient.value(QStringLiteral("HospNum"));
+    // A package request of today and a returned line waiting for its confirmation, as the outside
+    // order system and the wards leave them.
+    int numbered = 0;
+    const auto addWaitingWork = [&] {
+        const QString n = QString::number(++numbered);
+        const WriteOutsideWork fixture;
+        c.execute(QStringLiteral("INSERT INTO tbKVRSPackageRequest (ChargeSlip, RevenueID, HospNum, IDNum, Company, "
+                                 "RequestDate, RecordStatus) VALUES (?, 'PH', ?, ?, 'ACME', ?, '')"),
+                  {QStringLiteral("KV") + n, hospNum, idNum, today});
+        c.execute(QStringLiteral("INSERT INTO tbKVRSPackageRequestItem (ChargeSlip, ItemID, Quantity, Amount, Status) "
+                                 "VALUES (?, ?, 1, 5, 'PENDING')"),
+                  {QStringLiteral("KV") + n, item});
+        c.execute(QStringLiteral("INSERT INTO tbPharmaCommunication (IdNum, HospNum, ItemID, ChargeSlip, CreditMemo, "
+                                 "RevenueID, qtyi, qtyr, Amount, UserID, isPosted, TransDate) "
+                                 "VALUES (?, ?, ?, ?, ?, 'PC', 4, 2, 25.5, 'N0001', 1, ?)"),
+                  {idNum, hospNum, item, QStringLiteral("CS") + n, QStringLiteral("CM") + n, today});
+    };
+    // The window a path shows, acted on as the user does, then closed.
+    std::map<QString, std::function<void(QWidget&)>> acts;
+    platform.modal->onAnyShow([&acts](QWidget& w) {
+        if (const auto act = acts.find(WorkWindowName(w)); act != acts.end())
+            act->second(w);
+        w.close();
+    });
+    acts[QStringLiteral("frmRequestKVRS")] = [](QWidget& w) {
+        auto& list = static_cast<frmRequestKVRS&>(w);
+        list.grdList->setRow(list.grdList->rows() - 1);
+        list.cmdProcess_Click();
+    };
+    acts[QStringLiteral("frmListPharmaCommunication")] = [&](QWidget& w) {
+        auto& list = static_cast<frmListPharmaCommunication&>(w);
+        list.dtDate->setValue(today);
+        list.cmdSearch->click();
+        list.gdList->setRow(1);
+        platform.messages->answer(vbYes);
+        list.cmdConfirm_Click();
+    };
+    QLabel banner;
+    struct Opening {
+        const char* path;
+        bool report;  // false: a save's own print
+        std::function<void()> open;
+        const char* window = "frmView";
+    };
+    const Opening openings[] = {
+        {"the discharge notice's print", true, [] { frmDischargeNotice::Default().cmdPrint_Click(); }},
+        {"the critical-stocks label", true, [this] { dynamic_cast<frmPharma&>(*mainWindow()).lblCriticalStocks_Click(); }},
+        {"the expiring-drugs label", true, [this] { dynamic_cast<frmPharma&>(*mainWindow()).lblExpiringDrugs_Click(); }},
+        {"the credit memo list's print", true, [] { frmListPharmaCommunication::Default().cmdPrint_Click(); }},
+        {"a request screen's drug profile", true, [&] { ShowDrugProfile([&](int) { return &banner; }); }},
+        {"a report prompt's report", true, [] { ReportWindow().setWhatReport(17); showModal(ReportWindow()); }},
+        {"a report prompt's report shown modeless", true, [] { ShowReportModeless(17); }},
+        {"the stock card's report", true, [] { frmReportViewer viewer; showModal(viewer); }, "frmReportViewer"},
+        {"the employee report", true, [] { frmReportViewervbModal viewer; showModal(viewer); }, "frmReportViewervbModal"},
+        {"a save's slip", false,
+         [] { PrintOrTellWhatStands(QStringLiteral("Charge slip CS1 was posted but could not be printed."),
+                                    [] { ReportWindow().setWhatReport(17); showModal(ReportWindow()); }); }},
+        {"a slip reprinted", false, [&] { ReportWindow().LoadReport(report::Report::open(slipFile)); showModal(ReportWindow()); }},
+        {"the assessment slip previewed before its save", false,
+         [] { ReportWindow().setWhatReport(74); showModal(ReportWindow()); }},
+        {"a credit advise's slip reprinted", false,
+         [] { PrintCashCMSlip(QStringLiteral("OR1"), QStringLiteral("CA1"), QString()); }, "frmReportViewer"},
+        {"a package request's processing", false, [] { showModal(frmRequestKVRS::Default()); }},
+        {"a credit memo's confirmation", false, [] { showModal(frmListPharmaCommunication::Default()); }},
+    };
+    const auto walk = [&](bool holdsViewReport) {
+        for (const Opening& o : openings) {
+            SCOPED_TRACE(std::string(o.path) + (holdsViewReport ? " (View Report)" : " (clerk)"));
+            addWaitingWork();
+            platform.messages->clear();
+            const qsizetype before = platform.modal->shown().size();
+            o.open();
+            const QString window = QStringLiteral("qx::") + QString::fromLatin1(o.window);
+            bool shown = platform.modal->shown().mid(before).contains(window);
+            if (ReportWindow().isVisible()) {
+                shown = true;
+                ReportWindow().hide();
+            }
+            const bool refused = o.report && !holdsViewReport;
+            EXPECT_EQ(shown, !refused) << platform.messages->texts().join(u'|').toStdString();
+            EXPECT_EQ(platform.messages->texts().contains(QStringLiteral("Unauthorized Access...")), refused)
+                << platform.messages->texts().join(u'|').toStdString();
+        }
+    };
+    walk(false);
+    unlockAs("8", "ADMIN");
+    walk(true);
     platform.modal->onAnyShow({});
 }
 

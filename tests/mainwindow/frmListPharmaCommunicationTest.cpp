@@ -212,6 +212,8 @@ TEST_P(CreditMemoListTest, AFailingUpdateSaysItCannotSaveAndPrintsNothing) {
 }
 
 TEST_P(CreditMemoListTest, PrintSetsTheTypeAndTitleOfTheOptionAndThePickedDay) {
+    // The lists' report is View Report's.
+    savePharmacyRights(db(), gEmployeeCode, QStringLiteral("000000001"));
     QList<std::tuple<qint16, QDateTime, QString, QString>> printed;
     platform.modal->onShow<frmView>([&](frmView& v) {
         printed << std::make_tuple(v.WhatReport(), v.ReportDate(), frmListPharmaCommunication::Default().ReportType(),

@@ -118,6 +118,7 @@ TEST_P(frmPharmaLockTest, FiftyHandOversKeepTheLockCentredInFrontAndFocused) {
     };
 
     for (int i = 0; i < 50; ++i) {
+        const QString working = gEmployeeCode;
         employee = i % 2 ? QStringLiteral("8") : QStringLiteral("1002");
         password = i % 2 ? QStringLiteral("ADMIN") : QStringLiteral("PHARMA2");
         looping->onShow(QStringLiteral("qx::frmView"), [](QWidget& w) { w.close(); });
@@ -129,14 +130,20 @@ TEST_P(frmPharmaLockTest, FiftyHandOversKeepTheLockCentredInFrontAndFocused) {
         case 1:
             idleLock(*window);
             break;
-        case 2:  // the idle lock over a report preview: it stays only for whoever may view reports
+        case 2: {  // the idle lock over a report preview: it comes up and stays only for whoever may view reports
+            bool previewed = false;
             looping->onShow(QStringLiteral("qx::frmView"), [&](QWidget& w) {
+                previewed = true;
                 idleLock(*window);
                 EXPECT_EQ(w.isVisible(), employee == QStringLiteral("8")) << "hand-over " << i + 1;
                 w.close();
             });
             preview();
+            EXPECT_EQ(previewed, working == QStringLiteral("8")) << "hand-over " << i + 1;
+            if (!previewed)
+                idleLock(*window);
             break;
+        }
         case 3:  // the idle lock over a dialog
             looping->onShow(QStringLiteral("qx::frmShift"), [&](QWidget& w) {
                 idleLock(*window);

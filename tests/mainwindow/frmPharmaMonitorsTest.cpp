@@ -354,6 +354,8 @@ TEST_F(MonitorTest, PeedyDoubleClickJumpsToTheBranchWithPendingRequests) {
 
 TEST_F(MonitorTest, ClicksOpenTheReportsTheListsAndTheCashBranch) {
     gSiteCode = QStringLiteral("GIVRC");
+    // The reports the labels open are View Report's.
+    savePharmacyRights(db(), gEmployeeCode, QStringLiteral("000000001"));
     frmPharma& w = build();
     w.lblCriticalStocks_Click();
     w.lblExpiringDrugs_Click();
