@@ -31,6 +31,9 @@ const FoldedColumn kFoldedColumns[] = {
      "ix_tbMaster_LastName", true, "ix_tbMaster_LastNameFoldedRange"},
     {"billing", "tbCashAssessment", "Name", "upper(%1Name)", "NameFolded", "ix_tbCashAssessment_NameFolded", nullptr, true,
      "ix_tbCashAssessment_NameFoldedRange"},
+    // The working employee's rights, read at every window's opening and every write.
+    {"", "tbPharmaUserSettings", "EmployeeID", "upper(trim(%1EmployeeID))", "EmployeeIDFolded",
+     "ix_tbPharmaUserSettings_EmployeeIDFolded", nullptr, false, nullptr},
 };
 
 QString qualified(const FoldedColumn& f, const char* name) {

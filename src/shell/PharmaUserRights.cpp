@@ -17,7 +17,7 @@ bool flagOf(const Recordset& rs, const QString& column) {
 
 PharmaUserRights ReadPharmaUserRights(Connection& con, const QString& employeeCode) {
     const Recordset rs = con.query(
-        QStringLiteral("SELECT * FROM tbPharmaUserSettings WHERE UPPER(TRIM(EmployeeID)) = UPPER(TRIM(?))"),
+        QStringLiteral("SELECT * FROM tbPharmaUserSettings WHERE EmployeeIDFolded = UPPER(TRIM(?))"),
         {employeeCode});
     PharmaUserRights rights;
     if (rs.eof())

@@ -159,7 +159,7 @@ void frmUserSetting::LoadEmployee(const QString& searchText) {
 void frmUserSetting::LoadUserRights(const QString& employeeID) {
     shownEmployee_ = Trim(employeeID);
     const Recordset rs = SQLConnection().query(
-        QStringLiteral("SELECT * FROM tbPharmaUserSettings WHERE UPPER(TRIM(EmployeeID)) = UPPER(TRIM(?))"), {employeeID});
+        QStringLiteral("SELECT * FROM tbPharmaUserSettings WHERE EmployeeIDFolded = UPPER(TRIM(?))"), {employeeID});
     for (int i = 0; i < int(std::size(kRightBoxes)); ++i)
         if (shownHere(i))
             (this->*(kRightBoxes[i]))->setChecked(!rs.eof() && CBool(NullToDefault(rs.value(rightColumn(i)), 0)));

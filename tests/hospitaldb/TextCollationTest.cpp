@@ -98,7 +98,7 @@ TEST_F(TextCollationTest, TheIndexesOfAFoldedColumnMadeAgainAreKept) {
     const auto indexes = [this] {
         QStringList made;
         for (Recordset rs = db().query(QStringLiteral("SELECT indexdef FROM pg_indexes WHERE schemaname IN "
-                                                      "('billing', 'patient_data', 'inventory') ORDER BY indexname"));
+                                                      "('billing', 'patient_data', 'inventory') ORDER BY indexname, schemaname, indexdef"));
              !rs.eof(); rs.moveNext())
             made << rs.value(0).toString();
         return made;
