@@ -257,6 +257,25 @@ void grantWorkstation(Connection& c, const QString& role) {
     tx.commit();
 }
 
+QStringList largeObjectCreators() {
+    return {QStringLiteral("lo_creat(integer)"), QStringLiteral("lo_create(oid)"),
+            QStringLiteral("lo_from_bytea(oid, bytea)"), QStringLiteral("lo_import(text)"),
+            QStringLiteral("lo_import(text, oid)")};
+}
+
+QString revokeLargeObjectCreation() {
+    return QStringLiteral("REVOKE EXECUTE ON FUNCTION %1 FROM PUBLIC").arg(largeObjectCreators().join(QStringLiteral(", ")));
+}
+
+bool mayCreateLargeObjects(Connection& c, const QString& role) {
+    for (const QString& function : largeObjectCreators())
+        if (c.query(QStringLiteral("SELECT CASE WHEN has_function_privilege(?, ?, 'EXECUTE') THEN 1 ELSE 0 END AS May"),
+                    {role, function})
+                .number(QStringLiteral("May")))
+            return true;
+    return false;
+}
+
 QStringList passwordTableReadableColumns() {
     return {QStringLiteral("EmployeeID"), QStringLiteral("DepartmentID"), QStringLiteral("Right_Code1"),
             QStringLiteral("Right_Code2")};

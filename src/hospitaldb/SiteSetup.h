@@ -47,6 +47,14 @@ QStringList passwordTableReadableColumns();
 // transaction; throws AppError, granting nothing, when the connection's role may not grant it all.
 void grantWorkstation(Connection& c, const QString& role);
 
+// The server's functions that create a large object, which every role may call unless the server's
+// administrator took them from PUBLIC (the program keeps no large objects).
+QStringList largeObjectCreators();
+// The statement that takes them from PUBLIC, for the server's administrator to run in the database.
+QString revokeLargeObjectCreation();
+// Whether `role` may still call one of them here.
+bool mayCreateLargeObjects(Connection& c, const QString& role);
+
 // Every table of the hospital databases with the privileges `role` holds on it ("SELECT, INSERT"),
 // columns TableName (lower case, schema-qualified) and Privileges, in name order.
 Recordset workstationTablePrivileges(Connection& c, const QString& role);

@@ -230,6 +230,14 @@ int main(int argc, char** argv) {
                                           .text(QStringLiteral("Owner"));
                 for (const QString& statement : hospitaldb::workstationGrants(o.target, owner))
                     out << statement << ";\n";
+                // What only the server's administrator can take away, told as a comment.
+                if (c->query(QStringLiteral("SELECT 1 FROM pg_roles WHERE rolname = ?"), {o.target}).isEmpty())
+                    out << "-- role " << o.target << " does not exist yet\n";
+                else if (hospitaldb::mayCreateLargeObjects(*c, o.target))
+                    out << "-- " << o.target << " can still create large objects: as the server's administrator, run "
+                        << hospitaldb::revokeLargeObjectCreation() << " in this database\n";
+                else
+                    out << "-- " << o.target << " cannot create large objects\n";
                 return 0;
             }
             hospitaldb::grantWorkstation(*c, o.target);

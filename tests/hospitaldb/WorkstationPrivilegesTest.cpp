@@ -177,6 +177,11 @@ TEST(WorkstationPrivilegesTest, TheRoleHoldsExactlyTheReviewedPrivileges) {
     // Granted twice, as after an upgrade: the second grant leaves what the first did.
     hospitaldb::grantWorkstation(owner, role);
     hospitaldb::grantWorkstation(owner, role);
+    // Large objects are the server's administrator's to take away, in each database (here the
+    // test's connection is his).
+    EXPECT_TRUE(hospitaldb::mayCreateLargeObjects(owner, role));
+    owner.executeScript(hospitaldb::revokeLargeObjectCreation());
+    EXPECT_FALSE(hospitaldb::mayCreateLargeObjects(owner, role));
 
     QStringList held;
     const Recordset tables = hospitaldb::workstationTablePrivileges(owner, role);

@@ -237,6 +237,8 @@ TEST(SharedServerWalkTest, ReadmeSectionRunsFromAFreshServerToALogin) {
         SCOPED_TRACE(raw.trimmed().toStdString());
         if (line.startsWith(QStringLiteral("sudo -u postgres psql -c "))) {
             superuser->executeScript(words.last());
+        } else if (line.startsWith(QStringLiteral("sudo -u postgres psql -d "))) {
+            Connection::open(admin.withDatabase(words.at(words.indexOf(QStringLiteral("-d")) + 1)).toString())->executeScript(words.last());
         } else if (line.startsWith(QStringLiteral("build/quillax-db "))) {
             const bool asksPassword = words.contains(QStringLiteral("--password-stdin"));
             const ToolRun run = runTool(words.mid(1), asksPassword ? employeePassword + u'\n' : QString());
@@ -254,7 +256,7 @@ TEST(SharedServerWalkTest, ReadmeSectionRunsFromAFreshServerToALogin) {
         }
         ++commands;
     }
-    EXPECT_EQ(commands, 12);
+    EXPECT_EQ(commands, 14);
     // The backup is its owner's alone.
     EXPECT_EQ(QFile::permissions(QDir(workFolder.path()).filePath(QStringLiteral("hospital.dump"))) &
                   (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
@@ -339,7 +341,7 @@ TEST(SharedServerWalkTest, ReadmeSectionRunsFromAFreshServerToALogin) {
           "UPDATE tbPharmaDiscountType SET Cash = 90", "INSERT INTO tbPharmaDiscountType (Cash) VALUES (90)",
           "DELETE FROM inventory.tbInvUserLog", "DELETE FROM inventory.qxSchemaMigrations",
           "SELECT password.qx_unscrambled('5B')", "SELECT password.qx_password_matches('8', 'x')",
-          "SELECT * FROM password.qxLoginAttempts"}) {
+          "SELECT * FROM password.qxLoginAttempts", "SELECT lo_create(0)", "SELECT lo_from_bytea(0, 'x')"}) {
         SCOPED_TRACE(refused);
         EXPECT_THROW(workstation.executeScript(QString::fromLatin1(refused)), AppError);
     }
@@ -402,7 +404,10 @@ TEST(SharedServerWalkTest, ReadmeSectionRunsFromAFreshServerToALogin) {
     const ToolRun shown = runTool({"grant", "quillax_ws", "--show", "--pg",
                                    onTestServer(QStringLiteral("postgresql://quillax_owner@dbhost/hospital"))});
     ASSERT_EQ(shown.exitCode, 0) << shown.err.toStdString();
-    const QStringList toolGrants = shown.out.trimmed().split(u'\n');
+    QStringList toolGrants = shown.out.trimmed().split(u'\n');
+    // Last, what only the server's administrator can take away: taken, as the README has him do.
+    ASSERT_FALSE(toolGrants.isEmpty());
+    EXPECT_EQ(toolGrants.takeLast(), QStringLiteral("-- quillax_ws cannot create large objects"));
     EXPECT_EQ(toolGrants.mid(0, readmeGrants.size()), readmeGrants);
     const qsizetype passwordFirst = toolGrants.indexOf(readmePasswordGrants.first());
     ASSERT_GE(passwordFirst, 0);
