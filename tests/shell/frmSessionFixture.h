@@ -1,7 +1,6 @@
 #pragma once
 #include "ScriptedSuite.h"
 #include "ShellFixture.h"
-#include "components/PasswordScramble.h"
 
 namespace qx::test {
 
@@ -28,14 +27,15 @@ protected:
                      const QString& right1 = QString(), const QString& right2 = QString(),
                      const QString& last = QStringLiteral("SANTOS"), const QString& first = QStringLiteral("MARIA"),
                      const QString& middle = QStringLiteral("LOPEZ"), const QString& initials = QStringLiteral("MLS")) {
-        AsDatabaseOwner(db(), [&](Connection& owner) {
-            owner.execute(QStringLiteral("INSERT INTO password.tbPasswordMain (EmployeeID, Password, DepartmentID, "
-                                         "Right_Code1, Right_Code2) VALUES (?, ?, ?, ?, ?)"),
-                          {id, ScrambleText(QStringLiteral("E"), kPasswordKey, password), department, right1, right2});
-            owner.execute(QStringLiteral("INSERT INTO password.tbPasswordMaster (EmployeeID, LastName, FirstName, "
-                                         "MiddleName, Initials) VALUES (?, ?, ?, ?, ?)"),
-                          {id, last, first, middle, initials});
-        });
+        qx::test::addEmployee(db(), {.id = id,
+                                     .password = password,
+                                     .department = department,
+                                     .right1 = right1,
+                                     .right2 = right2,
+                                     .lastName = last,
+                                     .firstName = first,
+                                     .middleName = middle,
+                                     .initials = initials});
     }
 
     std::shared_ptr<ScriptedCurrentUser> login;

@@ -3,7 +3,6 @@
 #include "components/CommandWrites.h"
 #include "components/PasswordCheck.h"
 
-#include "components/PasswordScramble.h"
 
 namespace qx::test {
 
@@ -135,17 +134,7 @@ void addPendingRequest(Connection& c, const RequestSpec& r) {
 
 void addPharmacyEmployee(Connection& c, const QString& id, const QString& password, const QString& first,
                          const QString& last, const QString& right1, const QString& right2) {
-    AsDatabaseOwner(c, [&](Connection& owner) {
-        owner.execute(
-            QStringLiteral("INSERT INTO password.tbPasswordMain (EmployeeID, Password, DepartmentID, Right_Code1, "
-                           "Right_Code2) VALUES (?, ?, '15', ?, ?)"),
-            {id, ScrambleText(QStringLiteral("E"), kPasswordKey, password), right1, right2});
-    });
-    AsDatabaseOwner(c, [&](Connection& owner) {
-        owner.execute(
-            QStringLiteral("INSERT INTO password.tbPasswordMaster (EmployeeID, LastName, FirstName) VALUES (?, ?, ?)"),
-            {id, last, first});
-    });
+    addEmployee(c, {.id = id, .password = password, .right1 = right1, .right2 = right2, .lastName = last, .firstName = first});
 }
 
 void savePharmacyRights(Connection& c, const QString& employee, const QString& nineDigits) {

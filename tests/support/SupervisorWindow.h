@@ -7,7 +7,6 @@
 #include "ScriptedModalService.h"
 #include "TestDatabase.h"
 #include "components/Connection.h"
-#include "components/PasswordScramble.h"
 #include "shell/frmDeletePassword.h"
 
 #include <QLineEdit>
@@ -19,16 +18,12 @@ inline const QString kSupervisorPassword = QStringLiteral("Approve1");
 // A supervisor the approval window accepts (pharmacy department, rights "A" and "S") with
 // kSupervisorPassword; one already in the password table is left as it is.
 inline void addSupervisor(Connection& c, const QString& id) {
-    AsDatabaseOwner(c, [&](Connection& owner) {
-        if (!owner.query(QStringLiteral("SELECT 1 FROM password.tbPasswordMain WHERE EmployeeID = ?"), {id}).isEmpty())
-            return;
-        owner.execute(QStringLiteral("INSERT INTO password.tbPasswordMain (EmployeeID, Password, DepartmentID, "
-                                     "Right_Code1, Right_Code2) VALUES (?, ?, '15', 'A', 'S')"),
-                      {id, ScrambleText(QStringLiteral("E"), kPasswordKey, kSupervisorPassword)});
-        owner.execute(QStringLiteral("INSERT INTO password.tbPasswordMaster (EmployeeID, LastName, FirstName) "
-                                     "VALUES (?, 'SUPERVISOR', 'PHARMACY')"),
-                      {id});
-    });
+    addEmployee(c, {.id = id,
+                    .password = kSupervisorPassword,
+                    .right1 = QStringLiteral("A"),
+                    .right2 = QStringLiteral("S"),
+                    .lastName = QStringLiteral("SUPERVISOR"),
+                    .firstName = QStringLiteral("PHARMACY")});
 }
 
 // Types supervisor `id`'s code and password into the window now showing; an empty `id` closes it

@@ -81,26 +81,17 @@ const QString kFixtureEmployee = QStringLiteral("QXFIXTURE");
 
 void signInAsFixtureEmployee(Connection& con) {
     static const QString password = QStringLiteral("FIXTURE");
-    AsDatabaseOwner(con, [](Connection& owner) {
-        if (!owner.query(QStringLiteral("SELECT 1 FROM password.tbPasswordMain WHERE EmployeeID = ?"), {kFixtureEmployee})
-                 .isEmpty())
-            return;
-        owner.execute(QStringLiteral("INSERT INTO password.tbPasswordMain (EmployeeID, Password, DepartmentID) "
-                                     "VALUES (?, ?, '00')"),
-                      {kFixtureEmployee, ScrambleText(QStringLiteral("E"), kPasswordKey, password)});
-        owner.execute(QStringLiteral("INSERT INTO password.tbPasswordMaster (EmployeeID, LastName, FirstName) "
-                                     "VALUES (?, 'FIXTURE', 'TEST')"),
-                      {kFixtureEmployee});
-        const QStringList rights{QStringLiteral("canManualPosting"),  QStringLiteral("canProcessRequest"),
-                                 QStringLiteral("canUnitDose"),       QStringLiteral("canReturned"),
-                                 QStringLiteral("canCorrection"),     QStringLiteral("canViewPostedMeds"),
-                                 QStringLiteral("canDrugInquiry"),    QStringLiteral("canVerification"),
-                                 QStringLiteral("canViewReport"),     QStringLiteral("canViewIncomeReport"),
-                                 QStringLiteral("canViewListofCorectedReports")};
-        owner.execute(QStringLiteral("INSERT INTO tbPharmaUserSettings (EmployeeID, %1) VALUES (?%2)")
-                          .arg(rights.join(QStringLiteral(", ")), QStringLiteral(", 1").repeated(rights.size())),
-                      {kFixtureEmployee});
-    });
+    addEmployee(con, {.id = kFixtureEmployee,
+                      .password = password,
+                      .department = QStringLiteral("00"),
+                      .lastName = QStringLiteral("FIXTURE"),
+                      .firstName = QStringLiteral("TEST"),
+                      .pharmacyRights = {QStringLiteral("canManualPosting"), QStringLiteral("canProcessRequest"),
+                                         QStringLiteral("canUnitDose"), QStringLiteral("canReturned"),
+                                         QStringLiteral("canCorrection"), QStringLiteral("canViewPostedMeds"),
+                                         QStringLiteral("canDrugInquiry"), QStringLiteral("canVerification"),
+                                         QStringLiteral("canViewReport"), QStringLiteral("canViewIncomeReport"),
+                                         QStringLiteral("canViewListofCorectedReports")}});
     const QString key =
         con.query(QStringLiteral("SELECT password.qx_login(CAST(? AS TEXT), CAST(? AS TEXT), CAST(? AS TEXT), "
                                  "'login', NULL, CAST(? AS TEXT)) AS SessionKey"),
@@ -111,6 +102,26 @@ void signInAsFixtureEmployee(Connection& con) {
     con.setSignInKey(key);
 }
 } // namespace
+
+void addEmployee(Connection& con, const EmployeeSpec& e) {
+    const auto orNull = [](const QString& text) { return text.isEmpty() ? QVariant() : QVariant(text); };
+    AsDatabaseOwner(con, [&](Connection& owner) {
+        if (!owner.query(QStringLiteral("SELECT 1 FROM password.tbPasswordMain WHERE EmployeeID = ?"), {e.id}).isEmpty())
+            return;
+        owner.execute(QStringLiteral("INSERT INTO password.tbPasswordMain (EmployeeID, Password, DepartmentID, "
+                                     "Right_Code1, Right_Code2) VALUES (?, ?, ?, ?, ?)"),
+                      {e.id, ScrambleText(QStringLiteral("E"), kPasswordKey, e.password), e.department,
+                       orNull(e.right1), orNull(e.right2)});
+        owner.execute(QStringLiteral("INSERT INTO password.tbPasswordMaster (EmployeeID, LastName, FirstName, "
+                                     "MiddleName, Initials) VALUES (?, ?, ?, ?, ?)"),
+                      {e.id, e.lastName, e.firstName, orNull(e.middleName), orNull(e.initials)});
+        if (!e.pharmacyRights.isEmpty())
+            owner.execute(QStringLiteral("INSERT INTO tbPharmaUserSettings (EmployeeID, %1) VALUES (?%2)")
+                              .arg(e.pharmacyRights.join(QStringLiteral(", ")),
+                                   QStringLiteral(", 1").repeated(e.pharmacyRights.size())),
+                          {e.id});
+    });
+}
 
 void AsDatabaseOwner(Connection& con, const std::function<void(Connection&)>& work) {
     if (con.isSQLite() || !asWorkstationRole() || con.url().user != kWorkstationRole) {

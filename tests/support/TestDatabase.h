@@ -1,6 +1,7 @@
 #pragma once
 #include "components/Connection.h"
 
+#include <QStringList>
 #include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
@@ -38,6 +39,23 @@ void ChangeSchema(Connection& con, const QString& ddl);
 // clearing the audit trail) on the databases of `con`: as their owner when the test works as the
 // workstation role.
 void AsDatabaseOwner(Connection& con, const std::function<void(Connection&)>& work);
+// An employee as the password tables hold him: his password scrambled as stored, up to two right
+// letters ("A", "S"), his name in the master file and, when given, his pharmacy rights row with
+// those rights on (columns of tbPharmaUserSettings).
+struct EmployeeSpec {
+    QString id;
+    QString password;
+    QString department = QStringLiteral("15");
+    QString right1 = QString();
+    QString right2 = QString();
+    QString lastName = QStringLiteral("SANTOS");
+    QString firstName = QStringLiteral("MARIA");
+    QString middleName = QString();
+    QString initials = QString();
+    QStringList pharmacyRights = {};
+};
+// Writes the employee as the databases' owner; one already in the password table is left as he is.
+void addEmployee(Connection& con, const EmployeeSpec& employee);
 // Makes `role` (once per server), gives it what `quillax-db grant` gives a workstation on the
 // databases of `server`, and opens a connection as it.
 std::unique_ptr<Connection> OpenAsGrantedRole(const TestDatabase& server, Connection& owner, const QString& role);
