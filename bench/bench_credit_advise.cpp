@@ -43,11 +43,11 @@ bool runWith(Engine engine, const char* name, bool creditMemos) {
     qint64 statements = 0;
     const qint64 writes = test::writeCommitsOf(c, [&] {
         for (int s = 0; s < kSaves; ++s) {
-            CreditAdvise advise{.payee = QStringLiteral("ANA REYES"), .user = QStringLiteral("E0001"),
-                                .locationId = QStringLiteral("20"), .shift = 1, .lines = {}};
+            CreditAdvise advise{.payee = QStringLiteral("ANA REYES"), .user = QStringLiteral("E0001"), .shift = 1,
+                                .lines = {}};
             for (int i = 0; i < kLines; ++i)
                 advise.lines.push_back({.row = i + 1, .receipt = benchReceipt(s), .itemId = benchItem(i),
-                                        .unitPrice = 5, .quantity = 1, .amount = 5});
+                                        .unitPrice = 5, .quantity = 1, .amount = 5, .location = QStringLiteral("20")});
             const qint64 before = c.statementCount();
             QElapsedTimer timer;
             timer.start();
