@@ -22,7 +22,7 @@ public:
 };
 
 // Posts `call` to the window's thread, to run once the events already queued are done and no
-// command waits; nothing runs when `context` is gone by then.
+// command waits; nothing runs when `context` is gone by then. Safe from any thread.
 void postToWindow(QObject* context, std::function<void()> call);
 // Runs `call` now, or, when a command waits on this thread, once the wait has ended (as
 // postToWindow does): for the program's handlers that a focus change or a window's activation

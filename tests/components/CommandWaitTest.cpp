@@ -23,8 +23,10 @@
 #include <QFile>
 #include <QDirIterator>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 #include <stdexcept>
+#include <thread>
 
 using namespace qx;
 using namespace qx::test;
@@ -137,6 +139,21 @@ TEST_P(CommandWaitTest, TimersAndPostedCallsRunAfterTheWaitNeverInsideIt) {
     settle();
     EXPECT_GT(ticks, 0) << "the timer runs once the wait is over";
     EXPECT_EQ(calls, 2) << "the held calls run once the wait is over";
+}
+
+// A call another thread hands to the window's thread (the change listener's) runs there, and not
+// inside a command's wait; the other thread never posts into Qt's event queue itself.
+TEST_P(CommandWaitTest, ACallFromAnotherThreadRunsOnTheWindowsThreadAfterTheWait) {
+    QObject context;
+    QThread* ranOn = nullptr;
+    commandWaitingThrough([&] {
+        std::thread other([&] { postToWindow(&context, [&] { ranOn = QThread::currentThread(); }); });
+        other.join();
+    });
+    EXPECT_EQ(ranOn, nullptr) << "the call ran inside the wait";
+    for (int i = 0; i < 100 && !ranOn; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(ranOn, QCoreApplication::instance()->thread());
 }
 
 TEST_P(CommandWaitTest, AFailureInsideTheWaitEndsItPlainlyAndTheNoticeGoes) {

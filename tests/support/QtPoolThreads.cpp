@@ -7,6 +7,11 @@
 #include <mutex>
 
 #if defined(__SANITIZE_THREAD__)
+#include <cstring>
+#include <dlfcn.h>
+#include <sys/prctl.h>
+#include <cstdarg>
+
 extern "C" void __tsan_ignore_thread_begin();
 extern "C" void __tsan_ignore_thread_end();
 #endif
@@ -22,6 +27,38 @@ struct UnwatchedThread {
 };
 } // namespace
 #endif
+
+} // namespace qx::test
+
+#if defined(__SANITIZE_THREAD__)
+// A thread Qt starts for one of its own classes names itself after that class as it starts, on
+// that thread; the program's threads never name themselves. The threads of the classes below run
+// nothing of the program's and post their results with Qt's own locks: they are left unwatched
+// from there on. Stands before ThreadSanitizer's own prctl, to which it passes the call on.
+extern "C" int prctl(int option, ...) {
+    va_list args;
+    va_start(args, option);
+    const unsigned long arg2 = va_arg(args, unsigned long);
+    const unsigned long arg3 = va_arg(args, unsigned long);
+    const unsigned long arg4 = va_arg(args, unsigned long);
+    const unsigned long arg5 = va_arg(args, unsigned long);
+    va_end(args);
+    static const char* const qtOwnThreads[] = {
+        "QFileInfoGatherer",  // a file dialog's listing of folders
+    };
+    if (option == PR_SET_NAME && arg2 != 0)
+        for (const char* name : qtOwnThreads)
+            if (std::strcmp(reinterpret_cast<const char*>(arg2), name) == 0) {
+                thread_local qx::test::UnwatchedThread unwatched;
+                break;
+            }
+    using Prctl = int (*)(int, ...);
+    static const auto next = reinterpret_cast<Prctl>(dlsym(RTLD_NEXT, "prctl"));
+    return next(option, arg2, arg3, arg4, arg5);
+}
+#endif
+
+namespace qx::test {
 
 void IgnoreQtPoolThreadsUnderThreadSanitizer() {
 #if defined(__SANITIZE_THREAD__)
