@@ -169,6 +169,8 @@ bool frmCashReplace::GetItemToReplace(const QString& receiptNumber) {
         for (int r = 0; r < rs->recordCount(); ++r)
             for (int c = 0; c < rs->fieldCount(); ++c)
                 grid.setTextMatrix(r + 1, c + 1, Text(rs->valueAt(r, c)));
+        if (rcLocation < grid.cols())
+            grid.setColWidth(rcLocation, 0);
         return true;
     });
 }

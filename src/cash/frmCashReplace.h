@@ -34,6 +34,8 @@ public:
     // Columns of the receipt grid the screen and the save read.
     enum ReceiptColumn : int {
         rcCode = 1, rcDescription = 2, rcQuantity = 4, rcAmount = 6, rcDoctor = 9, rcHospNum = 10, rcIDNum = 11,
+        // Where the paid line's stock was taken from, where it goes back; not shown.
+        rcLocation = 14,
     };
     static constexpr int kCols = 16;
     static constexpr int kGridRows = 31;  // the heading and 30 lines

@@ -31,10 +31,10 @@ namespace {
 // A caption's amount in centavos, its thousands separators dropped.
 qint64 captionCentavos(const QLabel* label) { return qRound64(Val(QString(label->text()).remove(QLatin1Char(','))) * 100); }
 
-// One stock-card line of a replacement: the fixed positions of both kinds.
+// One stock-card line of a replacement at `location`: the fixed positions of both kinds.
 DrugCatalog::StockCardArgs replacementLine(const QString& transDate, const QString& hospNum, const QString& idNum,
                                            const QString& item, const QString& receipt, double quantity, double amount,
-                                           const QString& doctor) {
+                                           const QString& doctor, const QString& location) {
     DrugCatalog::StockCardArgs a;
     a.count = 28;
     a[1] = hospNum;
@@ -48,7 +48,7 @@ DrugCatalog::StockCardArgs replacementLine(const QString& transDate, const QStri
     a[9] = gEmployeeCode;
     a[10] = QString();
     a[11] = doctor;
-    a[12] = kMainPharmacyLocation;
+    a[12] = location;
     a[13] = QString();
     a[14] = QStringLiteral("OPD");
     a[15] = qint16(frmShift::Default().Shift());
@@ -117,9 +117,11 @@ bool frmCashReplace::SaveEntry() {
         const QString now = Format(con.serverNow(), QStringLiteral("mm/dd/yyyy hh:mm:ss"));
         QVector<DrugCatalog::StockCardArgs> lines;
         for (int row = 1; row < flexGrdReplace->rows(); ++row) {
+            // Each paid line goes back where its sale took it from.
             DrugCatalog::StockCardArgs a = replacementLine(
                 now, receiptCell(row, rcHospNum), receiptCell(row, rcIDNum), receiptCell(row, rcCode), receipt,
-                -Val(receiptCell(row, rcQuantity)), -Val(receiptCell(row, rcAmount)), receiptCell(row, rcDoctor));
+                -Val(receiptCell(row, rcQuantity)), -Val(receiptCell(row, rcAmount)), receiptCell(row, rcDoctor),
+                Trim(receiptCell(row, rcLocation)));
             a[16] = QStringLiteral("PH");
             a[17] = QStringLiteral("PH");
             lines << a;
@@ -129,7 +131,8 @@ bool frmCashReplace::SaveEntry() {
             if (cell(colCode).isEmpty())
                 continue;
             lines << replacementLine(now, receiptCell(1, rcHospNum), receiptCell(1, rcIDNum), cell(colCode), receipt,
-                                     Val(cell(colQuantity)), Val(cell(colAmount)), receiptCell(1, rcDoctor));
+                                     Val(cell(colQuantity)), Val(cell(colAmount)), receiptCell(1, rcDoctor),
+                                     kMainPharmacyLocation);
         }
         SlotComponent(gComponents.gDrug).Drug().AppendStockCards(lines);
         con.noteSavedDocuments(QStringLiteral("replacement of receipt ") + Trim(receipt));

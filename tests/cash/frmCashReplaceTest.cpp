@@ -264,6 +264,27 @@ TEST_P(frmCashReplaceTest, SaveTakesTheReceiptBackAndIssuesTheReplacementsInOneT
     EXPECT_EQ(stockCard().size(), 5);
 }
 
+// Each paid line taken back goes where its sale took it from (the location kept with the paid
+// line, else the main pharmacy), never where the workstation is; the items issued in its place
+// leave the main pharmacy, where the screen looked their stock up.
+TEST_P(frmCashReplaceTest, EachLineTakenBackGoesBackWhereItsSaleTookIt) {
+    addItem(db(), {.itemId = QStringLiteral("1001"), .name = QStringLiteral("PARACETAMOL"), .location = "109",
+                   .onHand = 5, .priceOut = 3.35});
+    OwnerExecute(db(), QStringLiteral("UPDATE billing.tbCashAssessment SET LocationID = '109' WHERE ItemID = '1001'"));
+    gLocationID = QStringLiteral("186");
+    openShown();
+    lookUp(QStringLiteral("OR-50"));
+    line(1, QStringLiteral("1002"), QStringLiteral("3"));
+    form->cmdSave->click();
+    QStringList moved;
+    for (Recordset rs = db().query(QStringLiteral("SELECT ItemID, LocationID, Quantity FROM tbInvStockCard ORDER BY id"));
+         !rs.eof(); rs.moveNext())
+        moved << Trim(rs.text(QStringLiteral("ItemID"))) + u'@' + Trim(rs.text(QStringLiteral("LocationID"))) + u' ' +
+                     Text(rs.value(QStringLiteral("Quantity")).toDouble());
+    EXPECT_EQ(moved, (QStringList{"1001@109 -2", "1002@20 -1", "1004@20 -4", "1002@20 3"}))
+        << platform.messages->texts().join(u'|').toStdString();
+}
+
 // One rule of what is left to take back of a receipt: a credit advise and a replacement never both
 // take the same quantity back into stock, whichever comes first.
 class ReceiptTakeBackTest : public frmCashReplaceTest {

@@ -59,7 +59,8 @@ const ProcedureRegistration loadORDetails{{
 // The paid pharmacy lines of a receipt, for taking back or replacing, in the order the replacement
 // screen lists them (item, name, unit price, quantity, discount, amount, date, assessment, then the
 // receipt's doctor, hospital number and admission), each with the receipt number as stored
-// (refnum) and its payee (PaymentFrom); none for an unknown or unpaid number.
+// (refnum), its payee (PaymentFrom) and where its stock was taken from (LocationID, as
+// Pharma_LoadORDetails gives it); none for an unknown or unpaid number.
 const ProcedureRegistration getProductToReplace{{
     QStringLiteral("Pharma_GetProductToReplace"),
     {text("@ORNumber", 20)},
@@ -67,11 +68,12 @@ const ProcedureRegistration getProductToReplace{{
         return c.query(QStringLiteral("SELECT a.ItemID, COALESCE(i.ItemName, '') AS ItemName, a.UnitPrice, a.Quantity, "
                                       "a.Discount, a.Amount, a.TransDate, a.RefNum AS AssessmentNum, "
                                       "COALESCE(a.DoctorID, '') AS DoctorID, COALESCE(a.HospNum, '') AS HospNum, "
-                                      "COALESCE(a.IDNum, '') AS IDNum, a.ORNumber AS refnum, a.Name AS PaymentFrom "
+                                      "COALESCE(a.IDNum, '') AS IDNum, a.ORNumber AS refnum, a.Name AS PaymentFrom, "
+                                      "COALESCE(NULLIF(TRIM(a.LocationID), ''), ?) AS LocationID "
                                       "FROM billing.tbCashAssessment a LEFT JOIN tbInvMaster i ON i.ItemID = a.ItemID "
                                       "WHERE UPPER(TRIM(a.ORNumber)) = UPPER(TRIM(?)) AND a.RevenueID = 'PH' "
                                       "AND COALESCE(a.RecordStatus, '') <> 'R' ORDER BY a.id"),
-                       {a.text(QStringLiteral("ORNUMBER"))});
+                       {kMainPharmacyLocation, a.text(QStringLiteral("ORNUMBER"))});
     },
     true}};
 
