@@ -158,11 +158,14 @@ QString highestUsedSql(const Connection& c, const QString& table, const QString&
 // when there is none). The numbers are tried upwards from the counter, each with one probe of the
 // stock-card column's index and one of the claims' key, up to the first free one; past
 // kNumbersWalked used ones the claim takes the number after the highest used one (a probe from
-// the top of each index), so a counter far behind costs no more than a near one.
+// the top of each index), so a counter far behind costs no more than a near one. A shared server
+// never lets a workstation write a counter below zero (the counters' migration): no row comes back.
 Recordset findAndAdvance(Connection& c, const DocumentSeries& s) {
     const CounterRow& r = s.counter;
-    const QString self = r.table.section(QLatin1Char('.'), -1);
-    const QString counter = QStringLiteral("COALESCE(%1.%2, %3)").arg(self, r.valueColumn).arg(r.initial);
+    // The counter as the save holds it: read under the row's lock, so that a claim that waited
+    // for another save's walks on from where that one left it (the statement's own row, re-read
+    // after such a wait, would still feed the walk the value from before it).
+    const QString counter = QStringLiteral("(SELECT held.v FROM held)");
     // 1 when a stock-card line carries the number `n` or a save holds it, else 0.
     const auto usedFlag = [&](const QString& n) {
         return QStringLiteral("CASE WHEN EXISTS (SELECT 1 FROM tbInvStockCard WHERE %1 = %2) "
@@ -194,9 +197,12 @@ Recordset findAndAdvance(Connection& c, const DocumentSeries& s) {
         keys << r.keyColumns[k] + QStringLiteral(" = :") + name;
         binds.insert(name, r.keyValues.value(k));
     }
-    const QString sql = QStringLiteral("UPDATE %1 SET %2 = COALESCE(COALESCE((WITH RECURSIVE walk(n, used, digits, steps) AS (%3) "
+    const QString where = keys.join(QStringLiteral(" AND "));
+    const QString sql = QStringLiteral("WITH held AS (SELECT COALESCE(%2, %6) AS v FROM %1 WHERE %5%7) "
+                                       "UPDATE %1 SET %2 = COALESCE(COALESCE((WITH RECURSIVE walk(n, used, digits, steps) AS (%3) "
                                        "SELECT MIN(n) FROM walk WHERE used = 0), %4) + 1, -1) WHERE %5 RETURNING %2 - 1")
-                            .arg(r.table, r.valueColumn, walk, jump, keys.join(QStringLiteral(" AND ")));
+                            .arg(r.table, r.valueColumn, walk, jump, where, QString::number(r.initial),
+                                 c.isSQLite() ? QString() : QStringLiteral(" FOR UPDATE"));
     return c.query(sql, binds);
 }
 
@@ -211,6 +217,8 @@ QString claimDocumentNumber(Connection& c, const DocumentSeries& s, const QStrin
     Transaction tx(c);
     for (int tries = 0; tries < kMaxDocumentClaimTries; ++tries) {
         Recordset rs = findAndAdvance(c, s);
+        // No row: none yet, or on a shared server one that another save's update let go by (or
+        // that would have gone below zero, see findAndAdvance); the next try reads afresh.
         if (rs.isEmpty()) {
             ensureCounter(c, s.counter);
             continue;

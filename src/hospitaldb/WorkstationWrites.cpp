@@ -84,6 +84,15 @@ const QList<GuardedColumn>& guardedColumns() {
     return columns;
 }
 
+const QList<ForwardCounter>& forwardOnlyCounters() {
+    static const QList<ForwardCounter> counters = {
+        {"inventory.tbInvDocumentCounter", "NextValue"},
+        {"billing.tbAssessmentNum", "assessmentnum, CMAdviseNum, CMNumber"},
+        {"billing.tbCashNumbers", "CashNumber, DrugNumber, NonDrugNumber"},
+    };
+    return counters;
+}
+
 QStringList writeKinds(const TableWrites& writes) {
     QStringList kinds;
     if (writes.insert)

@@ -46,4 +46,14 @@ struct GuardedColumn {
 };
 const QList<GuardedColumn>& guardedColumns();
 
+// Counters of numbers shared by every workstation, which only ever move forward for the
+// workstation role: no screen sets them, and a save's claim moves them past the number it took.
+// Per-employee counters and the pre-numbered assessment's counter are set by screens no right
+// governs, and are left out.
+struct ForwardCounter {
+    const char* table;    // schema-qualified
+    const char* columns;  // separated by commas
+};
+const QList<ForwardCounter>& forwardOnlyCounters();
+
 } // namespace qx::hospitaldb

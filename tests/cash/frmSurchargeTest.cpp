@@ -48,7 +48,10 @@ protected:
         ReportingTest::TearDown();
     }
     void setCounter(const QVariant& value) {
-        db().execute(QStringLiteral("UPDATE billing.tbAssessmentNum SET assessmentnum = ? WHERE id = 1"), {value});
+        // As the databases' owner: a workstation only moves the counter forward.
+        AsDatabaseOwner(db(), [&](Connection& owner) {
+            owner.execute(QStringLiteral("UPDATE billing.tbAssessmentNum SET assessmentnum = ? WHERE id = 1"), {value});
+        });
     }
     qint64 counter() { return *BillingCounterValue(db(), QStringLiteral("assessmentnum")); }
     int printed() const { return int(QDir(printFolder->path()).entryList(QDir::Files).size()); }

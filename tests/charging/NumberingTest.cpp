@@ -3,6 +3,7 @@
 #include "charging/Numbering.h"
 #include "components/AppError.h"
 #include "components/DrugCatalog.h"
+#include "hospitaldb/DocumentCounter.h"
 
 #include <QSet>
 
@@ -241,13 +242,48 @@ TEST_P(NumberingTest, PerPatientNumbersPassThePatientToTheClaim) {
 }
 
 // No number of the counter's width is free: the save stops and the counter stays.
+// An employee's own counter and a counter every workstation shares (which a shared server never
+// lets go back): with no free number the claim is refused in its own words and the counter stays.
 TEST_P(NumberingTest, AClaimWithNoFreeNumberFailsAndLeavesTheCounter) {
-    setCounter("E7", 999998);
-    for (const char* n : {"C999998M", "C999999M", "C1000000M"})
-        stockLine(n);
-    TerminalChargeSlipSeries series(db(), "E7");
-    EXPECT_THROW(ClaimNumber(db(), series, "1001", "E7"), AppError);
-    EXPECT_EQ(counter("E7"), 999998);
+    const hospitaldb::DocumentSeries shared{{QStringLiteral("tbInvDocumentCounter"), QStringLiteral("NextValue"),
+                                             {QStringLiteral("Kind"), QStringLiteral("PatientKey")},
+                                             {QStringLiteral("RC"), QStringLiteral("")}, 1},
+                                            QStringLiteral("RC"), 8, QString(), QStringLiteral("RC"),
+                                            QStringLiteral("CreditMemoNum")};
+    struct Case {
+        const char* what;
+        hospitaldb::DocumentSeries series;
+        qint64 start;
+        QStringList used;
+    };
+    const Case cases[] = {
+        {"an employee's counter", hospitaldb::terminalChargeSlipSeries(QStringLiteral("E7")), 999998,
+         {QStringLiteral("C999998M"), QStringLiteral("C999999M"), QStringLiteral("C1000000M")}},
+        {"a shared counter", shared, 99999998,
+         {QStringLiteral("RC99999998"), QStringLiteral("RC99999999"), QStringLiteral("RC100000000")}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const hospitaldb::CounterRow& row = c.series.counter;
+        QVariantList keys = row.keyValues;
+        db().execute(QStringLiteral("INSERT INTO %1 (%2, %3) VALUES (?, %4?)")
+                         .arg(row.table, row.keyColumns.join(QStringLiteral(", ")), row.valueColumn,
+                              row.keyColumns.size() > 1 ? QStringLiteral("?, ") : QString()),
+                     keys << c.start);
+        for (const QString& n : c.used) {
+            if (c.series.stockCardColumn == QLatin1String("RefNum"))
+                stockLine(n);
+            else
+                stockLine(QStringLiteral("S") + n, n);
+        }
+        try {
+            hospitaldb::claimDocumentNumber(db(), c.series, QStringLiteral("1001"), QStringLiteral("E7"));
+            ADD_FAILURE() << "a number was claimed";
+        } catch (const AppError& e) {
+            EXPECT_EQ(e.description().toStdString(), "No free document number was found. Please check the number counter.");
+        }
+        EXPECT_EQ(hospitaldb::readCounter(db(), row), c.start);
+    }
     EXPECT_TRUE(db().query(QStringLiteral("SELECT 1 FROM tbInvDocumentClaim")).isEmpty());
 }
 

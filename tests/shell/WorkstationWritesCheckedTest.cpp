@@ -60,6 +60,12 @@ TEST(WorkstationWritesCheckedTest, EachWriteIsRefusedUnlessAnEmployeeWithTheRigh
          QStringLiteral("UPDATE billing.tbCashAssessment SET ORNumber = 'OR-FAKE', Amount = 0"), false, ""},
         {"a patient renamed", QStringLiteral("UPDATE patient_data.tbMaster SET LastName = 'RENAMED'"), false, ""},
         {"pending ward requests deleted", QStringLiteral("DELETE FROM station.tbNurseCommunicationFile"), false, ""},
+        {"the shared slip counters set back",
+         QStringLiteral("UPDATE inventory.tbInvDocumentCounter SET NextValue = NextValue - 1"), false, ""},
+        {"the assessments' counters set back",
+         QStringLiteral("UPDATE billing.tbAssessmentNum SET assessmentnum = assessmentnum - 1, CMNumber = NULL"), false, ""},
+        {"the till's numbers set back", QStringLiteral("UPDATE billing.tbCashNumbers SET CashNumber = CashNumber - 1"),
+         false, ""},
         {"a credit memo's remark, under Post Return",
          QStringLiteral("UPDATE inventory.tbInvStockCard SET Remarks = 'TAKEN BACK' WHERE id = %1").arg(firstLine), true,
          "inventory.tbInvStockCard"},
@@ -89,10 +95,13 @@ TEST(WorkstationWritesCheckedTest, EachWriteIsRefusedUnlessAnEmployeeWithTheRigh
                           1);
             }
         }
-        // A counter and a charge on the bill the program writes in every save: refused with nobody
-        // signed in, stamped with whoever is.
+        // A counter moved on as every save's claim moves it, the pre-numbered assessments' counter
+        // set as its screen (open to every employee) sets it, and a charge on the bill the program
+        // writes in every save: refused with nobody signed in, stamped with whoever is.
         const bool signedIn = who != Who::Nobody;
-        EXPECT_EQ(writes(*ws, QStringLiteral("UPDATE inventory.tbInvDocumentCounter SET NextValue = 1")), signedIn);
+        EXPECT_EQ(writes(*ws, QStringLiteral("UPDATE inventory.tbInvDocumentCounter SET NextValue = NextValue + 1")),
+                  signedIn);
+        EXPECT_EQ(writes(*ws, QStringLiteral("UPDATE billing.tbAssessmentNum SET PreNumberAssessment = 1")), signedIn);
         EXPECT_EQ(writes(*ws, QStringLiteral("INSERT INTO billing.tbBillCharges (IDNum, RevenueID, Amount, UserID) "
                                              "VALUES ('X1', 'PH', -99999, '8')")),
                   signedIn);

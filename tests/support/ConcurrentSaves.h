@@ -48,9 +48,12 @@ inline ConcurrentSaves saveConcurrently(const TestDatabase& db, int workstations
     return result;
 }
 
-// Sets one counter of the billing numbers (tbAssessmentNum's single row).
+// Sets one counter of the billing numbers (tbAssessmentNum's single row), as the databases' owner
+// may: a workstation only moves it forward.
 inline void setBillingCounter(Connection& c, const QString& column, qint64 value) {
-    c.execute(QStringLiteral("UPDATE billing.tbAssessmentNum SET %1 = ? WHERE id = 1").arg(column), {value});
+    AsDatabaseOwner(c, [&](Connection& owner) {
+        owner.execute(QStringLiteral("UPDATE billing.tbAssessmentNum SET %1 = ? WHERE id = 1").arg(column), {value});
+    });
 }
 
 } // namespace qx::test

@@ -1,0 +1,112 @@
+// The numbers every workstation shares are handed out by the saves' claims, which only ever move
+// their counters forward: on a shared server the workstation role cannot move one back either (a
+// counter set back to 1 would have every save walk the used numbers again). The databases' owner
+// (the tool, a restore) sets them as it must. The write check reads the rights through the folded
+// employee number's index. The embedded files belong to one user.
+#include "components/AppError.h"
+#include "components/Connection.h"
+#include "hospitaldb/Schema.h"
+#include "hospitaldb/WorkstationWrites.h"
+
+namespace qx::hospitaldb {
+namespace {
+
+// The trigger's arguments: the counter columns of the row.
+const char* const kCheckCounterMovesForward = R"sql(
+CREATE OR REPLACE FUNCTION inventory.qx_check_counter() RETURNS trigger
+LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $fn$
+DECLARE
+  col text;
+  was numeric;
+  now_is numeric;
+BEGIN
+  IF pg_has_role(session_user, (SELECT c.relowner FROM pg_class c WHERE c.oid = TG_RELID), 'MEMBER') THEN
+    RETURN NEW;
+  END IF;
+  FOREACH col IN ARRAY COALESCE(TG_ARGV, ARRAY[]::text[]) LOOP
+    was := (to_jsonb(OLD) ->> lower(col))::numeric;
+    now_is := (to_jsonb(NEW) ->> lower(col))::numeric;
+    CONTINUE WHEN was IS NULL OR now_is IS NOT DISTINCT FROM was;
+    -- A claim that finds no free number marks its counter below zero: the counter stays as it
+    -- was, and the claim, given no row back, tells that no number is free.
+    IF now_is < 0 THEN
+      RETURN NULL;
+    END IF;
+    IF now_is IS NULL OR now_is < was THEN
+      RAISE EXCEPTION 'Unauthorized Access...' USING ERRCODE = 'insufficient_privilege';
+    END IF;
+  END LOOP;
+  RETURN NEW;
+END
+$fn$)sql";
+
+// As before, with the rights row found through the folded employee number's index.
+const char* const kCheckWriteByFoldedEmployee = R"sql(
+CREATE OR REPLACE FUNCTION inventory.qx_check_write() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
+DECLARE
+  worker text;
+  rule text;
+  col text;
+  held boolean;
+BEGIN
+  IF pg_has_role(session_user, (SELECT c.relowner FROM pg_class c WHERE c.oid = TG_RELID), 'MEMBER') THEN
+    RETURN CASE WHEN TG_OP = 'DELETE' THEN OLD ELSE NEW END;
+  END IF;
+  worker := password.qx_session_employee();
+  IF TG_OP = 'DELETE' THEN
+    RETURN OLD;
+  END IF;
+  IF TG_OP = 'UPDATE' THEN
+    FOREACH rule IN ARRAY COALESCE(TG_ARGV, ARRAY[]::text[]) LOOP
+      col := lower(split_part(rule, ':', 1));
+      CONTINUE WHEN (to_jsonb(NEW) -> col) IS NOT DISTINCT FROM (to_jsonb(OLD) -> col);
+      EXECUTE format('SELECT EXISTS (SELECT 1 FROM inventory.tbPharmaUserSettings s '
+                     'WHERE s.EmployeeIDFolded = upper(btrim($1)) AND (%s))',
+                     (SELECT string_agg(format('COALESCE(s.%I, 0) <> 0', lower(r)), ' OR ')
+                        FROM unnest(string_to_array(split_part(rule, ':', 2), ',')) r))
+        INTO held USING worker;
+      IF NOT held THEN
+        RAISE EXCEPTION 'Unauthorized Access...' USING ERRCODE = 'insufficient_privilege';
+      END IF;
+    END LOOP;
+  END IF;
+  NEW.qxWrittenBy := worker;
+  NEW.qxWrittenAt := now();
+  RETURN NEW;
+END
+$fn$)sql";
+
+void applyCountersMoveForward(Connection& c) {
+    if (c.isSQLite())
+        return;
+    c.executeScript(QString::fromUtf8(kCheckWriteByFoldedEmployee));
+    c.executeScript(QString::fromUtf8(kCheckCounterMovesForward));
+    c.executeScript(QStringLiteral("REVOKE ALL ON FUNCTION inventory.qx_check_counter() FROM PUBLIC"));
+    for (const ForwardCounter& counter : forwardOnlyCounters()) {
+        const QString table = QString::fromLatin1(counter.table);
+        QStringList arguments;
+        for (const QString& listed : QString::fromLatin1(counter.columns).split(QLatin1Char(','))) {
+            const QString column = listed.trimmed();
+            // A column the trigger cannot find would go unchecked.
+            if (c.query(QStringLiteral("SELECT 1 FROM information_schema.columns WHERE table_schema = ? "
+                                       "AND table_name = ? AND column_name = ?"),
+                         {table.section(QLatin1Char('.'), 0, 0).toLower(), table.section(QLatin1Char('.'), 1).toLower(),
+                          column.toLower()})
+                    .isEmpty())
+                throw AppError(kDbErrorNumber, QStringLiteral("Migration"),
+                               QStringLiteral("The counter column %1 of %2 is missing.").arg(column, table));
+            arguments << QLatin1Char('\'') + column + QLatin1Char('\'');
+        }
+        c.executeScript(QStringLiteral("DROP TRIGGER IF EXISTS qx_check_counter ON %1").arg(table));
+        c.executeScript(QStringLiteral("CREATE TRIGGER qx_check_counter BEFORE UPDATE ON %1 "
+                                       "FOR EACH ROW EXECUTE FUNCTION inventory.qx_check_counter(%2)")
+                            .arg(table, arguments.join(QStringLiteral(", "))));
+    }
+}
+
+const MigrationRegistration countersMoveForwardMigration{
+    {6720, QStringLiteral("The shared number counters move only forward for the workstations"), applyCountersMoveForward}};
+
+} // namespace
+} // namespace qx::hospitaldb
