@@ -176,15 +176,11 @@ bool frmEmployee::IsSaved(int mode) {
             a[31] = account;
             save.lines.push_back(line);
         }
-        double discount = 0;
         // What the box took off a senior line's price stays on its stock-card line.
         QHash<int, double> boxDiscounts;
-        for (const PostingLine& line : save.lines) {
-            discount += lineDiscount(line.row);
+        for (const PostingLine& line : save.lines)
             if (const double box = boxDiscount(line.row); box != 0)
                 boxDiscounts.insert(line.row, box);
-        }
-        discount = Round(discount, 2);
         const QString revenueCode = discountRevenueCode();
         const QString verifyId = verifyId_;
         QString postedVisit = visitPosted;
@@ -200,6 +196,11 @@ bool frmEmployee::IsSaved(int mode) {
             // A new patient's lines were posted under the visit the stock card opened for them.
             if (postedVisit == kNewVisitId)
                 postedVisit = GetStockCardIDNum(c, slip).trimmed();
+            // The discounts of the lines posted now: a lost save that posted the others billed theirs.
+            double discount = 0;
+            for (const PostingLine& line : lines)
+                discount += lineDiscount(line.row);
+            discount = Round(discount, 2);
             if (discount != 0)
                 PostChargeDiscountToBilling(c, postedVisit, hospitalNumber, slip, revenueCode, discount, gEmployeeCode,
                                             QStringLiteral("OPD"));

@@ -766,12 +766,12 @@ protected:
     // code, PostOrReturn, InOut, the cash document that tells the line (receipt, invoice, the
     // cash customer's id) and whether Amount is the net written beside it.
     QMap<QString, LineShape> lineShapes(const QString& where, const QVariant& bound) {
-        // Set by the database itself (a shared server's stamp of who wrote the line, when), or by no
-        // save of this program: the first-dose mark.
+        // Set by the database itself (a shared server's stamp of who wrote the line, when, and when
+        // it was posted), or by no save of this program: the first-dose mark.
         static const QStringList unshaped{QStringLiteral("id"),          QStringLiteral("TransDate"),
                                           QStringLiteral("Balance"),     QStringLiteral("SequenceNumber"),
                                           QStringLiteral("FirstDose"),   QStringLiteral("qxWrittenBy"),
-                                          QStringLiteral("qxWrittenAt")};
+                                          QStringLiteral("qxWrittenAt"), QStringLiteral("qxPostedAt")};
         const Recordset rs = db().query(
             QStringLiteral("SELECT s.*, CASE WHEN EXISTS (SELECT 1 FROM tbPharmaCashStockCard k WHERE k.CISlip = s.RefNum) "
                            "THEN 'receipt' WHEN %1 THEN 'invoice' WHEN s.IdNum = 'CASH' THEN 'cash id' ELSE '' END AS CashDocument "

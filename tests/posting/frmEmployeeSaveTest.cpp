@@ -6,6 +6,7 @@
 #include "charging/SlipPrinting.h"
 #include "charging/frmChargeSlipCopies.h"
 #include "charging/frmView.h"
+#include "components/SaveKeys.h"
 #include "platform/Values.h"
 #include "platform/WidgetInput.h"
 #include "shell/HospitalSettings.h"
@@ -610,6 +611,42 @@ TEST_P(frmEmployeeSaveTest, ANewPatientsDiscountLineCarriesTheVisitOfItsLines) {
     EXPECT_NE(visits.first(), "NEWOPD");
     EXPECT_EQ(billing().join(u'\n').toStdString(),
               ("O|" + visits.first() + "|H000202|" + shown + "|ED|30.00|1234|OPD|C").toStdString());
+}
+
+// A save whose answer was lost, and its look-up with it, keeps the entries on the screen; saved
+// again with a line added, the lines it posted are not posted again and billing takes the added
+// line's discount only: the lost save billed the others' with them.
+TEST_P(frmEmployeeSaveTest, ALostSavesDiscountIsNotBilledAgainWithTheNextSave) {
+    twoLines();
+    applyTypeA(1);  // 20 %: 48.00 + 20.00
+    bool lose = true;
+    bool lookUpsFail = true;
+    db().setCommitAnswer([&] {
+        if (!lose || !SaveKeys::instance().saveInFlight())
+            return Connection::CommitAnswer::Given;
+        lose = false;
+        return Connection::CommitAnswer::LostAfterCommitting;
+    });
+    db().setStatementFault([&](const QString& sql) { return lookUpsFail && sql.contains(QLatin1String("FROM tbInvSaveKey")); });
+    form->cmdSave->click();
+    lookUpsFail = false;
+    ASSERT_EQ(cell(2, frmEmployee::colCode), "1003");
+    const QString lost = column(QStringLiteral("SELECT RefNum FROM tbInvStockCard ORDER BY id DESC LIMIT 1")).value(0);
+    type(3, 1, QStringLiteral("1002"));
+    type(3, 5, QStringLiteral("TID"));
+    applyTypeA(1);  // and 48.00
+    ASSERT_EQ(form->lblDiscount->text().trimmed(), "116.00");
+    platform.messages->clear();
+    form->cmdSave->click();
+    const QString now = column(QStringLiteral("SELECT RefNum FROM tbInvStockCard ORDER BY id DESC LIMIT 1")).value(0);
+    EXPECT_NE(now, lost);
+    EXPECT_EQ(rows(QStringLiteral("SELECT RefNum, ItemID FROM tbInvStockCard ORDER BY id")),
+              (QStringList{lost + "|1001", lost + "|1003", now + "|1002"}));
+    EXPECT_EQ(billing().join(u'\n').toStdString(), ("O|5001A|H000101|" + lost + "|ED|68.00|1234|OPD|C\n"
+                                                    "O|5001A|H000101|" + now + "|ED|48.00|1234|OPD|C")
+                                                       .toStdString());
+    db().setCommitAnswer({});
+    db().setStatementFault({});
 }
 
 // Save and Print previews the shipped employee slip (switch 16) from the lines read back under the

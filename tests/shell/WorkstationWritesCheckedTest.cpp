@@ -95,22 +95,17 @@ TEST(WorkstationWritesCheckedTest, EachWriteIsRefusedUnlessAnEmployeeWithTheRigh
                           1);
             }
         }
-        // A counter moved on as every save's claim moves it, the pre-numbered assessments' counter
-        // set as its screen (open to every employee) sets it, and a charge on the bill the program
-        // writes in every save: refused with nobody signed in, stamped with whoever is.
+        // A counter moved on as every save's claim moves it and the pre-numbered assessments'
+        // counter set as its screen (open to every employee) sets it: refused with nobody signed
+        // in, stamped with whoever is. A charge on the bill comes only with a save's posting:
+        // refused to everyone.
         const bool signedIn = who != Who::Nobody;
         EXPECT_EQ(writes(*ws, QStringLiteral("UPDATE inventory.tbInvDocumentCounter SET NextValue = NextValue + 1")),
                   signedIn);
         EXPECT_EQ(writes(*ws, QStringLiteral("UPDATE billing.tbAssessmentNum SET PreNumberAssessment = 1")), signedIn);
-        EXPECT_EQ(writes(*ws, QStringLiteral("INSERT INTO billing.tbBillCharges (IDNum, RevenueID, Amount, UserID) "
-                                             "VALUES ('X1', 'PH', -99999, '8')")),
-                  signedIn);
+        EXPECT_FALSE(writes(*ws, QStringLiteral("INSERT INTO billing.tbBillCharges (IDNum, RevenueID, Amount, UserID) "
+                                                "VALUES ('X1', 'PH', -99999, '8')")));
         if (signedIn) {
-            const QString stamped = who == Who::ClerkWithoutTheRight ? QStringLiteral("1003") : QStringLiteral("1009");
-            EXPECT_EQ(owner.query(QStringLiteral("SELECT qxWrittenBy FROM billing.tbBillCharges WHERE Amount = -99999 "
-                                                 "ORDER BY id DESC LIMIT 1"))
-                          .text(QStringLiteral("qxWrittenBy")),
-                      stamped);
             SaveUserLog(*ws, QStringLiteral("checked"));
         }
         ForgetWorkingSession();

@@ -1,0 +1,85 @@
+// A workstation writes a line on a patient's bill only as the program does: the credit of the
+// discounts its save took off the lines it posted under a slip, in the same transaction. Stamped
+// was not refused: a signed-in clerk could credit any bill any amount. A credit now needs lines of
+// its slip and patient posted in this transaction by the session's employee, and the slip's
+// credits may not exceed those lines' amounts (the gross the save took its discounts from). The
+// workstation only inserts bill lines (its grant), the owner writes unchecked, and the embedded
+// files belong to one user.
+//
+// "Posted in this transaction" is the line's insert: qxWrittenAt follows every update of a line's
+// granted columns, so a line posted earlier and touched now would pass for a new one. A line a
+// workstation posts carries the time of its insert, which no workstation may update. now() is the
+// transaction's start on every savepoint the save nests (a row's xmin is the savepoint's).
+#include "components/Connection.h"
+#include "hospitaldb/Schema.h"
+
+namespace qx::hospitaldb {
+namespace {
+
+const char* const kCheckBillCredit = R"sql(
+CREATE OR REPLACE FUNCTION billing.qx_check_bill_credit() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
+DECLARE
+  worker text;
+  posted numeric;
+  credited numeric;
+BEGIN
+  IF pg_has_role(session_user, (SELECT c.relowner FROM pg_class c WHERE c.oid = TG_RELID), 'MEMBER') THEN
+    RETURN NEW;
+  END IF;
+  worker := password.qx_session_employee();
+  IF NEW.DrCr IS DISTINCT FROM 'C' OR NOT (NEW.Amount > 0 AND NEW.Amount < 'Infinity')
+     OR NEW.IDNum IS NULL OR NEW.RefNum IS NULL THEN
+    RAISE EXCEPTION 'Unauthorized Access...' USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  SELECT round(CAST(sum(s.Amount) AS numeric), 2) INTO posted
+    FROM inventory.tbInvStockCard s
+   WHERE s.RefNum = NEW.RefNum AND btrim(s.IdNum) = btrim(NEW.IDNum)
+     AND s.qxPostedAt = now() AND s.qxWrittenAt = now() AND s.qxWrittenBy = worker;
+  SELECT round(CAST(COALESCE(sum(b.Amount), 0) AS numeric), 2) INTO credited
+    FROM billing.tbBillCharges b
+   WHERE b.IDNum = NEW.IDNum AND b.RefNum = NEW.RefNum AND b.DrCr = 'C';
+  IF posted IS NULL OR credited + round(CAST(NEW.Amount AS numeric), 2) > posted THEN
+    RAISE EXCEPTION 'Unauthorized Access...' USING ERRCODE = 'insufficient_privilege';
+  END IF;
+  RETURN NEW;
+END
+$fn$)sql";
+
+const char* const kStampPosted = R"sql(
+CREATE OR REPLACE FUNCTION inventory.qx_stamp_posted() RETURNS trigger
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
+BEGIN
+  IF pg_has_role(session_user, (SELECT c.relowner FROM pg_class c WHERE c.oid = TG_RELID), 'MEMBER') THEN
+    RETURN NEW;
+  END IF;
+  NEW.qxPostedAt := now();
+  RETURN NEW;
+END
+$fn$)sql";
+
+void applyBillCreditsWithTheirPosting(Connection& c) {
+    if (c.isSQLite())
+        return;
+    c.executeScript(QStringLiteral("ALTER TABLE inventory.tbInvStockCard ADD COLUMN IF NOT EXISTS qxPostedAt TIMESTAMPTZ"));
+    c.executeScript(QString::fromUtf8(kStampPosted));
+    c.executeScript(QStringLiteral("REVOKE ALL ON FUNCTION inventory.qx_stamp_posted() FROM PUBLIC"));
+    c.executeScript(QStringLiteral("DROP TRIGGER IF EXISTS qx_stamp_posted ON inventory.tbInvStockCard"));
+    c.executeScript(QStringLiteral("CREATE TRIGGER qx_stamp_posted BEFORE INSERT ON inventory.tbInvStockCard "
+                                   "FOR EACH ROW EXECUTE FUNCTION inventory.qx_stamp_posted()"));
+    c.executeScript(QString::fromUtf8(kCheckBillCredit));
+    c.executeScript(QStringLiteral("REVOKE ALL ON FUNCTION billing.qx_check_bill_credit() FROM PUBLIC"));
+    // After qx_check_write (triggers of one event run in name order): a session nobody signed in
+    // on is refused there first, as on every other table.
+    c.executeScript(QStringLiteral("DROP TRIGGER IF EXISTS qx_credit_with_posting ON billing.tbBillCharges"));
+    c.executeScript(QStringLiteral("CREATE TRIGGER qx_credit_with_posting BEFORE INSERT ON billing.tbBillCharges "
+                                   "FOR EACH ROW EXECUTE FUNCTION billing.qx_check_bill_credit()"));
+}
+
+const MigrationRegistration billCreditsWithTheirPostingMigration{
+    {6750, QStringLiteral("A workstation credits a patient's bill only with the lines its save posts in the same "
+                          "transaction, up to their amounts"),
+     applyBillCreditsWithTheirPosting}};
+
+} // namespace
+} // namespace qx::hospitaldb
