@@ -84,6 +84,18 @@ const QList<GuardedColumn>& guardedColumns() {
     return columns;
 }
 
+const QList<SaveMarkedColumn>& saveMarkedColumns() {
+    static const QList<SaveMarkedColumn> columns = {
+        {"inventory.tbInvStockCard", "Discount"},
+        {"inventory.tbInvStockCard", "CashIDnum"},
+        {"inventory.tbInvStockCard", "CashName"},
+        {"inventory.tbInvStockCard", "isDirectTransaction"},
+        {"billing.tbCashAssessment", "DiscountType"},
+        {"billing.tbCashAssessment", "DiscountRate"},
+    };
+    return columns;
+}
+
 const QList<ForwardCounter>& forwardOnlyCounters() {
     static const QList<ForwardCounter> counters = {
         {"inventory.tbInvDocumentCounter", "NextValue"},

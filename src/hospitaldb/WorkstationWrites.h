@@ -46,6 +46,15 @@ struct GuardedColumn {
 };
 const QList<GuardedColumn>& guardedColumns();
 
+// Columns the program marks only in the save that writes their row (a line's discount, cash
+// customer and direct-transaction mark; an assessment's discount): the server lets a workstation
+// change them only in the transaction that inserted the row.
+struct SaveMarkedColumn {
+    const char* table;  // schema-qualified
+    const char* column;
+};
+const QList<SaveMarkedColumn>& saveMarkedColumns();
+
 // Counters of numbers shared by every workstation, which only ever move forward for the
 // workstation role: no screen sets them, and a save's claim moves them past the number it took.
 // Per-employee counters and the pre-numbered assessment's counter are set by screens no right

@@ -771,7 +771,7 @@ protected:
         static const QStringList unshaped{QStringLiteral("id"),          QStringLiteral("TransDate"),
                                           QStringLiteral("Balance"),     QStringLiteral("SequenceNumber"),
                                           QStringLiteral("FirstDose"),   QStringLiteral("qxWrittenBy"),
-                                          QStringLiteral("qxWrittenAt"), QStringLiteral("qxPostedAt")};
+                                          QStringLiteral("qxWrittenAt"), QStringLiteral("qxInsertedXact")};
         const Recordset rs = db().query(
             QStringLiteral("SELECT s.*, CASE WHEN EXISTS (SELECT 1 FROM tbPharmaCashStockCard k WHERE k.CISlip = s.RefNum) "
                            "THEN 'receipt' WHEN %1 THEN 'invoice' WHEN s.IdNum = 'CASH' THEN 'cash id' ELSE '' END AS CashDocument "

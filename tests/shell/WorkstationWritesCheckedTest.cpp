@@ -24,16 +24,19 @@ void addEmployee(Connection& owner, const char* id, const char* password) {
 
 enum class Who { Nobody, ClerkWithoutTheRight, EmployeeWithTheRight };
 
-bool writes(Connection& ws, const QString& sql) {
+// Whether the statements were written, in one transaction.
+bool writes(Connection& ws, const QStringList& statements) {
     try {
         Transaction tx(ws);
-        ws.executeScript(sql);
+        for (const QString& sql : statements)
+            ws.executeScript(sql);
         tx.commit();
         return true;
     } catch (const AppError&) {
         return false;
     }
 }
+bool writes(Connection& ws, const QString& sql) { return writes(ws, QStringList{sql}); }
 
 TEST(WorkstationWritesCheckedTest, EachWriteIsRefusedUnlessAnEmployeeWithTheRightMakesItAndIsStamped) {
     if (!TestDatabase::postgresAvailable())
@@ -64,6 +67,11 @@ TEST(WorkstationWritesCheckedTest, EachWriteIsRefusedUnlessAnEmployeeWithTheRigh
          QStringLiteral("UPDATE inventory.tbInvDocumentCounter SET NextValue = NextValue - 1"), false, ""},
         {"the assessments' counters set back",
          QStringLiteral("UPDATE billing.tbAssessmentNum SET assessmentnum = assessmentnum - 1, CMNumber = NULL"), false, ""},
+        {"a posted line's discount", QStringLiteral("UPDATE inventory.tbInvStockCard SET Discount = 999 WHERE id = %1").arg(firstLine),
+         false, ""},
+        {"a posted line's cash customer",
+         QStringLiteral("UPDATE inventory.tbInvStockCard SET CashIDnum = 'X', CashName = 'X' WHERE id = %1").arg(firstLine), false, ""},
+        {"an assessment's discount", QStringLiteral("UPDATE billing.tbCashAssessment SET DiscountRate = 95"), false, ""},
         {"the till's numbers set back", QStringLiteral("UPDATE billing.tbCashNumbers SET CashNumber = CashNumber - 1"),
          false, ""},
         {"a credit memo's remark, under Post Return",
@@ -103,6 +111,16 @@ TEST(WorkstationWritesCheckedTest, EachWriteIsRefusedUnlessAnEmployeeWithTheRigh
         EXPECT_EQ(writes(*ws, QStringLiteral("UPDATE inventory.tbInvDocumentCounter SET NextValue = NextValue + 1")),
                   signedIn);
         EXPECT_EQ(writes(*ws, QStringLiteral("UPDATE billing.tbAssessmentNum SET PreNumberAssessment = 1")), signedIn);
+        // A line's discount marked by the save that posts it, and not by a later one.
+        const QString slip = QStringLiteral("QX%1").arg(int(who));
+        EXPECT_EQ(writes(*ws, {QStringLiteral("INSERT INTO inventory.tbInvStockCard (RefNum, ItemID, IdNum, SummaryCode, "
+                                              "LocationID) VALUES ('%1', 'X', 'X', 'PH', '20')")
+                                   .arg(slip),
+                               QStringLiteral("UPDATE inventory.tbInvStockCard SET Discount = 5 WHERE RefNum = '%1'").arg(slip)}),
+                  signedIn);
+        if (signedIn) {
+            EXPECT_FALSE(writes(*ws, QStringLiteral("UPDATE inventory.tbInvStockCard SET Discount = 6 WHERE RefNum = '%1'").arg(slip)));
+        }
         EXPECT_FALSE(writes(*ws, QStringLiteral("INSERT INTO billing.tbBillCharges (IDNum, RevenueID, Amount, UserID) "
                                                 "VALUES ('X1', 'PH', -99999, '8')")));
         if (signedIn) {

@@ -89,11 +89,7 @@ void applyCountersMoveForward(Connection& c) {
         for (const QString& listed : QString::fromLatin1(counter.columns).split(QLatin1Char(','))) {
             const QString column = listed.trimmed();
             // A column the trigger cannot find would go unchecked.
-            if (c.query(QStringLiteral("SELECT 1 FROM information_schema.columns WHERE table_schema = ? "
-                                       "AND table_name = ? AND column_name = ?"),
-                         {table.section(QLatin1Char('.'), 0, 0).toLower(), table.section(QLatin1Char('.'), 1).toLower(),
-                          column.toLower()})
-                    .isEmpty())
+            if (!c.columnExists(table.section(QLatin1Char('.'), 0, 0), table.section(QLatin1Char('.'), 1), column))
                 throw AppError(kDbErrorNumber, QStringLiteral("Migration"),
                                QStringLiteral("The counter column %1 of %2 is missing.").arg(column, table));
             arguments << QLatin1Char('\'') + column + QLatin1Char('\'');

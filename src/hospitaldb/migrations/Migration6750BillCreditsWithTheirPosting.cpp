@@ -6,10 +6,10 @@
 // workstation only inserts bill lines (its grant), the owner writes unchecked, and the embedded
 // files belong to one user.
 //
-// "Posted in this transaction" is the line's insert: qxWrittenAt follows every update of a line's
-// granted columns, so a line posted earlier and touched now would pass for a new one. A line a
-// workstation posts carries the time of its insert, which no workstation may update. now() is the
-// transaction's start on every savepoint the save nests (a row's xmin is the savepoint's).
+// "Posted in this transaction" is the line's insert, which the line keeps (qxInsertedXact, the
+// transaction that inserted it, also on every savepoint the save nests): qxWrittenAt follows every
+// update of a line's granted columns, so a line posted earlier and touched now would pass for a new
+// one.
 #include "components/Connection.h"
 #include "hospitaldb/Schema.h"
 
@@ -35,7 +35,7 @@ BEGIN
   SELECT round(CAST(sum(s.Amount) AS numeric), 2) INTO posted
     FROM inventory.tbInvStockCard s
    WHERE s.RefNum = NEW.RefNum AND btrim(s.IdNum) = btrim(NEW.IDNum)
-     AND s.qxPostedAt = now() AND s.qxWrittenAt = now() AND s.qxWrittenBy = worker;
+     AND s.qxInsertedXact = pg_current_xact_id() AND s.qxWrittenBy = worker;
   SELECT round(CAST(COALESCE(sum(b.Amount), 0) AS numeric), 2) INTO credited
     FROM billing.tbBillCharges b
    WHERE b.IDNum = NEW.IDNum AND b.RefNum = NEW.RefNum AND b.DrCr = 'C';
@@ -46,27 +46,9 @@ BEGIN
 END
 $fn$)sql";
 
-const char* const kStampPosted = R"sql(
-CREATE OR REPLACE FUNCTION inventory.qx_stamp_posted() RETURNS trigger
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $fn$
-BEGIN
-  IF pg_has_role(session_user, (SELECT c.relowner FROM pg_class c WHERE c.oid = TG_RELID), 'MEMBER') THEN
-    RETURN NEW;
-  END IF;
-  NEW.qxPostedAt := now();
-  RETURN NEW;
-END
-$fn$)sql";
-
 void applyBillCreditsWithTheirPosting(Connection& c) {
     if (c.isSQLite())
         return;
-    c.executeScript(QStringLiteral("ALTER TABLE inventory.tbInvStockCard ADD COLUMN IF NOT EXISTS qxPostedAt TIMESTAMPTZ"));
-    c.executeScript(QString::fromUtf8(kStampPosted));
-    c.executeScript(QStringLiteral("REVOKE ALL ON FUNCTION inventory.qx_stamp_posted() FROM PUBLIC"));
-    c.executeScript(QStringLiteral("DROP TRIGGER IF EXISTS qx_stamp_posted ON inventory.tbInvStockCard"));
-    c.executeScript(QStringLiteral("CREATE TRIGGER qx_stamp_posted BEFORE INSERT ON inventory.tbInvStockCard "
-                                   "FOR EACH ROW EXECUTE FUNCTION inventory.qx_stamp_posted()"));
     c.executeScript(QString::fromUtf8(kCheckBillCredit));
     c.executeScript(QStringLiteral("REVOKE ALL ON FUNCTION billing.qx_check_bill_credit() FROM PUBLIC"));
     // After qx_check_write (triggers of one event run in name order): a session nobody signed in
