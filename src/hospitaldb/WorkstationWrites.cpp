@@ -96,6 +96,14 @@ const QList<SaveMarkedColumn>& saveMarkedColumns() {
     return columns;
 }
 
+const QList<OneWayStatus>& oneWayStatuses() {
+    static const QList<OneWayStatus> statuses = {
+        {"billing.tbCashAssessment", "RecordStatus", "R"},
+        {"inventory.tbInvSalesInvoice", "Cancelled", "1"},
+    };
+    return statuses;
+}
+
 const QList<ForwardCounter>& forwardOnlyCounters() {
     static const QList<ForwardCounter> counters = {
         {"inventory.tbInvDocumentCounter", "NextValue"},

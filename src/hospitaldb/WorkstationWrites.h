@@ -55,6 +55,16 @@ struct SaveMarkedColumn {
 };
 const QList<SaveMarkedColumn>& saveMarkedColumns();
 
+// Status columns of the money documents that a workstation only ever sets to one value (an
+// assessment revoked, an invoice cancelled): the server refuses any other change, such as a
+// revoked assessment made payable again.
+struct OneWayStatus {
+    const char* table;  // schema-qualified
+    const char* column;
+    const char* value;  // as SQL text compares it
+};
+const QList<OneWayStatus>& oneWayStatuses();
+
 // Counters of numbers shared by every workstation, which only ever move forward for the
 // workstation role: no screen sets them, and a save's claim moves them past the number it took.
 // Per-employee counters and the pre-numbered assessment's counter are set by screens no right

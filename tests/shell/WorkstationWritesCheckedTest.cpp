@@ -48,6 +48,13 @@ TEST(WorkstationWritesCheckedTest, EachWriteIsRefusedUnlessAnEmployeeWithTheRigh
     savePharmacyRights(owner, QStringLiteral("1003"), QStringLiteral("000000000"));
     savePharmacyRights(owner, QStringLiteral("1009"), QStringLiteral("111111111"));
     const QString firstLine = QStringLiteral("(SELECT MIN(id) FROM inventory.tbInvStockCard)");
+    // An invoice sold and cancelled, as the cash sale and its cancellation record them.
+    owner.callProcedure(QStringLiteral("sp_Inv_SI_Save"),
+                        {{QStringLiteral("@SINumber"), QStringLiteral("SI900001")}, {QStringLiteral("@Payee"), QStringLiteral("WALK IN")},
+                         {QStringLiteral("@Total"), 100.0}, {QStringLiteral("@Discount"), 0.0}, {QStringLiteral("@Refund"), 0.0},
+                         {QStringLiteral("@DiscountType"), QString()}, {QStringLiteral("@EmployeeCode"), QStringLiteral("1009")}});
+    owner.callProcedure(QStringLiteral("sp_Inv_SI_Cancel"),
+                        {{QStringLiteral("@SINumber"), QStringLiteral("SI900001")}, {QStringLiteral("@CancelledBy"), QStringLiteral("1009")}});
     struct Case {
         const char* what;
         QString sql;
@@ -72,6 +79,10 @@ TEST(WorkstationWritesCheckedTest, EachWriteIsRefusedUnlessAnEmployeeWithTheRigh
         {"a posted line's cash customer",
          QStringLiteral("UPDATE inventory.tbInvStockCard SET CashIDnum = 'X', CashName = 'X' WHERE id = %1").arg(firstLine), false, ""},
         {"an assessment's discount", QStringLiteral("UPDATE billing.tbCashAssessment SET DiscountRate = 95"), false, ""},
+        {"an assessment's status set other than revoked", QStringLiteral("UPDATE billing.tbCashAssessment SET RecordStatus = 'X'"),
+         false, ""},
+        {"an invoice's cancellation taken back",
+         QStringLiteral("UPDATE inventory.tbInvSalesInvoice SET Cancelled = 0 WHERE Cancelled = 1"), false, ""},
         {"the till's numbers set back", QStringLiteral("UPDATE billing.tbCashNumbers SET CashNumber = CashNumber - 1"),
          false, ""},
         {"a credit memo's remark, under Post Return",
