@@ -3,10 +3,10 @@
 // counter set back to 1 would have every save walk the used numbers again). The databases' owner
 // (the tool, a restore) sets them as it must. The write check reads the rights through the folded
 // employee number's index. The embedded files belong to one user.
-#include "components/AppError.h"
 #include "components/Connection.h"
 #include "hospitaldb/Schema.h"
 #include "hospitaldb/WorkstationWrites.h"
+#include "hospitaldb/migrations/RowTriggers.h"
 
 namespace qx::hospitaldb {
 namespace {
@@ -84,20 +84,11 @@ void applyCountersMoveForward(Connection& c) {
     c.executeScript(QString::fromUtf8(kCheckCounterMovesForward));
     c.executeScript(QStringLiteral("REVOKE ALL ON FUNCTION inventory.qx_check_counter() FROM PUBLIC"));
     for (const ForwardCounter& counter : forwardOnlyCounters()) {
-        const QString table = QString::fromLatin1(counter.table);
-        QStringList arguments;
-        for (const QString& listed : QString::fromLatin1(counter.columns).split(QLatin1Char(','))) {
-            const QString column = listed.trimmed();
-            // A column the trigger cannot find would go unchecked.
-            if (!c.columnExists(table.section(QLatin1Char('.'), 0, 0), table.section(QLatin1Char('.'), 1), column))
-                throw AppError(kDbErrorNumber, QStringLiteral("Migration"),
-                               QStringLiteral("The counter column %1 of %2 is missing.").arg(column, table));
-            arguments << QLatin1Char('\'') + column + QLatin1Char('\'');
-        }
-        c.executeScript(QStringLiteral("DROP TRIGGER IF EXISTS qx_check_counter ON %1").arg(table));
-        c.executeScript(QStringLiteral("CREATE TRIGGER qx_check_counter BEFORE UPDATE ON %1 "
-                                       "FOR EACH ROW EXECUTE FUNCTION inventory.qx_check_counter(%2)")
-                            .arg(table, arguments.join(QStringLiteral(", "))));
+        QStringList columns;
+        for (const QString& column : QString::fromLatin1(counter.columns).split(QLatin1Char(',')))
+            columns << column.trimmed();
+        installRowTrigger(c, QString::fromLatin1(counter.table), QStringLiteral("qx_check_counter"),
+                          QStringLiteral("BEFORE UPDATE"), QStringLiteral("inventory.qx_check_counter"), columns, columns);
     }
 }
 

@@ -3,10 +3,10 @@
 // workstation cannot change them on a row another transaction wrote (an old line's discount
 // raised by hand, say). Each such row keeps the transaction that inserted it. The databases'
 // owner writes unchecked; the embedded files belong to one user.
-#include "components/AppError.h"
 #include "components/Connection.h"
 #include "hospitaldb/Schema.h"
 #include "hospitaldb/WorkstationWrites.h"
+#include "hospitaldb/migrations/RowTriggers.h"
 
 #include <QMap>
 
@@ -47,20 +47,9 @@ void applyMarksInTheirOwnSave(Connection& c) {
     for (const SaveMarkedColumn& marked : saveMarkedColumns())
         columnsOf[QString::fromLatin1(marked.table)] << QString::fromLatin1(marked.column);
     for (auto it = columnsOf.cbegin(); it != columnsOf.cend(); ++it) {
-        const QString& table = it.key();
-        QStringList arguments;
-        for (const QString& column : it.value()) {
-            // A column the trigger cannot find would go unchecked.
-            if (!c.columnExists(table.section(QLatin1Char('.'), 0, 0), table.section(QLatin1Char('.'), 1), column))
-                throw AppError(kDbErrorNumber, QStringLiteral("Migration"),
-                               QStringLiteral("The column %1 of %2 is missing.").arg(column, table));
-            arguments << QLatin1Char('\'') + column + QLatin1Char('\'');
-        }
-        c.executeScript(QStringLiteral("ALTER TABLE %1 ADD COLUMN IF NOT EXISTS qxInsertedXact xid8").arg(table));
-        c.executeScript(QStringLiteral("DROP TRIGGER IF EXISTS qx_check_save_marks ON %1").arg(table));
-        c.executeScript(QStringLiteral("CREATE TRIGGER qx_check_save_marks BEFORE INSERT OR UPDATE ON %1 "
-                                       "FOR EACH ROW EXECUTE FUNCTION inventory.qx_check_save_marks(%2)")
-                            .arg(table, arguments.join(QStringLiteral(", "))));
+        c.executeScript(QStringLiteral("ALTER TABLE %1 ADD COLUMN IF NOT EXISTS qxInsertedXact xid8").arg(it.key()));
+        installRowTrigger(c, it.key(), QStringLiteral("qx_check_save_marks"), QStringLiteral("BEFORE INSERT OR UPDATE"),
+                          QStringLiteral("inventory.qx_check_save_marks"), it.value(), it.value());
     }
 }
 

@@ -2,10 +2,10 @@
 // shared server it cannot make a revoked assessment payable again or an invoice uncancelled by
 // hand. A new row is written with whatever status its save gives it. The databases' owner writes
 // unchecked; the embedded files belong to one user.
-#include "components/AppError.h"
 #include "components/Connection.h"
 #include "hospitaldb/Schema.h"
 #include "hospitaldb/WorkstationWrites.h"
+#include "hospitaldb/migrations/RowTriggers.h"
 
 #include <QMap>
 
@@ -39,22 +39,15 @@ void applyOneWayStatuses(Connection& c) {
         return;
     c.executeScript(QString::fromUtf8(kCheckOneWayStatus));
     c.executeScript(QStringLiteral("REVOKE ALL ON FUNCTION inventory.qx_check_one_way_status() FROM PUBLIC"));
-    QMap<QString, QStringList> rulesOf;
+    QMap<QString, QStringList> rulesOf, columnsOf;
     for (const OneWayStatus& status : oneWayStatuses()) {
         const QString table = QString::fromLatin1(status.table);
-        const QString column = QString::fromLatin1(status.column);
-        // A column the trigger cannot find would go unchecked.
-        if (!c.columnExists(table.section(QLatin1Char('.'), 0, 0), table.section(QLatin1Char('.'), 1), column))
-            throw AppError(kDbErrorNumber, QStringLiteral("Migration"),
-                           QStringLiteral("The status column %1 of %2 is missing.").arg(column, table));
-        rulesOf[table] << QStringLiteral("'%1=%2'").arg(column, QString::fromLatin1(status.value));
+        rulesOf[table] << QStringLiteral("%1=%2").arg(QString::fromLatin1(status.column), QString::fromLatin1(status.value));
+        columnsOf[table] << QString::fromLatin1(status.column);
     }
-    for (auto it = rulesOf.cbegin(); it != rulesOf.cend(); ++it) {
-        c.executeScript(QStringLiteral("DROP TRIGGER IF EXISTS qx_check_one_way_status ON %1").arg(it.key()));
-        c.executeScript(QStringLiteral("CREATE TRIGGER qx_check_one_way_status BEFORE UPDATE ON %1 "
-                                       "FOR EACH ROW EXECUTE FUNCTION inventory.qx_check_one_way_status(%2)")
-                            .arg(it.key(), it.value().join(QStringLiteral(", "))));
-    }
+    for (auto it = rulesOf.cbegin(); it != rulesOf.cend(); ++it)
+        installRowTrigger(c, it.key(), QStringLiteral("qx_check_one_way_status"), QStringLiteral("BEFORE UPDATE"),
+                          QStringLiteral("inventory.qx_check_one_way_status"), it.value(), columnsOf.value(it.key()));
 }
 
 const MigrationRegistration oneWayStatusesMigration{

@@ -12,6 +12,7 @@
 // one.
 #include "components/Connection.h"
 #include "hospitaldb/Schema.h"
+#include "hospitaldb/migrations/RowTriggers.h"
 
 namespace qx::hospitaldb {
 namespace {
@@ -53,9 +54,8 @@ void applyBillCreditsWithTheirPosting(Connection& c) {
     c.executeScript(QStringLiteral("REVOKE ALL ON FUNCTION billing.qx_check_bill_credit() FROM PUBLIC"));
     // After qx_check_write (triggers of one event run in name order): a session nobody signed in
     // on is refused there first, as on every other table.
-    c.executeScript(QStringLiteral("DROP TRIGGER IF EXISTS qx_credit_with_posting ON billing.tbBillCharges"));
-    c.executeScript(QStringLiteral("CREATE TRIGGER qx_credit_with_posting BEFORE INSERT ON billing.tbBillCharges "
-                                   "FOR EACH ROW EXECUTE FUNCTION billing.qx_check_bill_credit()"));
+    installRowTrigger(c, QStringLiteral("billing.tbBillCharges"), QStringLiteral("qx_credit_with_posting"),
+                      QStringLiteral("BEFORE INSERT"), QStringLiteral("billing.qx_check_bill_credit"));
 }
 
 const MigrationRegistration billCreditsWithTheirPostingMigration{
